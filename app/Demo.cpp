@@ -6,6 +6,7 @@
 #include "attendance/HorasExtrasFecha.h"
 #include "attendance/Incapacidades.h"
 #include "attendance/Permisos.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Globales.h"
@@ -433,7 +434,7 @@ bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
                                            QStringLiteral("[CATALOGO EMPLEADOS]%1").arg(filas.size())}
                                + filas;
     QSaveFile out(archivo);
-    return out.open(QIODevice::WriteOnly) && out.write(kv::gzip::compress(lineas.join(QStringLiteral("\r\n")).toUtf8())) >= 0
+    return kv::abrePrivado(out) && out.write(kv::gzip::compress(lineas.join(QStringLiteral("\r\n")).toUtf8())) >= 0
            && out.commit();
 }
 

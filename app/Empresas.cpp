@@ -1,6 +1,7 @@
 #include "app/Empresas.h"
 
 #include "app/Arranque.h"
+#include "controls/ArchivoPrivado.h"
 #include "controls/nAdo.h"
 #include "core/Db.h"
 #include "core/DataFolder.h"
@@ -18,6 +19,7 @@
 #include "maintenance/ConsultaSql.h"
 #include "maintenance/Sobrantes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QDate>
@@ -124,9 +126,21 @@ bool esArchivoSqlite(const QString& path)
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// The file a path reaches, whatever links or ".." lead to it: a folder reached through a link
+// or spelled another way holds the same company. A file not made yet is named inside its
+// folder's real path.
+QString rutaReal(const QString& path)
+{
+    const QFileInfo f(path);
+    if (f.exists()) return f.canonicalFilePath();
+    const QString carpeta = f.absoluteDir().canonicalPath();
+    return carpeta.isEmpty() ? QDir::cleanPath(f.absoluteFilePath()) : carpeta + QLatin1Char('/') + f.fileName();
+}
+
 // The entry of the menu that already reaches this database, 0 when none.
 int enElMenu(const clsIni& menu, const Datos& d)
 {
+    const QString archivo = d.servidor == 1 ? rutaReal(d.baseDatos) : QString();
     QString host;
     int port = 5432;
     nAdo::SplitServer(d.ubicacion, host, port);
@@ -135,7 +149,7 @@ int enElMenu(const clsIni& menu, const Datos& d)
         if (menu.Data(i, clsIni::Servidor).toInt() != d.servidor) continue;
         const QString base = menu.Data(i, clsIni::BaseDatos).trimmed();
         if (d.servidor == 1) {
-            if (!base.isEmpty() && QFileInfo(base).absoluteFilePath() == d.baseDatos) return i;
+            if (!base.isEmpty() && rutaReal(base) == archivo) return i;
             continue;
         }
         QString h;
@@ -168,7 +182,8 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
             bool empresa = false;
             if (esArchivoSqlite(path)) {
                 nConnection c;
-                empresa = c.openSqlite(path, false, true) && contenido(c) == Contenido::Empresa;
+                // Read only: a file refused here is left byte for byte as it was.
+                empresa = c.openSqliteReadOnly(path) && contenido(c) == Contenido::Empresa;
                 c.close();
             }
             if (!empresa) {
@@ -180,6 +195,13 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
             return true;
         }
         if (faltaAdministrador(adminName, adminPassword, error)) return false;
+        // Made first with its folder's sharing (the data folder: the user alone); SQLite gives
+        // the -wal and -shm files the same mode.
+        if (!kv::preparaSegunCarpeta(path)) {
+            error = QStringLiteral("No se pudo crear el archivo ") + path
+                    + QStringLiteral(": revise que la carpeta exista y que pueda escribir en ella.");
+            return false;
+        }
         bool ok = false;
         {
             nConnection c;

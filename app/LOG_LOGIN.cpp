@@ -41,8 +41,9 @@ LOG_LOGIN::LOG_LOGIN(clsIni& menu, bool picker, QWidget* parent) : QDialog(paren
         return b;
     };
     add(QStringLiteral("Entrar"), &LOG_LOGIN::entrar)->setDefault(true);
+    // A clock-reading station joins its company the way a workstation does.
+    add(QStringLiteral("Nueva"), &LOG_LOGIN::agregar);
     if (!picker) {
-        add(QStringLiteral("Nueva"), &LOG_LOGIN::agregar);
         add(QStringLiteral("Modificar"), &LOG_LOGIN::modificar);
         add(QStringLiteral("Eliminar"), &LOG_LOGIN::eliminar);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The company list: enter, add, edit or delete a company of the menu. As a picker (the
-// clock-reading mode) it only offers entering.
+// clock-reading mode) it offers entering and adding a company.
 #include <QDialog>
 
 class QListWidget;

@@ -1,5 +1,6 @@
 #include "NewModule.h"
 #include "nCtlSupport.h"
+#include "ArchivoPrivado.h"
 
 #include <QPixmap>
 
@@ -263,7 +264,8 @@ QString dataFolder()
     QString dir = qEnvironmentVariable("KRONVALE_HOME");
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kronvale");
-    QDir().mkpath(dir);
+    // Made for the program's user alone: it holds the companies, logs and exchange files.
+    kv::creaCarpetaPrivada(dir);
     return QDir(dir).absolutePath();
 }
 
@@ -285,10 +287,8 @@ int ManejaError(const QString& objectName, const QString& routine, const QString
     const QString source = QStringLiteral("Trelmic2016a");
     // The log keeps statements with company data: for the program's own user alone, a log left
     // readable by an older build included.
-    constexpr QFileDevice::Permissions propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile f(errorLogFile());
-    if (f.open(QIODevice::Append | QIODevice::Text, propio) &&
-        ((f.permissions() & ~(propio | QFileDevice::ReadUser | QFileDevice::WriteUser)) == 0 || f.setPermissions(propio))) {
+    if (kv::abrePrivado(f, QIODevice::Append | QIODevice::Text)) {
         QTextStream out(&f);
         out << "Creado en  : " << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << '\n'
             << "Source     : " << source << '\n'

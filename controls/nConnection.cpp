@@ -607,6 +607,31 @@ bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist
     return finishOpen();
 }
 
+bool nConnection::openSqliteReadOnly(const QString& file)
+{
+    close();
+    if (!QFileInfo(file).isFile()) {
+        m_error = {};
+        m_error.kind = nErrorKind::Connection;
+        m_error.number = 14;
+        m_error.description = QStringLiteral("No se encontró la base de datos %1.").arg(file);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+    m_provider = nProviderSqlite;
+    if (!db.open()) {
+        setError(db.lastError(), QString());
+        m_provider = nProviderNone;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    runPlain(QStringLiteral("PRAGMA query_only=ON"));
+    return finishOpen();
+}
+
 bool nConnection::openPostgres(const QString& host, int port, const QString& database, const QString& user,
                                const QString& password, int timeoutSeconds, bool systemNames)
 {

@@ -1,5 +1,7 @@
 #include "core/Ajustes.h"
 
+#include "controls/ArchivoPrivado.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -11,7 +13,7 @@ QString settingsFile()
     QString dir = qEnvironmentVariable("KRONVALE_HOME");
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Kronvale");
-    QDir().mkpath(dir);
+    creaCarpetaPrivada(dir);
     return QDir(dir).absoluteFilePath(QStringLiteral("Kronvale.ini"));
 }
 

@@ -1,6 +1,6 @@
 #include "core/Correo.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "core/DataFolder.h"
 
+#include "controls/ArchivoPrivado.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -11,7 +13,8 @@ QString dataFolder()
     if (dir.isEmpty()) {
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kronvale");
     }
-    QDir().mkpath(dir);
+    // Made for the program's user alone: it holds the companies, logs and exchange files.
+    creaCarpetaPrivada(dir);
     return QDir(dir).absolutePath();
 }
 

@@ -1,6 +1,6 @@
 #include "core/Globales.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/MsgBox.h"
 #include "core/Secrets.h"
@@ -123,6 +123,18 @@ void raiseDbErr(const nDbError& e)
 void setErrorSink(std::function<void(const QString&)> sink)
 {
     g_sink = std::move(sink);
+}
+
+bool SinVentana()
+{
+    return bool(g_sink);
+}
+
+bool AlRegistroSinVentana(const QString& text)
+{
+    if (!g_sink) return false;
+    g_sink(text);
+    return true;
 }
 
 void setRetryPause(int milliseconds)

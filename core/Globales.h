@@ -36,6 +36,10 @@ int ManejaError(const QString& module, const QString& routine, const QString& sq
 
 // In the clock-reading mode messages go to the collection log instead of a window.
 void setErrorSink(std::function<void(const QString&)> sink);
+// Where nobody answers boxes (the clock-reading mode): text goes to that log and true comes back;
+// elsewhere false, and the caller asks in a box.
+bool AlRegistroSinVentana(const QString& text);
+bool SinVentana();
 // Pause before the silent retry of a transient failure (5 seconds; tests shorten it).
 void setRetryPause(int milliseconds);
 

@@ -1,6 +1,6 @@
 #include "core/Gzip.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 
 #include <QFile>
 #include <QFileInfo>

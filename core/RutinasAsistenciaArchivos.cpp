@@ -1,7 +1,8 @@
 // Text files opened by number, the way the import and export routines keep them.
 #include "core/RutinasAsistencia.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
+#include "core/Globales.h"
 #include "core/MsgBox.h"
 
 #include <QDir>
@@ -42,10 +43,16 @@ bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller)
     if (fileNo > 0) FClose(fileNo);
     const QString folder = QFileInfo(path).absolutePath();
     if (!path.trimmed().isEmpty() && !QFileInfo(folder).isDir()) {
-        if (kv::MsgBox(QStringLiteral("La carpeta ") + folder + QStringLiteral(" no existe. ¿Desea crearla?"),
-                       kv::vbYesNo | kv::vbQuestion, caller)
-            == kv::vbYes)
-            QDir().mkpath(folder);
+        // At a clock-reading station nobody answers: the folder is made, and the log says so.
+        if (Globales::SinVentana()) {
+            const bool hecha = kv::creaCarpetaPrivada(folder);
+            Globales::AlRegistroSinVentana(caller + QStringLiteral(": La carpeta ") + folder
+                                           + (hecha ? QStringLiteral(" no existía; se creó.") : QStringLiteral(" no existe y no se pudo crear.")));
+        } else if (kv::MsgBox(QStringLiteral("La carpeta ") + folder + QStringLiteral(" no existe. ¿Desea crearla?"),
+                              kv::vbYesNo | kv::vbQuestion, caller)
+                   == kv::vbYes) {
+            kv::creaCarpetaPrivada(folder);
+        }
     }
     QIODevice::OpenMode om;
     switch (mode) {
@@ -63,7 +70,9 @@ bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller)
             files()[fileNo] = std::move(f);
             return true;
         }
-        if (kv::MsgBox(reason(*f, path, mode), kv::vbRetryCancel | kv::vbExclamation, caller) != kv::vbRetry) {
+        // Nobody retries at a clock-reading station: the reason goes to its log and the file is given up.
+        if (Globales::AlRegistroSinVentana(caller + QStringLiteral(": ") + reason(*f, path, mode))
+            || kv::MsgBox(reason(*f, path, mode), kv::vbRetryCancel | kv::vbExclamation, caller) != kv::vbRetry) {
             fileNo = 0;
             return false;
         }

@@ -1,6 +1,6 @@
 #include "core/XlsxWriter.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/Xlsx.h"
 #include "core/XlsxFormula.h"
 #include "core/ZipPartes.h"

@@ -1,5 +1,6 @@
 #include "core/clsIni.h"
 
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/Secrets.h"
 
@@ -77,7 +78,7 @@ bool clsIni::SaveFile()
     m_error.clear();
     if (m_path.isEmpty()) m_path = archivo();
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (!kv::abrePrivado(f, QIODevice::WriteOnly | QIODevice::Text)) {
         m_error = QStringLiteral("No se pudo escribir el archivo de empresas ") + m_path + QStringLiteral(": ") + f.errorString();
         return false;
     }
@@ -104,7 +105,6 @@ bool clsIni::SaveFile()
         m_error = QStringLiteral("No se pudo escribir el archivo de empresas ") + m_path + QStringLiteral(": ") + f.errorString();
         return false;
     }
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "core/sPrinter.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/EscritorPdf.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"

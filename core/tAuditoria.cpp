@@ -1,6 +1,6 @@
 #include "core/tAuditoria.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "devices/SimClock.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 
 #include <QFile>

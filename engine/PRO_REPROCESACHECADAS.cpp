@@ -5,7 +5,7 @@
 #include "controls/nFrame.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mFormas.h"

@@ -1,7 +1,7 @@
 #include "maintenance/ConsultaSql.h"
 
 #include "controls/nConnection.h"
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/Globales.h"
 #include "core/Secrets.h"

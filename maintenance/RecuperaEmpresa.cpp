@@ -1,6 +1,6 @@
 #include "maintenance/RecuperaEmpresa.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"

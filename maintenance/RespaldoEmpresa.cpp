@@ -1,7 +1,7 @@
 #include "maintenance/RespaldoEmpresa.h"
 
+#include "controls/ArchivoPrivado.h"
 #include "core/Ajustes.h"
-#include "core/ArchivoPrivado.h"
 #include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"

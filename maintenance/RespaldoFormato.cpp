@@ -1,7 +1,7 @@
 #include "maintenance/RespaldoFormato.h"
 
 #include "controls/nConnection.h"
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/MsgBox.h"
 #include "maintenance/Sobrantes.h"
 

@@ -3,6 +3,7 @@
 #include "attendance/AcumulaSaldos.h"
 #include "attendance/correo/ListadosCorreo.h"
 #include "attendance/correo/SolicitudCorreo.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/Correo.h"
 #include "core/DataFolder.h"
 #include "core/ExcelFunc.h"
@@ -47,11 +48,10 @@ bool respCopiaPlantilla(const QString& destino, QString& error) {
     const QString plantilla = kv::dataFile(QStringLiteral("Reporte.xlsx"));
     if (!QFileInfo::exists(plantilla))
         return true;
-    if (!QFile::copy(plantilla, destino)) {
+    if (!kv::copiaPrivada(plantilla, destino)) {
         error = QStringLiteral("No se pudo copiar la plantilla %1 a %2").arg(plantilla, destino);
         return false;
     }
-    QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "devices/kiosko/SincronizaKiosko.h"
 #include "core/Registro.h"
 
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"

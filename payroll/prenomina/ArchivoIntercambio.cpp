@@ -1,7 +1,7 @@
 #include "payroll/prenomina/ArchivoIntercambio.h"
 
 #include "controls/nConnection.h"
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"

@@ -1,5 +1,6 @@
 #include "production/comedor/TicketConsumo.h"
 
+#include "controls/ArchivoPrivado.h"
 #include "core/Globales.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
@@ -108,7 +109,7 @@ bool EnviaCrudo(const QString& destino, const QByteArray& datos, QString* error)
     };
     if (destino.startsWith(QLatin1String("file:"))) {
         QFile f(destino.mid(5));
-        if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size())
+        if (!kv::abrePrivado(f, QIODevice::WriteOnly | QIODevice::Truncate) || f.write(datos) != datos.size())
             return falla(QStringLiteral("No se pudo escribir el ticket en ") + f.fileName());
         return true;
     }

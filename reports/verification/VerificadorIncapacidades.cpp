@@ -1,5 +1,6 @@
 #include "reports/verification/VerificadorIncapacidades.h"
 
+#include "controls/ArchivoPrivado.h"
 #include "controls/nConnection.h"
 #include "core/DataFolder.h"
 #include "core/DocxEditor.h"
@@ -305,12 +306,12 @@ bool incAbreWord(VerificadorIncapacidades::Opciones751& o, std::optional<DocxEdi
         kv::MsgBox(QStringLiteral("No se encontró la plantilla de Word '%1'.").arg(QDir::toNativeSeparators(fuente)), kv::vbExclamation, o.titulo);
         return false;
     }
+    // The document gets the employees' incapacities: for the user alone, whatever the template's mode.
     QFile::remove(o.documento);
-    if (!QFile::copy(fuente, o.documento)) {
+    if (!kv::copiaPrivada(fuente, o.documento)) {
         kv::MsgBox(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(QDir::toNativeSeparators(o.documento)), kv::vbExclamation, o.titulo);
         return false;
     }
-    QFile(o.documento).setPermissions(QFile(o.documento).permissions() | QFileDevice::WriteOwner);
     doc.emplace();
     if (!doc->open(o.documento)) {
         kv::MsgBox(doc->error(), kv::vbExclamation, o.titulo);

@@ -221,6 +221,7 @@ TEST_P(DemoDb, TheDemoIsACompany)
     // The payroll source: every employee in key order, the new hires last, one termination.
     QFile f(Demo::ArchivoNomina());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(int(f.permissions() & 0x0077), 0) << "the employees' data: for the user alone";
     const QStringList lineas = QString::fromUtf8(kv::gzip::decompress(f.readAll(), 1 << 24)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lineas.size(), 2 + 42);
     EXPECT_EQ(lineas[1], QStringLiteral("[CATALOGO EMPLEADOS]42"));

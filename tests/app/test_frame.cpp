@@ -54,6 +54,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <sys/stat.h>
 
 namespace {
 using kvtest::Engine;
@@ -984,6 +985,182 @@ TEST_P(FrameTest, AnEmptyDatabaseMadeOnTheServerBecomesTheCompany)
     index = main->cEmpresas.Find(d2.nombre);
     ASSERT_TRUE(entrar(1, QStringLiteral("clave-Norte1")));
     EXPECT_EQ(Insta::CIANOM, QStringLiteral("Planta Norte"));
+}
+
+// "Nueva" only reads a file it checks: one that holds no company is refused and left byte for
+// byte as it was (no journal of its own). One company reached by another spelling of its path (a
+// linked folder, "..", a link to the file) is the one the list already has.
+TEST_P(FrameTest, CheckingAFileChangesNothingAndOneCompanyIsListedOnce)
+{
+    if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "only an SQLite company is a file";
+    const QString ajena = dir.filePath(QStringLiteral("ajena.db"));
+    {
+        nConnection c;
+        ASSERT_TRUE(c.openSqlite(ajena, true)); // the engine's own journal, not the program's
+        ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE notas (texto varchar(20))")), 0);
+        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO notas VALUES ('no es una empresa')")), 0);
+    }
+    const auto bytes = [&] {
+        QFile f(ajena);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = bytes();
+    ASSERT_GT(antes.size(), 100);
+    ASSERT_EQ(antes.at(18), 1) << "a file in the rollback journal";
+    clsIni menu;
+    menu.ReadFile(menuPath);
+    const int listadas = menu.Count();
+    Empresas::Datos x;
+    x.nombre = QStringLiteral("Ajena");
+    x.baseDatos = ajena;
+    QString error;
+    EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no es la base de datos de una empresa"))) << error.toStdString();
+    EXPECT_EQ(bytes(), antes);
+    EXPECT_FALSE(QFileInfo::exists(ajena + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(ajena + QStringLiteral("-shm")));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("enlace"))));
+    ASSERT_TRUE(QFile::link(d.baseDatos, dir.filePath(QStringLiteral("atajo.db"))));
+    const QString nombre = QFileInfo(d.baseDatos).fileName();
+    const QString rutas[] = {
+        dir.filePath(QStringLiteral("enlace/")) + nombre,
+        dir.filePath(QStringLiteral("sub/../")) + nombre,
+        dir.filePath(QStringLiteral("enlace/sub/../")) + nombre,
+        dir.filePath(QStringLiteral("atajo.db")),
+    };
+    int n = 0;
+    for (const QString& ruta : rutas) {
+        Empresas::Datos otra;
+        otra.nombre = QStringLiteral("Otra %1").arg(++n);
+        otra.baseDatos = ruta;
+        error.clear();
+        EXPECT_FALSE(Empresas::AgregarEmpresa(menu, otra, QString(), QString(), error)) << ruta.toStdString();
+        EXPECT_EQ(error, QStringLiteral("Esa base de datos ya existe en la lista de este equipo como la empresa ") + d.nombre + QLatin1Char('.'))
+            << ruta.toStdString();
+    }
+    menu.ReadFile(menuPath);
+    EXPECT_EQ(menu.Count(), listadas);
+}
+
+// A company file "Nueva" makes is its user's alone, with its -wal and -shm, in the data folder
+// it makes (also alone); in a folder shared with a group on purpose the group shares the file.
+TEST_P(FrameTest, ACompanyFileIsSharedOnlyAsItsFolderIs)
+{
+    if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "only an SQLite company is a file";
+    const mode_t mascara = ::umask(022);
+    const QByteArray casaAnterior = qgetenv("KRONVALE_HOME");
+    const QString casa = dir.filePath(QStringLiteral("casa/Kronvale"));
+    qputenv("KRONVALE_HOME", QFile::encodeName(casa));
+    auto vuelve = qScopeGuard([&] {
+        ::umask(mascara);
+        qputenv("KRONVALE_HOME", casaAnterior);
+    });
+    const QString compartida = dir.filePath(QStringLiteral("compartida"));
+    ASSERT_TRUE(QDir().mkpath(compartida));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 02770), 0);
+    const struct {
+        QString nombre, archivo;
+        int modo;
+    } casos[] = {
+        {QStringLiteral("Privada"), QString(), 0600},
+        {QStringLiteral("Compartida"), compartida + QStringLiteral("/compartida.db"), 0660},
+    };
+    clsIni menu;
+    menu.ReadFile(dir.filePath(QStringLiteral("menu.ini")));
+    for (const auto& c : casos) {
+        Empresas::Datos x;
+        x.nombre = c.nombre;
+        x.baseDatos = c.archivo;
+        QString error;
+        ASSERT_TRUE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error))
+            << error.toStdString();
+        // A workstation at work: the journal files are there.
+        nConnection en;
+        ASSERT_TRUE(en.openSqlite(x.baseDatos));
+        ASSERT_GE(en.execute(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET Modulos = Modulos")), 0);
+        for (const QString& fin : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(x.baseDatos + fin).constData(), &st), 0) << c.nombre.toStdString() << fin.toStdString();
+            EXPECT_EQ(int(st.st_mode & 07777), c.modo) << c.nombre.toStdString() << fin.toStdString();
+        }
+    }
+    EXPECT_EQ(int(QFile::permissions(casa) & 0x0777), 0x0700);
+}
+
+// The clock-reading station's list adds its company as a workstation's does: "Nueva", the
+// company's file or server, "Aceptar", then Enter on the list opens the clock console with nobody
+// signed in.
+TEST_P(FrameTest, TheClockReadingStationAddsItsCompanyInItsOwnList)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    main.reset();
+    QTemporaryDir casa;
+    const QByteArray casaAnterior = qgetenv("KRONVALE_HOME");
+    qputenv("KRONVALE_HOME", QFile::encodeName(casa.path()));
+    auto vuelve = qScopeGuard([&] {
+        main.reset();
+        MDIMain::setInteractivo(false);
+        kv::setModoInicio(kv::ModoInicio::Normal);
+        qputenv("KRONVALE_HOME", casaAnterior);
+    });
+    main = std::make_unique<MDIMain>();
+    boxes->clear();
+    QStringList botones, listadas;
+    Guion guion({
+        {QStringLiteral("LOG_LOGIN"),
+         [&](QDialog* w) {
+             for (auto* b : w->findChildren<QPushButton*>()) botones << b->text();
+             kvtest::foto(QStringLiteral("estacion-empresas-vacia"), w);
+             if (auto* nueva = boton(w, QStringLiteral("Nueva"))) QTest::mouseClick(nueva, Qt::LeftButton);
+             else w->reject();
+         }},
+        {QStringLiteral("LOG_EMPRESA"),
+         [&](QDialog* w) {
+             QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtNombre")), QStringLiteral("Planta Relojes"));
+             auto* tipo = w->findChild<QComboBox*>(QStringLiteral("cboTipo"));
+             tipo->setCurrentIndex(tipo->findData(d.servidor));
+             if (pg) {
+                 auto* servidor = w->findChild<QLineEdit*>(QStringLiteral("txtServidor"));
+                 servidor->clear();
+                 QTest::keyClicks(servidor, d.ubicacion);
+                 QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtBase")), d.baseDatos);
+                 QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtUsuario")), d.usuario);
+                 QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtClave")), d.clave);
+             } else {
+                 QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtArchivo")), d.baseDatos);
+             }
+             kvtest::foto(pg ? QStringLiteral("estacion-nueva-empresa-pg") : QStringLiteral("estacion-nueva-empresa"), w);
+             QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+         }},
+        {QStringLiteral("LOG_LOGIN"),
+         [&](QDialog* w) {
+             auto* lista = w->findChild<QListWidget*>();
+             for (int i = 0; i < lista->count(); ++i) listadas << lista->item(i)->text();
+             kvtest::foto(QStringLiteral("estacion-empresas"), w);
+             QTest::keyClick(lista, Qt::Key_Return);
+         }},
+    });
+    Arranque::Linea l;
+    l.modo = kv::ModoInicio::LeerRelojes;
+    MDIMain::setInteractivo(true);
+    const bool abierta = main->Iniciar(l);
+    MDIMain::setInteractivo(false);
+    EXPECT_EQ(guion.pendientes(), 0);
+    EXPECT_EQ(botones, (QStringList{QStringLiteral("Entrar"), QStringLiteral("Nueva"), QStringLiteral("Salir")}));
+    EXPECT_EQ(listadas, QStringList{QStringLiteral("Planta Relojes")});
+    EXPECT_TRUE(boxes->prompts().contains(QStringLiteral("La empresa Planta Relojes ya existía y se agregó a la lista de este equipo.")))
+        << boxes->prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(Insta::CIANOM, d.nombre);
+    EXPECT_FALSE(Usuario().abierto());
+    ASSERT_TRUE(mEngine::Actual());
+    EXPECT_EQ(mEngine::Actual()->objectName(), QStringLiteral("VAR_RELOJES"));
+    clsIni menu;
+    menu.ReadFile(clsIni::archivo());
+    ASSERT_EQ(menu.Count(), 1);
+    EXPECT_EQ(menu.Data(1, clsIni::Nombre), QStringLiteral("Planta Relojes"));
 }
 
 KV_DB_TEST_SUITE(FrameTest);

@@ -1,7 +1,9 @@
 // The common error reporter's paths (silent retries, the clock-mode log, file errors), the log box
 // and the delete and outside-database helpers that report through it.
 #include "common/TestDb.h"
-#include "core/ArchivoPrivado.h"
+#include "controls/ArchivoPrivado.h"
+#include "controls/NewModule.h"
+#include "core/Ajustes.h"
 #include "core/DataFolder.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -220,6 +223,142 @@ TEST(ArchivosPrivados, EveryWriterLeavesItsFileForTheProgramsUserAlone)
     ::umask(antes);
     EXPECT_EQ(int(QFile::permissions(auditoria) & 0x0777), 0x0700);
     QDir(auditoria).removeRecursively();
+}
+
+// A clock-reading station's FOpen asks nothing: a missing folder is made and a file that cannot
+// be opened is given up, each said in the station's log.
+TEST_F(Reporter, ClockModeFOpenWritesToTheLogInsteadOfAsking)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList sunk;
+    Globales::setErrorSink([&](const QString& m) { sunk << m; });
+    const QString carpeta = dir.filePath(QStringLiteral("exportes/hoy"));
+    const struct {
+        const char* caso;
+        QString archivo;
+        int modo;
+        bool abre;
+        QString registro;
+    } casos[] = {
+        {"carpeta que falta", carpeta + QStringLiteral("/checadas.txt"), 1, true,
+         QStringLiteral("EXPORTA: La carpeta ") + carpeta + QStringLiteral(" no existía; se creó.")},
+        {"archivo que falta", dir.filePath(QStringLiteral("no-hay.txt")), 0, false,
+         QStringLiteral("EXPORTA: No se ha encontrado el archivo ") + dir.filePath(QStringLiteral("no-hay.txt")) + QLatin1Char('.')},
+        {"una carpeta por archivo", dir.path(), 1, false, QStringLiteral("EXPORTA: Error de acceso a ruta o archivo.")},
+    };
+    for (const auto& c : casos) {
+        sunk.clear();
+        int n = 0;
+        EXPECT_EQ(RutinasAsistencia::FOpen(c.archivo, n, c.modo, QStringLiteral("EXPORTA")), c.abre) << c.caso;
+        EXPECT_EQ(n > 0, c.abre) << c.caso;
+        RutinasAsistencia::FClose(n);
+        EXPECT_EQ(sunk, QStringList{c.registro}) << c.caso;
+    }
+    EXPECT_TRUE(QFileInfo(carpeta).isDir());
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// The folders the program makes for its data and settings are its user's alone, whatever the
+// umask; a folder that already exists keeps its mode.
+TEST(ArchivosPrivados, TheDataFolderTheProgramMakesIsForItsUserAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray antes = qgetenv("KRONVALE_HOME");
+    const mode_t mascara = ::umask(022);
+    const auto vuelve = qScopeGuard([&] {
+        ::umask(mascara);
+        qputenv("KRONVALE_HOME", antes);
+    });
+    const struct {
+        const char* caso;
+        std::function<QString()> carpeta;
+    } casos[] = {
+        {"datos", [] { return kv::dataFolder(); }},
+        {"datos de los controles", [] { return NewModule::dataFolder(); }},
+        {"ajustes", [] { return QFileInfo(kv::settingsFile()).absolutePath(); }},
+    };
+    int i = 0;
+    for (const auto& c : casos) {
+        const QString casa = dir.filePath(QStringLiteral("casa%1/Kronvale").arg(++i));
+        qputenv("KRONVALE_HOME", QFile::encodeName(casa));
+        EXPECT_EQ(c.carpeta(), casa) << c.caso;
+        EXPECT_EQ(int(QFile::permissions(casa) & 0x0777), 0x0700) << c.caso;
+        EXPECT_EQ(int(QFile::permissions(QFileInfo(casa).absolutePath()) & 0x0777), 0x0700) << c.caso << ": the level above, made too";
+    }
+    // Shared on purpose: left as it is.
+    const QString compartida = dir.filePath(QStringLiteral("compartida"));
+    ASSERT_TRUE(QDir().mkpath(compartida));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 02770), 0);
+    qputenv("KRONVALE_HOME", QFile::encodeName(compartida));
+    kv::dataFolder();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(compartida).constData(), &st), 0);
+    EXPECT_EQ(int(st.st_mode & 07777), 02770);
+}
+
+// A shared file (a company's SQLite file) is made with the sharing its folder grants and no
+// more, whatever the umask; one that exists is not touched.
+TEST(ArchivosPrivados, ASharedFileFollowsItsFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const mode_t mascara = ::umask(022);
+    const auto vuelve = qScopeGuard([&] { ::umask(mascara); });
+    const struct {
+        mode_t carpeta;
+        int archivo;
+    } casos[] = {
+        {0700, 0600}, {0755, 0600}, {0750, 0600}, {0730, 0660}, {02770, 0660}, {02775, 0660}, {0777, 0666}, {01777, 0660},
+    };
+    for (const auto& c : casos) {
+        const QString carpeta = dir.filePath(QString::number(c.carpeta, 8));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), c.carpeta), 0);
+        const QString archivo = carpeta + QStringLiteral("/empresa.db");
+        ASSERT_TRUE(kv::preparaSegunCarpeta(archivo)) << std::oct << c.carpeta;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(archivo).constData(), &st), 0);
+        EXPECT_EQ(int(st.st_mode & 07777), c.archivo) << std::oct << c.carpeta;
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_FALSE(kv::preparaSegunCarpeta(archivo)) << "an existing file is not made again";
+        ::chmod(QFile::encodeName(carpeta).constData(), 0700);
+    }
+}
+
+// A template copied to be filled in ends private whatever the template's mode; a device written
+// through the private open (a receipt printer's port) keeps its own.
+TEST(ArchivosPrivados, ACopiedTemplateIsPrivateAndADeviceKeepsItsMode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plantilla = dir.filePath(QStringLiteral("plantilla.docx"));
+    QFile p(plantilla);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    const QByteArray datos = QByteArray(200000, 'x') + "fin";
+    p.write(datos);
+    p.close();
+    ASSERT_TRUE(p.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString copia = dir.filePath(QStringLiteral("documento.docx"));
+    for (const bool existia : {false, true}) {
+        if (existia) {
+            ASSERT_TRUE(QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        }
+        ASSERT_TRUE(kv::copiaPrivada(plantilla, copia)) << existia;
+        EXPECT_EQ(int(QFile::permissions(copia) & 0x0777), 0x0600) << existia;
+        QFile c(copia);
+        ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+        EXPECT_EQ(c.readAll(), datos);
+    }
+    EXPECT_FALSE(kv::copiaPrivada(dir.filePath(QStringLiteral("no-hay.docx")), dir.filePath(QStringLiteral("otro.docx"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("otro.docx"))));
+
+    const QFileDevice::Permissions nulo = QFile::permissions(QStringLiteral("/dev/null"));
+    QFile dispositivo(QStringLiteral("/dev/null"));
+    EXPECT_TRUE(kv::abrePrivado(dispositivo, QIODevice::WriteOnly | QIODevice::Truncate));
+    EXPECT_EQ(dispositivo.write("ticket"), 6);
+    EXPECT_EQ(QFile::permissions(QStringLiteral("/dev/null")), nulo);
 }
 
 TEST(LogBox, CommentLinesAreStampedAndTheBoxEmptiesPastItsLimit)

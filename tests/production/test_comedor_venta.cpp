@@ -345,6 +345,12 @@ TEST(TicketConsumo, DocumentoYTrabajoCrudo)
     QFile f(dir.filePath(QStringLiteral("cajon.bin")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), BytesTicket(d));
+    EXPECT_EQ(int(f.permissions() & 0x0077), 0) << "the ticket names the employee: for the user alone";
+    // A printer's port written as a file keeps its own mode.
+    const QFileDevice::Permissions puerto = QFile::permissions(QStringLiteral("/dev/null"));
+    d.impresora = QStringLiteral("file:/dev/null");
+    EXPECT_TRUE(ImprimeTicket(d, &error)) << error.toStdString();
+    EXPECT_EQ(QFile::permissions(QStringLiteral("/dev/null")), puerto);
     const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("comedor-ticket.pdf"));
     ASSERT_FALSE(pdf.isEmpty());
     const QString texto = kvtest::pdfText(pdf);

@@ -174,6 +174,8 @@ TEST_P(VerifIncapacidades751, BothLayoutsAndTheRowsLeftOut)
 
 TEST_P(VerifIncapacidades751, TheRelationFillsOneRowPerEmployee)
 {
+    ASSERT_TRUE(QFile::setPermissions(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Relacion),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     incapacidad(1, 0, 3, 7, QStringLiteral("S-1"), 0, QStringLiteral("Reposo"));
     incapacidad(1, 1, 2, 3, QStringLiteral("S-2"));
     incapacidad(2, 1, 2, 2, QStringLiteral("S-3"));
@@ -185,6 +187,8 @@ TEST_P(VerifIncapacidades751, TheRelationFillsOneRowPerEmployee)
     ASSERT_TRUE(v.ReporteZeltamora(o));
     EXPECT_EQ(o.documento, documento("relacion.docx"));
     ASSERT_EQ(abiertos, QStringList{documento("relacion.docx")});
+    // The employees' incapacities are for the user alone, whatever the template's mode.
+    EXPECT_EQ(int(QFile::permissions(documento("relacion.docx")) & 0x0777), 0x0600);
     DocxEditor d;
     ASSERT_TRUE(d.open(documento("relacion.docx")));
     ASSERT_EQ(d.rowCount(1), 4); // header and three employees, the spare row gone

@@ -1,0 +1,100 @@
+#include "ArchivoPrivado.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv {
+
+bool abrePrivado(QFileDevice& f, QIODevice::OpenMode modo)
+{
+    auto* archivo = qobject_cast<QFile*>(&f);
+    if (!(archivo ? archivo->open(modo, kPermisosPrivados) : f.open(modo))) return false;
+    // A device (a receipt printer's port) or a pipe is no file of ours: its mode stays.
+    struct stat st {};
+    if (f.handle() >= 0 && ::fstat(f.handle(), &st) == 0 && !S_ISREG(st.st_mode)) return true;
+    // An existing file kept its mode through the open; a QSaveFile's new file has the umask's.
+    if (f.permissions() & ~(kPermisosPrivados | QFileDevice::ReadUser | QFileDevice::WriteUser)) {
+        if (!f.setPermissions(kPermisosPrivados)) {
+            f.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool preparaPrivado(const QString& ruta)
+{
+    QFile f(ruta);
+    return abrePrivado(f, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool copiaPrivada(const QString& fuente, const QString& destino)
+{
+    QFile de(fuente);
+    if (!de.open(QIODevice::ReadOnly)) return false;
+    QFile a(destino);
+    if (!abrePrivado(a, QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    char buf[65536];
+    for (;;) {
+        const qint64 n = de.read(buf, sizeof buf);
+        if (n < 0) break;
+        if (n == 0) return a.flush() && a.error() == QFileDevice::NoError;
+        if (a.write(buf, n) != n) break;
+    }
+    a.close();
+    a.remove();
+    return false;
+}
+
+bool creaCarpetaPrivada(const QString& carpeta)
+{
+    QString c = carpeta;
+    c.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (c.isEmpty()) return true;
+    QStringList faltan;
+    for (QString d = QDir::cleanPath(QFileInfo(c).absoluteFilePath()); !QFileInfo(d).exists(); d = QFileInfo(d).absolutePath()) {
+        faltan.prepend(d);
+        if (d == QLatin1String("/")) break;
+    }
+    for (const QString& d : faltan)
+        if (::mkdir(QFile::encodeName(d).constData(), 0700) != 0 && errno != EEXIST) return false;
+    return QFileInfo(c).isDir();
+}
+
+QFileDevice::Permissions permisosSegunCarpeta(const QString& carpeta)
+{
+    QFileDevice::Permissions p = kPermisosPrivados;
+    struct stat st {};
+    if (::stat(QFile::encodeName(carpeta).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return p;
+    if ((st.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP)) p |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    if ((st.st_mode & (S_IWOTH | S_IXOTH)) == (S_IWOTH | S_IXOTH) && !(st.st_mode & S_ISVTX))
+        p |= QFileDevice::ReadOther | QFileDevice::WriteOther;
+    return p;
+}
+
+bool preparaSegunCarpeta(const QString& ruta)
+{
+    const QFileInfo fi(ruta);
+    const QFileDevice::Permissions p = permisosSegunCarpeta(fi.absolutePath());
+    mode_t modo = 0;
+    if (p & QFileDevice::ReadOwner) modo |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner) modo |= S_IWUSR;
+    if (p & QFileDevice::ReadGroup) modo |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup) modo |= S_IWGRP;
+    if (p & QFileDevice::ReadOther) modo |= S_IROTH;
+    if (p & QFileDevice::WriteOther) modo |= S_IWOTH;
+    const int fd = ::open(QFile::encodeName(fi.absoluteFilePath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+    if (fd < 0) return false;
+    // The umask may have taken bits the folder grants: the mode is set as meant.
+    const bool ok = ::fchmod(fd, modo) == 0;
+    ::close(fd);
+    if (!ok) ::unlink(QFile::encodeName(fi.absoluteFilePath()).constData());
+    return ok;
+}
+
+} // namespace kv

@@ -1,0 +1,43 @@
+#pragma once
+// Files and folders the program writes with company data are for its own user alone (0600,
+// folders 0700), whatever the process's umask. Every such file and folder the program makes goes
+// through here. A company's SQLite file is the one exception, on purpose: several users may share
+// it through its folder's rights, so the file the program makes follows its folder (see
+// preparaSegunCarpeta), and an existing one keeps the mode it has.
+#include <QFile>
+#include <QString>
+
+#ifndef TRELMIC_EXPORT
+#if defined(TRELMIC_BUILD)
+#define TRELMIC_EXPORT Q_DECL_EXPORT
+#else
+#define TRELMIC_EXPORT Q_DECL_IMPORT
+#endif
+#endif
+
+namespace kv {
+
+inline constexpr QFileDevice::Permissions kPermisosPrivados = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Opens f for writing as a private file: created so, or an existing one made so before anything
+// is written into it. A QSaveFile's new file is made so, and takes the name with that mode.
+TRELMIC_EXPORT bool abrePrivado(QFileDevice& f, QIODevice::OpenMode modo = QIODevice::WriteOnly);
+// An empty private file at ruta (an existing one emptied), for an engine or program that writes
+// it next and keeps its mode (SQLite's VACUUM INTO, pg_dump's -f).
+TRELMIC_EXPORT bool preparaPrivado(const QString& ruta);
+// A private copy of fuente at destino (an existing destino replaced), whatever fuente's mode: a
+// template copied to be filled in with company data.
+TRELMIC_EXPORT bool copiaPrivada(const QString& fuente, const QString& destino);
+// The folder with its missing levels; the levels made here are private, existing ones keep
+// their mode (a folder the user chose may be shared on purpose).
+TRELMIC_EXPORT bool creaCarpetaPrivada(const QString& carpeta);
+
+// The mode of a shared file made in carpeta: the owner's read and write, plus read and write for
+// the group when the folder lets its group write in it, and for everyone else when it lets them
+// write in it without the sticky bit (a folder like /tmp shares nothing on purpose).
+TRELMIC_EXPORT QFileDevice::Permissions permisosSegunCarpeta(const QString& carpeta);
+// Makes the new, empty file ruta (false when it exists) with permisosSegunCarpeta of its folder,
+// whatever the umask. SQLite gives its -wal and -shm files the mode of the database file.
+TRELMIC_EXPORT bool preparaSegunCarpeta(const QString& ruta);
+
+} // namespace kv
