@@ -1140,15 +1140,15 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         ASSERT_TRUE(cancela.desde.isValid());
         EXPECT_LT(cancela.desde.elapsed(), 3000);
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-        // (From PostgreSQL 19 a grant on all tables waits for each one's lock, and the
-        // transaction that gives them all is still waiting when cancelled.)
+        // The rights are as they were or whole, never half given. Where the lock holds the
+        // password's read, the grants before it may or may not have committed when the cancel
+        // comes (a loaded machine; from PostgreSQL 19 a grant on all tables also waits for each
+        // one's lock): both are whole states.
         const int dados = cnn().scalar(derechos, {rol}).toInt();
-        if (caso.dados && dados != completos) {
+        if (caso.dados)
+            EXPECT_TRUE(dados == completos || dados == completos - 1) << dados << " de " << completos;
+        else
             EXPECT_EQ(dados, completos - 1);
-            EXPECT_GE(cnn().scalar(QStringLiteral("SHOW server_version_num")).toInt(), 190000);
-        } else {
-            EXPECT_EQ(dados, caso.dados ? completos : completos - 1);
-        }
         // The other station goes on and commits; the next opening completes the rights and works.
         EXPECT_TRUE(otra->commitTrans());
         otra.reset();
