@@ -573,10 +573,10 @@ nConnection::~nConnection()
     close();
 }
 
-bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist)
+bool nConnection::openSqliteFile(const QString& file, bool mustExist, const QString& options)
 {
     close();
-    if (mustExist && !QFileInfo::exists(file)) {
+    if (mustExist && !QFileInfo(file).isFile()) {
         m_error = {};
         m_error.kind = nErrorKind::Connection;
         m_error.number = 14;
@@ -585,7 +585,7 @@ bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(options);
     m_provider = nProviderSqlite;
     if (!db.open()) {
         setError(db.lastError(), QString());
@@ -594,6 +594,12 @@ bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist
         QSqlDatabase::removeDatabase(m_name);
         return false;
     }
+    return true;
+}
+
+bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist)
+{
+    if (!openSqliteFile(file, mustExist, QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"))) return false;
     runPlain(QStringLiteral("PRAGMA foreign_keys=OFF"));
     if (exclusive) {
         runPlain(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
@@ -609,25 +615,7 @@ bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist
 
 bool nConnection::openSqliteReadOnly(const QString& file)
 {
-    close();
-    if (!QFileInfo(file).isFile()) {
-        m_error = {};
-        m_error.kind = nErrorKind::Connection;
-        m_error.number = 14;
-        m_error.description = QStringLiteral("No se encontró la base de datos %1.").arg(file);
-        return false;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
-    m_provider = nProviderSqlite;
-    if (!db.open()) {
-        setError(db.lastError(), QString());
-        m_provider = nProviderNone;
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-        return false;
-    }
+    if (!openSqliteFile(file, true, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"))) return false;
     runPlain(QStringLiteral("PRAGMA query_only=ON"));
     return finishOpen();
 }

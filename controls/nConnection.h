@@ -274,6 +274,8 @@ public:
     static QString isoDateTime(const QDateTime& dt); // "yyyy-MM-dd HH:mm:ss"
 
 private:
+    // Opens the SQLite file with the driver's options; no statement run yet.
+    bool openSqliteFile(const QString& file, bool mustExist, const QString& options);
     bool finishOpen();
     void setError(const class QSqlError& e, const QString& sql);
     // A parameter in the form this engine stores (dates as text on SQLite, Bool as 0/1).
