@@ -24,7 +24,7 @@ PRO_CAPMASIVA::PRO_CAPMASIVA(QWidget* parent) : QDialog(parent)
     auto* rango = b.marco(this, {"Frame2", "Rango de fechas", 0, 0, 0, 0, frCaptionLine});
     ntext1[2] = b.texto(rango, {"ntext1_2", nText::fecha, "Fecha     del", 1200});
     ntext1[1] = b.texto(rango, {"ntext1_1", nText::fecha, "al", 1200});
-    stxt[7] = b.texto(rango, {"stxt_7", nText::numeros, "Horas extras:", 1200, 0, 0, 0, 2.02});
+    stxt[7] = b.texto(rango, {"stxt_7", nText::numeros, "Horas extras:", 1200, 0, 0, 0, 2.2});
     ntext1[0] = b.texto(rango, {"ntext1_0", nText::Catalogos, "Motivo", 1200, 0, 0, 0, 3});
     ntext1[0]->setCatalogo(QStringLiteral("MOTIVOHEXTRA"));
     ntext1[0]->setCatRestriccion(QStringLiteral("HEACTIVO=1"));

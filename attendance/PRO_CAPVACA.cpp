@@ -75,7 +75,7 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
         if (i == 4 || i == 5 || (i >= 7 && i <= 9)) {
             nText2[i]->setEdit(nText::numeros);
             nText2[i]->setEditPermiteCero(true);
-            nText2[i]->setMaxLength(i == 5 ? 3 : (i == 4 && !cfg.VAR_FRAC ? 3 : 2.02));
+            nText2[i]->setMaxLength(i == 5 ? 3 : (i == 4 && !cfg.VAR_FRAC ? 3 : 2.2));
         }
         if (i == EdComentario) nText2[i]->setMaxLength(200);
         connect(nText2[i], &nText::Validar, this, [this, i](QVariant& v, bool& cancel) { validarEditor(i, v, cancel); });

@@ -116,7 +116,7 @@ const QList<DescCampo> kCampos{
      {"nText1_11", nText::numeros, "Tolerancia", 1000, 6800, 3130, 1600, 2, "RetardoTolerancia2"}},
     {V::txtRetardoMayor, Retardos, {"nText1_10", nText::numeros, "", 0, 3500, 3480, 700, 3, "RetardoMayor"}},
     {V::txtTopeExtras, Otros,
-     {"nText1_4", nText::numeros, "Este turno tiene un tope de tiempo extra de", 3600, 120, 60, 4700, 3.02, "TopeExtras"}},
+     {"nText1_4", nText::numeros, "Este turno tiene un tope de tiempo extra de", 3600, 120, 60, 4700, 3.2, "TopeExtras"}},
     {V::txtOpcDias, Especiales, {"nText1_28", nText::ComboList, "", 0, 120, 700, 9200, 0, "OPCDIAS"}},
 };
 
@@ -281,7 +281,7 @@ void VA_CATTUR::crearEditores()
             m_ed[i]->setAlignment(nText::vbCenter);
         } else if (i >= 6) {
             m_ed[i]->setEdit(nText::numeros);
-            m_ed[i]->setMaxLength(i == 6 ? 2.02 : 2.04);
+            m_ed[i]->setMaxLength(i == 6 ? 2.2 : 2.4);
             m_ed[i]->setAlignment(nText::vbCenter);
         }
         m_ed[i]->setGeometry(x, 0, kAnchos[i - 1], 18);

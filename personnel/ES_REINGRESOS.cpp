@@ -27,7 +27,7 @@ ES_REINGRESOS::ES_REINGRESOS(QWidget* parent) : QWidget(parent)
     l8->setContentsMargins(8, 34, 8, 8);
     nText1[0] = b.texto(nFrame8, {"nText1_0", nText::fecha, "Fecha", 1700});
     nText1[0]->setCatalogo(QStringLiteral("CATFESTIVOS"));
-    nText1[1] = b.texto(nFrame8, {"nText1_1", nText::numeros, "Salario mínimo", 1700, 0, 0, 0, 3.02});
+    nText1[1] = b.texto(nFrame8, {"nText1_1", nText::numeros, "Salario mínimo", 1700, 0, 0, 0, 3.2});
     nCheck1 = b.casilla(nFrame8, {"nCheck1", "Actualizar catálogo de empleados de Paylorn"});
     nCheck2 = b.casilla(nFrame8, {"nCheck2", "Aplicar salario mínimo en reingresos con sueldo menor"});
     for (QWidget* w : std::initializer_list<QWidget*>{nText1[0], nText1[1], nCheck1, nCheck2}) l8->addWidget(w);

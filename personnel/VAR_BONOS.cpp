@@ -29,13 +29,13 @@ VAR_BONOS::VAR_BONOS(QWidget* parent) : QWidget(parent)
     nText1_20->setCatalogo(QStringLiteral("CONCEPTOS"));
     nLabel9 = b.etiqueta(nFrame1, {"nLabel9", "", 4100, 450, 4700});
     b.etiqueta(nFrame1, {"nLabel1", "Premios y descuentos sobre el bono", 240, 900, 5000});
-    nText2 = b.texto(nFrame1, {"nText2", nText::numeros, "Cantidad", 2900, 240, 1260, 4400, 7.02});
+    nText2 = b.texto(nFrame1, {"nText2", nText::numeros, "Cantidad", 2900, 240, 1260, 4400, 7.2});
     b.etiqueta(nFrame1, {"nLabel2", "Descuentos", 240, 1740, 3000});
-    nText3[0] = b.texto(nFrame1, {"nText3_0", nText::numeros, "Descuento por error", 2900, 240, 2040, 4400, 7.02});
+    nText3[0] = b.texto(nFrame1, {"nText3_0", nText::numeros, "Descuento por error", 2900, 240, 2040, 4400, 7.2});
     nText3[1] = b.texto(nFrame1, {"nText3_1", nText::numeros, "Máximo de errores a descontar", 2900, 240, 2400, 3800, 3});
     b.etiqueta(nFrame1, {"nLabel3", "Premios", 240, 2880, 3000});
-    nText3[2] = b.texto(nFrame1, {"nText3_2", nText::numeros, "Si trabaja el Sábado", 2900, 240, 3180, 4400, 7.02});
-    nText3[3] = b.texto(nFrame1, {"nText3_3", nText::numeros, "Si trabaja el Domingo", 2900, 240, 3540, 4400, 7.02});
+    nText3[2] = b.texto(nFrame1, {"nText3_2", nText::numeros, "Si trabaja el Sábado", 2900, 240, 3180, 4400, 7.2});
+    nText3[3] = b.texto(nFrame1, {"nText3_3", nText::numeros, "Si trabaja el Domingo", 2900, 240, 3540, 4400, 7.2});
     nCheck1 = b.casilla(nFrame1, {"nCheck1", "Bono de calidad activado", 240, 4020, 4000});
     nFrame2 = b.marco(nFrame1, {"nFrame2", "Empleados que NO reciben el bono", 240, 4500, 8520, 4200});
     nGrid1 = b.rejilla(nFrame2, QStringLiteral("nGrid1"), 120, 360, 8280, 3180,

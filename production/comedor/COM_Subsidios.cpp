@@ -44,7 +44,7 @@ COM_Subsidios::COM_Subsidios(QWidget* parent) : QWidget(parent)
     nText4 = b.texto(this, {"nText4", nText::fecha, "Fecha vig. desde", 1600, 120, 1280, 3000, 0, "SUB_FechaVigencia"});
     nCheck2 = b.casilla(this, {"nCheck2", "Valor", 1720, 1680, 1300});
     nCheck3 = b.casilla(this, {"nCheck3", "Porcentaje", 3100, 1680, 1700});
-    nText5 = b.texto(this, {"nText5", nText::numeros, "Valor", 1600, 120, 2040, 3000, 5.02, "SUB_Valor"});
+    nText5 = b.texto(this, {"nText5", nText::numeros, "Valor", 1600, 120, 2040, 3000, 5.2, "SUB_Valor"});
     nCheck1 = b.casilla(this, {"nCheck1", "Activo", 1720, 2420, 1500});
     b.etiqueta(this, {"lblAplica", "Aplica a ", 120, 2800, 3000}); // the payroll list's title
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 3100, 6600, 2300,

@@ -6,6 +6,7 @@
 #include "attendance/HorasExtrasEmpleado.h"
 #include "attendance/HorasExtrasFecha.h"
 #include "attendance/PRO_AUTHORAS.h"
+#include "attendance/PRO_CAPMASIVA.h"
 #include "attendance/PRO_DESAUTORIZA.h"
 #include "attendance/PRO_HORASEXTRASAUT.h"
 #include "common/PdfText.h"
@@ -288,9 +289,12 @@ TEST_P(VentanasHE, ShiftTypeOfEachRowAndTheCountOfThoseListed)
 TEST_P(VentanasHE, HoursBoxTakesTheGeneratedHoursWithTwoDecimals)
 {
     // Authorising puts the generated hours (two decimals) into the box; one decimal would cut them.
+    // The mass capture's "Horas extras:" takes the same hours.
     PRO_HORASEXTRASAUT w;
     PRO_AUTHORAS simple;
-    for (nText* t : {w.ntext1[2], simple.ntext1[2]}) {
+    PRO_CAPMASIVA masiva;
+    for (nText* t : {w.ntext1[2], simple.ntext1[2], masiva.stxt[7]}) {
+        SCOPED_TRACE(t->objectName().toStdString());
         t->setText(1.75);
         EXPECT_DOUBLE_EQ(t->Text().toDouble(), 1.75);
         t->setText(12.5);

@@ -290,6 +290,47 @@ TEST_P(VacacionesVentana, AHiddenCategoryLosesItsDaysOnAnEdit)
     EXPECT_EQ(marca(14), 3); // the named category's day
 }
 
+// Days of the named categories keep their two decimals through a row edit: the editors show
+// them and the saved vacation holds them.
+TEST_P(VacacionesVentana, CategoryDaysKeepTwoDecimalsOnAnEdit)
+{
+    for (const char* k : {"VAC1_NOM", "VAC2_NOM", "VAC3_NOM"})
+        ASSERT_TRUE(ConfigEmpresa().Grabar(QString::fromLatin1(k), QStringLiteral("Dias %1").arg(QString::fromLatin1(k).mid(3, 1))));
+    ConfigEmpresa().Leer(true);
+    const struct {
+        int editor;
+        const char* columna;
+        double dias;
+        const char* texto;
+    } casos[] = {{7, "Vac_Dias1", 1.25, "1.25"}, {8, "Vac_Dias2", 0.75, "0.75"}, {9, "Vac_Dias3", 2.05, "2.05"}};
+    CV::Vacacion v = vacacion(QDate(2024, 8, 5), QDate(2024, 8, 14));
+    for (size_t i = 0; i < 3; ++i) v.cat[i] = casos[i].dias;
+    v.dias = 5;
+    QString error;
+    ASSERT_TRUE(CV::grabar(10, nullptr, v, error)) << error.toStdString();
+    PRO_CAPVACA w;
+    ASSERT_EQ(w.empleado(), 10);
+    long fila = 3, col = PRO_CAPVACA::ColComentario;
+    bool cancel = false;
+    emit w.nGrid2->RowRequestEdit(fila, col, cancel);
+    ASSERT_FALSE(cancel);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.columna);
+        EXPECT_DOUBLE_EQ(w.nText2[size_t(c.editor)]->Text().toDouble(), c.dias);
+        EXPECT_EQ(w.nText2[size_t(c.editor)]->FormatText(), QString::fromLatin1(c.texto));
+    }
+    w.nText2[PRO_CAPVACA::EdComentario]->setText(QStringLiteral("Revisada"));
+    ASSERT_TRUE(w.commitRenglon());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.columna);
+        nRecordset rs = cnn().open(QStringLiteral("SELECT %1 FROM [REGISTRO DE VACACIONES] WHERE VAC_EMPCVE = 10 AND VAC_FECHA = ")
+                                       .arg(QString::fromLatin1(c.columna))
+                                   + Sql::sqlDate(QDate(2024, 8, 5)));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_DOUBLE_EQ(rs.toDouble(QString::fromLatin1(c.columna)), c.dias);
+    }
+}
+
 // The capture row is walked with Tab in its columns' order: "Fecha inicio", "Fecha fin",
 // "Pagar en", whatever the first day's checks had to say.
 TEST_P(VacacionesVentana, TabWalksTheRowInOrder)

@@ -167,6 +167,38 @@ TEST_P(ShiftWindow, ToleranceOptionsAndTheirStoredValues)
     EXPECT_EQ(col(1, QStringLiteral("ToleranciaSegunda")), QStringLiteral("0|0|0|0|0"));
 }
 
+// Hours keep their decimals through a row edit and a save: the day's hours (8.33), the hours to
+// pay (7.25) and the overtime cap (12.75) are not cut to one decimal.
+TEST_P(ShiftWindow, HoursKeepTheirDecimalsThroughARowEdit)
+{
+    Turnos::Turno t;
+    t.clave = 1;
+    t.nombre = QStringLiteral("Uno");
+    t.dias = QStringList(7, QStringLiteral("0800|1620||"));
+    t.horasPago = QStringLiteral("7.25,8,8,8,8,0,0");
+    ASSERT_TRUE(Turnos::grabar(t, 1));
+    abrir();
+    ASSERT_TRUE(w->editarRenglon(1));
+    const struct {
+        int editor;
+        double valor;
+        const char* texto;
+    } casos[] = {{6, 8.33, "8.33"}, {7, 7.25, "7.25"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.editor);
+        EXPECT_DOUBLE_EQ(w->editor(c.editor)->Text().toDouble(), c.valor);
+        EXPECT_TRUE(w->editor(c.editor)->FormatText().startsWith(QString::fromLatin1(c.texto))) << w->editor(c.editor)->FormatText().toStdString();
+    }
+    w->terminarRenglon();
+    w->campo(VA_CATTUR::txtTopeExtras)->setText(12.75);
+    w->campo(VA_CATTUR::txtTopeExtras)->setModificado(true);
+    EXPECT_EQ(w->campo(VA_CATTUR::txtTopeExtras)->FormatText(), QStringLiteral("12.75"));
+    ASSERT_TRUE(grabar()) << shown();
+    EXPECT_DOUBLE_EQ(col(1, QStringLiteral("TopeExtras")).toDouble(), 12.75);
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")).section(QLatin1Char(','), 0, 0), QStringLiteral("7.25"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")).section(QLatin1Char(','), 0, 0), QStringLiteral("8.33"));
+}
+
 TEST_P(ShiftWindow, StoredDayHoursAreCorrectedOnReadingWithOneWarning)
 {
     turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")));

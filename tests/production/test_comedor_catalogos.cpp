@@ -268,6 +268,30 @@ TEST_P(CatalogosComedorTest, PreciosDePlatillosConDosDecimales)
                      36.75);
 }
 
+// A subsidy's amount typed with its cents shows both decimals and is saved as typed.
+TEST_P(CatalogosComedorTest, ValorDeSubsidioConDosDecimales)
+{
+    COM_Subsidios w;
+    w.resize(900, 700);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.barra()->setRegistro(1);
+    w.nText1->setText(1);
+    escribir(w.nText2, QStringLiteral("COMIDA"));
+    w.Tipo(true);
+    w.nText5->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == w.nText5->editBox());
+    w.nText5->editBox()->selectAll();
+    QTest::keyClicks(w.nText5->editBox(), QStringLiteral("12.75"));
+    QTest::keyClick(w.nText5->editBox(), Qt::Key_Tab);
+    QTRY_VERIFY(!w.nText5->editBox()->hasFocus());
+    EXPECT_EQ(w.nText5->FormatText(), QStringLiteral("12.75"));
+    w.barra()->setModificado(true);
+    ASSERT_TRUE(w.barra()->doSave()) << boxes().prompts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(escalar(QStringLiteral("SELECT SUB_Valor FROM [Comedor Subsidios] WHERE SUB_Clave = 1")).toDouble(), 12.75);
+}
+
 KV_DB_TEST_SUITE(CatalogosComedorTest);
 
 } // namespace
