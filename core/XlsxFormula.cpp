@@ -303,7 +303,7 @@ private:
             }
         }
         bool ok = false;
-        const double d = m_s.mid(start, m_i - start).toDouble(&ok);
+        const double d = QStringView(m_s).mid(start, m_i - start).toDouble(&ok);
         if (!ok || !std::isfinite(d)) return std::nullopt;
         Node n;
         n.number = d;
@@ -1348,6 +1348,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
                                           QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
 {
     QHash<quint64, QVariant> done;
+    done.reserve(pending.size());
     QSet<quint64> visiting, failed;
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
@@ -1466,6 +1467,7 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     unknown.clear();
     QHash<quint64, PendingFormula> all, untrusted;
     QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
+    all.reserve(formulas.size());
     for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
         const FormulaCell saved = savedFormulaCell(*it, date1904);
         all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant()});
