@@ -89,12 +89,14 @@ bool workbookStream(const QByteArray& file, QByteArray& out)
         d = b.u32(ss - 4);
     }
     QByteArray fatBytes;
+    fatBytes.reserve(fatSectors.size() * ss);
     for (quint32 s : fatSectors)
         if (!sector(s, fatBytes)) return false;
     const Bytes fat(fatBytes);
     const quint32 entries = quint32(fatBytes.size() / 4);
     // A chain passes each sector of the file once at most: a longer one loops.
     auto chain = [&](quint32 start, qint64 limit, QByteArray& to) {
+        if (limit >= 0) to.reserve(to.size() + limit + ss);
         quint32 s = start;
         for (quint32 k = 0; s != kEndOfChain; ++k) {
             if (s >= kMaxRegularSector || s >= entries || k >= sectors || !sector(s, to)) return false;
@@ -347,6 +349,7 @@ struct Externals {
     QStringList sheets;          // every sheet's name, in the workbook's order
     QList<bool> internal;        // per SUPBOOK: it is this workbook
     QList<std::array<int, 3>> refs; // per EXTERNSHEET entry: SUPBOOK, first and last sheet
+    QStringList prefixes;        // per EXTERNSHEET entry: "Name!" as a formula names it; empty when not spelled here
 };
 
 QString quotedSheet(const QString& name)
@@ -381,8 +384,21 @@ QString cellText(int row, int colField, bool relative, int baseRow, int baseCol,
         if (colRel) col = (baseCol + qint8(col)) & 0xFF;
     }
     QString s;
-    if (!wholeRow) s += (colRel ? QString() : QStringLiteral("$")) + Xlsx::columnName(col + 1);
-    if (!wholeColumn) s += (rowRel ? QString() : QStringLiteral("$")) + QString::number(row + 1);
+    s.reserve(12);
+    if (!wholeRow) {
+        if (!colRel) s += QLatin1Char('$');
+        // Column letters: at most 256 columns, so one or two.
+        const int c = col + 1;
+        if (c > 26) s += QLatin1Char(char('A' + (c - 1) / 26 - 1));
+        s += QLatin1Char(char('A' + (c - 1) % 26));
+    }
+    if (!wholeColumn) {
+        if (!rowRel) s += QLatin1Char('$');
+        char digits[8];
+        int n = 0;
+        for (int v = row + 1; v > 0 || n == 0; v /= 10) digits[n++] = char('0' + v % 10);
+        while (n > 0) s += QLatin1Char(digits[--n]);
+    }
     return s;
 }
 
@@ -393,6 +409,20 @@ QString areaText(const Bytes& b, qsizetype at, bool relative, int baseRow, int b
     const bool wholeRow = !relative && (c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF;
     return cellText(r1, c1, relative, baseRow, baseCol, wholeColumn, wholeRow) + QLatin1Char(':') +
            cellText(r2, c2, relative, baseRow, baseCol, wholeColumn, wholeRow);
+}
+
+// How a formula names the sheets of an EXTERNSHEET entry ("Tarifas!", "'Enero:Marzo'!"); empty
+// for another workbook's or an entry that names no sheet of this one.
+QString sheetPrefix(const Externals& ext, int ixti)
+{
+    if (ixti < 0 || ixti >= ext.refs.size()) return {};
+    const auto& x = ext.refs[ixti];
+    if (x[0] < 0 || x[0] >= ext.internal.size() || !ext.internal[x[0]]) return {};
+    if (x[1] < 0 || x[1] >= ext.sheets.size() || x[2] < 0 || x[2] >= ext.sheets.size()) return {};
+    const QString first = ext.sheets[x[1]];
+    if (x[1] == x[2]) return quotedSheet(first) + QLatin1Char('!');
+    const QString both = first + QLatin1Char(':') + ext.sheets[x[2]];
+    return QLatin1Char('\'') + QString(both).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'!");
 }
 
 // The text of a BIFF8 parsed formula (its tokens in reverse Polish order), as a .xlsx writes
@@ -423,16 +453,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Exte
         stack.append({name + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')'), 10});
         return true;
     };
-    auto sheetPrefix = [&](int ixti) -> QString {
-        if (ixti < 0 || ixti >= ext.refs.size()) return {};
-        const auto& x = ext.refs[ixti];
-        if (x[0] < 0 || x[0] >= ext.internal.size() || !ext.internal[x[0]]) return {};
-        if (x[1] < 0 || x[1] >= ext.sheets.size() || x[2] < 0 || x[2] >= ext.sheets.size()) return {};
-        const QString first = ext.sheets[x[1]];
-        if (x[1] == x[2]) return quotedSheet(first) + QLatin1Char('!');
-        const QString both = first + QLatin1Char(':') + ext.sheets[x[2]];
-        return QLatin1Char('\'') + QString(both).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'!");
-    };
+    auto sheetPrefix = [&](int ixti) -> QString { return ixti >= 0 && ixti < ext.prefixes.size() ? ext.prefixes[ixti] : QString(); };
     qsizetype at = 0;
     while (at < rgce.size()) {
         const int ptg = b.u8(at++);
@@ -923,6 +944,7 @@ bool read(const QString& file, Book& book, QString& error)
         book.styles.append(st);
     }
     for (const Entry& e : entries) ext.sheets << e.name;
+    for (int i = 0; i < ext.refs.size(); ++i) ext.prefixes << sheetPrefix(ext, i);
     // Each worksheet's records are its own: sheets that name the same records, or records
     // within another's, are a damaged file (read as they are, a small file would cost memory
     // and time without bound).

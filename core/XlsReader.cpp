@@ -93,6 +93,7 @@ bool XlsReader::selectSheet(int index)
     m_columns = s->lastColumn;
     // Worked out where it can be, else a saved result that can be what the sender sees (Xlsx::trustedResult).
     QHash<quint64, Xlsx::SavedFormula> formulas;
+    formulas.reserve(s->formulas.size());
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
         formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true});
     // A formula may look into the book's other sheets: at their values, and at their formulas'

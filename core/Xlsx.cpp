@@ -147,8 +147,46 @@ QString columnName(int column)
 
 bool parseCellRef(const QString& ref, int& row, int& column)
 {
+    return parseCellRef(QStringView(ref), row, column);
+}
+
+bool parseCellRef(QStringView ref, int& row, int& column)
+{
+    // The common plain form ("$B$12", "c3": ASCII letters then up to nine digits) is read in
+    // place; anything else takes the general path below.
+    {
+        qsizetype i = 0;
+        const qsizetype n = ref.size();
+        if (i < n && ref[i] == u'$') ++i;
+        int col = 0;
+        const qsizetype colStart = i;
+        while (i < n && col <= kMaxColumn) {
+            const char16_t ch = ref[i].unicode();
+            if (ch >= u'a' && ch <= u'z') col = col * 26 + (ch - u'a' + 1);
+            else if (ch >= u'A' && ch <= u'Z') col = col * 26 + (ch - u'A' + 1);
+            else break;
+            ++i;
+        }
+        if (i > colStart && col <= kMaxColumn && i < n) {
+            if (ref[i] == u'$') ++i;
+            const qsizetype digits = n - i;
+            int rw = 0;
+            bool plain = digits >= 1 && digits <= 9;
+            for (qsizetype k = i; plain && k < n; ++k) {
+                const char16_t ch = ref[k].unicode();
+                plain = ch >= u'0' && ch <= u'9';
+                rw = rw * 10 + (ch - u'0');
+            }
+            if (plain) {
+                if (rw < 1) return false;
+                row = rw;
+                column = col;
+                return true;
+            }
+        }
+    }
     int i = 0;
-    const QString r = ref.trimmed().toUpper();
+    const QString r = ref.trimmed().toString().toUpper();
     if (i < r.size() && r[i] == QLatin1Char('$')) ++i;
     int col = 0;
     const int colStart = i;

@@ -39,5 +39,6 @@ QVariant typedNumber(double value, int kind, bool date1904 = false);
 QString columnName(int column);
 // "B12" -> row 12, column 2 (also "$B$12"); false when it is not a cell reference.
 bool parseCellRef(const QString& ref, int& row, int& column);
+bool parseCellRef(QStringView ref, int& row, int& column);
 
 } // namespace Xlsx

@@ -114,8 +114,11 @@ private:
             }
             ++m_i;
         } else {
+            // Most references name no sheet: the name is copied only once its '!' is seen.
+            const int from = m_i;
             while (m_i < m_s.size() && m_s[m_i].unicode() < 128 && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == u'_' || m_s[m_i] == u'.'))
-                name += m_s[m_i++];
+                ++m_i;
+            if (m_i > from && m_i < m_s.size() && m_s[m_i] == u'!') name = m_s.mid(from, m_i - from);
         }
         if (name.isEmpty() || m_i >= m_s.size() || m_s[m_i] != u'!') {
             m_i = start;
@@ -136,7 +139,7 @@ private:
             const int from = m_i;
             while (m_i < m_s.size() && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == u'$') && m_s[m_i].unicode() < 128) ++m_i;
             if (m_i < m_s.size() && (m_s[m_i] == u'(' || m_s[m_i] == u'!' || m_s[m_i] == u'.' || m_s[m_i] == u'_')) return false;
-            return Xlsx::parseCellRef(m_s.mid(from, m_i - from), row, col);
+            return Xlsx::parseCellRef(QStringView(m_s).mid(from, m_i - from), row, col);
         };
         Area a;
         a.sheet = sheet;
@@ -300,7 +303,7 @@ private:
             }
         }
         bool ok = false;
-        const double d = m_s.mid(start, m_i - start).toDouble(&ok);
+        const double d = QStringView(m_s).mid(start, m_i - start).toDouble(&ok);
         if (!ok || !std::isfinite(d)) return std::nullopt;
         Node n;
         n.number = d;
@@ -437,8 +440,23 @@ struct KeyIndex {
 
 // The key indexes of one sheet's formulas, each range's made once (it holds only cells that were
 // known); a lookup through one is charged a cell of the budget.
+// Which keys an index holds: the sheet (case folded), the cells and their direction.
+struct KeyRange {
+    QString sheet;
+    int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+    bool down = true;
+    bool operator==(const KeyRange& o) const
+    {
+        return row1 == o.row1 && col1 == o.col1 && row2 == o.row2 && col2 == o.col2 && down == o.down && sheet == o.sheet;
+    }
+};
+size_t qHash(const KeyRange& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.sheet, k.row1, k.col1, k.row2, k.col2, k.down);
+}
+
 struct Lookups {
-    QHash<QString, KeyIndex> indexes;
+    QHash<KeyRange, KeyIndex> indexes;
     FormulaBudget* budget = nullptr;
 };
 
@@ -1040,9 +1058,9 @@ public:
     // is not known, one made for this lookup alone (`own`). Nothing when the budget ran out.
     const KeyIndex* keyIndex(const Area& a, bool down, KeyIndex& own)
     {
-        QString name;
+        KeyRange name;
         if (m_lookups) {
-            name = QStringLiteral("%1!%2,%3:%4,%5%6").arg(a.sheet.toCaseFolded()).arg(a.row1).arg(a.col1).arg(a.row2).arg(a.col2).arg(down ? 'v' : 'h');
+            name = {a.sheet.toCaseFolded(), a.row1, a.col1, a.row2, a.col2, down};
             if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
                 FormulaBudget* b = m_lookups->budget;
                 if (b && (b->exceeded || --b->left < 0)) {
@@ -1330,6 +1348,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
                                           QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
 {
     QHash<quint64, QVariant> done;
+    done.reserve(pending.size());
     QSet<quint64> visiting, failed;
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
@@ -1448,6 +1467,7 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     unknown.clear();
     QHash<quint64, PendingFormula> all, untrusted;
     QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
+    all.reserve(formulas.size());
     for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
         const FormulaCell saved = savedFormulaCell(*it, date1904);
         all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant()});

@@ -43,7 +43,19 @@ TEST(Xlsx, SerialDatesAndCellReferences)
     EXPECT_EQ(QPair(r, c), QPair(3, 27));
     EXPECT_TRUE(Xlsx::parseCellRef("xfd1048576", r, c));
     EXPECT_EQ(QPair(r, c), QPair(1048576, 16384));
-    for (const char* bad : {"12", "A0", "A-1", "", "A1B", "XFE1", "A+1"}) EXPECT_FALSE(Xlsx::parseCellRef(bad, r, c)) << bad;
+    for (const char* bad : {"12", "A0", "A-1", "", "A1B", "XFE1", "A+1", "XFDA1", "$$A1", "A$$1", "A", "$", "A1.5", "A1!"})
+        EXPECT_FALSE(Xlsx::parseCellRef(bad, r, c)) << bad;
+    // Around the plain form: spaces about it, a '$' before the row alone, long and padded rows.
+    const QList<std::tuple<QString, int, int>> also{{" b12 ", 12, 2}, {"A$7", 7, 1}, {"IV65536", 65536, 256}, {"c007", 7, 3},
+                                                    {"A1234567890", 1234567890, 1}, {"$iv$1", 1, 256}};
+    for (const auto& [ref, row, column] : also) {
+        r = c = 0;
+        EXPECT_TRUE(Xlsx::parseCellRef(ref, r, c)) << ref.toStdString();
+        EXPECT_EQ(QPair(r, c), QPair(row, column)) << ref.toStdString();
+        r = c = 0;
+        EXPECT_TRUE(Xlsx::parseCellRef(QStringView(ref), r, c)) << ref.toStdString();
+        EXPECT_EQ(QPair(r, c), QPair(row, column)) << ref.toStdString();
+    }
 }
 
 TEST(Xlsx, WrittenWorkbookReadsBackCellForCell)
