@@ -33,9 +33,11 @@ double fraccion(const QString& s)
     return (t.left(2).toInt() * 60 + t.mid(2).toInt()) / 1440.0;
 }
 
-QString numeroTexto(double v)
+QString numeroTexto(double v, int decimales = 2)
 {
-    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    QString s = QString::number(v, 'f', decimales);
+    if (s.contains(QLatin1Char('.'))) s.remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
 } // namespace
@@ -69,6 +71,11 @@ QString horasxDia(const QStringList& dias, int minComida)
 double horasEntrada(const QString& texto, int n)
 {
     return texto.split(QLatin1Char(',')).value(n).trimmed().toDouble();
+}
+
+QString horasPagoTexto(double horas)
+{
+    return numeroTexto(horas, 4);
 }
 
 QString formatoHora(const QString& pieza)
@@ -197,7 +204,7 @@ QList<QPair<QString, QVariant>> columnas(const Turno& t, int usuario)
     QStringList pago;
     for (int i = 0; i < 7; ++i) {
         const double h = horasEntrada(t.horasPago, i);
-        pago << numeroTexto(h > 0 ? h : horasDia(dias[i], t.minComida));
+        pago << (h > 0 ? horasPagoTexto(h) : numeroTexto(horasDia(dias[i], t.minComida)));
     }
     auto texto = [](const QString& s) { return QString(s.isNull() ? QStringLiteral("") : s); };
     QList<QPair<QString, QVariant>> c{

@@ -21,6 +21,9 @@ double horasDia(const QString& texto, int minComida);
 QString horasxDia(const QStringList& dias, int minComida);
 // Entry n (0 = Monday) of a HorasxDia or HorasPago text; a missing entry reads as 0.
 double horasEntrada(const QString& texto, int n);
+// An entry of HorasPago as stored and shown: up to four decimals, as its editor takes them
+// ("7.3333", "7.25", "8").
+QString horasPagoTexto(double horas);
 // A field printed as "0#:##" ("0800" -> "08:00"); an empty field stays empty.
 QString formatoHora(const QString& pieza);
 

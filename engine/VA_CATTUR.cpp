@@ -412,7 +412,7 @@ void VA_CATTUR::nBarra1_Leer(nRecordset&, int& esUpdate)
         m_grid->setTextMatrix(r, 6, horas);
         double pago = Turnos::horasEntrada(t.horasPago, r - 1);
         if (pago == 0) pago = horas;
-        m_grid->setTextMatrix(r, 7, pago);
+        m_grid->setTextMatrix(r, 7, Turnos::horasPagoTexto(pago)); // its four decimals, not the grid's two
         suma += horas;
         sumaPago += pago;
     }

@@ -4,6 +4,8 @@
 // guarded delete and the schedule copy.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
+
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
@@ -168,7 +170,7 @@ TEST_P(ShiftWindow, ToleranceOptionsAndTheirStoredValues)
 }
 
 // Hours keep their decimals through a row edit and a save: the day's hours (8.33), the hours to
-// pay (7.25) and the overtime cap (12.75) are not cut to one decimal.
+// pay (7.25, and four decimals as 7.3333) and the overtime cap (12.75) are not cut.
 TEST_P(ShiftWindow, HoursKeepTheirDecimalsThroughARowEdit)
 {
     Turnos::Turno t;
@@ -190,12 +192,28 @@ TEST_P(ShiftWindow, HoursKeepTheirDecimalsThroughARowEdit)
         EXPECT_TRUE(w->editor(c.editor)->FormatText().startsWith(QString::fromLatin1(c.texto))) << w->editor(c.editor)->FormatText().toStdString();
     }
     w->terminarRenglon();
+    // four decimals of hours to pay, as its editor takes them, shown, edited and saved whole
+    ASSERT_TRUE(w->editarRenglon(2));
+    w->editor(7)->setText(QStringLiteral("7.3333"));
+    w->terminarRenglon();
+    EXPECT_EQ(w->grid()->TextMatrix(2, 7).toString(), QStringLiteral("7.3333"));
     w->campo(VA_CATTUR::txtTopeExtras)->setText(12.75);
     w->campo(VA_CATTUR::txtTopeExtras)->setModificado(true);
     EXPECT_EQ(w->campo(VA_CATTUR::txtTopeExtras)->FormatText(), QStringLiteral("12.75"));
     ASSERT_TRUE(grabar()) << shown();
     EXPECT_DOUBLE_EQ(col(1, QStringLiteral("TopeExtras")).toDouble(), 12.75);
-    EXPECT_EQ(col(1, QStringLiteral("HorasPago")).section(QLatin1Char(','), 0, 0), QStringLiteral("7.25"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")).section(QLatin1Char(','), 0, 1), QStringLiteral("7.25,7.3333"));
+    // read again: the grid and the row's editor show the four decimals, and an untouched row saves them
+    w->barra()->Reload();
+    EXPECT_EQ(w->grid()->FormatText(2, 7), QStringLiteral("7.3333"));
+    kvtest::foto(QStringLiteral("turno-horas-a-pagar"), w.get());
+    ASSERT_TRUE(w->editarRenglon(2));
+    EXPECT_DOUBLE_EQ(w->editor(7)->Text().toDouble(), 7.3333);
+    w->terminarRenglon();
+    w->campo(VA_CATTUR::txtTopeExtras)->setText(12.5);
+    w->campo(VA_CATTUR::txtTopeExtras)->setModificado(true);
+    ASSERT_TRUE(grabar()) << shown();
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")).section(QLatin1Char(','), 0, 1), QStringLiteral("7.25,7.3333"));
     EXPECT_EQ(col(1, QStringLiteral("HorasxDia")).section(QLatin1Char(','), 0, 0), QStringLiteral("8.33"));
 }
 
