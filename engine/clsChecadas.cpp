@@ -1,6 +1,7 @@
 #include "engine/clsChecadas.h"
 
 #include "controls/nConnection.h"
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -502,24 +503,19 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
     QString cad = p_sCad;
     if (cad.trimmed().size() >= 10) {
         if (p_bCsv) {
-            const QStringList f = cad.split(QLatin1Char(','));
-            const long emp = long(RutinasAsistencia::lVal(f.value(0)));
-            const QDateTime d = fechaCampo(f.value(3));
-            if (emp > 0 && d.isValid()) {
+            LineaCsv l;
+            if (leeLineaCsv(cad, p_bBioStar, l)) {
+                const long emp = l.empleado;
+                const QDateTime& d = l.dia;
                 if (!(inicio.isValid() && d.date() < inicio)) {
                     if (p_bBioStar) {
-                        const QString ev = f.value(1).trimmed();
+                        const QString ev = l.evento;
                         const bool valido = m_par.swEmpresa != Insta::kEdicion403
                                             || ev == QLatin1String("1:N authentication succeeded (Fingerprint)")
                                             || ev == QLatin1String("Autenticacion correcta");
                         if (valido) stage(emp, d, 0, QString());
                     } else {
-                        for (int i = 5; i <= 8; ++i) {
-                            const QString c = f.value(i).trimmed();
-                            if (c.isEmpty()) continue;
-                            const QTime h = horaCampo(c);
-                            if (h.isValid()) stage(emp, QDateTime(d.date(), h), 0, QString());
-                        }
+                        for (const QTime& h : l.horas) stage(emp, QDateTime(d.date(), h), 0, QString());
                     }
                     ++m_lTotal;
                 }
@@ -594,6 +590,29 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
     if (!p_bImportando) {
         if (!RutinasAsistencia::RegisterGet(QStringLiteral("FILEMORVANE"), 0).trimmed().isEmpty()) ProcesaArchivoMorvane(p_sCad);
     }
+    return true;
+}
+
+bool clsChecadas::leeLineaCsv(const QString& linea, bool bioStar, LineaCsv& l)
+{
+    l = LineaCsv{};
+    const QStringList f = linea.split(QLatin1Char(','));
+    double emp = 0;
+    if (!kv::CeldaImport::numeroDeTexto(f.value(0), emp) || emp != std::trunc(emp) || emp < 1 || emp > 2147483647.0) return false;
+    const QDateTime d = fechaCampo(f.value(3));
+    if (!d.isValid()) return false;
+    if (!bioStar) {
+        for (int i = 5; i <= 8; ++i) {
+            const QString c = f.value(i).trimmed();
+            if (c.isEmpty()) continue;
+            const QTime h = horaCampo(c);
+            if (!h.isValid()) return false;
+            l.horas << h;
+        }
+    }
+    l.empleado = long(emp);
+    l.dia = d;
+    l.evento = f.value(1).trimmed();
     return true;
 }
 
