@@ -431,6 +431,10 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
         if (csv && numero == 1) continue;
         if (linea.trimmed().isEmpty()) continue;
         if (vorda) {
+            if (clsChecadas::LineaCsv l; csv && linea.contains(QLatin1Char(',')) && !clsChecadas::leeLineaVorda(linea, l)) {
+                error(numero, linea, r); // never placed for another employee ("1 0" is no employee 10)
+                continue;
+            }
             m_chk.AgregarChecadasVORDA(linea, cc, csv);
             continue;
         }

@@ -71,11 +71,14 @@ public:
     // file import names it.
     struct LineaCsv {
         long empleado = 0;
-        QDateTime dia;
-        QList<QTime> horas; // the times of fields 6 to 9 given, in their order
-        QString evento;     // field 2: BioStar's event
+        QDate dia;
+        QList<QDateTime> checadas; // the line's punches, in the order of its fields
+        QString evento;            // field 2: BioStar's event
     };
     static bool leeLineaCsv(const QString& linea, bool bioStar, LineaCsv& l);
+    // A line of the special comma-separated layout (AgregarChecadasVORDA), read the same way: the
+    // employee in field 1, the day in field 6, fields 2 to 5 each empty or up to four digits HHMM.
+    static bool leeLineaVorda(const QString& linea, LineaCsv& l);
     // One line of a clock's USB export, read whole: leading blanks, an employee number of 1 to 9
     // digits, one blank or TAB, "YYYY-MM-DD hh:mm:ss" (a real date and time), then anything. A
     // line of any other shape is not read at all, so that it cannot put a punch on another
