@@ -193,9 +193,8 @@ bool solExisteEmpleado(long empleado, QHash<long, bool>& cache, const kv::sql::D
 
 // The rows of a request sheet, read down column A until kSolBlancosFin blank ones in a row or a
 // word under the rows (a "Total" line, a signature: kv::FinDeDatos); rows above the "EMPLEADO"
-// title are not data. `paso` runs on every row read, `titulo` on the
-// title row, `dato` on each row below it with the cell as read; a false from `dato` ends the
-// walk and is returned.
+// title are not data. `paso` runs on every row read, `titulo` on the title row, `dato` on each
+// row below it with the cell as read; a false from `dato` ends the walk and is returned.
 template <class Paso, class Titulo, class Dato>
 bool solRecorreHoja(const SolHoja& h, Paso&& paso, Titulo&& titulo, Dato&& dato)
 {
