@@ -131,11 +131,15 @@ bool CeldaImport::esPalabra(const QVariant& v)
 QString CeldaImport::resumen(const QStringList& lineas, int primeras)
 {
     if (lineas.isEmpty()) return QString();
-    QStringList l{lineas.size() == 1 ? QStringLiteral("No se importó 1 renglón:")
-                                     : QStringLiteral("No se importaron %1 renglones:").arg(lineas.size())};
-    l << lineas.mid(0, primeras);
-    if (lineas.size() > primeras) l << QStringLiteral("... y %1 más.").arg(lineas.size() - primeras);
-    return l.join(QLatin1Char('\n'));
+    return (lineas.size() == 1 ? QStringLiteral("No se importó 1 renglón:") : QStringLiteral("No se importaron %1 renglones:").arg(lineas.size()))
+        + QLatin1Char('\n') + CeldaImport::primeras(lineas, primeras);
+}
+
+QString CeldaImport::primeras(const QStringList& lineas, int cuantas, const QString& separador)
+{
+    QStringList l = lineas.mid(0, cuantas);
+    if (lineas.size() > cuantas) l << QStringLiteral("... y %1 más.").arg(lineas.size() - cuantas);
+    return l.join(separador);
 }
 
 bool FinDeDatos::palabraFinal(int fila, bool conDatos)
@@ -147,7 +151,11 @@ bool FinDeDatos::palabraFinal(int fila, bool conDatos)
     for (int f = std::max(fila, m_vistaHasta) + 1; f <= m_ultima; ++f) {
         m_vistaHasta = f;
         const QVariant v = m_clave(f);
-        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) return true;
+        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) {
+            if (++m_blancos >= m_blancosFin) return true;
+            continue;
+        }
+        m_blancos = 0;
         if (!CeldaImport::esPalabra(v)) {
             m_siguiente = f;
             return false;

@@ -64,17 +64,23 @@ struct CeldaImport {
     // What a sheet did not import, one line per row, told once: "No se importaron N renglones:",
     // the first lines as they are and, past them, how many more ("... y 30 más."); empty for none.
     static QString resumen(const QStringList& lineas, int primeras = 5);
+    // The refusals of a book imported whole or not at all, told once: the first lines as they are,
+    // parted by separador, and past them how many more ("... y 30 más."); empty for none.
+    static QString primeras(const QStringList& lineas, int cuantas = 5, const QString& separador = QStringLiteral("\n"));
 };
 
 // The employee column of a sheet whose rows run down from under its titles until one has no
-// employee. A word there (a "Total" line, a note, a signature: CeldaImport::esPalabra) under the
-// rows read as data ends the data when no row below it, up to the first empty one, holds
-// anything but words; a word above every employee, or with employees still below it, is no end:
-// the import refuses it as any other cell, so no row below is lost unsaid.
+// employee (or, for the imports that pass empty rows, until blancosFin empty rows in a row). A
+// word there (a "Total" line, a note, a signature: CeldaImport::esPalabra) under the rows read as
+// data ends the data when no row below it, down to where the data would end, holds anything but
+// words; a word above every employee, or with employees still below it, is no end: the import
+// refuses it as any other cell, so no row below is lost unsaid.
 class FinDeDatos {
 public:
-    // clave gives the employee cell of a row; ultimaFila is the last row the import reads.
-    FinDeDatos(std::function<QVariant(int fila)> clave, int ultimaFila) : m_clave(std::move(clave)), m_ultima(ultimaFila) {}
+    // clave gives the employee cell of a row; ultimaFila is the last row the import reads;
+    // blancosFin the empty rows in a row that end the data.
+    FinDeDatos(std::function<QVariant(int fila)> clave, int ultimaFila, int blancosFin = 1)
+        : m_clave(std::move(clave)), m_ultima(ultimaFila), m_blancosFin(blancosFin) {}
     // Whether the word in the employee cell of fila ends the data; conDatos: rows above it
     // held employees.
     bool palabraFinal(int fila, bool conDatos);
@@ -82,6 +88,8 @@ public:
 private:
     std::function<QVariant(int)> m_clave;
     int m_ultima = 0;
+    int m_blancosFin = 1;
+    int m_blancos = 0;      // empty rows in a row at the end of those looked at
     int m_vistaHasta = 0;   // rows looked at below the words so far
     int m_siguiente = 0;    // the row below them that holds something but a word, 0 when none
 };

@@ -147,8 +147,9 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
         if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
         if (csv) {
             if (numero == 1 || linea.trimmed().isEmpty()) continue; // header
-            const QStringList c = linea.split(QLatin1Char(','));
-            if (c.size() < 4 || RutinasAsistencia::lVal(c[0]) <= 0) {
+            // A line whose employee, day or times cannot be read whole is named, never placed
+            // for another employee ("1 0" is no employee 10) or with a time left out.
+            if (clsChecadas::LineaCsv l; !clsChecadas::leeLineaCsv(linea, bioStar, l)) {
                 error(numero, linea, r);
                 continue;
             }
@@ -430,6 +431,10 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
         if (csv && numero == 1) continue;
         if (linea.trimmed().isEmpty()) continue;
         if (vorda) {
+            if (clsChecadas::LineaCsv l; csv && linea.contains(QLatin1Char(',')) && !clsChecadas::leeLineaVorda(linea, l)) {
+                error(numero, linea, r); // never placed for another employee ("1 0" is no employee 10)
+                continue;
+            }
             m_chk.AgregarChecadasVORDA(linea, cc, csv);
             continue;
         }

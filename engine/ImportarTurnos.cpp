@@ -150,6 +150,9 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
         bool encabezado = false;
         int vacios = 0;
         const int ultimo = qMin(x.lastRow(), kMaxRenglones);
+        // A cell whose formula has no value known is something below a word, never an empty row.
+        kv::FinDeDatos fin([&](int f) { return x.problem(f, 1).isEmpty() ? x.value(f, 1) : QVariant(0); }, ultimo, kMaxVacios);
+        bool conDatos = false;
         for (int r = 1; r <= ultimo; ++r) {
             if (avance.paso) avance.paso(leidos + r);
             const QString a = x.text(r, 1).trimmed();
@@ -162,6 +165,11 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
                 encabezado = a.toUpper() == QStringLiteral("EMPLEADO");
                 continue;
             }
+            // A word under the rows (a "Total" line, a signature) ends the sheet's data; above
+            // them or among them it is an employee that does not exist.
+            const bool palabra = x.problem(r, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(r, 1));
+            if (palabra && fin.palabraFinal(r, conDatos)) break;
+            conDatos = conDatos || !palabra;
             const QString c = x.text(r, 3), d = x.text(r, 4), e = x.text(r, 5).trimmed();
             const QString donde = QStringLiteral("\n") + celda + QString::number(r);
             // A formula whose value is not known is named, never read as an empty cell.
@@ -225,9 +233,7 @@ bool Importar(const QString& archivo, const QList<Horario>& lista, int usuario, 
     QStringList errores;
     if (!Validar(archivo, lista, &filas, &errores, avance)) {
         const bool sinArchivo = archivo.trimmed().isEmpty();
-        QStringList mostrar = errores.mid(0, 20);
-        if (errores.size() > 20) mostrar << QStringLiteral("... y %1 más.").arg(errores.size() - 20);
-        kv::MsgBox(mostrar.join(QStringLiteral("\n\n")), sinArchivo ? kv::vbInformation : kv::vbExclamation);
+        kv::MsgBox(kv::CeldaImport::primeras(errores, 5, QStringLiteral("\n\n")), sinArchivo ? kv::vbInformation : kv::vbExclamation);
         return false;
     }
     const kv::descansos::Firma firma{usuario, QDateTime::currentDateTime()};

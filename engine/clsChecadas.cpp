@@ -1,6 +1,7 @@
 #include "engine/clsChecadas.h"
 
 #include "controls/nConnection.h"
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -160,6 +161,15 @@ QTime horaCampo(const QString& campo)
         if (h.isValid()) return h;
     }
     return QTime();
+}
+
+// The employee of a punch line: a whole number above 0, written alone (blanks only around it).
+bool empleadoCampo(const QString& campo, long& empleado)
+{
+    double n = 0;
+    if (!kv::CeldaImport::numeroDeTexto(campo, n) || n != std::trunc(n) || n < 1 || n > 2147483647.0) return false;
+    empleado = long(n);
+    return true;
 }
 } // namespace
 
@@ -502,25 +512,15 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
     QString cad = p_sCad;
     if (cad.trimmed().size() >= 10) {
         if (p_bCsv) {
-            const QStringList f = cad.split(QLatin1Char(','));
-            const long emp = long(RutinasAsistencia::lVal(f.value(0)));
-            const QDateTime d = fechaCampo(f.value(3));
-            if (emp > 0 && d.isValid()) {
-                if (!(inicio.isValid() && d.date() < inicio)) {
-                    if (p_bBioStar) {
-                        const QString ev = f.value(1).trimmed();
-                        const bool valido = m_par.swEmpresa != Insta::kEdicion403
-                                            || ev == QLatin1String("1:N authentication succeeded (Fingerprint)")
-                                            || ev == QLatin1String("Autenticacion correcta");
-                        if (valido) stage(emp, d, 0, QString());
-                    } else {
-                        for (int i = 5; i <= 8; ++i) {
-                            const QString c = f.value(i).trimmed();
-                            if (c.isEmpty()) continue;
-                            const QTime h = horaCampo(c);
-                            if (h.isValid()) stage(emp, QDateTime(d.date(), h), 0, QString());
-                        }
-                    }
+            LineaCsv l;
+            if (leeLineaCsv(cad, p_bBioStar, l)) {
+                if (!(inicio.isValid() && l.dia < inicio)) {
+                    const QString& ev = l.evento;
+                    const bool valido = !p_bBioStar || m_par.swEmpresa != Insta::kEdicion403
+                                        || ev == QLatin1String("1:N authentication succeeded (Fingerprint)")
+                                        || ev == QLatin1String("Autenticacion correcta");
+                    if (valido)
+                        for (const QDateTime& t : l.checadas) stage(l.empleado, t, 0, QString());
                     ++m_lTotal;
                 }
             } else {
@@ -597,6 +597,45 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
     return true;
 }
 
+bool clsChecadas::leeLineaCsv(const QString& linea, bool bioStar, LineaCsv& l)
+{
+    l = LineaCsv{};
+    const QStringList f = linea.split(QLatin1Char(','));
+    const QDateTime d = fechaCampo(f.value(3));
+    if (!empleadoCampo(f.value(0), l.empleado) || !d.isValid()) return false;
+    l.dia = d.date();
+    if (bioStar) {
+        l.checadas << d;
+    } else {
+        for (int i = 5; i <= 8; ++i) {
+            const QString c = f.value(i).trimmed();
+            if (c.isEmpty()) continue;
+            const QTime h = horaCampo(c);
+            if (!h.isValid()) return false;
+            l.checadas << QDateTime(d.date(), h);
+        }
+    }
+    l.evento = f.value(1).trimmed();
+    return true;
+}
+
+bool clsChecadas::leeLineaVorda(const QString& linea, LineaCsv& l)
+{
+    l = LineaCsv{};
+    const QStringList f = linea.split(QLatin1Char(','));
+    const QDateTime d = fechaCampo(f.value(5));
+    if (!empleadoCampo(f.value(0), l.empleado) || !d.isValid()) return false;
+    l.dia = d.date();
+    for (int i = 1; i <= 4; ++i) {
+        const QString c = f.value(i).trimmed();
+        if (c.isEmpty()) continue;
+        if (c.size() > 4 || !std::all_of(c.begin(), c.end(), digitoAscii)) return false;
+        const QString hhmm = c.rightJustified(4, QLatin1Char('0'));
+        l.checadas << QDateTime(d.date(), QTime(0, 0)).addSecs(hhmm.left(2).toInt() * 3600 + hhmm.mid(2, 2).toInt() * 60);
+    }
+    return true;
+}
+
 clsChecadas::LineaUSB clsChecadas::AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCcto,
                                                       const QDateTime& p_dtFechaInicio, bool p_bComedor)
 {
@@ -622,17 +661,9 @@ bool clsChecadas::AgregarChecadasVORDA(const QString& p_sCad, const QString&, bo
 {
     m_bProcesando = true;
     if (!p_sCad.contains(QLatin1Char(',')) || !p_bCsv) return false;
-    const QStringList f = p_sCad.split(QLatin1Char(','));
-    const long emp = long(RutinasAsistencia::lVal(f.value(0)));
-    const QDateTime d = fechaCampo(f.value(5));
-    if (emp > 0 && d.isValid()) {
-        for (int i = 1; i <= 4; ++i) {
-            const QString c = f.value(i).trimmed();
-            if (c.isEmpty()) continue;
-            const QString hhmm = c.rightJustified(4, QLatin1Char('0'));
-            stage(emp, QDateTime(d.date(), QTime(0, 0)).addSecs(hhmm.left(2).toInt() * 3600 + hhmm.mid(2, 2).toInt() * 60), 0,
-                  QString());
-        }
+    LineaCsv l;
+    if (leeLineaVorda(p_sCad, l)) {
+        for (const QDateTime& t : l.checadas) stage(l.empleado, t, 0, QString());
     } else {
         log(QStringLiteral("Error en registro. Empleado=0 o fecha cero"));
     }

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,22 @@ public:
 
     bool AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
                          const QDateTime& p_dtInicio, bool p_bBioStar);
+    // One line of a comma-separated punch file, read whole: field 1 the employee, a whole number
+    // above 0 written alone (blanks only around it, as every import reads a number written as
+    // text); field 4 the day (and, for BioStar, the time); other than BioStar, fields 6 to 9 each
+    // empty or a time. A line with anything else there ("1 0", "25a", "8 :00") is not read at
+    // all, so that it cannot put a punch on another employee or at another time: false, and the
+    // file import names it.
+    struct LineaCsv {
+        long empleado = 0;
+        QDate dia;
+        QList<QDateTime> checadas; // the line's punches, in the order of its fields
+        QString evento;            // field 2: BioStar's event
+    };
+    static bool leeLineaCsv(const QString& linea, bool bioStar, LineaCsv& l);
+    // A line of the special comma-separated layout (AgregarChecadasVORDA), read the same way: the
+    // employee in field 1, the day in field 6, fields 2 to 5 each empty or up to four digits HHMM.
+    static bool leeLineaVorda(const QString& linea, LineaCsv& l);
     // One line of a clock's USB export, read whole: leading blanks, an employee number of 1 to 9
     // digits, one blank or TAB, "YYYY-MM-DD hh:mm:ss" (a real date and time), then anything. A
     // line of any other shape is not read at all, so that it cannot put a punch on another

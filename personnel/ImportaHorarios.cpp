@@ -46,10 +46,8 @@ long numeroEmpleado(const QString& texto)
     return long(std::nearbyint(n));
 }
 
-void impAviso(const QString& texto, int fila)
-{
-    kv::MsgBox(texto + QStringLiteral("\nFila: ") + QString::number(fila), kv::vbExclamation);
-}
+// A refused row as the closing message names it.
+QString impAviso(const QString& texto, int fila) { return texto + QStringLiteral("\nFila: ") + QString::number(fila); }
 
 } // namespace
 
@@ -167,6 +165,9 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
     int colHorario = 0, colSupervisor = 0, colDescanso = 0;
     bool encabezado = false;
     int vacias = 0;
+    // A cell whose formula has no value known is something below a word, never an empty row.
+    kv::FinDeDatos fin([&](int f) { return x.problem(f, 1).isEmpty() ? x.value(f, 1) : QVariant(0); }, kImpMaxFilas, kImpMaxVacias);
+    bool conDatos = false;
     for (int k = 1; k <= kImpMaxFilas; ++k) {
         const QString c1 = impCelda(x, k, 1);
         if (c1.isEmpty() && x.problem(k, 1).isEmpty()) {
@@ -193,6 +194,11 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
             continue;
         }
         if (!encabezado) continue;
+        // A word under the rows (a "Total" line, a signature) ends the sheet's data; above them or
+        // among them it is an employee that does not exist.
+        const bool palabra = x.problem(k, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(k, 1));
+        if (palabra && fin.palabraFinal(k, conDatos)) break;
+        conDatos = conDatos || !palabra;
         Fila f;
         f.fila = k;
         f.empleado = c1;
@@ -243,50 +249,46 @@ bool ImportaHorarios::Validar(const QList<Hoja>& hojas)
 {
     const kv::sql::Donde donde(kImpModulo, QStringLiteral("Validar"));
     const bool horarios = hojas.isEmpty() || !hojas.first().conSupervisor;
-    bool ok = true;
+    // Every refused row is told, once, in one message: the book is written whole or not at all.
+    QStringList rechazos;
     for (const Hoja& hoja : hojas) {
         for (const Fila& f : hoja.filas) {
             if (!f.problema.isEmpty()) {
-                impAviso(QStringLiteral("La importación no puede continuar: ") + f.problema, f.fila);
-                ok = false;
-                break;
+                rechazos << impAviso(QStringLiteral("La importación no puede continuar: ") + f.problema, f.fila);
+                continue;
             }
             // A date cell that holds something and yet no date (a 0 in a date cell) is told,
             // never taken for a row without a date.
             if (horarios && !f.fecha.isEmpty() && !fechaSemana(f.fecha).isValid()) {
-                impAviso(QStringLiteral("La importación no puede continuar, la fecha ") + f.fecha +
-                             QStringLiteral(" no es válida, favor de verificar."),
-                         f.fila);
-                ok = false;
-                break;
+                rechazos << impAviso(QStringLiteral("La importación no puede continuar, la fecha ") + f.fecha +
+                                         QStringLiteral(" no es válida, favor de verificar."),
+                                     f.fila);
+                continue;
             }
             const QString codigo = f.horario.toUpper();
             // a blank code is a row without a schedule
             if (f.conHorario && !codigo.isEmpty() && filaHorario(codigo) < 0) {
-                impAviso(QStringLiteral("La importación no puede continuar, el horario ") + codigo +
-                             QStringLiteral(" no esta registrado, favor de verificar."),
-                         f.fila);
-                ok = false;
-                break;
+                rechazos << impAviso(QStringLiteral("La importación no puede continuar, el horario ") + codigo +
+                                         QStringLiteral(" no esta registrado, favor de verificar."),
+                                     f.fila);
+                continue;
             }
             bool diasOk = true;
             if (f.conDescanso) mascaraDescanso(f.descanso, &diasOk);
             if (!diasOk) {
-                impAviso(QStringLiteral("La importación no puede continuar, el descanso ") + f.descanso +
-                             QStringLiteral(" no es válido, favor de verificar."),
-                         f.fila);
-                ok = false;
-                break;
+                rechazos << impAviso(QStringLiteral("La importación no puede continuar, el descanso ") + f.descanso +
+                                         QStringLiteral(" no es válido, favor de verificar."),
+                                     f.fila);
+                continue;
             }
             const long empleado = numeroEmpleado(f.empleado);
             const QVariant existe = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
                                                      {qlonglong(empleado)}, donde);
             if (!existe.isValid() || empleado <= 0) {
-                impAviso(QStringLiteral("La importación no puede continuar, el trabajador ") + f.empleado +
-                             QStringLiteral(" no existe, favor de verificar."),
-                         f.fila);
-                ok = false;
-                break;
+                rechazos << impAviso(QStringLiteral("La importación no puede continuar, el trabajador ") + f.empleado +
+                                         QStringLiteral(" no existe, favor de verificar."),
+                                     f.fila);
+                continue;
             }
             // the user changes only the employees he may handle
             kv::FiltroEmpleados filtro;
@@ -294,15 +296,16 @@ bool ImportaHorarios::Validar(const QList<Hoja>& hojas)
             const QVariant alcanza = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS]") + filtro.where(),
                                                       filtro.valores(), donde);
             if (!alcanza.isValid()) {
-                impAviso(QStringLiteral("La importación no puede continuar, no tiene permisos para modificar datos del trabajador ") +
-                             f.empleado + QStringLiteral(", favor de verificar."),
-                         f.fila);
-                ok = false;
-                break;
+                rechazos << impAviso(QStringLiteral("La importación no puede continuar, no tiene permisos para modificar datos del trabajador ") +
+                                         f.empleado + QStringLiteral(", favor de verificar."),
+                                     f.fila);
+                continue;
             }
         }
     }
-    return ok;
+    if (rechazos.isEmpty()) return true;
+    kv::MsgBox(kv::CeldaImport::primeras(rechazos, 5, QStringLiteral("\n\n")), kv::vbExclamation);
+    return false;
 }
 
 bool ImportaHorarios::Importar(const QString& ruta, QList<CambioImportado>& cambios)

@@ -191,15 +191,19 @@ bool solExisteEmpleado(long empleado, QHash<long, bool>& cache, const kv::sql::D
     return existe;
 }
 
-// The rows of a request sheet, read down column A until kSolBlancosFin blank ones in a row;
-// rows above the "EMPLEADO" title are not data. `paso` runs on every row read, `titulo` on the
-// title row, `dato` on each row below it with the cell as read; a false from `dato` ends the
-// walk and is returned.
+// The rows of a request sheet, read down column A until kSolBlancosFin blank ones in a row or a
+// word under the rows (a "Total" line, a signature: kv::FinDeDatos); rows above the "EMPLEADO"
+// title are not data. `paso` runs on every row read, `titulo` on the title row, `dato` on each
+// row below it with the cell as read; a false from `dato` ends the walk and is returned.
 template <class Paso, class Titulo, class Dato>
 bool solRecorreHoja(const SolHoja& h, Paso&& paso, Titulo&& titulo, Dato&& dato)
 {
     bool enDatos = false;
     int blancos = 0;
+    // A cell whose formula has no value known is something below a word, never an empty row.
+    const auto clave = [&h](int f) { return h.problemas.contains(SolHoja::clave(f, 1)) ? QVariant(0) : h.valor(f, 1); };
+    kv::FinDeDatos fin(clave, kSolMaxFilas, kSolBlancosFin);
+    bool conDatos = false;
     for (int f = 1; f <= kSolMaxFilas; ++f) {
         paso(f);
         const QString a = h.texto(f, 1);
@@ -214,6 +218,10 @@ bool solRecorreHoja(const SolHoja& h, Paso&& paso, Titulo&& titulo, Dato&& dato)
             if (enDatos) titulo(f);
             continue;
         }
+        // Above the rows or among them a word is an employee that does not exist.
+        const bool palabra = !h.problemas.contains(SolHoja::clave(f, 1)) && kv::CeldaImport::esPalabra(h.valor(f, 1));
+        if (palabra && fin.palabraFinal(f, conDatos)) break;
+        conDatos = conDatos || !palabra;
         if (!dato(f, a)) return false;
     }
     return true;
@@ -516,8 +524,10 @@ void Salida::limpiar()
 bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo>& horarios, Validacion& v)
 {
     v = Validacion{};
+    // Interactive, every problem is told once the book is read, in one message.
+    QStringList cajas;
     auto problema = [&](const QString& coleccion, const QString& caja) {
-        if (interactivo) kv::MsgBox(caja, kv::vbExclamation);
+        if (interactivo) cajas << caja;
         else if (v.problemas.size() < kSolMaxProblemas) v.problemas << coleccion;
     };
     if (archivo.trimmed().isEmpty()) {
@@ -527,7 +537,8 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
     }
     SolLibro libro;
     if (!solLeerLibro(archivo, libro)) {
-        problema(libro.error, libro.error);
+        if (interactivo) kv::MsgBox(libro.error, kv::vbExclamation);
+        else v.problemas << libro.error;
         return false;
     }
     const kv::sql::Donde donde(kSolModulo, QStringLiteral("Validar"), QString(), interactivo);
@@ -599,6 +610,7 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
         v.colSupervisor << k.supervisor;
     }
     v.tipo = v.colSupervisor.value(0) > 0 ? kTipoSupervisor : kTipoCambioHorario;
+    if (!cajas.isEmpty()) kv::MsgBox(kv::CeldaImport::primeras(cajas, 5, QStringLiteral("\n\n")), kv::vbExclamation);
     return true;
 }
 

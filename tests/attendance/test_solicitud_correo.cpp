@@ -278,12 +278,14 @@ TEST_P(SolicitudDb, ValidationFindsTheColumnsTheKindAndEveryProblem)
                            QString::fromUtf8("Linea 7, La importación no se realizó, el horario XYZ no esta registrado, favor de verificar."),
                            QString::fromUtf8("Linea 7, La importación no se realizó, los días de descanso '' no son válidos, favor de verificar.")}));
 
-    // Interactive: each problem in a box instead.
+    // Interactive: the problems in one box instead, once the book is read.
     Validar(f, true, horarios, v);
     EXPECT_TRUE(v.problemas.isEmpty());
-    ASSERT_EQ(boxes().prompts().size(), 4);
-    EXPECT_EQ(boxes().prompts()[2], QString::fromUtf8("La importación no puede continuar, el horario XYZ no esta registrado, favor de verificar.\r\nCelda: 7"));
-    EXPECT_EQ(boxes().prompts()[0], QString::fromUtf8("La importación no puede continuar, el trabajador 99 no existe, favor de verificar.\r\nCelda: 5"));
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    const QStringList cajas = boxes().prompts()[0].split("\n\n");
+    ASSERT_EQ(cajas.size(), 4) << boxes().prompts()[0].toStdString();
+    EXPECT_EQ(cajas[2], QString::fromUtf8("La importación no puede continuar, el horario XYZ no esta registrado, favor de verificar.\r\nCelda: 7"));
+    EXPECT_EQ(cajas[0], QString::fromUtf8("La importación no puede continuar, el trabajador 99 no existe, favor de verificar.\r\nCelda: 5"));
 
     // The first sheet decides the kind; a later sheet starting blank is still read, and a
     // "SUPERVISOR" title there does not change the kind.
@@ -293,7 +295,9 @@ TEST_P(SolicitudDb, ValidationFindsTheColumnsTheKindAndEveryProblem)
     EXPECT_EQ(v.colResultado, QList<int>({5, 4}));
     EXPECT_EQ(v.colSupervisor, QList<int>({0, 3}));
     EXPECT_EQ(v.tipo, kTipoCambioHorario);
-    const QString s = libro("sup.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "", "SUPERVISOR"}, {10, "ANA", n, n, "super@empresa.mx"}}});
+    // A "Total" line and a signature under the rows end them: no employee "Total" is told.
+    const QString s = libro("sup.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "", "SUPERVISOR"}, {10, "ANA", n, n, "super@empresa.mx"},
+                                          {"Total", n, n, n, n}, {}, {QString::fromUtf8("Elaboró: Juan")}}});
     ASSERT_TRUE(Validar(s, false, horarios, v));
     EXPECT_EQ(v.tipo, kTipoSupervisor);
     EXPECT_EQ(v.colResultado, QList<int>{6});
@@ -714,6 +718,21 @@ TEST_P(SolicitudDb, TheWindowsFileImportCountsAddedAndUpdatedRowsOrWritesNothing
     EXPECT_EQ(r.agregados, 0);
     EXPECT_EQ(r.actualizados, 2);
 
+    // A "Total" line under the rows ends them; a word among them is refused, nothing written.
+    const QString t = libro("total.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "CODIGO"},
+                                            {10, "ANA", "23/03/2026", "DOM", "MAT"},
+                                            {"Total", QVariant(), QVariant(), QVariant(), QVariant()}}});
+    r = importarArchivo(t, horarios, 1, salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.agregados, 1);
+    const QString u = libro("entre.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "CODIGO"},
+                                            {"Total", QVariant(), QVariant(), QVariant(), QVariant()},
+                                            {10, "ANA", "30/03/2026", "DOM", "MAT"}}});
+    r = importarArchivo(u, horarios, 1, salida);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8("línea 2"))) << r.error.toStdString();
+    EXPECT_EQ(filasMovimientos(), 3);
+
     const QString g = libro("malo.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "CODIGO"},
                                            {10, "ANA", "16/03/2026", "DOM", "MAT"},
                                            {20, "EVA", "16/03/2026", "", "VESP"}}});
@@ -721,7 +740,7 @@ TEST_P(SolicitudDb, TheWindowsFileImportCountsAddedAndUpdatedRowsOrWritesNothing
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QString::fromUtf8("línea 3"))) << r.error.toStdString();
     EXPECT_EQ(movimiento(10, QDate(2026, 3, 16), "Mov_Dia"), "");
-    EXPECT_EQ(filasMovimientos(), 2);
+    EXPECT_EQ(filasMovimientos(), 3);
     EXPECT_EQ(importarArchivo(QString(), horarios, 1, salida).error, "No ha seleccionado el archivo a importar");
 }
 

@@ -73,6 +73,13 @@ TEST(CeldaImport, AWordUnderTheDataEndsIt)
         EXPECT_EQ(fin.palabraFinal(c.fila, c.conDatos), c.fin);
         EXPECT_LE(leidas, int(c.columna.size()) + 1) << "looks no further than the first empty row";
     }
+    // Where the data ends only at several empty rows in a row, an employee past fewer is still data.
+    const std::vector<QVariant> hueco{101, QString("Total"), QVariant(), QVariant(), 102, QString("Total"), QVariant(), QString("Firma"),
+                                      QVariant(), QVariant(), QVariant(), 103};
+    const auto celda = [&](int f) { return f - 2 < int(hueco.size()) ? hueco[size_t(f - 2)] : QVariant(); };
+    EXPECT_FALSE(kv::FinDeDatos(celda, 100, 3).palabraFinal(3, true));
+    EXPECT_TRUE(kv::FinDeDatos(celda, 100, 3).palabraFinal(7, true));
+    EXPECT_TRUE(kv::FinDeDatos(celda, 100).palabraFinal(3, true));
     // Words one after another under the data: each row below is looked at once.
     std::vector<QVariant> columna{7};
     for (int i = 0; i < 2000; ++i) columna.push_back(QString("nota"));
@@ -95,6 +102,9 @@ TEST(CeldaImport, TheRowsNotImportedAreToldOnce)
     for (int f = 2; f <= 9; ++f) l << QString("La celda A%1").arg(f);
     EXPECT_EQ(CeldaImport::resumen(l), "No se importaron 8 renglones:\nLa celda A2\nLa celda A3\nLa celda A4\nLa celda A5\n"
                                        "La celda A6\n... y 3 más.");
+    // A book refused whole tells its refusals the same way, without the count of rows left out.
+    EXPECT_EQ(CeldaImport::primeras(l.mid(0, 2), 5, "\n\n"), "La celda A2\n\nLa celda A3");
+    EXPECT_EQ(CeldaImport::primeras(l, 2, "\n\n"), "La celda A2\n\nLa celda A3\n\n... y 6 más.");
 }
 
 TEST(CeldaImport, EachCellAgainstWhatItsColumnExpects)

@@ -128,6 +128,52 @@ TEST_P(ImportaChecadas, LinesOfRecordsAndBadLines)
     }
 }
 
+// A comma-separated line is read whole: an employee number with blanks or anything else inside
+// ("1 0", "25a", "2.5"), a day or a time that is none, is a bad line, never a punch for another
+// employee or a line with a time left out; blanks around a number are no fault. The same for the
+// special layout of the USB import (times as HHMM, the day last).
+TEST_P(ImportaChecadas, CsvLinesAreReadWholeOrNamed)
+{
+    enum Forma { Csv, BioStar, Vorda };
+    const struct {
+        const char* linea;
+        Forma forma;
+        int registros, malas;
+    } cases[] = {
+        {"25,x,x,04/03/2024,x,08:00,,17:05,", Csv, 2, 0},
+        {" 25 ,x,x,04/03/2024,x,08:00,,,", Csv, 1, 0},
+        {"25.0,x,x,04/03/2024,x,08:00:30", Csv, 1, 0},
+        {"25,1:N authentication succeeded (Fingerprint),x,04/03/2024 08:00:00", BioStar, 1, 0},
+        {"25,800,1400,,1830,04/03/2024", Vorda, 3, 0},
+        {"1 0,x,x,04/03/2024,x,08:00,,,", Csv, 0, 1},
+        {"25a,x,x,04/03/2024,x,08:00,,,", Csv, 0, 1},
+        {"2.5,x,x,04/03/2024,x,08:00,,,", Csv, 0, 1},
+        {"0,x,x,04/03/2024,x,08:00,,,", Csv, 0, 1},
+        {"25,x,x,04/03/2024,x,08:00,8 :30,,", Csv, 0, 1},
+        {"25,x,x,4 de marzo,x,08:00,,,", Csv, 0, 1},
+        {"2 5,1:N authentication succeeded (Fingerprint),x,04/03/2024 08:00:00", BioStar, 0, 1},
+        {"2 5,800,1400,,1830,04/03/2024", Vorda, 0, 1},
+        {"25,8:00,1400,,,04/03/2024", Vorda, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linea);
+        cnn().execute("DELETE FROM [MOVIMIENTOS AUDITORIA]");
+        cnn().execute("DELETE FROM [REGISTRO MOVIMIENTOS]");
+        const QString archivo = dir.filePath("lineas.csv");
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate));
+        f.write(QByteArray("empleado,evento,x,fecha,x,e1,s1,e2,s2\n") + c.linea + "\n");
+        f.close();
+        HE_ImportaChecadas imp(&log);
+        const auto r = c.forma == Vorda ? imp.importaUSB(archivo, QString(), QDate(), false, true)
+                                        : imp.importaTexto(archivo, false, QDate(), c.forma == BioStar, false);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.lineasMalas, c.malas);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1"), c.registros);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1 AND AUD_EMPCVE <> 25"), 0);
+    }
+}
+
 // Punches are placed in blocks of one transaction each: a stop keeps no part of the block it
 // fell in (nothing logged without its day row, and fewer punches kept than were offered), and
 // importing the same file again gives one clean import with every punch logged once.

@@ -113,7 +113,9 @@ TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
     EXPECT_TRUE(m.contains(QStringLiteral("la fecha 2024-03-06 no es válida"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("el día de descanso feriado no es válido"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("el horario Cero no esta registrado"))) << m.toStdString();
-    EXPECT_TRUE(m.contains(QStringLiteral("la fecha 30/12/1899 no es válida"))) << m.toStdString();
+    // Told once: the first five refusals and how many more.
+    EXPECT_FALSE(m.contains(QStringLiteral("la fecha 30/12/1899 no es válida"))) << m.toStdString();
+    EXPECT_TRUE(m.endsWith(QStringLiteral("\n\n... y 1 más."))) << m.toStdString();
     EXPECT_TRUE(movs(105).isEmpty());
 
     boxes().clear();
@@ -123,6 +125,44 @@ TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
     EXPECT_FALSE(Importar(QString(), lista, 1));
     EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No ha seleccionado el archivo a importar"));
     EXPECT_TRUE(movs(105).isEmpty());
+}
+
+// A word in the employee column under the rows (a "Total" line, a signature), with only words
+// and empty rows below it, ends the sheet's data; above the rows, among them, or with an employee
+// below it past fewer than five empty rows, it is refused by name and nothing is written.
+TEST_P(ProgramImportDb, AWordUnderTheRowsEndsThemAndOneAmongThemIsRefused)
+{
+    addEmployee(105);
+    addEmployee(106);
+    const QStringList r105{"105", "04/03/2024", "dom", "Matutino"}, r106{"106", "11/03/2024", "sab", "Nocturno"}, vacio{"", "", "", ""};
+    const auto palabra = [](const char* p) { return QStringList{QString::fromUtf8(p), "", "", ""}; };
+    const struct {
+        QList<QStringList> filas;
+        const char* refusal; // empty: imported
+    } casos[] = {
+        {{r105, r106, palabra("Total"), vacio, palabra("Elaboró: Juan")}, ""},
+        {{r105, r106, palabra("Total"), vacio, vacio, vacio, vacio, vacio, QStringList{"999", "", "", ""}}, ""}, // past five empty rows: not read
+        {{palabra("Total"), r105, r106}, "el empleado Total no existe, favor de verificar.\nHoja Horarios 1, celda: 2"},
+        {{r105, palabra("Juan"), r106}, "el empleado Juan no existe, favor de verificar.\nHoja Horarios 1, celda: 3"},
+        {{r105, palabra("Total"), vacio, vacio, r106}, "el empleado Total no existe, favor de verificar.\nHoja Horarios 1, celda: 3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.refusal);
+        cnn().execute(QStringLiteral("DELETE FROM [MOVIMIENTOS DESCANSOS]"));
+        boxes().clear();
+        const bool importado = Importar(libro(c.filas), lista, 1);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(importado) << shown();
+            EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Importación finalizada")});
+            EXPECT_EQ(movs(105, true), QStringList{"2024-03-04 NNNNNNS 3"});
+            EXPECT_EQ(movs(106, true), QStringList{"2024-03-11 NNNNNSN 5"});
+        } else {
+            EXPECT_FALSE(importado);
+            ASSERT_EQ(boxes().prompts().size(), 1);
+            EXPECT_TRUE(boxes().prompts().first().contains(QString::fromUtf8(c.refusal))) << shown();
+            EXPECT_TRUE(movs(105).isEmpty());
+        }
+    }
 }
 
 // A logical value, an error, or a number that is no day in the employee or the date column is

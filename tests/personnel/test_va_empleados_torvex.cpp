@@ -273,9 +273,11 @@ TEST_P(VentanaTorvex, UnaFilaMalaNoDejaEscribirNada)
     abrir(10);
     for (const Caso& c : casos) {
         ASSERT_TRUE(Usuario().USUARIO_OPEN(c.usuario));
+        // a row below: the bad one is among the rows (a word under them would end them)
         const QString ruta = libro({{kEncabezadoHorarios,
                                      {QStringLiteral("10"), QString(), QStringLiteral("08/01/2024"), QStringLiteral("M1"), QString()},
-                                     c.fila}});
+                                     c.fila,
+                                     {QStringLiteral("10"), QString(), QStringLiteral("15/01/2024"), QStringLiteral("M1"), QString()}}});
         boxes().clear();
         w->ImportarHorarios(ruta);
         EXPECT_EQ(boxes().prompts(), QStringList{QString::fromUtf8(c.mensaje)});
@@ -294,6 +296,32 @@ TEST_P(VentanaTorvex, UnaFilaMalaNoDejaEscribirNada)
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No ha seleccionado el archivo a importar")});
     EXPECT_EQ(programacion(), QStringLiteral("0"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNOEMPLEADO = 1")), QStringLiteral("0"));
+}
+
+// A word under the rows ("Total", a signature) with only words and empty rows below it ends the
+// sheet's data; every refused row is told in one message, the first five and how many more.
+TEST_P(VentanaTorvex, UnaPalabraBajoLasFilasLasTerminaYLosRechazosSeDicenUnaVez)
+{
+    const auto fila = [](const char* emp, const char* fecha, const char* horario) {
+        return QStringList{QString::fromUtf8(emp), QString(), QString::fromUtf8(fecha), QString::fromUtf8(horario)};
+    };
+    abrir(10);
+    boxes().clear();
+    w->ImportarHorarios(libro({{kEncabezadoHorarios, fila("10", "08/01/2024", "M1"), fila("13", "15/01/2024", "N2"), fila("Total", "", ""),
+                                {}, fila("Elaboró: Juan", "", "")}}));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Proceso terminado")});
+    EXPECT_EQ(programacion(), QStringLiteral("2"));
+
+    HojaTorvex malo{kEncabezadoHorarios};
+    for (int i = 1; i <= 7; ++i) malo << fila("10", "22/01/2024", QStringLiteral("X%1").arg(i).toUtf8().constData());
+    malo << fila("Total", "", "");
+    boxes().clear();
+    w->ImportarHorarios(libro({malo}));
+    QStringList lineas;
+    for (int i = 1; i <= 5; ++i)
+        lineas << QStringLiteral("La importación no puede continuar, el horario X%1 no esta registrado, favor de verificar.\nFila: %2").arg(i).arg(i + 1);
+    EXPECT_EQ(boxes().prompts().join("|").toStdString(), (lineas.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n... y 2 más.")).toStdString());
+    EXPECT_EQ(programacion(), QStringLiteral("2"));
 }
 
 // A logical value, an error or a number that is no day in the employee or the date column is
