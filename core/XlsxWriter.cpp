@@ -114,12 +114,17 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
     const lxw_col_t c = lxw_col_t(column - 1);
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
-    const QString ref = Xlsx::columnName(column) + QString::number(row);
-    m_typed[m_sheets].remove(ref);
-    m_errors[m_sheets].remove(ref);
-    if (const QString e = Xlsx::errorOf(value); !e.isEmpty()) {
+    const QString error = Xlsx::errorOf(value);
+    // A cell written again is what it is now (a sheet without typed cells spares the reference).
+    const bool typedSheet = m_typed.contains(m_sheets) || m_errors.contains(m_sheets);
+    const QString ref = typedSheet || !error.isEmpty() ? Xlsx::columnName(column) + QString::number(row) : QString();
+    if (typedSheet) {
+        m_typed[m_sheets].remove(ref);
+        m_errors[m_sheets].remove(ref);
+    }
+    if (!error.isEmpty()) {
         // Written as a number, and made the error when the book is saved.
-        m_errors[m_sheets].insert(ref, e);
+        m_errors[m_sheets].insert(ref, error);
         rc = worksheet_write_number(m_ws, r, c, 0, format(st));
     } else if (const auto d = Xlsx::dateCell(value)) {
         if (st.numberFormat.isEmpty()) st.numberFormat = d->format;

@@ -1,6 +1,7 @@
 // The .xlsx the program writes of an .xls reads back as it was written: the formulas' results it
 // knows stand as results with their own types (an error, a bool, a text), and the book is not
 // asked to be calculated again when every result is known; a result it does not know still is.
+#include "common/EscritoresXls.h"
 #include "common/LibreOffice.h"
 #include "common/ZipParte.h"
 #include "core/XlsReader.h"
@@ -129,6 +130,49 @@ TEST(XlsCopia, ATextThatSpellsAnErrorALogicalValueOrANumberStaysAText)
     EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
     EXPECT_TRUE(x.problems().isEmpty()) << x.problems().join('\n').toStdString();
     EXPECT_FALSE(kvtest::parteZip(copia, "xl/workbook.xml").contains("fullCalcOnLoad"));
+}
+
+// Cells that hold no formula keep their kind too: an error cell (as xlwt writes one) stays an
+// error in the copy, a text that spells one stays a text, as a logical value and "TRUE" do.
+TEST(XlsCopia, AnErrorCellIsCopiedAsAnErrorAndATextAsAText)
+{
+    if (const QString falta = kvtest::faltaEscritor("xlwt"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    using T = kvtest::CasoLibro;
+    const struct {
+        T caso;
+        const char* tipo; // as the copy stores it
+        bool error;       // the reader's cell() is an error
+    } casos[] = {
+        {{T::Error, "#N/A"}, "e", true},
+        {{T::Texto, "#N/A"}, "s", false},
+        {{T::Error, "#DIV/0!"}, "e", true},
+        {{T::Texto, "#DIV/0!"}, "s", false},
+        {{T::Booleano, "TRUE"}, "b", false},
+        {{T::Texto, "TRUE"}, "s", false},
+    };
+    kvtest::LibroCorpus libro;
+    libro.formatos = {QStringLiteral("General")};
+    for (const auto& c : casos) libro.casos << c.caso;
+    QTemporaryDir dir;
+    const QString xls = dir.filePath("xlwt.xls"), copia = dir.filePath("copia.xlsx");
+    const QStringList fallas = kvtest::correJuntos({kvtest::escribeLibro("xlwt", libro, xls)});
+    ASSERT_TRUE(fallas.value(0).isEmpty()) << fallas.value(0).toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    XlsxReader x(copia);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    const QByteArray hoja = kvtest::parteZip(copia, "xl/worksheets/sheet1.xml");
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto& c = casos[i];
+        const int fila = i + 2; // under the row of formats, beside the labels
+        SCOPED_TRACE(c.caso.valor.toStdString());
+        const QVariant valor = c.caso.tipo == T::Booleano ? QVariant(true) : QVariant(c.caso.valor);
+        EXPECT_EQ(r.value(fila, 2), valor);
+        EXPECT_EQ(x.value(fila, 2), valor);
+        EXPECT_EQ(!Xlsx::errorOf(x.cell(fila, 2)).isEmpty(), c.error);
+        EXPECT_EQ(tipoEnLaHoja(hoja, QStringLiteral("B%1").arg(fila)), QString::fromLatin1(c.tipo));
+    }
 }
 
 // Whether a written book asks to be calculated when opened, and what its formulas read as then.
