@@ -7,14 +7,15 @@
 // over any formula drops the calculation chain, which a spreadsheet program rebuilds (a stale
 // one makes it offer to repair the book). Once a value changes, every formula's stored result
 // may be stale: the book's formulas are worked out again over the new values (XlsxReader, with
-// the evaluator of XlsxFormula.h) and each takes its new result with its type, so a reader that
-// does not calculate reads them right. When some formula is not worked out there (a function the
-// evaluator does not know, an error, an array formula, a reference to another sheet's formula), every
-// formula's result is dropped instead (with the stored values of the cells an array formula
-// fills) and the workbook asks for a full calculation when opened, so a spreadsheet program
-// shows fresh results and no reader takes an old one. A formula's text, its group and styles
-// stay as they are. The new workbook is written under a temporary name and moved into place, so
-// a failed save leaves the original untouched. Rows and columns are 1-based as in Excel.
+// the evaluator of XlsxFormula.h; a sheet whose formulas read another sheet's formulas once
+// those are) and each takes its new result with its type, so a reader that does not calculate
+// reads them right. When some formula is not worked out there (a function the evaluator does
+// not know, an error, an array formula), every formula's result is dropped instead (with the
+// stored values of the cells an array formula fills) and the workbook asks for a full
+// calculation when opened, so a spreadsheet program shows fresh results and no reader takes an
+// old one. A formula's text, its group and styles stay as they are. The new workbook is written
+// under a temporary name and moved into place, so a failed save leaves the original untouched.
+// Rows and columns are 1-based as in Excel.
 #include <QColor>
 #include <QHash>
 #include <QList>

@@ -357,10 +357,11 @@ TEST(XlsxEditor, SavingKeepsTheBooksPermissionsAndLeavesNoOtherFile)
     EXPECT_EQ(XlsxReader(file).value(1, 1).toDouble(), 9);
 }
 
-// A changed value makes every stored formula result stale, on any sheet: each one goes (with
-// the cells an array formula fills), the formulas stay, and the book asks to be calculated when
-// opened, its calculation properties written in their place when it had none. A change of
-// style alone keeps them.
+// A changed value makes every stored formula result stale, on any sheet; in a book whose results
+// are not all worked out again (this one has an array formula) each one goes (with the cells an
+// array formula fills), the formulas stay, and the book asks to be calculated when opened, its
+// calculation properties written in their place when it had none. A change of style alone
+// keeps them.
 TEST(XlsxEditor, AChangedValueDropsEveryStoredResultAndAsksForCalculation)
 {
     const struct {
