@@ -612,7 +612,7 @@ QVariant cellValue(const Record& r, int biff, const QStringList& sst, bool& dama
         v = s;
         break;
     }
-    case 0x0205: v = b.u8(7) ? QVariant(errorText(b.u8(6))) : QVariant(bool(b.u8(6))); break;
+    case 0x0205: v = b.u8(7) ? Xlsx::errorValue(errorText(b.u8(6))) : QVariant(bool(b.u8(6))); break;
     default: break;
     }
     if (!b.ok || !read || (v.metaType().id() == QMetaType::Double && std::isnan(v.toDouble()))) {
@@ -737,7 +737,7 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
                     stringFor = k;
                     break;
                 case 1: f.result = bool(b.u8(8)); break;
-                case 2: f.result = errorText(b.u8(8)); break;
+                case 2: f.result = Xlsx::errorValue(errorText(b.u8(8))); break;
                 case 3: f.result = QString(); break;
                 default: break;
                 }

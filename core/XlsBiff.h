@@ -18,8 +18,8 @@
 namespace XlsBiff {
 
 struct Formula {
-    // The stored result: double (infinite when the file holds so), QString, bool, an error as its
-    // text ("#DIV/0!"); invalid when the file holds none (a text result without a text that
+    // The stored result: double (infinite when the file holds so), QString, bool, an error
+    // (Xlsx::CellError, "#DIV/0!"); invalid when the file holds none (a text result without a text that
     // reads, or the placeholders of a book never calculated).
     QVariant result;
     QString text; // "SUM(A1:A3)*2" (no "="); empty when the formula uses what is not spelled here
@@ -35,7 +35,7 @@ struct Sheet {
     bool worksheet = true;           // false for chart, macro and module sheets
     QHash<quint64, int> xf;          // cell key -> format index, for every cell the sheet stores
     // cell key -> the value of a cell that holds no formula: double (as stored: its format says
-    // whether it is a date), QString (never empty), bool, an error as its text.
+    // whether it is a date), QString (never empty), bool, an error (Xlsx::CellError).
     QHash<quint64, QVariant> values;
     QSet<quint64> infinite;          // cells that hold an infinite number (no value above)
     bool damaged = false;            // a cell's value does not read as its record says

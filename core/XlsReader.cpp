@@ -151,7 +151,9 @@ QVariant XlsReader::storedValue(const XlsBiff::Sheet& s, quint64 k) const
     return v;
 }
 
-QVariant XlsReader::value(int row, int column) const
+QVariant XlsReader::value(int row, int column) const { return Xlsx::shownValue(cellValue(row, column)); }
+
+QVariant XlsReader::cellValue(int row, int column) const
 {
     const auto f = m_formulas.constFind(xlsKey(row, column));
     if (f == m_formulas.constEnd()) return storedValue(row, column);
@@ -206,7 +208,7 @@ bool XlsReader::saveAsXlsx(const QString& file)
             if (!ok) break;
             const int r = int(k >> 32), c = int(k & 0xffffffffu);
             const auto f = s->formulas.constFind(k);
-            const QVariant v = f != s->formulas.constEnd() ? m_formulas.value(k) : value(r, c);
+            const QVariant v = f != s->formulas.constEnd() ? m_formulas.value(k) : cellValue(r, c);
             if (f != s->formulas.constEnd() && !f->text.isEmpty())
                 ok = w.setFormula(r, c, f->text, v, style(r, c));
             else

@@ -60,6 +60,8 @@ public:
     bool saveAsXlsx(const QString& file);
 
 private:
+    // The value as value() gives it, an error kept as one (Xlsx::CellError).
+    QVariant cellValue(int row, int column) const;
     QVariant storedValue(int row, int column) const;
     QVariant storedValue(const XlsBiff::Sheet& sheet, quint64 key) const;
     const XlsBiff::Sheet* biffSheet() const;

@@ -1,15 +1,20 @@
 #include "core/XlsxEditor.h"
 
 #include "core/Xlsx.h"
+#include "core/XlsxFormula.h"
+#include "core/XlsxReader.h"
 #include "core/ZipPartes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <unzip.h>
 #include <zip.h>
 
@@ -320,10 +325,41 @@ QByteArray editorCalcOnLoad(const QByteArray& bytes)
     return xml.insert(before, QStringLiteral("<%1calcPr fullCalcOnLoad=\"1\"/>").arg(ns)).toUtf8();
 }
 
+// The type ("" a number) and text a formula's result is stored with; nothing when the stored ones
+// (`type`, `stored`) already say it, a number also when it differs from the stored one only in
+// its last bits, as the spreadsheet's sums may.
+std::optional<std::pair<QString, QString>> editorResult(const QVariant& v, QString type, const QString& stored)
+{
+    QString t, text;
+    double number = 0;
+    if (const QString e = Xlsx::errorOf(v); !e.isEmpty()) {
+        t = QStringLiteral("e");
+        text = e;
+    } else if (v.typeId() == QMetaType::Bool) {
+        t = QStringLiteral("b");
+        text = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    } else if (v.typeId() == QMetaType::Double || Xlsx::dateCell(v)) {
+        const auto d = Xlsx::dateCell(v);
+        number = d ? d->serial.value_or(0) : v.toDouble();
+        text = QString::number(number, 'g', QLocale::FloatingPointShortest);
+    } else {
+        t = QStringLiteral("str");
+        text = v.toString();
+    }
+    if (type == QLatin1String("n")) type.clear();
+    if (type != t) return std::pair(t, text);
+    bool ok = false;
+    const double old = stored.trimmed().toDouble(&ok);
+    if (t.isEmpty() ? ok && std::fabs(old - number) <= 1e-12 * std::max({1.0, std::fabs(old), std::fabs(number)})
+                    : t == QLatin1String("b") ? ok && (old != 0) == v.toBool() : stored == text)
+        return std::nullopt;
+    return std::pair(t, text);
+}
+
 } // namespace
 
 XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf,
-                                              bool dropResults) const
+                                              bool dropResults, const Results& results) const
 {
     Rewrite result;
     // Pending edits by row, each with its columns in order.
@@ -473,13 +509,14 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
             }
             const bool edited = cols && cols->contains(column);
             const QString oldStyle = r.attributes().value(QLatin1String("s")).toString();
+            const QString oldType = r.attributes().value(QLatin1String("t")).toString();
             const QString startTag = xml.mid(tokenStart, tokenEnd - tokenStart);
             if (edited) {
                 cols->remove(column);
                 if (cols->isEmpty()) pending.remove(row);
             }
             // The cell's formula, read before anything of it is written.
-            QString fType, fSi, fRef, fText;
+            QString fType, fSi, fRef, fText, vText;
             qsizetype fStart = -1, fEnd = -1, vStart = -1, vEnd = -1;
             bool hasFormula = false;
             if (!selfClosing) {
@@ -498,7 +535,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                         fEnd = r.characterOffset();
                     } else if (u == QXmlStreamReader::StartElement && r.name() == QLatin1String("v")) {
                         vStart = s0;
-                        r.skipCurrentElement();
+                        vText = r.readElementText(QXmlStreamReader::SkipChildElements);
                         vEnd = r.characterOffset();
                     } else if (u == QXmlStreamReader::StartElement) {
                         r.skipCurrentElement();
@@ -530,9 +567,12 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
             } else {
                 // A stale result goes with its type, and the cell reads as a formula to calculate.
                 const bool dropValue = dropResults && vStart >= 0 && (hasFormula || inArray(row, column));
+                // Or the formula's new result takes the place of the stored one.
+                const auto fresh = hasFormula && results ? editorResult(results(row, column), oldType, vText) : std::nullopt;
                 QString tag = startTag;
                 if (edited && styleOf.contains(k)) tag = editorTagAttr(tag, QStringLiteral("s"), QString::number(styleOf[k]));
                 if (dropValue) tag = editorTagAttr(tag, QStringLiteral("t"), QString());
+                else if (fresh) tag = editorTagAttr(tag, QStringLiteral("t"), fresh->first.isEmpty() ? QString() : fresh->first);
                 if (tag != startTag) {
                     copyTo(tokenStart);
                     out += tag;
@@ -562,12 +602,24 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                     copyTo(vStart);
                     copied = vEnd;
                 }
+                if (fresh) {
+                    const QString v = QStringLiteral("<%1>%2</%1>").arg(el("v"), editorText(fresh->second));
+                    if (vStart >= copied) {
+                        copyTo(vStart);
+                        out += v;
+                        copied = vEnd;
+                    } else if (vStart < 0 && fEnd >= copied) { // after the formula, as a cell orders them
+                        copyTo(fEnd);
+                        out += v;
+                    }
+                }
             }
             continue;
         }
     }
     if (r.hasError()) return {};
     copyTo(xml.size());
+    result.arrays = !arrays.isEmpty();
     result.changed = out != xml;
     result.xml = out.toUtf8();
     return result;
@@ -701,17 +753,18 @@ bool XlsxEditor::save()
         if (editorAppend(styles, QStringLiteral("cellXfs"), QStringLiteral("xf"), newXfs) < 0) return fail(bad);
         replaced.insert(m_stylesPart, styles.toUtf8());
     }
-    bool dropChain = false;
+    bool dropChain = false, arrays = false;
     for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
         const QString part = m_sheetParts.value(s.key() - 1);
         const Rewrite rw = rewriteSheet(sheets[part], s.value(), styleOf.value(s.key()), anyValue);
         if (rw.xml.isEmpty()) return fail(bad);
         replaced.insert(part, rw.xml);
         dropChain = dropChain || rw.formulaOverwritten;
+        arrays = arrays || rw.arrays;
     }
     if (anyValue) {
         // A formula on any sheet may read the changed cells: every stored result goes, and the
-        // book asks to be calculated when opened.
+        // book asks to be calculated when opened (unless the results are worked out below).
         for (const QString& part : std::as_const(m_sheetParts)) {
             if (part.isEmpty() || replaced.contains(part) || !m_parts.contains(part)) continue;
             QByteArray xml;
@@ -719,6 +772,7 @@ bool XlsxEditor::save()
             const Rewrite rw = rewriteSheet(xml, {}, {}, true);
             if (rw.xml.isEmpty()) return fail(bad);
             if (rw.changed) replaced.insert(part, rw.xml);
+            arrays = arrays || rw.arrays;
         }
         QByteArray workbook;
         if (!kv::zip::leeParte(m_file, QStringLiteral("xl/workbook.xml"), workbook, kEditorMaxPart)) return fail(bad);
@@ -743,9 +797,61 @@ bool XlsxEditor::save()
         dropped.insert(m_calcChainPart);
     }
 
+    // An array formula is not worked out as the spreadsheet does: such a book keeps the above.
+    if (anyValue && !arrays) workOutResults(replaced, dropped, styleOf);
+
     // Every entry is copied raw, as it is stored, except the rewritten ones.
     QString error;
     if (!kv::zip::reescribe(m_file, replaced, &error, dropped)) return fail(error);
     m_edits.clear();
+    return true;
+}
+
+bool XlsxEditor::workOutResults(QHash<QString, QByteArray>& replaced, const QSet<QString>& dropped,
+                                const QHash<int, QHash<quint64, int>>& styleOf) const
+{
+    // The edited book as it would be saved with no stored result, read as any sender's book is:
+    // every formula worked out over the new values. A formula that reads another sheet's formula
+    // waits for that sheet's results, written in for the next round.
+    QTemporaryDir dir;
+    if (!dir.isValid()) return false;
+    const QString book = dir.filePath(QStringLiteral("libro.xlsx"));
+    QHash<QString, QByteArray> parts = replaced;
+    parts.remove(QStringLiteral("xl/workbook.xml"));
+    QHash<QString, QByteArray> fresh; // sheet part -> the sheet with its formulas' new results
+    QSet<QString> changed;
+    QList<int> left;
+    for (int i = 1; i <= sheetCount(); ++i) left << i;
+    while (!left.isEmpty()) {
+        QHash<QString, QByteArray> round = parts;
+        round.insert(fresh);
+        QFile::remove(book);
+        if (!QFile::copy(m_file, book) || !kv::zip::reescribe(book, round, nullptr, dropped)) return false;
+        XlsxReader reader;
+        reader.setPlainNumbers(true); // the results go back as the numbers they are
+        if (!reader.open(book) || reader.sheetCount() != sheetCount()) return false;
+        QList<int> waiting;
+        for (int i : std::as_const(left)) {
+            const QString part = m_sheetParts.value(i - 1);
+            if (!reader.selectSheet(i)) return false; // refused: its formulas cost too much
+            if (!reader.problems().isEmpty()) {
+                waiting << i;
+                continue;
+            }
+            QByteArray xml;
+            if (!kv::zip::leeParte(m_file, part, xml, kEditorMaxPart)) return false;
+            const Rewrite rw = rewriteSheet(xml, m_edits.value(i), styleOf.value(i), false,
+                                            [&reader](int row, int column) { return reader.cell(row, column); });
+            if (rw.xml.isEmpty()) return false;
+            fresh.insert(part, rw.xml);
+            if (rw.changed) changed.insert(part);
+        }
+        if (waiting.size() == left.size()) return false; // some formula is not worked out here
+        left = waiting;
+    }
+    // The sheets with their results in place of those without, and the workbook as it was.
+    for (const QString& part : std::as_const(m_sheetParts)) replaced.remove(part);
+    replaced.remove(QStringLiteral("xl/workbook.xml"));
+    for (const QString& part : std::as_const(changed)) replaced.insert(part, fresh.value(part));
     return true;
 }

@@ -6,16 +6,23 @@
 // formula filled down or across hands the formula to the next cell of the group, and a value
 // over any formula drops the calculation chain, which a spreadsheet program rebuilds (a stale
 // one makes it offer to repair the book). Once a value changes, every formula's stored result
-// may be stale: each is dropped (with the stored values of the cells an array formula fills)
-// and the workbook asks for a full calculation when opened, so a spreadsheet program shows
-// fresh results and no reader takes an old one. The new workbook is written under a temporary
-// name and moved into place, so a failed save leaves the original untouched. Rows and columns
-// are 1-based as in Excel.
+// may be stale: the book's formulas are worked out again over the new values (XlsxReader, with
+// the evaluator of XlsxFormula.h; a sheet whose formulas read another sheet's formulas once
+// those are) and each takes its new result with its type, so a reader that does not calculate
+// reads them right. When some formula is not worked out there (a function the evaluator does
+// not know, an error, an array formula), every formula's result is dropped instead (with the
+// stored values of the cells an array formula fills) and the workbook asks for a full
+// calculation when opened, so a spreadsheet program shows fresh results and no reader takes an
+// old one. A formula's text, its group and styles stay as they are. The new workbook is written
+// under a temporary name and moved into place, so a failed save leaves the original untouched.
+// Rows and columns are 1-based as in Excel.
 #include <QColor>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QSet>
 #include <QVariant>
+#include <functional>
 
 class XlsxEditor {
 public:
@@ -52,10 +59,19 @@ private:
         QByteArray xml; // empty when the sheet could not be read
         bool formulaOverwritten = false;
         bool changed = false;
+        bool arrays = false; // the sheet has an array formula or a data table
     };
-    // With dropResults, the stored results of the formulas left in the sheet go too.
+    // A formula's new result, as XlsxReader::cell gives it (invalid: an empty text).
+    using Results = std::function<QVariant(int row, int column)>;
+    // With dropResults, the stored results of the formulas left in the sheet go too; with
+    // results, each of those formulas takes its new one.
     Rewrite rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf,
-                         bool dropResults) const;
+                         bool dropResults, const Results& results = {}) const;
+    // `replaced` (and `dropped`) with the formulas' results dropped and the book to be calculated
+    // on opening becomes the same edits with every formula's result worked out over the edited
+    // values; false, and `replaced` untouched, when some formula is not worked out.
+    bool workOutResults(QHash<QString, QByteArray>& replaced, const QSet<QString>& dropped,
+                        const QHash<int, QHash<quint64, int>>& styleOf) const;
 
     QString m_file;
     QString m_error;

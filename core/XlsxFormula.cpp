@@ -897,11 +897,9 @@ public:
         case QMetaType::UnknownType: return Value();
         case QMetaType::Double: return Value::of(c.value.toDouble());
         case QMetaType::Bool: return Value::of(c.value.toBool());
-        default: {
-            const QString s = c.value.toString();
-            if (isErrorText(s)) return Value::error(s);
-            return Value::of(s);
-        }
+        default:
+            if (const QString e = errorOf(c.value); !e.isEmpty()) return Value::error(e);
+            return Value::of(c.value.toString());
         }
     }
 
@@ -1440,7 +1438,7 @@ bool trustedResult(const SavedFormula& f)
     }
     // A result of a kind the formula cannot give is none: LibreOffice saves a text result as 0
     // in a cell formatted for numbers. An error is a result of any formula.
-    if (type == QMetaType::QString && isErrorText(r.toString())) return true;
+    if (!errorOf(r).isEmpty()) return true;
     const FormulaKind kind = formulaKind(f.text);
     if (kind == FormulaKind::Any && f.zeroMayBeText && placeholderResult(r)) return false;
     switch (kind) {
@@ -1540,6 +1538,16 @@ bool isErrorText(const QString& s)
 {
     static const QStringList errors{"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", "#GETTING_DATA"};
     return s.startsWith(u'#') && errors.contains(s);
+}
+
+QVariant errorValue(const QString& code) { return QVariant::fromValue(CellError{code}); }
+
+QString errorOf(const QVariant& v) { return v.metaType() == QMetaType::fromType<CellError>() ? v.value<CellError>().code : QString(); }
+
+QVariant shownValue(const QVariant& v)
+{
+    if (const QString e = errorOf(v); !e.isEmpty()) return e;
+    return v;
 }
 
 QString damagedSheet(const QString& sheet, const QString& file)

@@ -131,6 +131,20 @@ QString formulaProblem(const QString& sheet, int row, int column);
 QString infiniteProblem(const QString& sheet, int row, int column);
 // An error value as the readers give it: "#DIV/0!", "#N/A"...
 bool isErrorText(const QString& text);
+
+// An error value ("#N/A", "#DIV/0!"...) as the readers keep it among themselves, work formulas out
+// with it and hand it to the writer: a kind of its own, since a formula may give a text that
+// spells an error (="#N/A") and that text is no error. Their callers get it as its text
+// (shownValue).
+struct CellError {
+    QString code;
+    bool operator==(const CellError& o) const { return code == o.code; }
+};
+QVariant errorValue(const QString& code);
+// The error a value is ("#N/A"...); empty when it is none.
+QString errorOf(const QVariant& value);
+// A value as the readers give it to their callers: an error as its text, anything else as it is.
+QVariant shownValue(const QVariant& value);
 // The refusal of a workbook whose formulas without stored results would visit more cells than
 // a budget allows.
 QString bookRefused(const QString& file);
@@ -140,3 +154,5 @@ QString damagedSheet(const QString& sheet, const QString& file);
 QStringList problemLines(const QHash<quint64, QString>& problems, int row);
 
 } // namespace Xlsx
+
+Q_DECLARE_METATYPE(Xlsx::CellError)

@@ -229,7 +229,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
 {
     QByteArray data;
     if (!readPart(m_sheets[index - 1].part, data, true)) return false;
-    const auto kindOf = [this](int style) { return style >= 0 && style < m_styleKind.size() ? m_styleKind[style] : 0; };
+    const auto kindOf = [this](int style) { return !m_plainNumbers && style >= 0 && style < m_styleKind.size() ? m_styleKind[style] : 0; };
     // A formula filled down or across may be given only by its group, its text on the group's first cell.
     QHash<quint64, QString> groupOf;
     struct Master {
@@ -305,8 +305,10 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
             const int i = raw.toInt(&ok);
             if (ok && i >= 0 && i < m_shared.size()) v = m_shared[i];
             else malformed = !trimmed.isEmpty();
-        } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || type == QLatin1String("e")) {
+        } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")) {
             v = raw;
+        } else if (type == QLatin1String("e")) {
+            v = Xlsx::errorValue(raw);
         } else if (type == QLatin1String("b")) {
             const bool verdadero = trimmed == QLatin1String("1") || trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             if (verdadero || trimmed == QLatin1String("0") || trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) v = verdadero;
@@ -473,7 +475,9 @@ QStringList XlsxReader::problems(int row) const
     return Xlsx::problemLines(m_problems, row);
 }
 
-QVariant XlsxReader::value(int row, int column) const
+QVariant XlsxReader::value(int row, int column) const { return Xlsx::shownValue(cell(row, column)); }
+
+QVariant XlsxReader::cell(int row, int column) const
 {
     return m_cells.value(key(row, column));
 }

@@ -4,15 +4,15 @@
 //
 // Values come back as QVariant: QString for text (shared and inline strings, formula text
 // results), double for numbers, bool, QDate / QDateTime / QTime for numbers whose cell format
-// is a date or time format; an invalid QVariant for an empty cell. Error cells read as their
-// text ("#N/A"). A formula the readers can work out (XlsxFormula.h) reads as its value; any other
-// as the result the workbook stored beside it when that can be what the sender sees: the book
-// does not ask for its formulas to be worked out again on opening (fullCalcOnLoad), it was
-// calculated (a calculating program's calcId, or results that are no placeholders) and the
-// result is of a kind the formula gives. Otherwise the cell reads as empty and problem() names
-// it: every caller tells the user of such a cell instead of taking it as empty. A book whose
-// formulas would cost more than Xlsx::FormulaBudget allows is refused whole: the sheet that
-// runs out, and every sheet after, fails to open with error() naming the book.
+// is a date or time format; an invalid QVariant for an empty cell. Error cells read as their text
+// ("#N/A"), and cell() tells them from a text that spells one. A formula the readers can work out
+// (XlsxFormula.h) reads as its value; any other as the result the workbook stored beside it when
+// that can be what the sender sees: the book does not ask for its formulas to be worked out again
+// on opening (fullCalcOnLoad), it was calculated (a calculating program's calcId, or results that
+// are no placeholders) and the result is of a kind the formula gives. Otherwise the cell reads as
+// empty and problem() names it: every caller tells the user of such a cell instead of taking it as
+// empty. A book whose formulas would cost more than Xlsx::FormulaBudget allows is refused whole:
+// the sheet that runs out, and every sheet after, fails to open with error() naming the book.
 #include "core/XlsxFormula.h"
 
 #include <QHash>
@@ -44,6 +44,11 @@ public:
     bool date1904() const { return m_date1904; }
 
     QVariant value(int row, int column) const;
+    // As value(), with an error as Xlsx::CellError: a text that spells an error stays a text.
+    QVariant cell(int row, int column) const;
+    // Numbers read as the book stores them, whatever their cell's format (no dates or times), for
+    // a writer that puts values back; set before open().
+    void setPlainNumbers(bool plain) { m_plainNumbers = plain; }
     // The value as text: numbers without a needless ".0", dates dd/MM/yyyy, times HH:mm:ss.
     QString text(int row, int column) const;
     // The line that tells the user a cell holds a formula whose value is not known ("La celda F5
@@ -76,6 +81,7 @@ private:
     bool m_open = false;
     QString m_error;
     bool m_date1904 = false;
+    bool m_plainNumbers = false;
     bool m_recalculate = false;        // the book asks for every formula to be worked out on opening
     std::optional<bool> m_calculated; // a calculating program saved the book; not known until needed
     QList<Sheet> m_sheets;

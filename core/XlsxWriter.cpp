@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <cstdio>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -113,7 +114,19 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
     const lxw_col_t c = lxw_col_t(column - 1);
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
-    if (const auto d = Xlsx::dateCell(value)) {
+    const QString error = Xlsx::errorOf(value);
+    // A cell written again is what it is now (a sheet without typed cells spares the reference).
+    const bool typedSheet = m_typed.contains(m_sheets) || m_errors.contains(m_sheets);
+    const QString ref = typedSheet || !error.isEmpty() ? Xlsx::columnName(column) + QString::number(row) : QString();
+    if (typedSheet) {
+        m_typed[m_sheets].remove(ref);
+        m_errors[m_sheets].remove(ref);
+    }
+    if (!error.isEmpty()) {
+        // Written as a number, and made the error when the book is saved.
+        m_errors[m_sheets].insert(ref, error);
+        rc = worksheet_write_number(m_ws, r, c, 0, format(st));
+    } else if (const auto d = Xlsx::dateCell(value)) {
         if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
         rc = d->serial ? worksheet_write_number(m_ws, r, c, *d->serial, format(st)) : LXW_NO_ERROR;
     } else switch (value.metaType().id()) {
@@ -167,7 +180,10 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
         return worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), value.toUtf8().constData());
     };
     m_typed[m_sheets].remove(ref);
-    if (const auto d = Xlsx::dateCell(result)) {
+    m_errors[m_sheets].remove(ref);
+    if (const QString e = Xlsx::errorOf(result); !e.isEmpty()) {
+        rc = typed('e', e);
+    } else if (const auto d = Xlsx::dateCell(result)) {
         if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
         if (!d->serial) m_unknownResult = true;
         rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), d->serial.value_or(0));
@@ -175,11 +191,7 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
     case QMetaType::Bool:
         rc = typed('b', result.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
         break;
-    case QMetaType::QString:
-        if (Xlsx::isErrorText(result.toString())) {
-            rc = typed('e', result.toString());
-            break;
-        }
+    case QMetaType::QString: // a text, even one that spells an error: an error comes as Xlsx::CellError
         rc = worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), result.toString().toUtf8().constData());
         break;
     case QMetaType::UnknownType: // no result known: none shown until the spreadsheet calculates it
@@ -252,30 +264,44 @@ bool XlsxWriter::finishParts()
     const bool calculated = m_knownResults && !m_unknownResult;
     QHash<QString, QByteArray> parts;
     const QString bad = QStringLiteral("No se pudo guardar el libro '%1'.").arg(m_file);
-    for (auto s = m_typed.cbegin(); s != m_typed.cend(); ++s) {
-        if (s->isEmpty()) continue;
-        const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(s.key());
+    QSet<int> sheets;
+    for (auto s = m_typed.cbegin(); s != m_typed.cend(); ++s)
+        if (!s->isEmpty()) sheets.insert(s.key());
+    for (auto s = m_errors.cbegin(); s != m_errors.cend(); ++s)
+        if (!s->isEmpty()) sheets.insert(s.key());
+    const auto xmlText = [](const QString& t) { return kv::zip::textoXml(t, false, [](QChar) { return QString(); }); };
+    for (int sheet : std::as_const(sheets)) {
+        const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet);
         QByteArray bytes;
         if (!kv::zip::leeParte(m_temp, part, bytes)) return fail(bad);
         const QString xml = QString::fromUtf8(bytes);
-        // libxlsxwriter writes a text result as <c r="B4" s="1" t="str"><f>...</f><v>...</v></c>.
-        static const QRegularExpression cellRe(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*) t=\"str\">(<f>[^<]*</f>)<v>[^<]*</v></c>"));
+        const QHash<QString, QPair<char, QString>> typed = m_typed.value(sheet);
+        const QHash<QString, QString> errors = m_errors.value(sheet);
+        // libxlsxwriter writes a text result as <c r="B4" s="1" t="str"><f>...</f><v>...</v></c>,
+        // a number as <c r="B4" s="1"><v>0</v></c>.
+        static const QRegularExpression cellRe(
+            QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*?)(?: t=\"str\">(<f>[^<]*</f>)|>)<v>[^<]*</v></c>"));
         QString out;
         out.reserve(xml.size());
         qsizetype at = 0;
         int done = 0;
         for (auto m = cellRe.globalMatch(xml); m.hasNext();) {
             const QRegularExpressionMatch c = m.next();
-            const auto t = s->constFind(c.captured(1));
-            if (t == s->constEnd()) continue;
+            const bool formula = c.capturedLength(3) > 0;
+            QString cell;
+            if (const auto t = typed.constFind(c.captured(1)); formula && t != typed.constEnd())
+                cell = QStringLiteral("<c r=\"%1\"%2 t=\"%3\">%4<v>%5</v></c>")
+                           .arg(c.captured(1), c.captured(2), QString(QChar::fromLatin1(t->first)), c.captured(3), xmlText(t->second));
+            else if (const auto e = errors.constFind(c.captured(1)); !formula && e != errors.constEnd())
+                cell = QStringLiteral("<c r=\"%1\"%2 t=\"e\"><v>%3</v></c>").arg(c.captured(1), c.captured(2), xmlText(*e));
+            else
+                continue;
             out += QStringView(xml).mid(at, c.capturedStart() - at);
-            out += QStringLiteral("<c r=\"%1\"%2 t=\"%3\">%4<v>%5</v></c>")
-                       .arg(c.captured(1), c.captured(2), QString(QChar::fromLatin1(t->first)), c.captured(3),
-                            kv::zip::textoXml(t->second, false, [](QChar) { return QString(); }));
+            out += cell;
             at = c.capturedEnd();
             ++done;
         }
-        if (done != s->size()) return fail(bad);
+        if (done != typed.size() + errors.size()) return fail(bad);
         out += QStringView(xml).mid(at);
         parts.insert(part, out.toUtf8());
     }

@@ -45,12 +45,14 @@ public:
     bool addSheet(const QString& name = QString());
     // Writes a value into the current sheet (a first sheet is added when there is none):
     // text, numbers, bool, QDate / QDateTime / QTime (as Excel dates, formatted unless the style
-    // gives a format); an empty or null value writes a blank cell only when styled.
+    // gives a format), an error (Xlsx::CellError); an empty or null value writes a blank cell
+    // only when styled.
     bool setCell(int row, int column, const QVariant& value, const Style& style);
     bool setCell(int row, int column, const QVariant& value);
     // A formula ("SUM(A1:A3)", with or without "=") with the result readers show until the
     // spreadsheet calculates it again: a number, date, text or bool as setCell takes them, an
-    // error as its text ("#DIV/0!"), each saved with its type; an invalid result shows nothing.
+    // error as Xlsx::CellError (a text that spells one stays a text), each saved with its type;
+    // an invalid result shows nothing.
     bool setFormula(int row, int column, const QString& formula, const QVariant& result, const Style& style);
     // The results given to setFormula are the formulas' own (a copy of a calculated book): when
     // every formula has one, the book is saved as calculated, and readers and spreadsheet programs
@@ -79,6 +81,8 @@ private:
     // Per 1-based sheet, the cells (as "B4") whose formula result is a bool ('b', "1" or "0")
     // or an error ('e', its text), written as text results until save.
     QHash<int, QHash<QString, QPair<char, QString>>> m_typed;
+    // Per 1-based sheet, the cells that hold an error (its text), written as numbers until save.
+    QHash<int, QHash<QString, QString>> m_errors;
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
     int m_sheets = 0;

@@ -505,7 +505,7 @@ TEST_P(SolicitudDb, AnXlsRequestIsAnsweredWithItsOwnBookItsFormulasMergesAndForm
         {C{"=[.H3]+10"}, C{"ANA"}, C{"02/03/2026"}, C{"LUN"}, C{"MAT"}, C{}, C{"=1234.5*1", "moneda"}, C{"0"}},
         {C{"20"}, C{"EVA"}, C{"=DATE(2026;3;9)", "fecha"}, C{"sab,dom"}, C{}, C{}, C{"617.25", "moneda"}, C{"10"}},
         {},
-        {C{}, C{}, C{}, C{}, C{}, C{}, C{"=SUM([.G3:.G4])", "moneda"}},
+        {C{}, C{}, C{}, C{}, C{}, C{}, C{"=SUM([.G3:.G4])", "moneda"}, C{"=COUNTIF([.F3:.F4];\"Procesado\")"}},
     }}}, "xls", &error);
     ASSERT_FALSE(hecho.isEmpty()) << error.toStdString();
     const QString f = dir.filePath("solicitud.xls");
@@ -539,9 +539,23 @@ TEST_P(SolicitudDb, AnXlsRequestIsAnsweredWithItsOwnBookItsFormulasMergesAndForm
         EXPECT_EQ(e.value("v").toString().toUpper(), QString::fromUtf8(c.formula).toUpper()) << c.ref;
         EXPECT_EQ(e.value("fmt").toString().toLower(), QString::fromUtf8(c.formato).toLower()) << c.ref;
     }
-    // The marks change values, so the answer keeps no stale result: it is worked out when opened
-    // (LibreOffice's reading below shows the results).
-    EXPECT_TRUE(libro.value("fullCalcOnLoad").toBool());
+    // The marks change values: the answer keeps every formula's result worked out again over
+    // them (H6 counts the marks), for a reader that does not calculate, and is not marked to be
+    // worked out when opened (LibreOffice's reading below shows the same).
+    EXPECT_FALSE(libro.value("fullCalcOnLoad").toBool());
+    XlsxReader leido(r.respuesta);
+    ASSERT_TRUE(leido.isOpen()) << leido.error().toStdString();
+    const struct { const char* ref; int fila, col; QJsonValue guardado; QVariant valor; } resultados[] = {
+        {"A3", 3, 1, 10, 10.0},
+        {"C4", 4, 3, "2026-03-09T00:00:00", QDate(2026, 3, 9)},
+        {"G3", 3, 7, 1234.5, 1234.5},
+        {"G6", 6, 7, 1851.75, 1851.75},
+        {"H6", 6, 8, 2, 2.0},
+    };
+    for (const auto& c : resultados) {
+        EXPECT_EQ(kvtest::celdaExterna(libro, 0, c.ref).value("result"), c.guardado) << c.ref;
+        EXPECT_EQ(leido.value(c.fila, c.col), c.valor) << c.ref;
+    }
     const QJsonObject titulo = kvtest::celdaExterna(libro, 0, "A1");
     EXPECT_TRUE(titulo.value("bold").toBool());
     EXPECT_EQ(titulo.value("fill").toString(), "FFFFFF00");
@@ -563,6 +577,10 @@ TEST_P(SolicitudDb, AnXlsRequestIsAnsweredWithItsOwnBookItsFormulasMergesAndForm
     EXPECT_EQ(pedido[2], (QStringList{"10", "ANA", "02/03/2026", "LUN", "MAT", "", "1,234.50", "0"}));
     ASSERT_EQ(respuesta.size(), pedido.size());
     EXPECT_EQ(respuesta[2][5], "Procesado");
+    // The count of the marks, before and after them.
+    EXPECT_EQ(pedido[5].value(7), "0");
+    EXPECT_EQ(respuesta[5].value(7), "2");
+    respuesta[5][7] = pedido[5][7];
     for (int i = 0; i < pedido.size(); ++i) {
         pedido[i].removeAt(5);
         respuesta[i].removeAt(5);

@@ -1,6 +1,7 @@
 // The .xlsx the program writes of an .xls reads back as it was written: the formulas' results it
 // knows stand as results with their own types (an error, a bool, a text), and the book is not
 // asked to be calculated again when every result is known; a result it does not know still is.
+#include "common/EscritoresXls.h"
 #include "common/LibreOffice.h"
 #include "common/ZipParte.h"
 #include "core/XlsReader.h"
@@ -9,6 +10,7 @@
 #include "core/XlsxWriter.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +60,121 @@ TEST(XlsCopia, ACopyReadsBackAsTheXlsAndLibreOfficeShowsTheSame)
     EXPECT_EQ(devuelto[0], (QStringList{"7", "#DIV/0!", "TRUE", "FALSE", "Bono 7", "17.50", "02/03/2026", "", "#N/A"}));
 }
 
+namespace {
+
+// The type a cell of the sheet's XML is stored with ("" a number; nothing when the cell is not there).
+QString tipoEnLaHoja(const QByteArray& hoja, const QString& ref)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<c r=\"%1\"([^>]*)>").arg(ref)).match(QString::fromUtf8(hoja));
+    if (!m.hasMatch()) return QStringLiteral("(no está)");
+    return QRegularExpression(QStringLiteral("\\st=\"([a-zA-Z]+)\"")).match(m.captured(1)).captured(1);
+}
+
+} // namespace
+
+// A formula's result keeps its own kind in the copy: a text that spells an error, "TRUE" or a
+// number stays a text, told from the error, the logical value and the number a formula gives,
+// whether this reader works the formula out (="#N/A") or takes the result the .xls saved
+// (T(...)); and the formulas that look at such a text see a text.
+TEST(XlsCopia, ATextThatSpellsAnErrorALogicalValueOrANumberStaysAText)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "sin LibreOffice";
+    using C = kvtest::CeldaFods;
+    const struct {
+        const char* ref;
+        const char* formula;
+        QVariant valor;      // as both readers give it
+        const char* tipo;    // as the copy stores it
+        const char* externo; // the type LibreOffice reads in the copy (a logical value is a number shown so)
+        const char* muestra; // and what it shows
+    } casos[] = {
+        {"A1", "7", 7.0, "", "float", "7"},
+        {"B1", "=\"#N/A\"", QStringLiteral("#N/A"), "str", "string", "#N/A"},
+        {"C1", "=IF([.A1]>0;\"#DIV/0!\";1)", QStringLiteral("#DIV/0!"), "str", "string", "#DIV/0!"},
+        {"D1", "=NA()", QStringLiteral("#N/A"), "e", "error", "#N/A"},
+        {"E1", "=\"TRUE\"", QStringLiteral("TRUE"), "str", "string", "TRUE"},
+        {"F1", "=TRUE()", true, "b", "float", "TRUE"},
+        {"G1", "=\"12\"", QStringLiteral("12"), "str", "string", "12"},
+        {"H1", "=[.A1]+5", 12.0, "", "float", "12"},
+        {"I1", "=ISTEXT([.B1])", true, "b", "float", "TRUE"},
+        {"J1", "=ISERROR([.C1])", false, "b", "float", "FALSE"},
+        {"K1", "=T(\"#VALUE!\")", QStringLiteral("#VALUE!"), "str", "string", "#VALUE!"},
+        {"L1", "=[.B1]&\"?\"", QStringLiteral("#N/A?"), "str", "string", "#N/A?"},
+    };
+    QList<C> fila;
+    for (const auto& c : casos) fila << C{QString::fromUtf8(c.formula)};
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("copia_textos", {{"Textos", {fila}}}, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    QTemporaryDir dir;
+    const QString copia = dir.filePath("copia.xlsx");
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    XlsxReader x(copia);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    const QList<kvtest::HojaLibreOffice> fods = kvtest::leeFods(kvtest::libreOffice({copia}, "fods", dir.filePath("fods"), &error).value(0), &error);
+    ASSERT_EQ(fods.size(), 1) << error.toStdString();
+    const QByteArray hoja = kvtest::parteZip(copia, "xl/worksheets/sheet1.xml");
+    for (int col = 1; col <= int(std::size(casos)); ++col) {
+        const auto& c = casos[col - 1];
+        SCOPED_TRACE(c.ref);
+        EXPECT_EQ(r.value(1, col), c.valor);
+        EXPECT_EQ(x.value(1, col), c.valor);
+        // Only the error is one: the reader tells it from the texts that spell one.
+        EXPECT_EQ(Xlsx::errorOf(x.cell(1, col)).isEmpty(), QLatin1String(c.tipo) != QLatin1String("e"));
+        EXPECT_EQ(tipoEnLaHoja(hoja, QString::fromLatin1(c.ref)), QString::fromLatin1(c.tipo));
+        EXPECT_EQ(fods[0].celdas.value({1, col}).tipo, QString::fromLatin1(c.externo));
+        EXPECT_EQ(fods[0].celdas.value({1, col}).texto, QString::fromLatin1(c.muestra));
+    }
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+    EXPECT_TRUE(x.problems().isEmpty()) << x.problems().join('\n').toStdString();
+    EXPECT_FALSE(kvtest::parteZip(copia, "xl/workbook.xml").contains("fullCalcOnLoad"));
+}
+
+// Cells that hold no formula keep their kind too: an error cell (as xlwt writes one) stays an
+// error in the copy, a text that spells one stays a text, as a logical value and "TRUE" do.
+TEST(XlsCopia, AnErrorCellIsCopiedAsAnErrorAndATextAsAText)
+{
+    if (const QString falta = kvtest::faltaEscritor("xlwt"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    using T = kvtest::CasoLibro;
+    const struct {
+        T caso;
+        const char* tipo; // as the copy stores it
+        bool error;       // the reader's cell() is an error
+    } casos[] = {
+        {{T::Error, "#N/A"}, "e", true},
+        {{T::Texto, "#N/A"}, "s", false},
+        {{T::Error, "#DIV/0!"}, "e", true},
+        {{T::Texto, "#DIV/0!"}, "s", false},
+        {{T::Booleano, "TRUE"}, "b", false},
+        {{T::Texto, "TRUE"}, "s", false},
+    };
+    kvtest::LibroCorpus libro;
+    libro.formatos = {QStringLiteral("General")};
+    for (const auto& c : casos) libro.casos << c.caso;
+    QTemporaryDir dir;
+    const QString xls = dir.filePath("xlwt.xls"), copia = dir.filePath("copia.xlsx");
+    const QStringList fallas = kvtest::correJuntos({kvtest::escribeLibro("xlwt", libro, xls)});
+    ASSERT_TRUE(fallas.value(0).isEmpty()) << fallas.value(0).toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    XlsxReader x(copia);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    const QByteArray hoja = kvtest::parteZip(copia, "xl/worksheets/sheet1.xml");
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto& c = casos[i];
+        const int fila = i + 2; // under the row of formats, beside the labels
+        SCOPED_TRACE(c.caso.valor.toStdString());
+        const QVariant valor = c.caso.tipo == T::Booleano ? QVariant(true) : QVariant(c.caso.valor);
+        EXPECT_EQ(r.value(fila, 2), valor);
+        EXPECT_EQ(x.value(fila, 2), valor);
+        EXPECT_EQ(!Xlsx::errorOf(x.cell(fila, 2)).isEmpty(), c.error);
+        EXPECT_EQ(tipoEnLaHoja(hoja, QStringLiteral("B%1").arg(fila)), QString::fromLatin1(c.tipo));
+    }
+}
+
 // Whether a written book asks to be calculated when opened, and what its formulas read as then.
 TEST(XlsCopia, OnlyABookWhoseEveryResultIsKnownIsSavedAsCalculated)
 {
@@ -80,7 +197,7 @@ TEST(XlsCopia, OnlyABookWhoseEveryResultIsKnownIsSavedAsCalculated)
             w.setKnownResults(c.conocidos);
             ASSERT_TRUE(w.addSheet("Hoja"));
             ASSERT_TRUE(w.setCell(1, 1, 1.0));
-            ASSERT_TRUE(w.setFormula(1, 2, "ERROR.TYPE(A1)", QStringLiteral("#N/A"), {}));
+            ASSERT_TRUE(w.setFormula(1, 2, "ERROR.TYPE(A1)", Xlsx::errorValue("#N/A"), {}));
             ASSERT_TRUE(w.setFormula(1, 3, "A1=1", true, {}));
             ASSERT_TRUE(w.setFormula(1, 4, "\"N\"&A1", QStringLiteral("N1"), {}));
             ASSERT_TRUE(w.setFormula(1, 5, "A1*2", c.ultimo, {}));

@@ -8,6 +8,7 @@
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -356,10 +357,11 @@ TEST(XlsxEditor, SavingKeepsTheBooksPermissionsAndLeavesNoOtherFile)
     EXPECT_EQ(XlsxReader(file).value(1, 1).toDouble(), 9);
 }
 
-// A changed value makes every stored formula result stale, on any sheet: each one goes (with
-// the cells an array formula fills), the formulas stay, and the book asks to be calculated when
-// opened, its calculation properties written in their place when it had none. A change of
-// style alone keeps them.
+// A changed value makes every stored formula result stale, on any sheet; in a book whose results
+// are not all worked out again (this one has an array formula) each one goes (with the cells an
+// array formula fills), the formulas stay, and the book asks to be calculated when opened, its
+// calculation properties written in their place when it had none. A change of style alone
+// keeps them.
 TEST(XlsxEditor, AChangedValueDropsEveryStoredResultAndAsksForCalculation)
 {
     const struct {
@@ -484,7 +486,8 @@ const char* const kLibroCalc = R"ods(<?xml version="1.0" encoding="UTF-8"?>
 } // namespace
 
 // The round trip that showed stale results: a book saved by LibreOffice, a value changed by the
-// editor, and the book opened again by LibreOffice shows the new results.
+// editor, and the book opened again by LibreOffice shows the new results; they are stored in it
+// too (the second sheet's once the first's are known), for a reader that does not calculate.
 TEST(XlsxEditor, ABookFromLibreOfficeShowsFreshResultsAfterAnEdit)
 {
     if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
@@ -504,11 +507,12 @@ TEST(XlsxEditor, ABookFromLibreOfficeShowsFreshResultsAfterAnEdit)
 
     const QJsonObject externo = kvtest::libroExterno(libro, &error);
     ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
-    EXPECT_TRUE(externo.value("fullCalcOnLoad").toBool());
-    for (const auto& [hoja, ref, formula] : {std::tuple{0, "F6", "=F4*2"}, std::tuple{0, "F7", "=SUM(F4:F5)"}, std::tuple{1, "A1", "=Captura!F7+1"}}) {
+    EXPECT_FALSE(externo.value("fullCalcOnLoad").toBool());
+    for (const auto& [hoja, ref, formula, resultado] : {std::tuple{0, "F6", "=F4*2", 2469.0}, std::tuple{0, "F7", "=SUM(F4:F5)", 2472.0},
+                                                        std::tuple{1, "A1", "=Captura!F7+1", 2473.0}}) {
         const QJsonObject celda = kvtest::celdaExterna(externo, hoja, QString::fromLatin1(ref));
         EXPECT_EQ(celda.value("v").toString(), QString::fromLatin1(formula)) << ref;
-        EXPECT_TRUE(celda.value("result").isNull() || celda.value("result").isUndefined()) << ref << " keeps " << celda.value("result").toDouble();
+        EXPECT_EQ(celda.value("result").toDouble(), resultado) << ref;
     }
     // Comma-separated, UTF-8, English (US) numbers, each cell as shown.
     const QString csv = kvtest::libreOffice({libro}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true"), QDir(dir.path()).filePath("csv"), &error).value(0);
@@ -517,4 +521,108 @@ TEST(XlsxEditor, ABookFromLibreOfficeShowsFreshResultsAfterAnEdit)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(f.readAll());
     for (const char* v : {"1,234.50", "1,237.50", "2,469.00", "2,472.00"}) EXPECT_TRUE(texto.contains(QString::fromLatin1(v))) << v << " in\n" << texto.toStdString();
+}
+
+// An edited book keeps its formulas' results, worked out over the new values, each with its type
+// (a text that spells an error stays a text), on its own sheet and on another: a reader that does
+// not calculate (openpyxl's stored values), this project's reader and LibreOffice read the same.
+// A formula not worked out here (TEXT) leaves the book as before: no result kept, and marked to
+// be calculated on opening.
+TEST(XlsxEditor, AnEditedBookKeepsItsResultsWorkedOutOverTheNewValues)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
+    using C = kvtest::CeldaFods;
+    const struct {
+        const char* ref;
+        const char* formula;
+        QVariant leido;     // by XlsxReader, after A1 becomes 25 and A2 "Procesado"
+        QJsonValue guardado; // the result stored, as openpyxl reads it
+        const char* muestra; // as LibreOffice shows it
+    } celdas[] = {
+        {"B1", "=[.A1]*2", 50.0, 50, "50"},
+        {"C1", "=IF([.A1]>20;\"ALTO\";\"BAJO\")", QStringLiteral("ALTO"), "ALTO", "ALTO"},
+        {"D1", "=[.A1]>15", true, true, "TRUE"},
+        {"E1", "=\"#N/A\"", QStringLiteral("#N/A"), "#N/A", "#N/A"},
+        {"F1", "=5+5", 10.0, 10, "10"},
+        {"G1", "=IF([.A1]>20;\"#N/A\";1)", QStringLiteral("#N/A"), "#N/A", "#N/A"},
+        {"H1", "=COUNTIF([.A2:.A3];\"Procesado\")", 1.0, 1, "1"},
+        {"I1", "=[.A3]&\"!\"", QStringLiteral("fijo!"), "fijo!", "fijo!"},
+        {"J1", "=DATE(2026;3;2)+[.A1]", QDate(2026, 3, 27), "2026-03-27T00:00:00", "27/03/2026"},
+    };
+    const struct {
+        const char* caso;
+        const char* otra; // one more formula in K1
+        bool calcula;
+    } casos[] = {
+        {"todas se calculan", nullptr, false},
+        {"una no se calcula aqui", "=TEXT([.A1];\"0.00\")", true},
+    };
+    QTemporaryDir dir;
+    QStringList libros;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QList<C> fila{C{"10"}};
+        for (const auto& celda : celdas) fila << C{QString::fromUtf8(celda.formula), QByteArray(celda.ref) == "J1" ? "fecha" : ""};
+        if (c.otra) fila << C{QString::fromUtf8(c.otra)};
+        QString error;
+        const QString hecho = kvtest::hechoPorLibreOffice(QStringLiteral("editado_%1").arg(libros.size()), {
+            {"Datos", {fila, {C{"pendiente"}}, {C{"fijo"}}}},
+            {"Resumen", {{C{"=[$Datos.B1]+1"}}}},
+        }, "xlsx", &error);
+        ASSERT_FALSE(hecho.isEmpty()) << error.toStdString();
+        const QString libro = dir.filePath(QStringLiteral("libro%1.xlsx").arg(libros.size()));
+        ASSERT_TRUE(QFile::copy(hecho, libro));
+        libros << libro;
+        XlsxEditor e(libro);
+        ASSERT_TRUE(e.setCell(1, 1, 1, 25.0));
+        ASSERT_TRUE(e.setCell(1, 2, 1, QStringLiteral("Procesado")));
+        ASSERT_TRUE(e.setStyle(1, 2, 1, QColor(255, 255, 0), true));
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+
+        const QJsonObject externo = kvtest::libroExterno(libro, &error);
+        ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+        EXPECT_EQ(externo.value("fullCalcOnLoad").toBool(), c.calcula);
+        XlsxReader x(libro);
+        ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+        const QByteArray hoja = kvtest::parteZip(libro, "xl/worksheets/sheet1.xml");
+        for (int col = 2; col <= int(std::size(celdas)) + 1; ++col) {
+            const auto& celda = celdas[col - 2];
+            SCOPED_TRACE(celda.ref);
+            EXPECT_EQ(x.value(1, col), celda.leido);
+            const QJsonValue guardado = kvtest::celdaExterna(externo, 0, QString::fromLatin1(celda.ref)).value("result");
+            if (c.calcula) {
+                EXPECT_TRUE(guardado.isNull() || guardado.isUndefined()) << "keeps " << guardado.toVariant().toString().toStdString();
+            } else {
+                EXPECT_EQ(guardado, celda.guardado);
+            }
+        }
+        // The formula that gives the text "#N/A" stores a text, never the error.
+        EXPECT_TRUE(c.calcula || QString::fromUtf8(hoja).contains(QRegularExpression(QStringLiteral("<c r=\"G1\"[^>]* t=\"str\">"))))
+            << hoja.toStdString();
+        EXPECT_EQ(x.value(1, 1), 25.0);
+        EXPECT_EQ(x.value(2, 1), QStringLiteral("Procesado"));
+        EXPECT_EQ(x.problems().isEmpty(), !c.calcula) << x.problems().join('\n').toStdString();
+        ASSERT_TRUE(x.selectSheet(2));
+        // A formula of another sheet's formula is known to this reader by its stored result alone.
+        EXPECT_EQ(x.value(1, 1), c.calcula ? QVariant() : QVariant(51.0));
+        const QJsonValue resumen = kvtest::celdaExterna(externo, 1, "A1").value("result");
+        if (c.calcula) {
+            EXPECT_TRUE(resumen.isNull() || resumen.isUndefined());
+        } else {
+            EXPECT_EQ(resumen, QJsonValue(51));
+        }
+    }
+    // LibreOffice shows what the readers read, in both books.
+    QString error;
+    const QStringList csv = kvtest::libreOffice(libros, "csv", dir.filePath("csv"), &error);
+    ASSERT_EQ(csv.size(), libros.size()) << error.toStdString();
+    for (int i = 0; i < csv.size(); ++i) {
+        SCOPED_TRACE(casos[i].caso);
+        const QList<QStringList> filas = kvtest::leeCsv(csv[i]);
+        ASSERT_EQ(filas.size(), 3);
+        EXPECT_EQ(filas[0].value(0), "25");
+        for (int col = 2; col <= int(std::size(celdas)) + 1; ++col) EXPECT_EQ(filas[0].value(col - 1), celdas[col - 2].muestra) << celdas[col - 2].ref;
+        EXPECT_EQ(filas[0].value(10), casos[i].otra ? "25.00" : "");
+        EXPECT_EQ(filas[1].value(0), "Procesado");
+    }
 }

@@ -452,7 +452,7 @@ QVariant calcula(const QString& formula)
         }
         if (!hoja.isEmpty()) return {{}, false};
         if (col == 1) {
-            const QVariant a[] = {10.0, 20.0, QStringLiteral("x"), QVariant(), QStringLiteral("#N/A")};
+            const QVariant a[] = {10.0, 20.0, QStringLiteral("x"), QVariant(), Xlsx::errorValue("#N/A")};
             return {fila >= 1 && fila <= 5 ? a[fila - 1] : QVariant(), true};
         }
         if (fila > 3 || col > 3) return {};
