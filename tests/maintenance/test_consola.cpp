@@ -1788,7 +1788,9 @@ TEST_P(ConsolaSqlTest, LaReconstruccionQueFallaDiceLaCausa)
     ASSERT_TRUE(otra);
     auto rehace = db().openAnother();
     ASSERT_TRUE(rehace);
-    ASSERT_GE(rehace->execute(QStringLiteral("SET lock_timeout = '200ms'")), 0);
+    // Long enough for the rights lock, which every schema of the test server shares with the
+    // tests running beside this one; the table's lock is then the one given up.
+    ASSERT_GE(rehace->execute(QStringLiteral("SET lock_timeout = '2s'")), 0);
     boxes().clear();
     EXPECT_EQ(kv::schema::catalogue().addMissingColumns(*rehace, QStringLiteral("MOVIMIENTOS AUDITORIA")), -1);
     otra->rollbackTrans();
