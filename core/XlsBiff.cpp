@@ -428,7 +428,7 @@ QString sheetPrefix(const Externals& ext, int ixti)
 // The text of a BIFF8 parsed formula (its tokens in reverse Polish order), as a .xlsx writes
 // formulas; empty when it uses a token or function not spelled here (names, add-ins, arrays,
 // other workbooks).
-QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Externals& ext)
+QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const QStringList& prefixes)
 {
     const Bytes b(rgce);
     QList<Term> stack;
@@ -453,7 +453,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Exte
         stack.append({name + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')'), 10});
         return true;
     };
-    auto sheetPrefix = [&](int ixti) -> QString { return ixti >= 0 && ixti < ext.prefixes.size() ? ext.prefixes[ixti] : QString(); };
+    auto sheetPrefix = [&](int ixti) -> QString { return ixti >= 0 && ixti < prefixes.size() ? prefixes[ixti] : QString(); };
     qsizetype at = 0;
     while (at < rgce.size()) {
         const int ptg = b.u8(at++);
@@ -570,6 +570,81 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Exte
     return stack.size() == 1 ? stack.first().text : QString();
 }
 
+// What a formula's tokens say but for where its cell stands, so that two cells whose formulas
+// read the same once each is moved to its cell have the same: the parts of a reference that
+// formulaText spells as stored and that move (no "$") are kept as the distance from the cell
+// (baseRow, baseCol), modulo the sheet's size, as the relative forms are stored. Nothing for
+// tokens not walked here and for a reference spelled as a whole column or row, whose text
+// depends on where it stands: such a formula is spelled at its own cell.
+std::optional<QByteArray> movedTokens(const QByteArray& rgce, int baseRow, int baseCol)
+{
+    QByteArray out = rgce;
+    const Bytes b(rgce);
+    auto put16 = [&out](qsizetype at, int v) {
+        out[at] = char(v & 0xFF);
+        out[at + 1] = char((v >> 8) & 0xFF);
+    };
+    // A cell's row (at) and column field (at + 2), or an area's rows (at, at + 2) and columns (at + 4, at + 6).
+    auto corner = [&](qsizetype rowAt, qsizetype colAt) {
+        const int colField = b.u16(colAt);
+        if (colField & 0x8000) put16(rowAt, (b.u16(rowAt) - baseRow) & 0xFFFF);
+        if (colField & 0x4000) put16(colAt, (colField & 0xFF00) | (((colField & 0xFF) - baseCol) & 0xFF));
+    };
+    auto area = [&](qsizetype at) {
+        const int r1 = b.u16(at), r2 = b.u16(at + 2), c1 = b.u16(at + 4), c2 = b.u16(at + 6);
+        if ((r1 == 0 && r2 == 0xFFFF) || ((c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF)) return false;
+        corner(at, at + 4);
+        corner(at + 2, at + 6);
+        return true;
+    };
+    qsizetype at = 0;
+    while (at < rgce.size()) {
+        const int ptg = b.u8(at++);
+        const int id = ptg < 0x20 ? ptg : ((ptg & 0x1F) | 0x20);
+        if (id >= 0x03 && id <= 0x16) continue;
+        switch (id) {
+        case 0x17: {
+            const int cch = b.u8(at);
+            at += 2 + qsizetype(cch) * ((b.u8(at + 1) & 1) ? 2 : 1);
+            break;
+        }
+        case 0x19: {
+            const int options = b.u8(at);
+            const int w = b.u16(at + 1);
+            at += 3;
+            if (options & 0x04) at += 2 * qsizetype(w + 1);
+            break;
+        }
+        case 0x1C: case 0x1D: at += 1; break;
+        case 0x1E: case 0x21: case 0x29: case 0x2E: case 0x2F: at += 2; break;
+        case 0x22: at += 3; break;
+        case 0x1F: case 0x2B: case 0x2D: at += 8; break;
+        case 0x2A: case 0x2C: at += 4; break;
+        case 0x26: case 0x27: case 0x28: case 0x3C: at += 6; break;
+        case 0x3D: at += 10; break;
+        case 0x24:
+            corner(at, at + 2);
+            at += 4;
+            break;
+        case 0x25:
+            if (!area(at)) return std::nullopt;
+            at += 8;
+            break;
+        case 0x3A:
+            corner(at + 2, at + 4);
+            at += 6;
+            break;
+        case 0x3B:
+            if (!area(at + 2)) return std::nullopt;
+            at += 10;
+            break;
+        default: return std::nullopt;
+        }
+        if (!b.ok || at > rgce.size()) return std::nullopt;
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- the workbook
 
 // An RK number: 30 bits of an integer or of a double's high bits, possibly a hundredth of that.
@@ -657,8 +732,11 @@ struct Shared {
 
 // A worksheet's records from its BOF at offset; `end` is where they stop (offset itself for a
 // sheet of another kind, whose records are not read).
+// The book's formula shapes by their moved tokens (movedTokens).
+using Shapes = QHash<QByteArray, std::shared_ptr<const Xlsx::FormulaShape>>;
+
 bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Externals& ext, const QStringList& sst, Sheet& sheet,
-               qsizetype& end)
+               Shapes& shapes, qsizetype& end)
 {
     Records recs(stream);
     recs.seek(offset);
@@ -802,12 +880,30 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
             for (const Shared& s : shared)
                 if (s.firstRow == row && s.firstCol == col && !s.array) rgce = s.rgce;
         }
-        if (!rgce.isEmpty()) sheet.formulas[p.key].text = formulaText(rgce, baseRow, baseCol, ext);
+        if (rgce.isEmpty()) continue;
+        Formula& f = sheet.formulas[p.key];
+        f.tokens = rgce;
+        const std::optional<QByteArray> moved = movedTokens(rgce, baseRow, baseCol);
+        if (moved)
+            if (const auto s = shapes.constFind(*moved); s != shapes.constEnd()) {
+                f.shape = *s;
+                continue;
+            }
+        f.shape = Xlsx::formulaShape(formulaText(rgce, baseRow, baseCol, ext.prefixes), baseRow + 1, baseCol + 1, 65536, 256);
+        if (moved) shapes.insert(*moved, f.shape);
     }
     return true;
 }
 
 } // namespace
+
+QString Book::text(quint64 key, const Formula& formula) const
+{
+    if (!formula.shape || formula.shape->text.isEmpty()) return {};
+    const int row = int(key >> 32), column = int(key & 0xffffffffu);
+    if (row == formula.shape->row && column == formula.shape->column) return formula.shape->text;
+    return formulaText(formula.tokens, row - 1, column - 1, sheetPrefixes);
+}
 
 bool read(const QString& file, Book& book, QString& error)
 {
@@ -945,6 +1041,8 @@ bool read(const QString& file, Book& book, QString& error)
     }
     for (const Entry& e : entries) ext.sheets << e.name;
     for (int i = 0; i < ext.refs.size(); ++i) ext.prefixes << sheetPrefix(ext, i);
+    book.sheetPrefixes = ext.prefixes;
+    Shapes shapes;
     // Each worksheet's records are its own: sheets that name the same records, or records
     // within another's, are a damaged file (read as they are, a small file would cost memory
     // and time without bound).
@@ -960,7 +1058,7 @@ bool read(const QString& file, Book& book, QString& error)
         s.worksheet = e.type == 0;
         if (!s.worksheet) continue;
         qsizetype end = 0;
-        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, ext, sst, s, end)) {
+        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, ext, sst, s, shapes, end)) {
             error = bad;
             return false;
         }

@@ -6,6 +6,7 @@
 // later, what spreadsheet programs still write) in full, BIFF5/7 for values and formula results.
 // Every length and offset is checked against the file: a damaged file gives an error, never a
 // read past its end.
+#include "core/XlsxFormula.h"
 #include "core/XlsxWriter.h"
 
 #include <QHash>
@@ -13,7 +14,9 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace XlsBiff {
 
@@ -22,8 +25,13 @@ struct Formula {
     // text ("#DIV/0!"); invalid when the file holds none (a text result without a text that
     // reads, or the placeholders of a book never calculated).
     QVariant result;
-    QString text; // "SUM(A1:A3)*2" (no "="); empty when the formula uses what is not spelled here
     bool calculateOnLoad = false; // the writer asks for the formula to be worked out on opening
+    // The formula as the readers work it out: spelled once for every cell that holds the same
+    // formula but for its moved references (a formula filled down a column, a shared one). None
+    // when the file keeps no tokens for it (BIFF5); its text is empty when the formula uses what
+    // is not spelled here. Book::text spells it at its own cell.
+    std::shared_ptr<const Xlsx::FormulaShape> shape;
+    QByteArray tokens; // its parsed expression (BIFF8)
 };
 
 struct Range {
@@ -54,7 +62,11 @@ struct Book {
     QList<Sheet> sheets;                // in the workbook's order
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
+    QStringList sheetPrefixes;          // per EXTERNSHEET entry: "Name!" as a formula names it
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
+    // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it;
+    // empty when the formula uses what is not spelled here.
+    QString text(quint64 key, const Formula& formula) const;
 };
 
 // Reads the workbook; false with a Spanish error when the file is no readable .xls (an encrypted

@@ -95,7 +95,7 @@ bool XlsReader::selectSheet(int index)
     QHash<quint64, Xlsx::SavedFormula> formulas;
     formulas.reserve(s->formulas.size());
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
-        formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true});
+        formulas.insert(it.key(), {QString(), m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true, it->shape.get()});
     // A formula may look into the book's other sheets: at their values, and at their formulas'
     // saved results where those can be trusted (nothing of a damaged sheet is known). Each name a
     // formula spells is looked for among the sheets once.
@@ -115,7 +115,8 @@ bool XlsReader::selectSheet(int index)
         const quint64 k = xlsKey(row, column);
         if (!o || o->damaged || o->infinite.contains(k)) return {{}, false};
         if (const auto f = o->formulas.constFind(k); f != o->formulas.constEnd())
-            return Xlsx::savedFormulaCell({f->text, m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad, true}, m_book->date1904);
+            return Xlsx::savedFormulaCell({QString(), m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad, true, f->shape.get()},
+                                          m_book->date1904);
         return {storedValue(*o, k), true};
     };
     QList<quint64> unknown;
@@ -207,8 +208,9 @@ bool XlsReader::saveAsXlsx(const QString& file)
             const int r = int(k >> 32), c = int(k & 0xffffffffu);
             const auto f = s->formulas.constFind(k);
             const QVariant v = f != s->formulas.constEnd() ? m_formulas.value(k) : value(r, c);
-            if (f != s->formulas.constEnd() && !f->text.isEmpty())
-                ok = w.setFormula(r, c, f->text, v, style(r, c));
+            const QString text = f != s->formulas.constEnd() ? m_book->text(k, *f) : QString();
+            if (!text.isEmpty())
+                ok = w.setFormula(r, c, text, v, style(r, c));
             else
                 ok = w.setCell(r, c, v, style(r, c));
         }

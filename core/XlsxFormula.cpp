@@ -22,11 +22,34 @@ constexpr int kFormulaMaxCells = 1000000; // a sum over more cells than this is 
 constexpr int kFormulaMaxDepth = 64;
 constexpr int kFormulaMaxChain = 400; // formulas waiting on one another at once
 
+// A corner of a reference as written: its row and column and which of them are fixed ("$").
+struct Corner {
+    int row = 0, col = 0;
+    bool rowFixed = false, colFixed = false;
+};
+
 // A cell or a range, of the formula's own sheet or of the one named.
 struct Area {
     int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
-    QString sheet; // empty: the formula's own
+    QString sheet;       // empty: the formula's own
+    QString sheetFolded; // the sheet's name case folded
+    Corner from, to;     // as written: "B3" or "$A$1:B3"
     bool single() const { return row1 == row2 && col1 == col2; }
+    // The area a formula filled `rows` below and `columns` right of its cell refers to: the parts
+    // not fixed move, wrapping around the sheet's edge (sheetRows, sheetColumns).
+    Area moved(int rows, int columns, int sheetRows, int sheetColumns) const
+    {
+        const auto wrap = [](int at, int by, int size) { return int((qint64(at) - 1 + by) % size + size) % size + 1; };
+        Area a = *this;
+        const Corner f = from, t = to;
+        a.row1 = f.rowFixed ? f.row : wrap(f.row, rows, sheetRows);
+        a.col1 = f.colFixed ? f.col : wrap(f.col, columns, sheetColumns);
+        a.row2 = t.rowFixed ? t.row : wrap(t.row, rows, sheetRows);
+        a.col2 = t.colFixed ? t.col : wrap(t.col, columns, sheetColumns);
+        if (a.row2 < a.row1) std::swap(a.row1, a.row2);
+        if (a.col2 < a.col1) std::swap(a.col1, a.col2);
+        return a;
+    }
 };
 
 // A formula read into a tree: its nodes, each naming its arguments by index.
@@ -135,29 +158,38 @@ private:
         skip();
         const int start = m_i;
         const QString sheet = sheetName();
-        auto cell = [this](int& row, int& col) {
+        auto cell = [this](Corner& c) {
             const int from = m_i;
             while (m_i < m_s.size() && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == u'$') && m_s[m_i].unicode() < 128) ++m_i;
             if (m_i < m_s.size() && (m_s[m_i] == u'(' || m_s[m_i] == u'!' || m_s[m_i] == u'.' || m_s[m_i] == u'_')) return false;
-            return Xlsx::parseCellRef(QStringView(m_s).mid(from, m_i - from), row, col);
+            if (!Xlsx::parseCellRef(QStringView(m_s).mid(from, m_i - from), c.row, c.col)) return false;
+            // "$" before the letters fixes the column, before the digits the row.
+            int i = from;
+            c.colFixed = m_s[i] == u'$';
+            if (c.colFixed) ++i;
+            while (i < m_i && m_s[i].isLetter()) ++i;
+            c.rowFixed = i < m_i && m_s[i] == u'$';
+            return true;
         };
         Area a;
         a.sheet = sheet;
-        if (!cell(a.row1, a.col1)) {
+        a.sheetFolded = sheet.toCaseFolded();
+        if (!cell(a.from)) {
             m_i = start;
             return std::nullopt;
         }
-        a.row2 = a.row1;
-        a.col2 = a.col1;
+        a.to = a.from;
         if (m_i < m_s.size() && m_s[m_i] == u':') {
             ++m_i;
-            if (!cell(a.row2, a.col2)) {
+            if (!cell(a.to)) {
                 m_i = start;
                 return std::nullopt;
             }
-            if (a.row2 < a.row1) std::swap(a.row1, a.row2);
-            if (a.col2 < a.col1) std::swap(a.col1, a.col2);
         }
+        a.row1 = std::min(a.from.row, a.to.row);
+        a.row2 = std::max(a.from.row, a.to.row);
+        a.col1 = std::min(a.from.col, a.to.col);
+        a.col2 = std::max(a.from.col, a.to.col);
         return a;
     }
 
@@ -475,11 +507,25 @@ struct Function {
 };
 const QHash<QString, Function>& functions();
 
+// How far the cell a formula is worked out for lies from the one its text was read at, and the
+// sheet's size its moved references wrap around (FormulaShape).
+struct Move {
+    int rows = 0, columns = 0;
+    int sheetRows = 0, sheetColumns = 0;
+};
+
 class Evaluator {
 public:
-    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904, Lookups* lookups = nullptr)
-        : m_n(nodes), m_cells(cells), m_1904(date1904), m_lookups(lookups)
+    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904, Lookups* lookups = nullptr, Move move = {})
+        : m_n(nodes), m_cells(cells), m_1904(date1904), m_lookups(lookups), m_move(move)
     {
+    }
+
+    // The area a reference's node names in the cell the formula is worked out for.
+    Area area(const Node& n) const
+    {
+        if (!m_move.rows && !m_move.columns) return n.area;
+        return n.area.moved(m_move.rows, m_move.columns, m_move.sheetRows, m_move.sheetColumns);
     }
 
     Result eval(int i)
@@ -489,9 +535,11 @@ public:
         case Node::Number: return Value::of(n.number);
         case Node::Text: return Value::of(n.text);
         case Node::Logical: return Value::of(n.logical);
-        case Node::Ref:
+        case Node::Ref: {
             if (!n.area.single()) return std::nullopt; // a range is no value
-            return cell(n.area.sheet, n.area.row1, n.area.col1);
+            const Area a = area(n);
+            return cell(a.sheet, a.row1, a.col1);
+        }
         case Node::Negate:
         case Node::Plus:
         case Node::Percent: {
@@ -603,7 +651,7 @@ public:
                 each(*d);
                 continue;
             }
-            const Area& r = arg.area;
+            const Area r = area(arg);
             if (qint64(r.row2 - r.row1 + 1) * (r.col2 - r.col1 + 1) > kFormulaMaxCells) return std::nullopt;
             for (int row = r.row1; row <= r.row2; ++row)
                 for (int col = r.col1; col <= r.col2; ++col) {
@@ -773,8 +821,9 @@ public:
     Result fnCountIf(const Node& n) { return conditional(n, false); }
     Result conditional(const Node& n, bool summing)
     {
-        const Area* a = range(n.args[0]);
-        const Area* s = summing && n.args.size() == 3 ? range(n.args[2]) : a;
+        const std::optional<Area> a = range(n.args[0]);
+        const std::optional<Area> s = summing && n.args.size() == 3 ? range(n.args[2]) : a;
+        const bool same = !(summing && n.args.size() == 3);
         if (!a || !s || s->row2 - s->row1 != a->row2 - a->row1 || s->col2 - s->col1 != a->col2 - a->col1) return std::nullopt;
         const std::optional<Criterion> k = criterion(n.args[1]);
         if (!k) return std::nullopt;
@@ -790,7 +839,7 @@ public:
                     ++total;
                     continue;
                 }
-                const Result v = s == a ? c : cell(s->sheet, s->row1 + row, s->col1 + col);
+                const Result v = same ? c : cell(s->sheet, s->row1 + row, s->col1 + col);
                 if (!v || v->type == Value::Error) return v;
                 if (v->type == Value::Number) total += v->number;
             }
@@ -1037,12 +1086,13 @@ public:
     // found there is the spreadsheet's #N/A. A key with wildcards or an empty one, a cell before
     // the one found that is not known, and an empty cell found (spreadsheets give it as 0 or as
     // nothing) are not worked out here.
-    const Area* range(int arg) const
+    std::optional<Area> range(int arg) const
     {
         const Node& r = m_n[arg];
-        if (r.type != Node::Ref || qint64(r.area.row2 - r.area.row1 + 1) * (r.area.col2 - r.area.col1 + 1) > kFormulaMaxCells)
-            return nullptr;
-        return &r.area;
+        if (r.type != Node::Ref) return std::nullopt;
+        Area a = area(r);
+        if (qint64(a.row2 - a.row1 + 1) * (a.col2 - a.col1 + 1) > kFormulaMaxCells) return std::nullopt;
+        return a;
     }
     Result key(int arg)
     {
@@ -1060,7 +1110,7 @@ public:
     {
         KeyRange name;
         if (m_lookups) {
-            name = {a.sheet.toCaseFolded(), a.row1, a.col1, a.row2, a.col2, down};
+            name = {a.sheetFolded, a.row1, a.col1, a.row2, a.col2, down};
             if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
                 FormulaBudget* b = m_lookups->budget;
                 if (b && (b->exceeded || --b->left < 0)) {
@@ -1135,7 +1185,7 @@ public:
         if (n.args.size() != 3 && n.args.size() != 4) return std::nullopt;
         std::optional<bool> byOrder = true;
         if (n.args.size() == 4) byOrder = logical(eval(n.args[3]));
-        const Area* a = range(n.args[1]);
+        const std::optional<Area> a = range(n.args[1]);
         const Result k = key(n.args[0]);
         if (isError(k)) return k;
         const std::optional<double> at = whole(n.args[2]);
@@ -1154,7 +1204,7 @@ public:
         // not worked out.
         if (n.args.size() != 2 && n.args.size() != 3) return std::nullopt;
         const std::optional<double> type = n.args.size() == 3 ? number(eval(n.args[2])) : std::optional(1.0);
-        const Area* a = range(n.args[1]);
+        const std::optional<Area> a = range(n.args[1]);
         if (!type || (*type != 0 && *type != 1) || !a || (a->row1 != a->row2 && a->col1 != a->col2)) return std::nullopt;
         const Result k = key(n.args[0]);
         if (!k || k->type == Value::Error) return k;
@@ -1167,7 +1217,7 @@ public:
     {
         const qsizetype argc = n.args.size();
         if (argc < 2 || argc > 3) return std::nullopt;
-        const Area* a = range(n.args[0]);
+        const std::optional<Area> a = range(n.args[0]);
         if (!a) return std::nullopt;
         std::optional<double> row = whole(n.args[1]);
         std::optional<double> col = argc == 3 ? whole(n.args[2]) : std::optional(1.0);
@@ -1203,6 +1253,7 @@ public:
     const FormulaCells& m_cells;
     const bool m_1904;
     Lookups* m_lookups;
+    const Move m_move;
 };
 
 const QHash<QString, Function>& functions()
@@ -1313,20 +1364,49 @@ FormulaKind kindOf(const QList<Node>& nodes, int i)
 
 namespace {
 
-QVariant evaluate(const QString& formula, const FormulaCells& cells, bool date1904, Lookups* lookups)
+// A formula's text read into its tree once, to be worked out for any cell that holds it.
+struct Tree {
+    bool lone = false; // a lone reference to one cell: `nodes` holds it alone
+    QList<Node> nodes;
+    std::optional<int> root; // nothing: beyond what is read here
+};
+
+Tree treeOf(const QString& formula)
 {
     Parser p(formula);
-    // A lone reference gives its cell's value as it is (a date stays a date).
+    Tree t;
     Area a;
     if (p.loneCell(a)) {
+        Node n;
+        n.type = Node::Ref;
+        n.area = a;
+        t.lone = true;
+        t.nodes = {n};
+        t.root = 0;
+        return t;
+    }
+    t.root = p.parse();
+    t.nodes = std::move(p.nodes);
+    return t;
+}
+
+QVariant evaluate(const Tree& t, const FormulaCells& cells, bool date1904, Lookups* lookups, Move move = {})
+{
+    if (!t.root) return {};
+    Evaluator e(t.nodes, cells, date1904, lookups, move);
+    if (t.lone) {
+        // A lone reference gives its cell's value as it is (a date stays a date).
+        const Area a = e.area(t.nodes[0]);
         const FormulaCell c = cells(a.sheet, a.row1, a.col1);
         if (!c.known) return {};
         return c.value.isValid() ? c.value : QVariant(0.0);
     }
-    const std::optional<int> root = p.parse();
-    if (!root) return {};
-    Evaluator e(p.nodes, cells, date1904, lookups);
-    return e.result(e.eval(*root));
+    return e.result(e.eval(*t.root));
+}
+
+QVariant evaluate(const QString& formula, const FormulaCells& cells, bool date1904, Lookups* lookups)
+{
+    return evaluate(treeOf(formula), cells, date1904, lookups);
 }
 
 } // namespace
@@ -1343,6 +1423,18 @@ FormulaKind formulaKind(const QString& formula)
     return root ? kindOf(p.nodes, *root) : FormulaKind::Any;
 }
 
+std::shared_ptr<const FormulaShape> formulaShape(const QString& text, int row, int column, int rows, int columns)
+{
+    auto s = std::make_shared<FormulaShape>();
+    s->text = text;
+    s->row = row;
+    s->column = column;
+    s->rows = rows;
+    s->columns = columns;
+    s->kind = text.isEmpty() ? FormulaKind::Any : formulaKind(text);
+    return s;
+}
+
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
                                           QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
@@ -1355,6 +1447,16 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
     std::optional<quint64> deeper;
     Lookups lookups;
     lookups.budget = budget;
+    // Each shape's text read once for all its cells.
+    QHash<const FormulaShape*, Tree> trees;
+    const auto work = [&](const PendingFormula& p, quint64 k, const FormulaCells& cells) -> QVariant {
+        if (!p.shape) return p.text.isEmpty() ? QVariant() : evaluate(p.text, cells, date1904, &lookups);
+        if (p.shape->text.isEmpty()) return {};
+        auto t = trees.find(p.shape);
+        if (t == trees.end()) t = trees.insert(p.shape, treeOf(p.shape->text));
+        const Move move{int(k >> 32) - p.shape->row, int(k & 0xffffffffu) - p.shape->column, p.shape->rows, p.shape->columns};
+        return evaluate(*t, cells, date1904, &lookups, move);
+    };
     FormulaCells cell = [&](const QString& sheet, int row, int column) -> FormulaCell {
         // Once the budget is spent every cell is unknown: a sum stops at its next cell.
         if (budget && (budget->exceeded || --budget->left < 0)) {
@@ -1372,7 +1474,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
             return {{}, false};
         }
         visiting.insert(k);
-        QVariant v = p->text.isEmpty() ? QVariant() : evaluate(p->text, cell, date1904, &lookups);
+        QVariant v = work(*p, k, cell);
         visiting.remove(k);
         if (deeper) return {{}, false}; // put off, nothing kept
         const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p->fallback.metaType().id() == QMetaType::Double;
@@ -1441,7 +1543,7 @@ bool trustedResult(const SavedFormula& f)
     // A result of a kind the formula cannot give is none: LibreOffice saves a text result as 0
     // in a cell formatted for numbers. An error is a result of any formula.
     if (type == QMetaType::QString && isErrorText(r.toString())) return true;
-    const FormulaKind kind = formulaKind(f.text);
+    const FormulaKind kind = f.shape ? f.shape->kind : formulaKind(f.text);
     if (kind == FormulaKind::Any && f.zeroMayBeText && placeholderResult(r)) return false;
     switch (kind) {
     case FormulaKind::Number: return type == QMetaType::Double;
@@ -1470,9 +1572,9 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     all.reserve(formulas.size());
     for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
         const FormulaCell saved = savedFormulaCell(*it, date1904);
-        all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant()});
+        all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant(), it->shape});
         if (!saved.known)
-            untrusted.insert(it.key(), {it->text, it->kind, {}});
+            untrusted.insert(it.key(), {it->text, it->kind, {}, it->shape});
         else
             stored.insert(it.key(), saved.value);
     }
