@@ -120,7 +120,7 @@ bool XlsReader::selectSheet(int index)
         return {storedValue(*o, k), true};
     };
     QList<quint64> unknown;
-    if (!m_work.resolveSheet(index, formulas, [this](int row, int column) { return storedValue(row, column); }, m_book->date1904, m_formulas,
+    if (!m_work.resolveSheet(index, formulas, [this, s](int row, int column) { return storedValue(*s, xlsKey(row, column)); }, m_book->date1904, m_formulas,
                              unknown, otherSheets)) {
         m_current = m_rows = m_columns = 0;
         m_formulas.clear();

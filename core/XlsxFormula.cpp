@@ -1439,9 +1439,24 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
                                           QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
 {
-    QHash<quint64, QVariant> done;
-    done.reserve(pending.size());
-    QSet<quint64> visiting, failed;
+    // Every formula's cell in row order, each with where its work stands: found by halving.
+    struct Slot {
+        enum State { Waiting, Visiting, Done, Failed };
+        const PendingFormula* formula = nullptr;
+        State state = Waiting;
+        QVariant value;
+    };
+    std::vector<quint64> order;
+    order.reserve(std::size_t(pending.size()));
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) order.push_back(it.key());
+    std::sort(order.begin(), order.end());
+    std::vector<Slot> places(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) places[i].formula = &*pending.constFind(order[i]);
+    const auto slotOf = [&](quint64 k) -> Slot* {
+        const auto it = std::lower_bound(order.cbegin(), order.cend(), k);
+        return it != order.cend() && *it == k ? &places[std::size_t(it - order.cbegin())] : nullptr;
+    };
+    int visiting = 0;
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
     std::optional<quint64> deeper;
@@ -1465,63 +1480,75 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
         }
         if (!sheet.isEmpty()) return otherSheets ? otherSheets(sheet, row, column) : FormulaCell{{}, false};
         const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
-        const auto p = pending.constFind(k);
-        if (p == pending.constEnd()) return {stored(row, column), true};
-        if (done.contains(k)) return {done.value(k), true};
-        if (failed.contains(k) || visiting.contains(k)) return {{}, false};
-        if (visiting.size() >= kFormulaMaxChain) {
+        Slot* s = slotOf(k);
+        if (!s) return {stored(row, column), true};
+        if (s->state == Slot::Done) return {s->value, true};
+        if (s->state != Slot::Waiting) return {{}, false};
+        if (visiting >= kFormulaMaxChain) {
             if (!deeper) deeper = k;
             return {{}, false};
         }
-        visiting.insert(k);
-        QVariant v = work(*p, k, cell);
-        visiting.remove(k);
+        const PendingFormula& p = *s->formula;
+        s->state = Slot::Visiting;
+        ++visiting;
+        QVariant v = work(p, k, cell);
+        --visiting;
+        s->state = Slot::Waiting;
         if (deeper) return {{}, false}; // put off, nothing kept
-        const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p->fallback.metaType().id() == QMetaType::Double;
+        const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p.fallback.metaType().id() == QMetaType::Double;
         if (number && storedNumber) {
             // The spreadsheet's sums may end a few last bits apart: the stored number is the one it shows.
-            const double a = v.toDouble(), b = p->fallback.toDouble();
+            const double a = v.toDouble(), b = p.fallback.toDouble();
             if (std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)})) v = b;
         }
-        if (!v.isValid()) v = p->fallback;
+        if (!v.isValid()) v = p.fallback;
         // A day a reference brings shows as this cell is formatted: its serial in a money cell.
         if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
-        if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p->kind, date1904);
+        if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p.kind, date1904);
         if (!v.isValid()) {
-            failed.insert(k);
+            s->state = Slot::Failed;
             return {{}, false};
         }
-        done.insert(k, v);
+        s->state = Slot::Done;
+        s->value = v;
         return {v, true};
     };
     // Row by row: a running total refers to the row above, worked out just before.
-    QList<quint64> order = pending.keys();
-    std::sort(order.begin(), order.end());
+    std::vector<quint64> waiting;
     for (quint64 k : order) {
         if (budget && budget->exceeded) break;
-        QList<quint64> waiting{k};
-        QSet<quint64> waitingSet{k};
-        while (!waiting.isEmpty()) {
-            const quint64 top = waiting.last();
+        waiting.assign(1, k);
+        while (!waiting.empty()) {
+            const quint64 top = waiting.back();
             deeper.reset();
             cell(QString(), int(top >> 32), int(top & 0xffffffffu));
             if (!deeper) {
-                waiting.removeLast();
-                waitingSet.remove(top);
-            } else if (!waitingSet.contains(*deeper)) {
-                waiting << *deeper;
-                waitingSet.insert(*deeper);
+                waiting.pop_back();
+            } else if (std::find(waiting.cbegin(), waiting.cend(), *deeper) == waiting.cend()) {
+                waiting.push_back(*deeper);
             } else {
                 // A loop longer than a chain may be: the cell it came back to is not worked out.
-                const PendingFormula f = pending.value(*deeper);
-                if (f.fallback.metaType().id() == QMetaType::Double) done.insert(*deeper, typedNumber(f.fallback.toDouble(), f.kind, date1904));
-                else if (f.fallback.isValid()) done.insert(*deeper, f.fallback);
-                else failed.insert(*deeper);
+                Slot& s = *slotOf(*deeper);
+                const PendingFormula& f = *s.formula;
+                if (f.fallback.metaType().id() == QMetaType::Double) {
+                    s.state = Slot::Done;
+                    s.value = typedNumber(f.fallback.toDouble(), f.kind, date1904);
+                } else if (f.fallback.isValid()) {
+                    s.state = Slot::Done;
+                    s.value = f.fallback;
+                } else {
+                    s.state = Slot::Failed;
+                }
             }
         }
     }
-    unknown = failed.values();
-    std::sort(unknown.begin(), unknown.end());
+    QHash<quint64, QVariant> done;
+    done.reserve(qsizetype(order.size()));
+    unknown.clear();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (places[i].state == Slot::Done) done.insert(order[i], places[i].value);
+        else if (places[i].state == Slot::Failed) unknown << order[i];
+    }
     return done;
 }
 
@@ -1567,12 +1594,11 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
 {
     values.clear();
     unknown.clear();
-    QHash<quint64, PendingFormula> all, untrusted;
+    QHash<quint64, PendingFormula> untrusted;
     QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
-    all.reserve(formulas.size());
+    untrusted.reserve(formulas.size());
     for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
         const FormulaCell saved = savedFormulaCell(*it, date1904);
-        all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant(), it->shape});
         if (!saved.known)
             untrusted.insert(it.key(), {it->text, it->kind, {}, it->shape});
         else
@@ -1585,6 +1611,12 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     QHash<quint64, QVariant> worked;
     bool checked = false;
     if (!stored.isEmpty() && !m_unchecked.contains(index)) {
+        // Every formula, those with a trusted result falling back on it.
+        QHash<quint64, PendingFormula> all = untrusted;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            const SavedFormula& f = *formulas.constFind(it.key());
+            all.insert(it.key(), {f.text, f.kind, f.result, f.shape});
+        }
         FormulaBudget check;
         for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
             if (it.key() != index) check.left -= it.value();
@@ -1609,7 +1641,9 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
         m_formulaCells.insert(index, before - budget.left);
         values = stored;
     }
-    for (auto it = worked.cbegin(); it != worked.cend(); ++it) values.insert(it.key(), *it);
+    if (values.isEmpty()) values = std::move(worked);
+    else
+        for (auto it = worked.cbegin(); it != worked.cend(); ++it) values.insert(it.key(), *it);
     for (quint64 k : unknown) values.insert(k, QVariant());
     return true;
 }
