@@ -575,10 +575,16 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const QStr
 // formulaText spells as stored and that move (no "$") are kept as the distance from the cell
 // (baseRow, baseCol), modulo the sheet's size, as the relative forms are stored. Nothing for
 // tokens not walked here and for a reference spelled as a whole column or row, whose text
-// depends on where it stands: such a formula is spelled at its own cell.
-std::optional<QByteArray> movedTokens(const QByteArray& rgce, int baseRow, int baseCol)
+// depends on where it stands: such a formula is spelled at its own cell (false). With `back`,
+// the other way: tokens so moved placed at the cell (baseRow, baseCol), as its record holds them.
+bool movedTokens(const QByteArray& rgce, int baseRow, int baseCol, QByteArray& out, bool back = false)
 {
-    QByteArray out = rgce;
+    if (back) {
+        baseRow = -baseRow;
+        baseCol = -baseCol;
+    }
+    out.resize(rgce.size());
+    std::memcpy(out.data(), rgce.constData(), std::size_t(rgce.size()));
     const Bytes b(rgce);
     auto put16 = [&out](qsizetype at, int v) {
         out[at] = char(v & 0xFF);
@@ -592,7 +598,7 @@ std::optional<QByteArray> movedTokens(const QByteArray& rgce, int baseRow, int b
     };
     auto area = [&](qsizetype at) {
         const int r1 = b.u16(at), r2 = b.u16(at + 2), c1 = b.u16(at + 4), c2 = b.u16(at + 6);
-        if ((r1 == 0 && r2 == 0xFFFF) || ((c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF)) return false;
+        if (!back && ((r1 == 0 && r2 == 0xFFFF) || ((c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF))) return false;
         corner(at, at + 4);
         corner(at + 2, at + 6);
         return true;
@@ -627,7 +633,7 @@ std::optional<QByteArray> movedTokens(const QByteArray& rgce, int baseRow, int b
             at += 4;
             break;
         case 0x25:
-            if (!area(at)) return std::nullopt;
+            if (!area(at)) return false;
             at += 8;
             break;
         case 0x3A:
@@ -635,14 +641,14 @@ std::optional<QByteArray> movedTokens(const QByteArray& rgce, int baseRow, int b
             at += 6;
             break;
         case 0x3B:
-            if (!area(at + 2)) return std::nullopt;
+            if (!area(at + 2)) return false;
             at += 10;
             break;
-        default: return std::nullopt;
+        default: return false;
         }
-        if (!b.ok || at > rgce.size()) return std::nullopt;
+        if (!b.ok || at > rgce.size()) return false;
     }
-    return out;
+    return true;
 }
 
 // ---------------------------------------------------------------- the workbook
@@ -732,10 +738,39 @@ struct Shared {
 
 // A worksheet's records from its BOF at offset; `end` is where they stop (offset itself for a
 // sheet of another kind, whose records are not read).
-// The book's formula shapes by their moved tokens (movedTokens).
-using Shapes = QHash<QByteArray, std::shared_ptr<const Xlsx::FormulaShape>>;
+// The book's formula shapes by their moved tokens (movedTokens), and the one given last: the
+// formulas of a column filled down come one after another.
+struct Shapes {
+    Book& book;
+    QHash<QByteArray, const Xlsx::FormulaShape*> byTokens;
+    QByteArray moved, lastMoved;
+    const Xlsx::FormulaShape* last = nullptr;
 
-bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Externals& ext, const QStringList& sst, Sheet& sheet,
+    // Gives the formula its shape, and its tokens (0-based row and column of its cell) when they
+    // cannot be moved: those of a shape that can are kept once, moved (Book::shapeTokens).
+    void give(Formula& f, const QByteArray& rgce, int row, int col)
+    {
+        const bool movable = movedTokens(rgce, row, col, moved);
+        if (!movable) f.tokens = QByteArray(rgce.constData(), rgce.size());
+        if (movable && last && moved == lastMoved) {
+            f.shape = last;
+            return;
+        }
+        if (const auto s = movable ? byTokens.constFind(moved) : byTokens.constEnd(); s != byTokens.constEnd()) {
+            f.shape = *s;
+        } else {
+            book.shapes.append(Xlsx::formulaShape(formulaText(rgce, row, col, book.sheetPrefixes), row + 1, col + 1, 65536, 256));
+            f.shape = book.shapes.last().get();
+            if (!movable) return;
+            byTokens.insert(moved, f.shape);
+            book.shapeTokens.insert(f.shape, moved);
+        }
+        std::swap(moved, lastMoved);
+        last = f.shape;
+    }
+};
+
+bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const QStringList& sst, Sheet& sheet,
                Shapes& shapes, qsizetype& end)
 {
     Records recs(stream);
@@ -747,7 +782,8 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         sheet.worksheet = false;
         return true;
     }
-    QList<Pending> pending;
+    QList<Pending> pending;                // formulas whose tokens are a shared formula's
+    QHash<quint64, qsizetype> pendingAt;   // where a cell's last such record is in `pending`
     QList<Shared> shared;
     quint64 stringFor = 0;
     bool waitingString = false;
@@ -820,9 +856,20 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
                 default: break;
                 }
             }
-            sheet.formulas.insert(k, f);
             const int cce = b.u16(20);
-            if (biff >= 8 && b.has(22, cce)) pending.append({k, r.data.mid(22, cce), row, col});
+            if (biff >= 8 && b.has(22, cce)) {
+                const QByteArray rgce = QByteArray::fromRawData(r.data.constData() + 22, cce);
+                if (rgce.size() == 5 && uchar(rgce[0]) == 0x01) {
+                    // Part of a formula shared by a range (or an array formula): its tokens come later.
+                    pendingAt.insert(k, pending.size());
+                    pending.append({k, QByteArray(rgce.constData(), rgce.size()), row, col});
+                } else {
+                    // Its own tokens: any earlier record of the cell waiting for shared ones is replaced.
+                    if (const auto w = pendingAt.constFind(k); w != pendingAt.constEnd()) pending[*w].rgce.clear();
+                    shapes.give(f, rgce, row, col);
+                }
+            }
+            sheet.formulas.emplace(k, std::move(f));
             break;
         }
         case 0x0207: // STRING: the text result of the formula before it
@@ -870,27 +917,15 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         sheet.lastColumn = qMax(sheet.lastColumn, int(it.key() & 0xffffffffu));
     }
     for (const Pending& p : pending) {
-        QByteArray rgce = p.rgce;
-        int baseRow = p.row, baseCol = p.col;
-        if (rgce.size() == 5 && uchar(rgce[0]) == 0x01) {
-            // Part of a formula shared by a range (or an array formula): its tokens are the range's.
-            const Bytes e(rgce);
-            const int row = e.u16(1), col = e.u16(3);
-            rgce.clear();
-            for (const Shared& s : shared)
-                if (s.firstRow == row && s.firstCol == col && !s.array) rgce = s.rgce;
-        }
+        if (p.rgce.isEmpty()) continue; // replaced by a later record of its cell
+        // Its tokens are those of the range's shared formula.
+        const Bytes e(p.rgce);
+        const int row = e.u16(1), col = e.u16(3);
+        QByteArray rgce;
+        for (const Shared& s : shared)
+            if (s.firstRow == row && s.firstCol == col && !s.array) rgce = s.rgce;
         if (rgce.isEmpty()) continue;
-        Formula& f = sheet.formulas[p.key];
-        f.tokens = rgce;
-        const std::optional<QByteArray> moved = movedTokens(rgce, baseRow, baseCol);
-        if (moved)
-            if (const auto s = shapes.constFind(*moved); s != shapes.constEnd()) {
-                f.shape = *s;
-                continue;
-            }
-        f.shape = Xlsx::formulaShape(formulaText(rgce, baseRow, baseCol, ext.prefixes), baseRow + 1, baseCol + 1, 65536, 256);
-        if (moved) shapes.insert(*moved, f.shape);
+        shapes.give(sheet.formulas[p.key], rgce, p.row, p.col);
     }
     return true;
 }
@@ -902,7 +937,10 @@ QString Book::text(quint64 key, const Formula& formula) const
     if (!formula.shape || formula.shape->text.isEmpty()) return {};
     const int row = int(key >> 32), column = int(key & 0xffffffffu);
     if (row == formula.shape->row && column == formula.shape->column) return formula.shape->text;
-    return formulaText(formula.tokens, row - 1, column - 1, sheetPrefixes);
+    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, sheetPrefixes);
+    QByteArray tokens;
+    movedTokens(shapeTokens.value(formula.shape), row - 1, column - 1, tokens, true);
+    return formulaText(tokens, row - 1, column - 1, sheetPrefixes);
 }
 
 bool read(const QString& file, Book& book, QString& error)
@@ -1042,7 +1080,7 @@ bool read(const QString& file, Book& book, QString& error)
     for (const Entry& e : entries) ext.sheets << e.name;
     for (int i = 0; i < ext.refs.size(); ++i) ext.prefixes << sheetPrefix(ext, i);
     book.sheetPrefixes = ext.prefixes;
-    Shapes shapes;
+    Shapes shapes{book, {}, {}, {}, nullptr};
     // Each worksheet's records are its own: sheets that name the same records, or records
     // within another's, are a damaged file (read as they are, a small file would cost memory
     // and time without bound).
@@ -1058,7 +1096,7 @@ bool read(const QString& file, Book& book, QString& error)
         s.worksheet = e.type == 0;
         if (!s.worksheet) continue;
         qsizetype end = 0;
-        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, ext, sst, s, shapes, end)) {
+        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, sst, s, shapes, end)) {
             error = bad;
             return false;
         }

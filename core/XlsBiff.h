@@ -29,10 +29,16 @@ struct Formula {
     // The formula as the readers work it out: spelled once for every cell that holds the same
     // formula but for its moved references (a formula filled down a column, a shared one). None
     // when the file keeps no tokens for it (BIFF5); its text is empty when the formula uses what
-    // is not spelled here. Book::text spells it at its own cell.
-    std::shared_ptr<const Xlsx::FormulaShape> shape;
-    QByteArray tokens; // its parsed expression (BIFF8)
+    // is not spelled here. Book::text spells it at its own cell. The book holds the shapes.
+    const Xlsx::FormulaShape* shape = nullptr;
+    QByteArray tokens; // its parsed expression when its shape is its own (BIFF8)
 };
+
+} // namespace XlsBiff
+
+Q_DECLARE_TYPEINFO(XlsBiff::Formula, Q_RELOCATABLE_TYPE);
+
+namespace XlsBiff {
 
 struct Range {
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0; // 1-based
@@ -63,6 +69,8 @@ struct Book {
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
     QStringList sheetPrefixes;          // per EXTERNSHEET entry: "Name!" as a formula names it
+    QList<std::shared_ptr<const Xlsx::FormulaShape>> shapes; // every formula's (Formula::shape)
+    QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens; // a shared shape's tokens, moved
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
     // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it;
     // empty when the formula uses what is not spelled here.

@@ -490,6 +490,9 @@ size_t qHash(const KeyRange& k, size_t seed = 0)
 struct Lookups {
     QHash<KeyRange, KeyIndex> indexes;
     FormulaBudget* budget = nullptr;
+    // The index looked up last (a column of lookups goes to one table), until another is made.
+    KeyRange lastRange;
+    const KeyIndex* last = nullptr;
 };
 
 class Evaluator;
@@ -1111,13 +1114,20 @@ public:
         KeyRange name;
         if (m_lookups) {
             name = {a.sheetFolded, a.row1, a.col1, a.row2, a.col2, down};
-            if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
+            const KeyIndex* known = m_lookups->last && m_lookups->lastRange == name ? m_lookups->last : nullptr;
+            if (!known)
+                if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
+                    known = &*f;
+                    m_lookups->lastRange = name;
+                    m_lookups->last = known;
+                }
+            if (known) {
                 FormulaBudget* b = m_lookups->budget;
                 if (b && (b->exceeded || --b->left < 0)) {
                     b->exceeded = true;
                     return nullptr;
                 }
-                return &*f;
+                return known;
             }
         }
         own = KeyIndex();
@@ -1155,7 +1165,10 @@ public:
         own.ascending = ascending;
         if (!ascending) own.keys.clear();
         std::sort(own.numbers.begin(), own.numbers.end());
-        if (m_lookups && own.firstUnknown == KeyIndex::kNone) return &*m_lookups->indexes.insert(name, std::move(own));
+        if (m_lookups && own.firstUnknown == KeyIndex::kNone) {
+            m_lookups->last = nullptr; // the table may move
+            return &*m_lookups->indexes.insert(name, std::move(own));
+        }
         return &own;
     }
     // The place of the key along a row or a column of cells (1 the first), 0 when it is certainly
@@ -1435,9 +1448,13 @@ std::shared_ptr<const FormulaShape> formulaShape(const QString& text, int row, i
     return s;
 }
 
-QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
-                                          const std::function<QVariant(int row, int column)>& stored, bool date1904,
-                                          QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
+namespace {
+
+// A sheet's formulas to be worked out, by their cells' keys in row order.
+using SortedFormulas = std::vector<std::pair<quint64, PendingFormula>>;
+
+QHash<quint64, QVariant> resolveSorted(const SortedFormulas& pending, const std::function<QVariant(int row, int column)>& stored,
+                                       bool date1904, QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
 {
     // Every formula's cell in row order, each with where its work stands: found by halving.
     struct Slot {
@@ -1446,12 +1463,12 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
         State state = Waiting;
         QVariant value;
     };
-    std::vector<quint64> order;
-    order.reserve(std::size_t(pending.size()));
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) order.push_back(it.key());
-    std::sort(order.begin(), order.end());
-    std::vector<Slot> places(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) places[i].formula = &*pending.constFind(order[i]);
+    std::vector<quint64> order(pending.size());
+    std::vector<Slot> places(pending.size());
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        order[i] = pending[i].first;
+        places[i].formula = &pending[i].second;
+    }
     const auto slotOf = [&](quint64 k) -> Slot* {
         const auto it = std::lower_bound(order.cbegin(), order.cend(), k);
         return it != order.cend() && *it == k ? &places[std::size_t(it - order.cbegin())] : nullptr;
@@ -1552,6 +1569,31 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
     return done;
 }
 
+void sortByCell(SortedFormulas& formulas)
+{
+    // The keys sorted alone, the formulas then moved once into their places.
+    std::vector<std::pair<quint64, std::size_t>> keys(formulas.size());
+    for (std::size_t i = 0; i < formulas.size(); ++i) keys[i] = {formulas[i].first, i};
+    std::sort(keys.begin(), keys.end());
+    SortedFormulas sorted;
+    sorted.reserve(formulas.size());
+    for (const auto& k : keys) sorted.push_back(std::move(formulas[k.second]));
+    formulas = std::move(sorted);
+}
+
+} // namespace
+
+QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
+                                          const std::function<QVariant(int row, int column)>& stored, bool date1904,
+                                          QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
+{
+    SortedFormulas sorted;
+    sorted.reserve(std::size_t(pending.size()));
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) sorted.emplace_back(it.key(), *it);
+    sortByCell(sorted);
+    return resolveSorted(sorted, stored, date1904, unknown, budget, otherSheets);
+}
+
 bool placeholderResult(const QVariant& v)
 {
     return (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) || (v.metaType().id() == QMetaType::Double && v.toDouble() == 0);
@@ -1594,34 +1636,37 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
 {
     values.clear();
     unknown.clear();
-    QHash<quint64, PendingFormula> untrusted;
+    SortedFormulas untrusted;
     QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
-    untrusted.reserve(formulas.size());
+    untrusted.reserve(std::size_t(formulas.size()));
     for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
         const FormulaCell saved = savedFormulaCell(*it, date1904);
         if (!saved.known)
-            untrusted.insert(it.key(), {it->text, it->kind, {}, it->shape});
+            untrusted.emplace_back(it.key(), PendingFormula{it->text, it->kind, {}, it->shape});
         else
             stored.insert(it.key(), saved.value);
     }
-    const auto cell = [&stored, &cells](int row, int column) {
+    sortByCell(untrusted);
+    const std::function<QVariant(int, int)> withStored = [&stored, &cells](int row, int column) {
         const auto f = stored.constFind((quint64(quint32(row)) << 32) | quint32(column));
         return f != stored.constEnd() ? *f : cells(row, column);
     };
+    const std::function<QVariant(int, int)>& cell = stored.isEmpty() ? cells : withStored;
     QHash<quint64, QVariant> worked;
     bool checked = false;
     if (!stored.isEmpty() && !m_unchecked.contains(index)) {
         // Every formula, those with a trusted result falling back on it.
-        QHash<quint64, PendingFormula> all = untrusted;
+        SortedFormulas all = untrusted;
         for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
             const SavedFormula& f = *formulas.constFind(it.key());
-            all.insert(it.key(), {f.text, f.kind, f.result, f.shape});
+            all.emplace_back(it.key(), PendingFormula{f.text, f.kind, f.result, f.shape});
         }
+        sortByCell(all);
         FormulaBudget check;
         for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
             if (it.key() != index) check.left -= it.value();
         const qint64 before = check.left;
-        if (check.left > 0) worked = resolveFormulas(all, cell, date1904, unknown, &check, otherSheets);
+        if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets);
         checked = check.left > 0 && !check.exceeded;
         m_checkCells.insert(index, before - qMax<qint64>(check.left, 0));
         if (!checked) m_unchecked.insert(index);
@@ -1633,7 +1678,7 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
             if (it.key() != index) budget.left -= it.value();
         const qint64 before = budget.left;
         unknown.clear();
-        worked = resolveFormulas(untrusted, cell, date1904, unknown, &budget, otherSheets);
+        worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets);
         if (budget.exceeded) {
             unknown.clear();
             return false;
