@@ -1479,15 +1479,25 @@ QHash<quint64, QVariant> resolveSorted(const SortedFormulas& pending, const std:
     std::optional<quint64> deeper;
     Lookups lookups;
     lookups.budget = budget;
-    // Each shape's text read once for all its cells.
-    QHash<const FormulaShape*, Tree> trees;
+    // Each shape's text read once for all its cells; the cells of one shape mostly come together.
+    std::vector<std::unique_ptr<Tree>> trees;
+    QHash<const FormulaShape*, const Tree*> treeOfShape;
+    const FormulaShape* lastShape = nullptr;
+    const Tree* lastTree = nullptr;
     const auto work = [&](const PendingFormula& p, quint64 k, const FormulaCells& cells) -> QVariant {
         if (!p.shape) return p.text.isEmpty() ? QVariant() : evaluate(p.text, cells, date1904, &lookups);
         if (p.shape->text.isEmpty()) return {};
-        auto t = trees.find(p.shape);
-        if (t == trees.end()) t = trees.insert(p.shape, treeOf(p.shape->text));
+        if (p.shape != lastShape) {
+            const Tree*& t = treeOfShape[p.shape];
+            if (!t) {
+                trees.push_back(std::make_unique<Tree>(treeOf(p.shape->text)));
+                t = trees.back().get();
+            }
+            lastShape = p.shape;
+            lastTree = t;
+        }
         const Move move{int(k >> 32) - p.shape->row, int(k & 0xffffffffu) - p.shape->column, p.shape->rows, p.shape->columns};
-        return evaluate(*t, cells, date1904, &lookups, move);
+        return evaluate(*lastTree, cells, date1904, &lookups, move);
     };
     FormulaCells cell = [&](const QString& sheet, int row, int column) -> FormulaCell {
         // Once the budget is spent every cell is unknown: a sum stops at its next cell.
