@@ -583,70 +583,60 @@ bool movedTokens(const QByteArray& rgce, int baseRow, int baseCol, QByteArray& o
         baseRow = -baseRow;
         baseCol = -baseCol;
     }
-    out.resize(rgce.size());
-    std::memcpy(out.data(), rgce.constData(), std::size_t(rgce.size()));
-    const Bytes b(rgce);
-    auto put16 = [&out](qsizetype at, int v) {
-        out[at] = char(v & 0xFF);
-        out[at + 1] = char((v >> 8) & 0xFF);
+    const qsizetype n = rgce.size();
+    out.resize(n);
+    const uchar* p = reinterpret_cast<const uchar*>(rgce.constData());
+    uchar* o = reinterpret_cast<uchar*>(out.data());
+    std::memcpy(o, p, std::size_t(n));
+    // Each token's length is checked against the end before any of its bytes is read.
+    const auto u16 = [p](qsizetype at) { return int(p[at] | (p[at + 1] << 8)); };
+    const auto put16 = [o](qsizetype at, int v) {
+        o[at] = uchar(v & 0xFF);
+        o[at + 1] = uchar((v >> 8) & 0xFF);
     };
-    // A cell's row (at) and column field (at + 2), or an area's rows (at, at + 2) and columns (at + 4, at + 6).
-    auto corner = [&](qsizetype rowAt, qsizetype colAt) {
-        const int colField = b.u16(colAt);
-        if (colField & 0x8000) put16(rowAt, (b.u16(rowAt) - baseRow) & 0xFFFF);
+    // A cell's row (at) and column field (colAt).
+    const auto corner = [&](qsizetype rowAt, qsizetype colAt) {
+        const int colField = u16(colAt);
+        if (colField & 0x8000) put16(rowAt, (u16(rowAt) - baseRow) & 0xFFFF);
         if (colField & 0x4000) put16(colAt, (colField & 0xFF00) | (((colField & 0xFF) - baseCol) & 0xFF));
     };
-    auto area = [&](qsizetype at) {
-        const int r1 = b.u16(at), r2 = b.u16(at + 2), c1 = b.u16(at + 4), c2 = b.u16(at + 6);
+    // An area's rows (at, at + 2) and columns (at + 4, at + 6).
+    const auto area = [&](qsizetype at) {
+        const int r1 = u16(at), r2 = u16(at + 2), c1 = u16(at + 4), c2 = u16(at + 6);
         if (!back && ((r1 == 0 && r2 == 0xFFFF) || ((c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF))) return false;
         corner(at, at + 4);
         corner(at + 2, at + 6);
         return true;
     };
     qsizetype at = 0;
-    while (at < rgce.size()) {
-        const int ptg = b.u8(at++);
+    while (at < n) {
+        const int ptg = p[at++];
         const int id = ptg < 0x20 ? ptg : ((ptg & 0x1F) | 0x20);
         if (id >= 0x03 && id <= 0x16) continue;
+        qsizetype len = 0;
         switch (id) {
-        case 0x17: {
-            const int cch = b.u8(at);
-            at += 2 + qsizetype(cch) * ((b.u8(at + 1) & 1) ? 2 : 1);
+        case 0x17:
+            if (at + 2 > n) return false;
+            len = 2 + qsizetype(p[at]) * ((p[at + 1] & 1) ? 2 : 1);
             break;
-        }
-        case 0x19: {
-            const int options = b.u8(at);
-            const int w = b.u16(at + 1);
-            at += 3;
-            if (options & 0x04) at += 2 * qsizetype(w + 1);
+        case 0x19:
+            if (at + 3 > n) return false;
+            len = 3 + ((p[at] & 0x04) ? 2 * qsizetype(u16(at + 1) + 1) : 0);
             break;
-        }
-        case 0x1C: case 0x1D: at += 1; break;
-        case 0x1E: case 0x21: case 0x29: case 0x2E: case 0x2F: at += 2; break;
-        case 0x22: at += 3; break;
-        case 0x1F: case 0x2B: case 0x2D: at += 8; break;
-        case 0x2A: case 0x2C: at += 4; break;
-        case 0x26: case 0x27: case 0x28: case 0x3C: at += 6; break;
-        case 0x3D: at += 10; break;
-        case 0x24:
-            corner(at, at + 2);
-            at += 4;
-            break;
-        case 0x25:
-            if (!area(at)) return false;
-            at += 8;
-            break;
-        case 0x3A:
-            corner(at + 2, at + 4);
-            at += 6;
-            break;
-        case 0x3B:
-            if (!area(at + 2)) return false;
-            at += 10;
-            break;
+        case 0x1C: case 0x1D: len = 1; break;
+        case 0x1E: case 0x21: case 0x29: case 0x2E: case 0x2F: len = 2; break;
+        case 0x22: len = 3; break;
+        case 0x1F: case 0x2B: case 0x2D: case 0x25: len = 8; break;
+        case 0x2A: case 0x2C: case 0x24: len = 4; break;
+        case 0x26: case 0x27: case 0x28: case 0x3C: case 0x3A: len = 6; break;
+        case 0x3D: case 0x3B: len = 10; break;
         default: return false;
         }
-        if (!b.ok || at > rgce.size()) return false;
+        if (len > n - at) return false;
+        if (id == 0x24) corner(at, at + 2);
+        else if (id == 0x3A) corner(at + 2, at + 4);
+        else if ((id == 0x25 && !area(at)) || (id == 0x3B && !area(at + 2))) return false;
+        at += len;
     }
     return true;
 }
