@@ -428,7 +428,7 @@ QString sheetPrefix(const Externals& ext, int ixti)
 // The text of a BIFF8 parsed formula (its tokens in reverse Polish order), as a .xlsx writes
 // formulas; empty when it uses a token or function not spelled here (names, add-ins, arrays,
 // other workbooks).
-QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Externals& ext)
+QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const QStringList& prefixes)
 {
     const Bytes b(rgce);
     QList<Term> stack;
@@ -453,7 +453,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Exte
         stack.append({name + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')'), 10});
         return true;
     };
-    auto sheetPrefix = [&](int ixti) -> QString { return ixti >= 0 && ixti < ext.prefixes.size() ? ext.prefixes[ixti] : QString(); };
+    auto sheetPrefix = [&](int ixti) -> QString { return ixti >= 0 && ixti < prefixes.size() ? prefixes[ixti] : QString(); };
     qsizetype at = 0;
     while (at < rgce.size()) {
         const int ptg = b.u8(at++);
@@ -570,6 +570,77 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Exte
     return stack.size() == 1 ? stack.first().text : QString();
 }
 
+// What a formula's tokens say but for where its cell stands, so that two cells whose formulas
+// read the same once each is moved to its cell have the same: the parts of a reference that
+// formulaText spells as stored and that move (no "$") are kept as the distance from the cell
+// (baseRow, baseCol), modulo the sheet's size, as the relative forms are stored. Nothing for
+// tokens not walked here and for a reference spelled as a whole column or row, whose text
+// depends on where it stands: such a formula is spelled at its own cell (false). With `back`,
+// the other way: tokens so moved placed at the cell (baseRow, baseCol), as its record holds them.
+bool movedTokens(const QByteArray& rgce, int baseRow, int baseCol, QByteArray& out, bool back = false)
+{
+    if (back) {
+        baseRow = -baseRow;
+        baseCol = -baseCol;
+    }
+    const qsizetype n = rgce.size();
+    out.resize(n);
+    const uchar* p = reinterpret_cast<const uchar*>(rgce.constData());
+    uchar* o = reinterpret_cast<uchar*>(out.data());
+    std::memcpy(o, p, std::size_t(n));
+    // Each token's length is checked against the end before any of its bytes is read.
+    const auto u16 = [p](qsizetype at) { return int(p[at] | (p[at + 1] << 8)); };
+    const auto put16 = [o](qsizetype at, int v) {
+        o[at] = uchar(v & 0xFF);
+        o[at + 1] = uchar((v >> 8) & 0xFF);
+    };
+    // A cell's row (at) and column field (colAt).
+    const auto corner = [&](qsizetype rowAt, qsizetype colAt) {
+        const int colField = u16(colAt);
+        if (colField & 0x8000) put16(rowAt, (u16(rowAt) - baseRow) & 0xFFFF);
+        if (colField & 0x4000) put16(colAt, (colField & 0xFF00) | (((colField & 0xFF) - baseCol) & 0xFF));
+    };
+    // An area's rows (at, at + 2) and columns (at + 4, at + 6).
+    const auto area = [&](qsizetype at) {
+        const int r1 = u16(at), r2 = u16(at + 2), c1 = u16(at + 4), c2 = u16(at + 6);
+        if (!back && ((r1 == 0 && r2 == 0xFFFF) || ((c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF))) return false;
+        corner(at, at + 4);
+        corner(at + 2, at + 6);
+        return true;
+    };
+    qsizetype at = 0;
+    while (at < n) {
+        const int ptg = p[at++];
+        const int id = ptg < 0x20 ? ptg : ((ptg & 0x1F) | 0x20);
+        if (id >= 0x03 && id <= 0x16) continue;
+        qsizetype len = 0;
+        switch (id) {
+        case 0x17:
+            if (at + 2 > n) return false;
+            len = 2 + qsizetype(p[at]) * ((p[at + 1] & 1) ? 2 : 1);
+            break;
+        case 0x19:
+            if (at + 3 > n) return false;
+            len = 3 + ((p[at] & 0x04) ? 2 * qsizetype(u16(at + 1) + 1) : 0);
+            break;
+        case 0x1C: case 0x1D: len = 1; break;
+        case 0x1E: case 0x21: case 0x29: case 0x2E: case 0x2F: len = 2; break;
+        case 0x22: len = 3; break;
+        case 0x1F: case 0x2B: case 0x2D: case 0x25: len = 8; break;
+        case 0x2A: case 0x2C: case 0x24: len = 4; break;
+        case 0x26: case 0x27: case 0x28: case 0x3C: case 0x3A: len = 6; break;
+        case 0x3D: case 0x3B: len = 10; break;
+        default: return false;
+        }
+        if (len > n - at) return false;
+        if (id == 0x24) corner(at, at + 2);
+        else if (id == 0x3A) corner(at + 2, at + 4);
+        else if ((id == 0x25 && !area(at)) || (id == 0x3B && !area(at + 2))) return false;
+        at += len;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- the workbook
 
 // An RK number: 30 bits of an integer or of a double's high bits, possibly a hundredth of that.
@@ -657,8 +728,40 @@ struct Shared {
 
 // A worksheet's records from its BOF at offset; `end` is where they stop (offset itself for a
 // sheet of another kind, whose records are not read).
-bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Externals& ext, const QStringList& sst, Sheet& sheet,
-               qsizetype& end)
+// The book's formula shapes by their moved tokens (movedTokens), and the one given last: the
+// formulas of a column filled down come one after another.
+struct Shapes {
+    Book& book;
+    QHash<QByteArray, const Xlsx::FormulaShape*> byTokens;
+    QByteArray moved, lastMoved;
+    const Xlsx::FormulaShape* last = nullptr;
+
+    // Gives the formula its shape, and its tokens (0-based row and column of its cell) when they
+    // cannot be moved: those of a shape that can are kept once, moved (Book::shapeTokens).
+    void give(Formula& f, const QByteArray& rgce, int row, int col)
+    {
+        const bool movable = movedTokens(rgce, row, col, moved);
+        if (!movable) f.tokens = QByteArray(rgce.constData(), rgce.size());
+        if (movable && last && moved == lastMoved) {
+            f.shape = last;
+            return;
+        }
+        if (const auto s = movable ? byTokens.constFind(moved) : byTokens.constEnd(); s != byTokens.constEnd()) {
+            f.shape = *s;
+        } else {
+            book.shapes.append(Xlsx::formulaShape(formulaText(rgce, row, col, book.sheetPrefixes), row + 1, col + 1, 65536, 256));
+            f.shape = book.shapes.last().get();
+            if (!movable) return;
+            byTokens.insert(moved, f.shape);
+            book.shapeTokens.insert(f.shape, moved);
+        }
+        std::swap(moved, lastMoved);
+        last = f.shape;
+    }
+};
+
+bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const QStringList& sst, Sheet& sheet,
+               Shapes& shapes, qsizetype& end)
 {
     Records recs(stream);
     recs.seek(offset);
@@ -669,7 +772,8 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         sheet.worksheet = false;
         return true;
     }
-    QList<Pending> pending;
+    QList<Pending> pending;                // formulas whose tokens are a shared formula's
+    QHash<quint64, qsizetype> pendingAt;   // where a cell's last such record is in `pending`
     QList<Shared> shared;
     quint64 stringFor = 0;
     bool waitingString = false;
@@ -742,9 +846,20 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
                 default: break;
                 }
             }
-            sheet.formulas.insert(k, f);
             const int cce = b.u16(20);
-            if (biff >= 8 && b.has(22, cce)) pending.append({k, r.data.mid(22, cce), row, col});
+            if (biff >= 8 && b.has(22, cce)) {
+                const QByteArray rgce = QByteArray::fromRawData(r.data.constData() + 22, cce);
+                if (rgce.size() == 5 && uchar(rgce[0]) == 0x01) {
+                    // Part of a formula shared by a range (or an array formula): its tokens come later.
+                    pendingAt.insert(k, pending.size());
+                    pending.append({k, QByteArray(rgce.constData(), rgce.size()), row, col});
+                } else {
+                    // Its own tokens: any earlier record of the cell waiting for shared ones is replaced.
+                    if (const auto w = pendingAt.constFind(k); w != pendingAt.constEnd()) pending[*w].rgce.clear();
+                    shapes.give(f, rgce, row, col);
+                }
+            }
+            sheet.formulas.emplace(k, std::move(f));
             break;
         }
         case 0x0207: // STRING: the text result of the formula before it
@@ -792,22 +907,31 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         sheet.lastColumn = qMax(sheet.lastColumn, int(it.key() & 0xffffffffu));
     }
     for (const Pending& p : pending) {
-        QByteArray rgce = p.rgce;
-        int baseRow = p.row, baseCol = p.col;
-        if (rgce.size() == 5 && uchar(rgce[0]) == 0x01) {
-            // Part of a formula shared by a range (or an array formula): its tokens are the range's.
-            const Bytes e(rgce);
-            const int row = e.u16(1), col = e.u16(3);
-            rgce.clear();
-            for (const Shared& s : shared)
-                if (s.firstRow == row && s.firstCol == col && !s.array) rgce = s.rgce;
-        }
-        if (!rgce.isEmpty()) sheet.formulas[p.key].text = formulaText(rgce, baseRow, baseCol, ext);
+        if (p.rgce.isEmpty()) continue; // replaced by a later record of its cell
+        // Its tokens are those of the range's shared formula.
+        const Bytes e(p.rgce);
+        const int row = e.u16(1), col = e.u16(3);
+        QByteArray rgce;
+        for (const Shared& s : shared)
+            if (s.firstRow == row && s.firstCol == col && !s.array) rgce = s.rgce;
+        if (rgce.isEmpty()) continue;
+        shapes.give(sheet.formulas[p.key], rgce, p.row, p.col);
     }
     return true;
 }
 
 } // namespace
+
+QString Book::text(quint64 key, const Formula& formula) const
+{
+    if (!formula.shape || formula.shape->text.isEmpty()) return {};
+    const int row = int(key >> 32), column = int(key & 0xffffffffu);
+    if (row == formula.shape->row && column == formula.shape->column) return formula.shape->text;
+    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, sheetPrefixes);
+    QByteArray tokens;
+    movedTokens(shapeTokens.value(formula.shape), row - 1, column - 1, tokens, true);
+    return formulaText(tokens, row - 1, column - 1, sheetPrefixes);
+}
 
 bool read(const QString& file, Book& book, QString& error)
 {
@@ -945,6 +1069,8 @@ bool read(const QString& file, Book& book, QString& error)
     }
     for (const Entry& e : entries) ext.sheets << e.name;
     for (int i = 0; i < ext.refs.size(); ++i) ext.prefixes << sheetPrefix(ext, i);
+    book.sheetPrefixes = ext.prefixes;
+    Shapes shapes{book, {}, {}, {}, nullptr};
     // Each worksheet's records are its own: sheets that name the same records, or records
     // within another's, are a damaged file (read as they are, a small file would cost memory
     // and time without bound).
@@ -960,7 +1086,7 @@ bool read(const QString& file, Book& book, QString& error)
         s.worksheet = e.type == 0;
         if (!s.worksheet) continue;
         qsizetype end = 0;
-        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, ext, sst, s, end)) {
+        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, sst, s, shapes, end)) {
             error = bad;
             return false;
         }

@@ -6,6 +6,7 @@
 // later, what spreadsheet programs still write) in full, BIFF5/7 for values and formula results.
 // Every length and offset is checked against the file: a damaged file gives an error, never a
 // read past its end.
+#include "core/XlsxFormula.h"
 #include "core/XlsxWriter.h"
 
 #include <QHash>
@@ -13,7 +14,9 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace XlsBiff {
 
@@ -22,9 +25,20 @@ struct Formula {
     // (Xlsx::CellError, "#DIV/0!"); invalid when the file holds none (a text result without a text that
     // reads, or the placeholders of a book never calculated).
     QVariant result;
-    QString text; // "SUM(A1:A3)*2" (no "="); empty when the formula uses what is not spelled here
     bool calculateOnLoad = false; // the writer asks for the formula to be worked out on opening
+    // The formula as the readers work it out: spelled once for every cell that holds the same
+    // formula but for its moved references (a formula filled down a column, a shared one). None
+    // when the file keeps no tokens for it (BIFF5); its text is empty when the formula uses what
+    // is not spelled here. Book::text spells it at its own cell. The book holds the shapes.
+    const Xlsx::FormulaShape* shape = nullptr;
+    QByteArray tokens; // its parsed expression when its shape is its own (BIFF8)
 };
+
+} // namespace XlsBiff
+
+Q_DECLARE_TYPEINFO(XlsBiff::Formula, Q_RELOCATABLE_TYPE);
+
+namespace XlsBiff {
 
 struct Range {
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0; // 1-based
@@ -54,7 +68,13 @@ struct Book {
     QList<Sheet> sheets;                // in the workbook's order
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
+    QStringList sheetPrefixes;          // per EXTERNSHEET entry: "Name!" as a formula names it
+    QList<std::shared_ptr<const Xlsx::FormulaShape>> shapes; // every formula's (Formula::shape)
+    QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens; // a shared shape's tokens, moved
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
+    // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it;
+    // empty when the formula uses what is not spelled here.
+    QString text(quint64 key, const Formula& formula) const;
 };
 
 // Reads the workbook; false with a Spanish error when the file is no readable .xls (an encrypted

@@ -95,31 +95,38 @@ bool XlsReader::selectSheet(int index)
     QHash<quint64, Xlsx::SavedFormula> formulas;
     formulas.reserve(s->formulas.size());
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
-        formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true});
+        formulas.insert(it.key(), {QString(), m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true, it->shape});
     // A formula may look into the book's other sheets: at their values, and at their formulas'
     // saved results where those can be trusted (nothing of a damaged sheet is known). Each name a
     // formula spells is looked for among the sheets once.
     QHash<QString, const XlsBiff::Sheet*> named;
-    const auto otherSheets = [this, &named](const QString& name, int row, int column) -> Xlsx::FormulaCell {
-        auto n = named.constFind(name);
-        if (n == named.constEnd()) {
-            const XlsBiff::Sheet* found = nullptr;
-            for (const XlsBiff::Sheet& o : m_book->sheets)
-                if (o.worksheet && o.name.compare(name, Qt::CaseInsensitive) == 0) {
-                    found = &o;
-                    break;
-                }
-            n = named.insert(name, found);
+    QString lastName; // the name looked for last, and its sheet
+    const XlsBiff::Sheet* last = nullptr;
+    const auto otherSheets = [this, &named, &lastName, &last](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+        if (lastName.isNull() || lastName != name) {
+            auto n = named.constFind(name);
+            if (n == named.constEnd()) {
+                const XlsBiff::Sheet* found = nullptr;
+                for (const XlsBiff::Sheet& o : m_book->sheets)
+                    if (o.worksheet && o.name.compare(name, Qt::CaseInsensitive) == 0) {
+                        found = &o;
+                        break;
+                    }
+                n = named.insert(name, found);
+            }
+            lastName = name;
+            last = *n;
         }
-        const XlsBiff::Sheet* o = *n;
+        const XlsBiff::Sheet* o = last;
         const quint64 k = xlsKey(row, column);
         if (!o || o->damaged || o->infinite.contains(k)) return {{}, false};
         if (const auto f = o->formulas.constFind(k); f != o->formulas.constEnd())
-            return Xlsx::savedFormulaCell({f->text, m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad, true}, m_book->date1904);
+            return Xlsx::savedFormulaCell({QString(), m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad, true, f->shape},
+                                          m_book->date1904);
         return {storedValue(*o, k), true};
     };
     QList<quint64> unknown;
-    if (!m_work.resolveSheet(index, formulas, [this](int row, int column) { return storedValue(row, column); }, m_book->date1904, m_formulas,
+    if (!m_work.resolveSheet(index, formulas, [this, s](int row, int column) { return storedValue(*s, xlsKey(row, column)); }, m_book->date1904, m_formulas,
                              unknown, otherSheets)) {
         m_current = m_rows = m_columns = 0;
         m_formulas.clear();
@@ -145,10 +152,11 @@ QVariant XlsReader::storedValue(int row, int column) const
 
 QVariant XlsReader::storedValue(const XlsBiff::Sheet& s, quint64 k) const
 {
-    const QVariant v = s.values.value(k);
+    const auto v = s.values.constFind(k);
+    if (v == s.values.constEnd()) return {};
     // A number reads as its format shows it: a date, a time, both, or a number.
-    if (v.metaType().id() == QMetaType::Double) return Xlsx::typedNumber(v.toDouble(), m_book->kind(s.xf.value(k)), m_book->date1904);
-    return v;
+    if (v->metaType().id() == QMetaType::Double) return Xlsx::typedNumber(v->toDouble(), m_book->kind(s.xf.value(k)), m_book->date1904);
+    return *v;
 }
 
 QVariant XlsReader::value(int row, int column) const { return Xlsx::shownValue(cellValue(row, column)); }
@@ -209,8 +217,9 @@ bool XlsReader::saveAsXlsx(const QString& file)
             const int r = int(k >> 32), c = int(k & 0xffffffffu);
             const auto f = s->formulas.constFind(k);
             const QVariant v = f != s->formulas.constEnd() ? m_formulas.value(k) : cellValue(r, c);
-            if (f != s->formulas.constEnd() && !f->text.isEmpty())
-                ok = w.setFormula(r, c, f->text, v, style(r, c));
+            const QString text = f != s->formulas.constEnd() ? m_book->text(k, *f) : QString();
+            if (!text.isEmpty())
+                ok = w.setFormula(r, c, text, v, style(r, c));
             else
                 ok = w.setCell(r, c, v, style(r, c));
         }

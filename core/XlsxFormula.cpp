@@ -22,11 +22,34 @@ constexpr int kFormulaMaxCells = 1000000; // a sum over more cells than this is 
 constexpr int kFormulaMaxDepth = 64;
 constexpr int kFormulaMaxChain = 400; // formulas waiting on one another at once
 
+// A corner of a reference as written: its row and column and which of them are fixed ("$").
+struct Corner {
+    int row = 0, col = 0;
+    bool rowFixed = false, colFixed = false;
+};
+
 // A cell or a range, of the formula's own sheet or of the one named.
 struct Area {
     int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
-    QString sheet; // empty: the formula's own
+    QString sheet;       // empty: the formula's own
+    QString sheetFolded; // the sheet's name case folded
+    Corner from, to;     // as written: "B3" or "$A$1:B3"
     bool single() const { return row1 == row2 && col1 == col2; }
+    // The area a formula filled `rows` below and `columns` right of its cell refers to: the parts
+    // not fixed move, wrapping around the sheet's edge (sheetRows, sheetColumns).
+    Area moved(int rows, int columns, int sheetRows, int sheetColumns) const
+    {
+        const auto wrap = [](int at, int by, int size) { return int((qint64(at) - 1 + by) % size + size) % size + 1; };
+        Area a = *this;
+        const Corner f = from, t = to;
+        a.row1 = f.rowFixed ? f.row : wrap(f.row, rows, sheetRows);
+        a.col1 = f.colFixed ? f.col : wrap(f.col, columns, sheetColumns);
+        a.row2 = t.rowFixed ? t.row : wrap(t.row, rows, sheetRows);
+        a.col2 = t.colFixed ? t.col : wrap(t.col, columns, sheetColumns);
+        if (a.row2 < a.row1) std::swap(a.row1, a.row2);
+        if (a.col2 < a.col1) std::swap(a.col1, a.col2);
+        return a;
+    }
 };
 
 // A formula read into a tree: its nodes, each naming its arguments by index.
@@ -135,29 +158,38 @@ private:
         skip();
         const int start = m_i;
         const QString sheet = sheetName();
-        auto cell = [this](int& row, int& col) {
+        auto cell = [this](Corner& c) {
             const int from = m_i;
             while (m_i < m_s.size() && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == u'$') && m_s[m_i].unicode() < 128) ++m_i;
             if (m_i < m_s.size() && (m_s[m_i] == u'(' || m_s[m_i] == u'!' || m_s[m_i] == u'.' || m_s[m_i] == u'_')) return false;
-            return Xlsx::parseCellRef(QStringView(m_s).mid(from, m_i - from), row, col);
+            if (!Xlsx::parseCellRef(QStringView(m_s).mid(from, m_i - from), c.row, c.col)) return false;
+            // "$" before the letters fixes the column, before the digits the row.
+            int i = from;
+            c.colFixed = m_s[i] == u'$';
+            if (c.colFixed) ++i;
+            while (i < m_i && m_s[i].isLetter()) ++i;
+            c.rowFixed = i < m_i && m_s[i] == u'$';
+            return true;
         };
         Area a;
         a.sheet = sheet;
-        if (!cell(a.row1, a.col1)) {
+        a.sheetFolded = sheet.toCaseFolded();
+        if (!cell(a.from)) {
             m_i = start;
             return std::nullopt;
         }
-        a.row2 = a.row1;
-        a.col2 = a.col1;
+        a.to = a.from;
         if (m_i < m_s.size() && m_s[m_i] == u':') {
             ++m_i;
-            if (!cell(a.row2, a.col2)) {
+            if (!cell(a.to)) {
                 m_i = start;
                 return std::nullopt;
             }
-            if (a.row2 < a.row1) std::swap(a.row1, a.row2);
-            if (a.col2 < a.col1) std::swap(a.col1, a.col2);
         }
+        a.row1 = std::min(a.from.row, a.to.row);
+        a.row2 = std::max(a.from.row, a.to.row);
+        a.col1 = std::min(a.from.col, a.to.col);
+        a.col2 = std::max(a.from.col, a.to.col);
         return a;
     }
 
@@ -458,6 +490,9 @@ size_t qHash(const KeyRange& k, size_t seed = 0)
 struct Lookups {
     QHash<KeyRange, KeyIndex> indexes;
     FormulaBudget* budget = nullptr;
+    // The index looked up last (a column of lookups goes to one table), until another is made.
+    KeyRange lastRange;
+    const KeyIndex* last = nullptr;
 };
 
 class Evaluator;
@@ -475,11 +510,25 @@ struct Function {
 };
 const QHash<QString, Function>& functions();
 
+// How far the cell a formula is worked out for lies from the one its text was read at, and the
+// sheet's size its moved references wrap around (FormulaShape).
+struct Move {
+    int rows = 0, columns = 0;
+    int sheetRows = 0, sheetColumns = 0;
+};
+
 class Evaluator {
 public:
-    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904, Lookups* lookups = nullptr)
-        : m_n(nodes), m_cells(cells), m_1904(date1904), m_lookups(lookups)
+    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904, Lookups* lookups = nullptr, Move move = {})
+        : m_n(nodes), m_cells(cells), m_1904(date1904), m_lookups(lookups), m_move(move)
     {
+    }
+
+    // The area a reference's node names in the cell the formula is worked out for.
+    Area area(const Node& n) const
+    {
+        if (!m_move.rows && !m_move.columns) return n.area;
+        return n.area.moved(m_move.rows, m_move.columns, m_move.sheetRows, m_move.sheetColumns);
     }
 
     Result eval(int i)
@@ -489,9 +538,11 @@ public:
         case Node::Number: return Value::of(n.number);
         case Node::Text: return Value::of(n.text);
         case Node::Logical: return Value::of(n.logical);
-        case Node::Ref:
+        case Node::Ref: {
             if (!n.area.single()) return std::nullopt; // a range is no value
-            return cell(n.area.sheet, n.area.row1, n.area.col1);
+            const Area a = area(n);
+            return cell(a.sheet, a.row1, a.col1);
+        }
         case Node::Negate:
         case Node::Plus:
         case Node::Percent: {
@@ -603,7 +654,7 @@ public:
                 each(*d);
                 continue;
             }
-            const Area& r = arg.area;
+            const Area r = area(arg);
             if (qint64(r.row2 - r.row1 + 1) * (r.col2 - r.col1 + 1) > kFormulaMaxCells) return std::nullopt;
             for (int row = r.row1; row <= r.row2; ++row)
                 for (int col = r.col1; col <= r.col2; ++col) {
@@ -773,8 +824,9 @@ public:
     Result fnCountIf(const Node& n) { return conditional(n, false); }
     Result conditional(const Node& n, bool summing)
     {
-        const Area* a = range(n.args[0]);
-        const Area* s = summing && n.args.size() == 3 ? range(n.args[2]) : a;
+        const std::optional<Area> a = range(n.args[0]);
+        const std::optional<Area> s = summing && n.args.size() == 3 ? range(n.args[2]) : a;
+        const bool same = !(summing && n.args.size() == 3);
         if (!a || !s || s->row2 - s->row1 != a->row2 - a->row1 || s->col2 - s->col1 != a->col2 - a->col1) return std::nullopt;
         const std::optional<Criterion> k = criterion(n.args[1]);
         if (!k) return std::nullopt;
@@ -790,7 +842,7 @@ public:
                     ++total;
                     continue;
                 }
-                const Result v = s == a ? c : cell(s->sheet, s->row1 + row, s->col1 + col);
+                const Result v = same ? c : cell(s->sheet, s->row1 + row, s->col1 + col);
                 if (!v || v->type == Value::Error) return v;
                 if (v->type == Value::Number) total += v->number;
             }
@@ -1035,12 +1087,13 @@ public:
     // found there is the spreadsheet's #N/A. A key with wildcards or an empty one, a cell before
     // the one found that is not known, and an empty cell found (spreadsheets give it as 0 or as
     // nothing) are not worked out here.
-    const Area* range(int arg) const
+    std::optional<Area> range(int arg) const
     {
         const Node& r = m_n[arg];
-        if (r.type != Node::Ref || qint64(r.area.row2 - r.area.row1 + 1) * (r.area.col2 - r.area.col1 + 1) > kFormulaMaxCells)
-            return nullptr;
-        return &r.area;
+        if (r.type != Node::Ref) return std::nullopt;
+        Area a = area(r);
+        if (qint64(a.row2 - a.row1 + 1) * (a.col2 - a.col1 + 1) > kFormulaMaxCells) return std::nullopt;
+        return a;
     }
     Result key(int arg)
     {
@@ -1058,14 +1111,21 @@ public:
     {
         KeyRange name;
         if (m_lookups) {
-            name = {a.sheet.toCaseFolded(), a.row1, a.col1, a.row2, a.col2, down};
-            if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
+            name = {a.sheetFolded, a.row1, a.col1, a.row2, a.col2, down};
+            const KeyIndex* known = m_lookups->last && m_lookups->lastRange == name ? m_lookups->last : nullptr;
+            if (!known)
+                if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
+                    known = &*f;
+                    m_lookups->lastRange = name;
+                    m_lookups->last = known;
+                }
+            if (known) {
                 FormulaBudget* b = m_lookups->budget;
                 if (b && (b->exceeded || --b->left < 0)) {
                     b->exceeded = true;
                     return nullptr;
                 }
-                return &*f;
+                return known;
             }
         }
         own = KeyIndex();
@@ -1103,7 +1163,10 @@ public:
         own.ascending = ascending;
         if (!ascending) own.keys.clear();
         std::sort(own.numbers.begin(), own.numbers.end());
-        if (m_lookups && own.firstUnknown == KeyIndex::kNone) return &*m_lookups->indexes.insert(name, std::move(own));
+        if (m_lookups && own.firstUnknown == KeyIndex::kNone) {
+            m_lookups->last = nullptr; // the table may move
+            return &*m_lookups->indexes.insert(name, std::move(own));
+        }
         return &own;
     }
     // The place of the key along a row or a column of cells (1 the first), 0 when it is certainly
@@ -1133,7 +1196,7 @@ public:
         if (n.args.size() != 3 && n.args.size() != 4) return std::nullopt;
         std::optional<bool> byOrder = true;
         if (n.args.size() == 4) byOrder = logical(eval(n.args[3]));
-        const Area* a = range(n.args[1]);
+        const std::optional<Area> a = range(n.args[1]);
         const Result k = key(n.args[0]);
         if (isError(k)) return k;
         const std::optional<double> at = whole(n.args[2]);
@@ -1152,7 +1215,7 @@ public:
         // not worked out.
         if (n.args.size() != 2 && n.args.size() != 3) return std::nullopt;
         const std::optional<double> type = n.args.size() == 3 ? number(eval(n.args[2])) : std::optional(1.0);
-        const Area* a = range(n.args[1]);
+        const std::optional<Area> a = range(n.args[1]);
         if (!type || (*type != 0 && *type != 1) || !a || (a->row1 != a->row2 && a->col1 != a->col2)) return std::nullopt;
         const Result k = key(n.args[0]);
         if (!k || k->type == Value::Error) return k;
@@ -1165,7 +1228,7 @@ public:
     {
         const qsizetype argc = n.args.size();
         if (argc < 2 || argc > 3) return std::nullopt;
-        const Area* a = range(n.args[0]);
+        const std::optional<Area> a = range(n.args[0]);
         if (!a) return std::nullopt;
         std::optional<double> row = whole(n.args[1]);
         std::optional<double> col = argc == 3 ? whole(n.args[2]) : std::optional(1.0);
@@ -1201,6 +1264,7 @@ public:
     const FormulaCells& m_cells;
     const bool m_1904;
     Lookups* m_lookups;
+    const Move m_move;
 };
 
 const QHash<QString, Function>& functions()
@@ -1311,20 +1375,49 @@ FormulaKind kindOf(const QList<Node>& nodes, int i)
 
 namespace {
 
-QVariant evaluate(const QString& formula, const FormulaCells& cells, bool date1904, Lookups* lookups)
+// A formula's text read into its tree once, to be worked out for any cell that holds it.
+struct Tree {
+    bool lone = false; // a lone reference to one cell: `nodes` holds it alone
+    QList<Node> nodes;
+    std::optional<int> root; // nothing: beyond what is read here
+};
+
+Tree treeOf(const QString& formula)
 {
     Parser p(formula);
-    // A lone reference gives its cell's value as it is (a date stays a date).
+    Tree t;
     Area a;
     if (p.loneCell(a)) {
+        Node n;
+        n.type = Node::Ref;
+        n.area = a;
+        t.lone = true;
+        t.nodes = {n};
+        t.root = 0;
+        return t;
+    }
+    t.root = p.parse();
+    t.nodes = std::move(p.nodes);
+    return t;
+}
+
+QVariant evaluate(const Tree& t, const FormulaCells& cells, bool date1904, Lookups* lookups, Move move = {})
+{
+    if (!t.root) return {};
+    Evaluator e(t.nodes, cells, date1904, lookups, move);
+    if (t.lone) {
+        // A lone reference gives its cell's value as it is (a date stays a date).
+        const Area a = e.area(t.nodes[0]);
         const FormulaCell c = cells(a.sheet, a.row1, a.col1);
         if (!c.known) return {};
         return c.value.isValid() ? c.value : QVariant(0.0);
     }
-    const std::optional<int> root = p.parse();
-    if (!root) return {};
-    Evaluator e(p.nodes, cells, date1904, lookups);
-    return e.result(e.eval(*root));
+    return e.result(e.eval(*t.root));
+}
+
+QVariant evaluate(const QString& formula, const FormulaCells& cells, bool date1904, Lookups* lookups)
+{
+    return evaluate(treeOf(formula), cells, date1904, lookups);
 }
 
 } // namespace
@@ -1341,18 +1434,69 @@ FormulaKind formulaKind(const QString& formula)
     return root ? kindOf(p.nodes, *root) : FormulaKind::Any;
 }
 
-QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
-                                          const std::function<QVariant(int row, int column)>& stored, bool date1904,
-                                          QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
+std::shared_ptr<const FormulaShape> formulaShape(const QString& text, int row, int column, int rows, int columns)
 {
-    QHash<quint64, QVariant> done;
-    done.reserve(pending.size());
-    QSet<quint64> visiting, failed;
+    auto s = std::make_shared<FormulaShape>();
+    s->text = text;
+    s->row = row;
+    s->column = column;
+    s->rows = rows;
+    s->columns = columns;
+    s->kind = text.isEmpty() ? FormulaKind::Any : formulaKind(text);
+    return s;
+}
+
+namespace {
+
+// A sheet's formulas to be worked out, by their cells' keys in row order.
+using SortedFormulas = std::vector<std::pair<quint64, PendingFormula>>;
+
+QHash<quint64, QVariant> resolveSorted(const SortedFormulas& pending, const std::function<QVariant(int row, int column)>& stored,
+                                       bool date1904, QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
+{
+    // Every formula's cell in row order, each with where its work stands: found by halving.
+    struct Slot {
+        enum State { Waiting, Visiting, Done, Failed };
+        const PendingFormula* formula = nullptr;
+        State state = Waiting;
+        QVariant value;
+    };
+    std::vector<quint64> order(pending.size());
+    std::vector<Slot> places(pending.size());
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        order[i] = pending[i].first;
+        places[i].formula = &pending[i].second;
+    }
+    const auto slotOf = [&](quint64 k) -> Slot* {
+        const auto it = std::lower_bound(order.cbegin(), order.cend(), k);
+        return it != order.cend() && *it == k ? &places[std::size_t(it - order.cbegin())] : nullptr;
+    };
+    int visiting = 0;
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
     std::optional<quint64> deeper;
     Lookups lookups;
     lookups.budget = budget;
+    // Each shape's text read once for all its cells; the cells of one shape mostly come together.
+    std::vector<std::unique_ptr<Tree>> trees;
+    QHash<const FormulaShape*, const Tree*> treeOfShape;
+    const FormulaShape* lastShape = nullptr;
+    const Tree* lastTree = nullptr;
+    const auto work = [&](const PendingFormula& p, quint64 k, const FormulaCells& cells) -> QVariant {
+        if (!p.shape) return p.text.isEmpty() ? QVariant() : evaluate(p.text, cells, date1904, &lookups);
+        if (p.shape->text.isEmpty()) return {};
+        if (p.shape != lastShape) {
+            const Tree*& t = treeOfShape[p.shape];
+            if (!t) {
+                trees.push_back(std::make_unique<Tree>(treeOf(p.shape->text)));
+                t = trees.back().get();
+            }
+            lastShape = p.shape;
+            lastTree = t;
+        }
+        const Move move{int(k >> 32) - p.shape->row, int(k & 0xffffffffu) - p.shape->column, p.shape->rows, p.shape->columns};
+        return evaluate(*lastTree, cells, date1904, &lookups, move);
+    };
     FormulaCells cell = [&](const QString& sheet, int row, int column) -> FormulaCell {
         // Once the budget is spent every cell is unknown: a sum stops at its next cell.
         if (budget && (budget->exceeded || --budget->left < 0)) {
@@ -1361,64 +1505,101 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
         }
         if (!sheet.isEmpty()) return otherSheets ? otherSheets(sheet, row, column) : FormulaCell{{}, false};
         const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
-        const auto p = pending.constFind(k);
-        if (p == pending.constEnd()) return {stored(row, column), true};
-        if (done.contains(k)) return {done.value(k), true};
-        if (failed.contains(k) || visiting.contains(k)) return {{}, false};
-        if (visiting.size() >= kFormulaMaxChain) {
+        Slot* s = slotOf(k);
+        if (!s) return {stored(row, column), true};
+        if (s->state == Slot::Done) return {s->value, true};
+        if (s->state != Slot::Waiting) return {{}, false};
+        if (visiting >= kFormulaMaxChain) {
             if (!deeper) deeper = k;
             return {{}, false};
         }
-        visiting.insert(k);
-        QVariant v = p->text.isEmpty() ? QVariant() : evaluate(p->text, cell, date1904, &lookups);
-        visiting.remove(k);
+        const PendingFormula& p = *s->formula;
+        s->state = Slot::Visiting;
+        ++visiting;
+        QVariant v = work(p, k, cell);
+        --visiting;
+        s->state = Slot::Waiting;
         if (deeper) return {{}, false}; // put off, nothing kept
-        const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p->fallback.metaType().id() == QMetaType::Double;
+        const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p.fallback.metaType().id() == QMetaType::Double;
         if (number && storedNumber) {
             // The spreadsheet's sums may end a few last bits apart: the stored number is the one it shows.
-            const double a = v.toDouble(), b = p->fallback.toDouble();
+            const double a = v.toDouble(), b = p.fallback.toDouble();
             if (std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)})) v = b;
         }
-        if (!v.isValid()) v = p->fallback;
+        if (!v.isValid()) v = p.fallback;
         // A day a reference brings shows as this cell is formatted: its serial in a money cell.
         if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
-        if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p->kind, date1904);
+        if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p.kind, date1904);
         if (!v.isValid()) {
-            failed.insert(k);
+            s->state = Slot::Failed;
             return {{}, false};
         }
-        done.insert(k, v);
+        s->state = Slot::Done;
+        s->value = v;
         return {v, true};
     };
     // Row by row: a running total refers to the row above, worked out just before.
-    QList<quint64> order = pending.keys();
-    std::sort(order.begin(), order.end());
+    std::vector<quint64> waiting;
     for (quint64 k : order) {
         if (budget && budget->exceeded) break;
-        QList<quint64> waiting{k};
-        QSet<quint64> waitingSet{k};
-        while (!waiting.isEmpty()) {
-            const quint64 top = waiting.last();
+        waiting.assign(1, k);
+        while (!waiting.empty()) {
+            const quint64 top = waiting.back();
             deeper.reset();
             cell(QString(), int(top >> 32), int(top & 0xffffffffu));
             if (!deeper) {
-                waiting.removeLast();
-                waitingSet.remove(top);
-            } else if (!waitingSet.contains(*deeper)) {
-                waiting << *deeper;
-                waitingSet.insert(*deeper);
+                waiting.pop_back();
+            } else if (std::find(waiting.cbegin(), waiting.cend(), *deeper) == waiting.cend()) {
+                waiting.push_back(*deeper);
             } else {
                 // A loop longer than a chain may be: the cell it came back to is not worked out.
-                const PendingFormula f = pending.value(*deeper);
-                if (f.fallback.metaType().id() == QMetaType::Double) done.insert(*deeper, typedNumber(f.fallback.toDouble(), f.kind, date1904));
-                else if (f.fallback.isValid()) done.insert(*deeper, f.fallback);
-                else failed.insert(*deeper);
+                Slot& s = *slotOf(*deeper);
+                const PendingFormula& f = *s.formula;
+                if (f.fallback.metaType().id() == QMetaType::Double) {
+                    s.state = Slot::Done;
+                    s.value = typedNumber(f.fallback.toDouble(), f.kind, date1904);
+                } else if (f.fallback.isValid()) {
+                    s.state = Slot::Done;
+                    s.value = f.fallback;
+                } else {
+                    s.state = Slot::Failed;
+                }
             }
         }
     }
-    unknown = failed.values();
-    std::sort(unknown.begin(), unknown.end());
+    QHash<quint64, QVariant> done;
+    done.reserve(qsizetype(order.size()));
+    unknown.clear();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (places[i].state == Slot::Done) done.insert(order[i], places[i].value);
+        else if (places[i].state == Slot::Failed) unknown << order[i];
+    }
     return done;
+}
+
+void sortByCell(SortedFormulas& formulas)
+{
+    // The keys sorted alone, the formulas then moved once into their places.
+    std::vector<std::pair<quint64, std::size_t>> keys(formulas.size());
+    for (std::size_t i = 0; i < formulas.size(); ++i) keys[i] = {formulas[i].first, i};
+    std::sort(keys.begin(), keys.end());
+    SortedFormulas sorted;
+    sorted.reserve(formulas.size());
+    for (const auto& k : keys) sorted.push_back(std::move(formulas[k.second]));
+    formulas = std::move(sorted);
+}
+
+} // namespace
+
+QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
+                                          const std::function<QVariant(int row, int column)>& stored, bool date1904,
+                                          QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
+{
+    SortedFormulas sorted;
+    sorted.reserve(std::size_t(pending.size()));
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) sorted.emplace_back(it.key(), *it);
+    sortByCell(sorted);
+    return resolveSorted(sorted, stored, date1904, unknown, budget, otherSheets);
 }
 
 bool placeholderResult(const QVariant& v)
@@ -1439,7 +1620,7 @@ bool trustedResult(const SavedFormula& f)
     // A result of a kind the formula cannot give is none: LibreOffice saves a text result as 0
     // in a cell formatted for numbers. An error is a result of any formula.
     if (!errorOf(r).isEmpty()) return true;
-    const FormulaKind kind = formulaKind(f.text);
+    const FormulaKind kind = f.shape ? f.shape->kind : formulaKind(f.text);
     if (kind == FormulaKind::Any && f.zeroMayBeText && placeholderResult(r)) return false;
     switch (kind) {
     case FormulaKind::Number: return type == QMetaType::Double;
@@ -1463,29 +1644,37 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
 {
     values.clear();
     unknown.clear();
-    QHash<quint64, PendingFormula> all, untrusted;
+    SortedFormulas untrusted;
     QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
-    all.reserve(formulas.size());
+    untrusted.reserve(std::size_t(formulas.size()));
     for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
         const FormulaCell saved = savedFormulaCell(*it, date1904);
-        all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant()});
         if (!saved.known)
-            untrusted.insert(it.key(), {it->text, it->kind, {}});
+            untrusted.emplace_back(it.key(), PendingFormula{it->text, it->kind, {}, it->shape});
         else
             stored.insert(it.key(), saved.value);
     }
-    const auto cell = [&stored, &cells](int row, int column) {
+    sortByCell(untrusted);
+    const std::function<QVariant(int, int)> withStored = [&stored, &cells](int row, int column) {
         const auto f = stored.constFind((quint64(quint32(row)) << 32) | quint32(column));
         return f != stored.constEnd() ? *f : cells(row, column);
     };
+    const std::function<QVariant(int, int)>& cell = stored.isEmpty() ? cells : withStored;
     QHash<quint64, QVariant> worked;
     bool checked = false;
     if (!stored.isEmpty() && !m_unchecked.contains(index)) {
+        // Every formula, those with a trusted result falling back on it.
+        SortedFormulas all = untrusted;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            const SavedFormula& f = *formulas.constFind(it.key());
+            all.emplace_back(it.key(), PendingFormula{f.text, f.kind, f.result, f.shape});
+        }
+        sortByCell(all);
         FormulaBudget check;
         for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
             if (it.key() != index) check.left -= it.value();
         const qint64 before = check.left;
-        if (check.left > 0) worked = resolveFormulas(all, cell, date1904, unknown, &check, otherSheets);
+        if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets);
         checked = check.left > 0 && !check.exceeded;
         m_checkCells.insert(index, before - qMax<qint64>(check.left, 0));
         if (!checked) m_unchecked.insert(index);
@@ -1497,7 +1686,7 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
             if (it.key() != index) budget.left -= it.value();
         const qint64 before = budget.left;
         unknown.clear();
-        worked = resolveFormulas(untrusted, cell, date1904, unknown, &budget, otherSheets);
+        worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets);
         if (budget.exceeded) {
             unknown.clear();
             return false;
@@ -1505,7 +1694,9 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
         m_formulaCells.insert(index, before - budget.left);
         values = stored;
     }
-    for (auto it = worked.cbegin(); it != worked.cend(); ++it) values.insert(it.key(), *it);
+    if (values.isEmpty()) values = std::move(worked);
+    else
+        for (auto it = worked.cbegin(); it != worked.cend(); ++it) values.insert(it.key(), *it);
     for (quint64 k : unknown) values.insert(k, QVariant());
     return true;
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace Xlsx {
 
@@ -43,14 +44,28 @@ FormulaKind formulaKind(const QString& formula);
 // is filled there: references without "$" move. Empty when a reference leaves the sheet.
 QString shiftFormula(const QString& formula, int rows, int columns);
 
-// A formula of a sheet to be worked out: its text, the kind of its cell's number format
-// (formatKind) and what the cell holds when the formula cannot be worked out (invalid: nothing
-// known, the cell is a problem): a stored result that can be trusted, a number as stored. A day
-// a reference brings shows as the cell is formatted: its serial in a cell not formatted for days.
+// One formula that fills many cells, as a writer fills it down a column: its text as it stands
+// at one cell (row, column), read once for all of them. At another cell its references without
+// "$" move by the distance, wrapping around the sheet's edge (`rows`, `columns`), as an .xls
+// keeps them. `kind` is formulaKind(text).
+struct FormulaShape {
+    QString text; // empty: a formula the reader does not spell
+    int row = 0, column = 0;
+    int rows = 0, columns = 0;
+    FormulaKind kind = FormulaKind::Any;
+};
+std::shared_ptr<const FormulaShape> formulaShape(const QString& text, int row, int column, int rows, int columns);
+
+// A formula of a sheet to be worked out: its text (or its shape, which then stands for its
+// text), the kind of its cell's number format (formatKind) and what the cell holds when the
+// formula cannot be worked out (invalid: nothing known, the cell is a problem): a stored result
+// that can be trusted, a number as stored. A day a reference brings shows as the cell is
+// formatted: its serial in a cell not formatted for days.
 struct PendingFormula {
     QString text;
     int kind = 0;
     QVariant fallback;
+    const FormulaShape* shape = nullptr;
 };
 // What working out the formulas of one workbook may cost, every sheet together: cells visited
 // (a reference one, a range each of its cells). Far more than a genuine book needs; a book of a
@@ -76,16 +91,18 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
                                           QList<quint64>& unknown, FormulaBudget* budget = nullptr,
                                           const FormulaCells& otherSheets = {});
 
-// A formula as a workbook keeps it: its text, its cell's number format kind, the result its writer
-// saved beside it (invalid: none) and whether the writer asked for it to be worked out again on
-// opening (then the saved result is not the sender's). In an .xls a formula's record may hold 0
-// (or an empty text) where its writer dropped a text result, as LibreOffice's do: zeroMayBeText.
+// A formula as a workbook keeps it: its text (or its shape in place of it), its cell's number
+// format kind, the result its writer saved beside it (invalid: none) and whether the writer asked
+// for it to be worked out again on opening (then the saved result is not the sender's). In an
+// .xls a formula's record may hold 0 (or an empty text) where its writer dropped a text result,
+// as LibreOffice's do: zeroMayBeText.
 struct SavedFormula {
     QString text;
     int kind = 0;
     QVariant result;
     bool recalculate = false;
     bool zeroMayBeText = false;
+    const FormulaShape* shape = nullptr;
 };
 
 // What a writer that does not calculate saves as every formula's result: 0 or an empty text. A

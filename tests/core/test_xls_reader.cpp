@@ -5,6 +5,7 @@
 #include "common/LibreOffice.h"
 #include "common/LibroXls.h"
 #include "common/QtPrinters.h"
+#include "common/ZipParte.h"
 #include "core/XlsReader.h"
 #include "core/Xlsx.h"
 #include "core/XlsxFormula.h"
@@ -653,3 +654,80 @@ TEST(XlsReader, ADamagedCellRefusesItsSheetByName)
     }
 }
 
+
+// A formula filled along a sheet is read once and worked out at each of its cells: there the
+// references without "$" move, those with it stay, a moved reference past the sheet's edge comes
+// back on the other side (the relative form of a shared formula at its first row or column), and
+// a range keeps its fixed corner. Each cell gives its own value, and its copy spells its own text.
+TEST(XlsReader, AFormulaFilledAlongASheetIsWorkedOutAtEachCell)
+{
+    const auto u16 = [](QByteArray& t, int v) { t.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    // A cell (0-based) as a formula record keeps it, with "$" where not relative.
+    const auto ref = [&](int fila, int col, bool filaRel, bool colRel) {
+        QByteArray t(1, char(0x24));
+        u16(t, fila);
+        u16(t, col | (filaRel ? 0x8000 : 0) | (colRel ? 0x4000 : 0));
+        return t;
+    };
+    // A cell as a shared formula keeps it: its distance from the formula's own cell.
+    const auto refN = [&](int filas, int cols) {
+        QByteArray t(1, char(0x2C));
+        u16(t, filas & 0xFFFF);
+        u16(t, (cols & 0xFF) | 0xC000);
+        return t;
+    };
+    // SUM($A$1:A<fila>).
+    const auto sumaHasta = [&](int fila) {
+        QByteArray t(1, char(0x25));
+        u16(t, 0);
+        u16(t, fila - 1);
+        u16(t, 0);
+        u16(t, 0xC000);
+        return t + QByteArray("\x22\x01\x04\x00", 4);
+    };
+    const QByteArray mas("\x03", 1), por("\x05", 1);
+    struct Caso {
+        QString ref;
+        QByteArray tokens;
+        double valor;
+        QString texto;
+    };
+    QList<Caso> casos;
+    for (int fila = 1; fila <= 3; ++fila) {
+        const QString n = QString::number(fila);
+        casos << Caso{"B" + n, ref(fila - 1, 0, true, true) + ref(0, 0, false, false) + mas, fila + 1.0, "A" + n + "+$A$1"}
+              // Filled down and across: $A moves down only, C$1 across only (E reads D1, worked out first).
+              << Caso{"D" + n, ref(fila - 1, 0, true, false) + ref(0, 2, false, true) + por, fila * 10.0, "$A" + n + "*C$1"}
+              << Caso{"E" + n, ref(fila - 1, 0, true, false) + ref(0, 3, false, true) + por, fila * 10.0, "$A" + n + "*D$1"}
+              << Caso{"I" + n, sumaHasta(fila), fila * (fila + 1) / 2.0, "SUM($A$1:A" + n + ")"};
+    }
+    // One row up from row 1 is row 65536; seven columns left of G is IV.
+    casos << Caso{"F1", refN(-1, -5), 1000.0, "A65536"} << Caso{"F2", refN(-1, -5), 1.0, "A1"}
+          << Caso{"G1", refN(0, -7), 7.0, "IV1"} << Caso{"H1", refN(0, -7), 1.0, "A1"};
+    kvtest::HojaXls hoja{"Hoja", {{65536, 1, 1000.0, {}}, {1, 256, 7.0, {}}, {1, 3, 10.0, {}}}};
+    for (int fila = 1; fila <= 5; ++fila) hoja.celdas << kvtest::CeldaXls{fila, 1, double(fila), {}};
+    for (const Caso& c : casos) {
+        int fila = 0, col = 0;
+        ASSERT_TRUE(Xlsx::parseCellRef(c.ref, fila, col));
+        hoja.celdas << kvtest::CeldaXls{fila, col, {}, c.tokens};
+    }
+    QTemporaryDir dir;
+    QFile f(dir.filePath("rellenada.xls"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(kvtest::libroXls({hoja})) > 0);
+    f.close();
+    XlsReader r(f.fileName());
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    for (const Caso& c : casos) EXPECT_EQ(celda(r, c.ref.toLatin1().constData()), QVariant(c.valor)) << c.ref.toStdString();
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+
+    // The copy keeps each cell's formula as it stands there.
+    const QString copia = dir.filePath("rellenada.xlsx");
+    ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    const QString xml = QString::fromUtf8(kvtest::parteZip(copia, "xl/worksheets/sheet1.xml"));
+    for (const Caso& c : casos) {
+        const qsizetype en = xml.indexOf(QStringLiteral("r=\"%1\"").arg(c.ref));
+        ASSERT_GE(en, 0) << c.ref.toStdString();
+        EXPECT_EQ(xml.indexOf(QStringLiteral("<f>%1</f>").arg(c.texto), en), xml.indexOf(QStringLiteral("<f>"), en))
+            << c.ref.toStdString() << " " << c.texto.toStdString();
+    }
+}
