@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSet>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -45,6 +46,9 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* e) override
     {
+        // Only the program's own thread is watched: another thread's events (a worker, a lookup)
+        // come through here too, and would count in m_nivel beside the ones of this thread.
+        if (QThread::currentThread() != thread()) return QApplication::notify(receiver, e);
         const QEvent::Type tipo = e->type();
         // A timer or a queued call may come while an action the test runs itself is under way:
         // only what it leaves open of its own counts. A window opens with no statement being read
