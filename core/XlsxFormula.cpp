@@ -1083,7 +1083,11 @@ public:
         return Value::of(v);
     }
 
-    std::optional<double> whole(int arg) { return whole(number(eval(arg))); }
+    std::optional<double> whole(int arg)
+    {
+        if (m_n[arg].type == Node::Number) return std::trunc(m_n[arg].number); // a number written in the formula, the most
+        return whole(number(eval(arg)));
+    }
     static std::optional<double> whole(std::optional<double> v) { return v ? std::optional(std::trunc(*v)) : std::nullopt; }
 
     // The lookups VLOOKUP, HLOOKUP, MATCH and INDEX are worked out where the spreadsheet's answer
@@ -1101,7 +1105,7 @@ public:
     }
     Result key(int arg)
     {
-        const Result k = eval(arg);
+        Result k = eval(arg);
         if (!k || k->type == Value::Empty) return std::nullopt;
         if (k->type == Value::Text && (k->text.contains(u'*') || k->text.contains(u'?') || k->text.contains(u'~'))) return std::nullopt;
         return k;
@@ -1202,7 +1206,10 @@ public:
     {
         if (n.args.size() != 3 && n.args.size() != 4) return std::nullopt;
         std::optional<bool> byOrder = true;
-        if (n.args.size() == 4) byOrder = logical(eval(n.args[3]));
+        if (n.args.size() == 4) {
+            const Node& exact = m_n[n.args[3]]; // FALSE written in the formula, mostly
+            byOrder = exact.type == Node::Logical ? std::optional(exact.logical) : logical(eval(n.args[3]));
+        }
         std::optional<Area> a = range(n.args[1]);
         const Result k = key(n.args[0]);
         if (isError(k)) return k;
