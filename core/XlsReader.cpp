@@ -92,18 +92,24 @@ bool XlsReader::selectSheet(int index)
     m_rows = s->lastRow;
     m_columns = s->lastColumn;
     // Worked out where it can be, else a saved result that can be what the sender sees (Xlsx::trustedResult).
-    // In their cells' order: counted row by row, each put in its row's place, a row's few
-    // formulas then sorted by column; each formula written once.
+    // In their cells' order: gathered in one walk of the table, then counted row by row and each
+    // put in its row's place, a row's few formulas sorted by column; each formula written once.
+    std::vector<std::pair<quint64, const XlsBiff::Formula*>> found;
+    found.reserve(std::size_t(s->formulas.size()));
     int top = 0;
-    for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it) top = std::max(top, int(it.key() >> 32));
+    for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it) {
+        found.emplace_back(it.key(), &*it);
+        top = std::max(top, int(it.key() >> 32));
+    }
     std::vector<int> first(std::size_t(top) + 2, 0); // per row: where its formulas start
-    for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it) ++first[std::size_t(it.key() >> 32) + 1];
+    for (const auto& f : found) ++first[std::size_t(f.first >> 32) + 1];
     for (std::size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
-    std::vector<std::pair<quint64, const XlsBiff::Formula*>> order(std::size_t(s->formulas.size()));
+    std::vector<std::pair<quint64, const XlsBiff::Formula*>> order(found.size());
     {
         std::vector<int> next(first.cbegin(), first.cend() - 1);
-        for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it) order[std::size_t(next[std::size_t(it.key() >> 32)]++)] = {it.key(), &*it};
+        for (const auto& f : found) order[std::size_t(next[std::size_t(f.first >> 32)]++)] = f;
     }
+    found = {};
     for (std::size_t r = 0; r + 1 < first.size(); ++r)
         if (first[r + 1] - first[r] > 1)
             std::sort(order.begin() + first[r], order.begin() + first[r + 1], [](const auto& a, const auto& b) { return a.first < b.first; });
