@@ -92,10 +92,33 @@ bool XlsReader::selectSheet(int index)
     m_rows = s->lastRow;
     m_columns = s->lastColumn;
     // Worked out where it can be, else a saved result that can be what the sender sees (Xlsx::trustedResult).
-    QHash<quint64, Xlsx::SavedFormula> formulas;
-    formulas.reserve(s->formulas.size());
-    for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
-        formulas.insert(it.key(), {QString(), m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true, it->shape});
+    // In their cells' order: gathered in one walk of the table, then counted row by row and each
+    // put in its row's place, a row's few formulas sorted by column; each formula written once.
+    std::vector<std::pair<quint64, const XlsBiff::Formula*>> found;
+    found.reserve(std::size_t(s->formulas.size()));
+    int top = 0;
+    for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it) {
+        found.emplace_back(it.key(), &*it);
+        top = std::max(top, int(it.key() >> 32));
+    }
+    std::vector<int> first(std::size_t(top) + 2, 0); // per row: where its formulas start
+    for (const auto& f : found) ++first[std::size_t(f.first >> 32) + 1];
+    for (std::size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
+    std::vector<std::pair<quint64, const XlsBiff::Formula*>> order(found.size());
+    {
+        std::vector<int> next(first.cbegin(), first.cend() - 1);
+        for (const auto& f : found) order[std::size_t(next[std::size_t(f.first >> 32)]++)] = f;
+    }
+    found = {};
+    for (std::size_t r = 0; r + 1 < first.size(); ++r)
+        if (first[r + 1] - first[r] > 1)
+            std::sort(order.begin() + first[r], order.begin() + first[r + 1], [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A book without a format of days has none to look up.
+    const bool days = std::any_of(m_book->kinds.cbegin(), m_book->kinds.cend(), [](int kind) { return kind != 0; });
+    Xlsx::WorkbookFormulas::SortedFormulas formulas;
+    formulas.reserve(order.size());
+    for (const auto& [k, f] : order)
+        formulas.emplace_back(k, Xlsx::SavedFormula{QString(), days ? m_book->kind(s->xf.value(k)) : 0, f->result, f->calculateOnLoad, true, f->shape});
     // A formula may look into the book's other sheets: at their values, and at their formulas'
     // saved results where those can be trusted (nothing of a damaged sheet is known). Each name a
     // formula spells is looked for among the sheets once.
@@ -103,7 +126,8 @@ bool XlsReader::selectSheet(int index)
     QString lastName; // the name looked for last, and its sheet
     const XlsBiff::Sheet* last = nullptr;
     const auto otherSheets = [this, &named, &lastName, &last](const QString& name, int row, int column) -> Xlsx::FormulaCell {
-        if (lastName.isNull() || lastName != name) {
+        // The same text as the last call's mostly: its data shared, no letters compared.
+        if (lastName.isNull() || !((lastName.constData() == name.constData() && lastName.size() == name.size()) || lastName == name)) {
             auto n = named.constFind(name);
             if (n == named.constEnd()) {
                 const XlsBiff::Sheet* found = nullptr;

@@ -52,6 +52,8 @@ struct Area {
     }
 };
 
+struct Function;
+
 // A formula read into a tree: its nodes, each naming its arguments by index.
 struct Node {
     enum Type { Number, Text, Logical, Ref, Negate, Plus, Percent, Binary, Call };
@@ -61,6 +63,7 @@ struct Node {
     bool logical = false;
     Area area;
     QList<int> args;
+    const Function* function = nullptr; // a call's, looked up once when its tree is made (treeOf)
 };
 
 class Parser {
@@ -944,10 +947,11 @@ public:
     {
         const FormulaCell c = m_cells(sheet, row, col);
         if (!c.known) return std::nullopt;
+        const int type = c.value.metaType().id();
+        if (type == QMetaType::Double) return Value::of(c.value.value<double>()); // most cells: a number, no day
         if (const std::optional<double> day = serialOf(c.value, m_1904)) return Value::of(*day);
-        switch (c.value.metaType().id()) {
+        switch (type) {
         case QMetaType::UnknownType: return Value();
-        case QMetaType::Double: return Value::of(c.value.toDouble());
         case QMetaType::Bool: return Value::of(c.value.toBool());
         default:
             if (const QString e = errorOf(c.value); !e.isEmpty()) return Value::error(e);
@@ -1079,7 +1083,11 @@ public:
         return Value::of(v);
     }
 
-    std::optional<double> whole(int arg) { return whole(number(eval(arg))); }
+    std::optional<double> whole(int arg)
+    {
+        if (m_n[arg].type == Node::Number) return std::trunc(m_n[arg].number); // a number written in the formula, the most
+        return whole(number(eval(arg)));
+    }
     static std::optional<double> whole(std::optional<double> v) { return v ? std::optional(std::trunc(*v)) : std::nullopt; }
 
     // The lookups VLOOKUP, HLOOKUP, MATCH and INDEX are worked out where the spreadsheet's answer
@@ -1097,7 +1105,7 @@ public:
     }
     Result key(int arg)
     {
-        const Result k = eval(arg);
+        Result k = eval(arg);
         if (!k || k->type == Value::Empty) return std::nullopt;
         if (k->type == Value::Text && (k->text.contains(u'*') || k->text.contains(u'?') || k->text.contains(u'~'))) return std::nullopt;
         return k;
@@ -1111,8 +1119,11 @@ public:
     {
         KeyRange name;
         if (m_lookups) {
-            name = {a.sheetFolded, a.row1, a.col1, a.row2, a.col2, down};
-            const KeyIndex* known = m_lookups->last && m_lookups->lastRange == name ? m_lookups->last : nullptr;
+            const KeyRange& l = m_lookups->lastRange;
+            const bool same = m_lookups->last && l.row1 == a.row1 && l.col1 == a.col1 && l.row2 == a.row2 && l.col2 == a.col2 && l.down == down &&
+                              l.sheet == a.sheetFolded;
+            if (!same) name = {a.sheetFolded, a.row1, a.col1, a.row2, a.col2, down};
+            const KeyIndex* known = same ? m_lookups->last : nullptr;
             if (!known)
                 if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
                     known = &*f;
@@ -1187,7 +1198,7 @@ public:
     }
     Result found(const QString& sheet, int row, int col)
     {
-        const Result c = cell(sheet, row, col);
+        Result c = cell(sheet, row, col);
         if (!c || c->type == Value::Empty) return std::nullopt;
         return c;
     }
@@ -1195,13 +1206,18 @@ public:
     {
         if (n.args.size() != 3 && n.args.size() != 4) return std::nullopt;
         std::optional<bool> byOrder = true;
-        if (n.args.size() == 4) byOrder = logical(eval(n.args[3]));
-        const std::optional<Area> a = range(n.args[1]);
+        if (n.args.size() == 4) {
+            const Node& exact = m_n[n.args[3]]; // FALSE written in the formula, mostly
+            byOrder = exact.type == Node::Logical ? std::optional(exact.logical) : logical(eval(n.args[3]));
+        }
+        std::optional<Area> a = range(n.args[1]);
         const Result k = key(n.args[0]);
         if (isError(k)) return k;
         const std::optional<double> at = whole(n.args[2]);
         if (!byOrder || !a || !k || !at || *at < 1 || *at > (vertical ? a->col2 - a->col1 + 1 : a->row2 - a->row1 + 1)) return std::nullopt;
-        Area keys = *a; // the first column (or row) of the table
+        // The table narrowed in place to its first column (or row), where the keys are; its first
+        // cell, all the rest needs, stays.
+        Area& keys = *a;
         if (vertical) keys.col2 = keys.col1;
         else keys.row2 = keys.row1;
         const std::optional<int> i = *byOrder ? lookupByOrder(*k, keys, vertical) : find(*k, keys, vertical);
@@ -1333,8 +1349,8 @@ const QHash<QString, Function>& functions()
 
 Result Evaluator::call(const Node& n)
 {
-    const auto f = functions().constFind(n.text);
-    if (f == functions().constEnd() || !f->work) return std::nullopt;
+    const Function* f = n.function;
+    if (!f || !f->work) return std::nullopt;
     const qsizetype argc = n.args.size();
     if (argc < f->minArgs || (f->maxArgs >= 0 && argc > f->maxArgs)) return std::nullopt;
     return (this->*(f->work))(n);
@@ -1398,6 +1414,9 @@ Tree treeOf(const QString& formula)
     }
     t.root = p.parse();
     t.nodes = std::move(p.nodes);
+    for (Node& n : t.nodes)
+        if (n.type == Node::Call)
+            if (const auto f = functions().constFind(n.text); f != functions().constEnd()) n.function = &*f;
     return t;
 }
 
@@ -1449,9 +1468,9 @@ std::shared_ptr<const FormulaShape> formulaShape(const QString& text, int row, i
 namespace {
 
 // A sheet's formulas to be worked out, by their cells' keys in row order.
-using SortedFormulas = std::vector<std::pair<quint64, PendingFormula>>;
+using PendingInOrder = std::vector<std::pair<quint64, PendingFormula>>;
 
-QHash<quint64, QVariant> resolveSorted(const SortedFormulas& pending, const std::function<QVariant(int row, int column)>& stored,
+QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std::function<QVariant(int row, int column)>& stored,
                                        bool date1904, QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
 {
     // Every formula's cell in row order, each with where its work stands: found by halving.
@@ -1467,9 +1486,25 @@ QHash<quint64, QVariant> resolveSorted(const SortedFormulas& pending, const std:
         order[i] = pending[i].first;
         places[i].formula = &pending[i].second;
     }
+    // Where each row's formulas start (rows up to the last formula's), so that a cell is looked
+    // for among its row's few, or known at once to hold none; keys beyond a sheet's rows are
+    // found by halving alone.
+    std::vector<quint32> rowStart;
+    if (const quint64 lastRow = order.empty() ? 0 : order.back() >> 32; !order.empty() && lastRow < (quint64(1) << 21)) {
+        rowStart.assign(std::size_t(lastRow) + 2, 0);
+        for (quint64 k : order) ++rowStart[std::size_t(k >> 32) + 1];
+        for (std::size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
+    }
     const auto slotOf = [&](quint64 k) -> Slot* {
-        const auto it = std::lower_bound(order.cbegin(), order.cend(), k);
-        return it != order.cend() && *it == k ? &places[std::size_t(it - order.cbegin())] : nullptr;
+        auto from = order.cbegin(), to = order.cend();
+        if (!rowStart.empty()) {
+            const quint64 row = k >> 32;
+            if (row + 1 >= rowStart.size()) return nullptr;
+            from = order.cbegin() + rowStart[std::size_t(row)];
+            to = order.cbegin() + rowStart[std::size_t(row) + 1];
+        }
+        const auto it = std::lower_bound(from, to, k);
+        return it != to && *it == k ? &places[std::size_t(it - order.cbegin())] : nullptr;
     };
     int visiting = 0;
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
@@ -1520,23 +1555,25 @@ QHash<quint64, QVariant> resolveSorted(const SortedFormulas& pending, const std:
         --visiting;
         s->state = Slot::Waiting;
         if (deeper) return {{}, false}; // put off, nothing kept
-        const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p.fallback.metaType().id() == QMetaType::Double;
-        if (number && storedNumber) {
+        const bool number = v.metaType().id() == QMetaType::Double;
+        if (number && p.fallback.metaType().id() == QMetaType::Double) {
             // The spreadsheet's sums may end a few last bits apart: the stored number is the one it shows.
             const double a = v.toDouble(), b = p.fallback.toDouble();
             if (std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)})) v = b;
         }
         if (!v.isValid()) v = p.fallback;
         // A day a reference brings shows as this cell is formatted: its serial in a money cell.
-        if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
-        if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p.kind, date1904);
+        if (!number)
+            if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
+        // A cell of no date format keeps its number as it is.
+        if (p.kind && v.metaType().id() == QMetaType::Double) v = typedNumber(v.value<double>(), p.kind, date1904);
         if (!v.isValid()) {
             s->state = Slot::Failed;
             return {{}, false};
         }
         s->state = Slot::Done;
-        s->value = v;
-        return {v, true};
+        s->value = std::move(v);
+        return {s->value, true};
     };
     // Row by row: a running total refers to the row above, worked out just before.
     std::vector<quint64> waiting;
@@ -1571,19 +1608,19 @@ QHash<quint64, QVariant> resolveSorted(const SortedFormulas& pending, const std:
     done.reserve(qsizetype(order.size()));
     unknown.clear();
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (places[i].state == Slot::Done) done.insert(order[i], places[i].value);
+        if (places[i].state == Slot::Done) done.emplace(order[i], std::move(places[i].value));
         else if (places[i].state == Slot::Failed) unknown << order[i];
     }
     return done;
 }
 
-void sortByCell(SortedFormulas& formulas)
+void sortByCell(PendingInOrder& formulas)
 {
     // The keys sorted alone, the formulas then moved once into their places.
     std::vector<std::pair<quint64, std::size_t>> keys(formulas.size());
     for (std::size_t i = 0; i < formulas.size(); ++i) keys[i] = {formulas[i].first, i};
     std::sort(keys.begin(), keys.end());
-    SortedFormulas sorted;
+    PendingInOrder sorted;
     sorted.reserve(formulas.size());
     for (const auto& k : keys) sorted.push_back(std::move(formulas[k.second]));
     formulas = std::move(sorted);
@@ -1595,7 +1632,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
                                           QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
 {
-    SortedFormulas sorted;
+    PendingInOrder sorted;
     sorted.reserve(std::size_t(pending.size()));
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) sorted.emplace_back(it.key(), *it);
     sortByCell(sorted);
@@ -1604,7 +1641,9 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
 
 bool placeholderResult(const QVariant& v)
 {
-    return (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) || (v.metaType().id() == QMetaType::Double && v.toDouble() == 0);
+    const int type = v.metaType().id();
+    return (type == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty()) ||
+           (type == QMetaType::Double && *static_cast<const double*>(v.constData()) == 0);
 }
 
 bool trustedResult(const SavedFormula& f)
@@ -1642,19 +1681,38 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
                                     const std::function<QVariant(int row, int column)>& cells, bool date1904,
                                     QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets)
 {
+    std::vector<std::pair<quint64, std::size_t>> keys;
+    keys.reserve(std::size_t(formulas.size()));
+    std::vector<const SavedFormula*> at;
+    at.reserve(std::size_t(formulas.size()));
+    for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
+        keys.emplace_back(it.key(), at.size());
+        at.push_back(&*it);
+    }
+    std::sort(keys.begin(), keys.end());
+    SortedFormulas sorted;
+    sorted.reserve(keys.size());
+    for (const auto& [k, i] : keys) sorted.emplace_back(k, *at[i]);
+    return resolveSheet(index, sorted, cells, date1904, values, unknown, otherSheets);
+}
+
+bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells,
+                                    bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets)
+{
     values.clear();
     unknown.clear();
-    SortedFormulas untrusted;
+    // Both lists in the formulas' order: those without a trusted result, and every one (those
+    // with a trusted result falling back on it), made only when a result is trusted.
+    PendingInOrder untrusted;
     QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
-    untrusted.reserve(std::size_t(formulas.size()));
-    for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
-        const FormulaCell saved = savedFormulaCell(*it, date1904);
+    untrusted.reserve(formulas.size());
+    for (const auto& [k, f] : formulas) {
+        const FormulaCell saved = savedFormulaCell(f, date1904);
         if (!saved.known)
-            untrusted.emplace_back(it.key(), PendingFormula{it->text, it->kind, {}, it->shape});
+            untrusted.emplace_back(k, PendingFormula{f.text, f.kind, {}, f.shape});
         else
-            stored.insert(it.key(), saved.value);
+            stored.insert(k, saved.value);
     }
-    sortByCell(untrusted);
     const std::function<QVariant(int, int)> withStored = [&stored, &cells](int row, int column) {
         const auto f = stored.constFind((quint64(quint32(row)) << 32) | quint32(column));
         return f != stored.constEnd() ? *f : cells(row, column);
@@ -1664,12 +1722,10 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     bool checked = false;
     if (!stored.isEmpty() && !m_unchecked.contains(index)) {
         // Every formula, those with a trusted result falling back on it.
-        SortedFormulas all = untrusted;
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-            const SavedFormula& f = *formulas.constFind(it.key());
-            all.emplace_back(it.key(), PendingFormula{f.text, f.kind, f.result, f.shape});
-        }
-        sortByCell(all);
+        PendingInOrder all;
+        all.reserve(formulas.size());
+        for (const auto& [k, f] : formulas)
+            all.emplace_back(k, PendingFormula{f.text, f.kind, stored.contains(k) ? f.result : QVariant(), f.shape});
         FormulaBudget check;
         for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
             if (it.key() != index) check.left -= it.value();

@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Xlsx {
 
@@ -134,6 +136,10 @@ public:
     bool resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas, const std::function<QVariant(int row, int column)>& cells,
                       bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown,
                       const FormulaCells& otherSheets = {});
+    // The same, the formulas given by their keys in ascending order (each key once).
+    using SortedFormulas = std::vector<std::pair<quint64, SavedFormula>>;
+    bool resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells, bool date1904,
+                      QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets = {});
     void clear();
 
 private:
