@@ -489,10 +489,13 @@ bool Preparar()
     avance.setWindowTitle(kTituloDemo);
     avance.setWindowModality(Qt::ApplicationModal);
     avance.setMinimumDuration(0);
+    // The box is sized for its first text; make room for the longest one it will show.
+    const QString colocando = QStringLiteral("Colocando las checadas del día %1 de %2…");
+    avance.setMinimumWidth(avance.fontMetrics().horizontalAdvance(colocando.arg(88888).arg(88888)) + avance.fontMetrics().height() * 4);
     avance.setValue(0);
     QCoreApplication::processEvents();
-    const bool cargado = Cargar(datos, [&avance](int hecho, int total) {
-        avance.setLabelText(QStringLiteral("Colocando las checadas del día %1 de %2…").arg(hecho).arg(total));
+    const bool cargado = Cargar(datos, [&avance, &colocando](int hecho, int total) {
+        avance.setLabelText(colocando.arg(hecho).arg(total));
         avance.setMaximum(total);
         avance.setValue(hecho);
         QCoreApplication::processEvents();

@@ -564,7 +564,7 @@ QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso
                                                                   "AND VAC_FECHA >= ?"),
                                                    {qlonglong(l.emp), Sql::fechaParam(dias.toDate(QStringLiteral("REG_FCH")))},
                                                    donde("nButton1_Click"), 0);
-            if (otra.toLongLong() == 0) msg = inicio + QStringLiteral(" al parecer tiene vacaciones de mas en la captura de movimientos");
+            if (otra.toLongLong() == 0) msg = inicio + QStringLiteral(" al parecer tiene vacaciones de más en la captura de movimientos");
         }
         if (msg.isEmpty()) continue;
         out << msg;
@@ -633,7 +633,7 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
         if (!conAcceso.contains(emp)) {
             if (sinAcceso.contains(emp) || !puedeModificar(emp)) {
                 sinAcceso.insert(emp);
-                r.avisos << QStringLiteral("Empleado: ") + QString::number(emp) + QStringLiteral(" no se encontro.");
+                r.avisos << QStringLiteral("Empleado: ") + QString::number(emp) + QStringLiteral(" no se encontró.");
                 continue;
             }
             conAcceso.insert(emp);
@@ -641,7 +641,7 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
         // A repeated first day, or a span over a stored vacation, is reported and not written.
         const QList<Vacacion> guardadas = cargar(emp);
         if (traslape(guardadas, v.fecha, v.ffin)) {
-            r.duplicados << QStringLiteral("Hay una vacacion duplicada, empleado ") + QString::number(emp) + QStringLiteral(" el dia ") +
+            r.duplicados << QStringLiteral("Hay una vacación duplicada, empleado ") + QString::number(emp) + QStringLiteral(" el día ") +
                                 fechaTexto(v.fecha);
             continue;
         }
@@ -649,7 +649,7 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
         if (ok) ++r.importados;
         else
             r.avisos << QStringLiteral("No fue posible importar las vacaciones del empleado ") + QString::number(emp) +
-                            QStringLiteral(" del dia  ") + fechaTexto(v.fecha);
+                            QStringLiteral(" del día  ") + fechaTexto(v.fecha);
     }
     return r;
 }

@@ -132,7 +132,7 @@ QString verificacionSinDiferencias(int anio, int revisadas);
 // the rows (a "Total" line).
 struct Importacion {
     int importados = 0;     // rows stored and marked
-    QStringList duplicados; // "Hay una vacacion duplicada, empleado N el dia D"
+    QStringList duplicados; // "Hay una vacación duplicada, empleado N el día D"
     QStringList avisos;     // employees not found, rows that could not be stored
     QString error;          // the workbook could not be read, or the cell that stopped the import
 };

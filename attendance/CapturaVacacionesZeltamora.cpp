@@ -133,7 +133,7 @@ CV::Aviso validarCubeta(CV::Vacacion& fila, int k, double valor, bool conSaldos,
 QString comprobarDistribucion(const CV::Vacacion& v)
 {
     const double u = std::nearbyint(sinDistribuir(v));
-    if (u > 0) return QStringLiteral("Falta por distribuir %1 dia(s), favor de verificar.").arg(u);
+    if (u > 0) return QStringLiteral("Falta por distribuir %1 día(s), favor de verificar.").arg(u);
     if (u < 0) return kZSobrepasa;
     return QString();
 }

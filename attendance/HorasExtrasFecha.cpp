@@ -114,7 +114,7 @@ QList<FilaHE> refill(const QDate& fecha, Seleccion& sel, bool* ok)
     if (ok) *ok = false;
     QList<FilaHE> out;
     kv::FiltroEmpleados filtro(QStringLiteral("CE"));
-    if (!filtro.selecciones({{&sel.ccto, "NCCTO", "Ccto."}, {&sel.depto, "NDEP", "Depto."}, {&sel.nomina, "NNOMI", "Nomina"}})) {
+    if (!filtro.selecciones({{&sel.ccto, "NCCTO", "Ccto."}, {&sel.depto, "NDEP", "Depto."}, {&sel.nomina, "NNOMI", "Nómina"}})) {
         kv::MsgBox(filtro.error(), kv::vbExclamation);
         return out;
     }

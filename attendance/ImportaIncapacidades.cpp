@@ -122,13 +122,13 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
                                         kv::sql::Donde(kModImporta, kRutImporta));
         if (!emp.ok()) return res;
         if (emp.eof()) {
-            res.noImportados << QStringLiteral("Empleado: ") + QString::number(r.empleado) + QStringLiteral(" no se encontro.");
+            res.noImportados << QStringLiteral("Empleado: ") + QString::number(r.empleado) + QStringLiteral(" no se encontró.");
             continue;
         }
         const long nomina = long(emp.toLong(QStringLiteral("NNOMI")));
         emp = nRecordset(); // read: its statement ends before the absence is written
         const QString fallo = QStringLiteral("No fue posible importar las incapacidad del empleado ") + QString::number(r.empleado) +
-                              QStringLiteral(" del dia  ") + r.captura.toString(QStringLiteral("dd/MM/yyyy"));
+                              QStringLiteral(" del día  ") + r.captura.toString(QStringLiteral("dd/MM/yyyy"));
         if (!r.captura.isValid() || !r.inicio.isValid() || !r.fin.isValid() || r.fin < r.inicio) {
             res.noImportados << fallo;
             continue;
@@ -140,7 +140,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         if (cubre.toLongLong() < 0) return res;
         if (cubre.toLongLong() > 0) {
             res.duplicados << QStringLiteral("El empleado ") + QString::number(r.empleado) +
-                                  QStringLiteral(" tiene una incapacidad duplicada el dia ") +
+                                  QStringLiteral(" tiene una incapacidad duplicada el día ") +
                                   r.inicio.toString(QStringLiteral("dd/MM/yyyy"));
             continue;
         }

@@ -209,7 +209,7 @@ Aviso validaDias(const QList<Periodo>& otros, const QDate& inicio, double dias)
                         QStringLiteral(". Por favor verifique."),
                     true};
         if (inicio <= p.inicio && fin >= p.fin())
-            return {QStringLiteral("Algunos días de la incapacidad tambien se incluyen en la incapacidad capturada el día ") + cap +
+            return {QStringLiteral("Algunos días de la incapacidad también se incluyen en la incapacidad capturada el día ") + cap +
                         QStringLiteral(". Por favor verifique."),
                     true};
     }
@@ -411,7 +411,7 @@ QStringList verificaConsistencia(int anio)
                                                       {qlonglong(i.emp), dias.at(k).first}, donde, QVariant(-1));
             if (despues.toLongLong() == 0)
                 out << QStringLiteral("El empleado ,") + emp + QStringLiteral(", Tiene un error en las incapacidades capturadas el día ") +
-                           ini + QStringLiteral(" al parecer tiene incapacidades de mas en la captura de movimientos");
+                           ini + QStringLiteral(" al parecer tiene incapacidades de más en la captura de movimientos");
         }
     }
     return out;

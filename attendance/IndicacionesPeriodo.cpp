@@ -23,7 +23,7 @@ QString codigoMes(const QString& v)
 
 QString Periodo::mesCodigoMostrado() const
 {
-    return mesCodigo.trimmed() == QLatin1String("U") ? QStringLiteral("Ultimo") : mesCodigo;
+    return mesCodigo.trimmed() == QLatin1String("U") ? QStringLiteral("Último") : mesCodigo;
 }
 
 int Tipo::tope() const

@@ -76,7 +76,7 @@ void PRO_HORASEXTRASAUT::construir()
     if (!simple) {
         nText2 = b.texto(this, {"nText2", nText::Seleccion, "Ccto.", 600, 2600, ySel, 2000});
         nText3 = b.texto(this, {"nText3", nText::Seleccion, "Depto.", 700, 4750, ySel, 2100});
-        if (he) nText6 = b.texto(this, {"nText6", nText::Seleccion, "Nomina", 800, 7000, ySel, 2200});
+        if (he) nText6 = b.texto(this, {"nText6", nText::Seleccion, "Nómina", 800, 7000, ySel, 2200});
         nText5 = b.texto(this, {"nText5", nText::Alfabetico, "Agrupador", 1000, 120, 1200, 7000, 250});
         nText5->setEnabledProperty(false);
         nButton4 = b.boton(this, {"nButton4", "Cambiar", 7250, 1180, 1100, 330});

@@ -197,7 +197,7 @@ bool cubetaAceptable(int k, const Cubeta& c)
 QString etiquetaLinea(int k, int anioMostrado)
 {
     if (k == 8) return QStringLiteral("Quin. normales");
-    if (k == 9) return QStringLiteral("Dias. econom.");
+    if (k == 9) return QStringLiteral("Días. econom.");
     const bool anterior = conCancelados(k);
     const int periodo = (k % 2 == 0) ? 1 : 2;
     return QStringLiteral("%1º Per %2").arg(periodo).arg(anioMostrado - (anterior ? 2001 : 2000));
@@ -341,7 +341,7 @@ ImportacionSaldos importar(const QString& archivo)
         if (emp == 0) break;
         conDatos = true;
         if (!CapturaVacaciones::puedeModificar(emp)) {
-            r.avisos << QStringLiteral("Empleado: ") + QString::number(emp) + QStringLiteral(" no se encontro.");
+            r.avisos << QStringLiteral("Empleado: ") + QString::number(emp) + QStringLiteral(" no se encontró.");
             continue;
         }
         Fila f;

@@ -15,7 +15,7 @@ TRELMIC_REGISTER_CONTROL(nBarra)
 
 namespace {
 const char* const kCaptions[] = {"",          "Imprimir", "Alta",      "Baja", "Cambio",   "Primero", "Anterior",
-                                 "Siguiente", "Ultimo",   "Localizar", "Otro", "Regresar", "Grabar",  "Cancelar"};
+                                 "Siguiente", "Último",   "Localizar", "Otro", "Regresar", "Grabar",  "Cancelar"};
 const QString kTitleAlta = QStringLiteral("Barra de Control (Alta)");
 } // namespace
 
@@ -518,7 +518,7 @@ nBarra::ActionScope::ActionScope(int button) : m_button(button)
 nBarra::ActionScope::~ActionScope()
 {
     if (--g_actionDepth == 0 && m_button >= 1 && m_button <= kButtons)
-        NewModule::actionDone(QStringLiteral("nBarra ") + QString::fromLatin1(kCaptions[m_button]));
+        NewModule::actionDone(QStringLiteral("nBarra ") + QString::fromUtf8(kCaptions[m_button]));
 }
 
 void nBarra::doBoton(int button)
@@ -759,7 +759,7 @@ void nBarra::paintEvent(QPaintEvent*)
         p.setPen(border);
         p.drawRect(r.adjusted(1, 1, -2, -2));
         p.setPen(text);
-        p.drawText(r.adjusted(1, 24, -1, -2), Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kCaptions[caption]));
+        p.drawText(r.adjusted(1, 24, -1, -2), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(kCaptions[caption]));
         drawSymbol(p, caption, QRect(r.left() + 15, r.top() + 6, 15, 15), text);
         p.setBrush(Qt::NoBrush);
     }

@@ -55,7 +55,7 @@ void nGrid::reserveRows(long rows, bool keep)
 void nGrid::reportBadCol(const nGridIndex& c) const
 {
     NewModule::ManejaError(QStringLiteral("nGrid"), QStringLiteral("Get CellIndex"),
-                           QStringLiteral("Numero de Columna Invalido ") + c.toString(), 10001);
+                           QStringLiteral("Número de columna inválido ") + c.toString(), 10001);
 }
 
 long nGrid::CellIndex(const nGridIndex& p_vCol) const

@@ -11,7 +11,7 @@ bool SendErrMsg(const QString& text, int& modo)
     if (modo == 1) {
         if (UT_FORMAMENSAJE::Doit(text)) modo = 2;
     } else if (modo != 2) {
-        kv::MsgBox(QStringLiteral("No ha inicializado la variable de la funcion SendErrMsg."), kv::vbExclamation);
+        kv::MsgBox(QStringLiteral("No ha inicializado la variable de la función SendErrMsg."), kv::vbExclamation);
     }
     return false;
 }

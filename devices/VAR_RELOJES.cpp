@@ -640,7 +640,7 @@ void VAR_RELOJES::TiempoAut_Timer()
 {
     if (m_panel4Texto->text().trimmed().isEmpty()) {
         const bool activo = m_consola.automatico.m_bModoAutomatico;
-        m_panel4Texto->setText(activo ? QStringLiteral("Modo automatico: Activado") : QStringLiteral("Modo automatico: Desactivado"));
+        m_panel4Texto->setText(activo ? QStringLiteral("Modo automático: Activado") : QStringLiteral("Modo automático: Desactivado"));
         m_panel4Imagen = activo ? 1 : 2;
         m_panel4Picture->setPixmap(ImageList1(m_panel4Imagen));
     }

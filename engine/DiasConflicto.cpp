@@ -76,7 +76,7 @@ QList<Fila> filasPrenominaMovimiento(long empleado, const QDate& ini, const QDat
     if (ok) *ok = rs.ok();
     if (rs.eof()) return {};
     const QString cola = tipo == 1   ? QStringLiteral(" e incapacidad el mismo día.")
-                         : tipo == 2 ? QStringLiteral(" e vacacion el mismo día.")
+                         : tipo == 2 ? QStringLiteral(" y vacación el mismo día.")
                                      : QStringLiteral(" y permiso especial el mismo día.");
     return {{rs.toDate(QStringLiteral("AINICIO")), QStringLiteral("Captura del concepo ") + rs.text(QStringLiteral("NOMBRE")) + cola}};
 }
@@ -94,9 +94,9 @@ QList<Fila> filasPrenomina(long empleado, const QDate& fecha, bool* ok)
         const Marcas m = marcas(rs);
         QString t;
         if (m.inc > 0) t = QStringLiteral("Incidencia en prenomina e incapacidad capturada el mismo día.");
-        if (m.per > 0) t = QStringLiteral("Incidencia en prenomina y permiso capturado el mismo día.");
-        if (m.san > 0) t = QStringLiteral("Incidencia en prenomina y sanción capturada el mismo día");
-        if (m.vac > 0) t = QStringLiteral("Incidencia en prenomina y vacacion capturada el mismo día");
+        if (m.per > 0) t = QStringLiteral("Incidencia en prenómina y permiso capturado el mismo día.");
+        if (m.san > 0) t = QStringLiteral("Incidencia en prenómina y sanción capturada el mismo día");
+        if (m.vac > 0) t = QStringLiteral("Incidencia en prenómina y vacación capturada el mismo día");
         // A negative mark adds to the sum without being set: nothing to list then.
         if (!t.isEmpty()) filas.append({rs.toDate(QStringLiteral("REG_FCH")), t});
     }

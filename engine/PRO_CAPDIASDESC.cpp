@@ -60,7 +60,7 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
     m_caption = b.etiqueta(this, {"lblCaption", "Capturar día de descanso", 120, 30, 4000});
 
     m_tabs = b.pestanas(this, QStringLiteral("nTabStrip1"), 120, 420, kAncho - 240, 3120,
-                        {QStringLiteral("Dias de descanso"), QStringLiteral("Secuencia de descanso")});
+                        {QStringLiteral("Días de descanso"), QStringLiteral("Secuencia de descanso")});
 
     // tab "Dias de descanso"
     m_frame1 = b.pagina(m_tabs, 1, QStringLiteral("Frame1"));

@@ -58,7 +58,7 @@ bool PRO_EMPROLES::ejecutar(long rol, const QDate& inicio, long empleado)
         nGrid1->setTextMatrix(r, 2, e.second);
     }
     if (lista.isEmpty() || empleado > 0) return false;
-    if (kv::MsgBox(QStringLiteral("Existe(n) empleados que ya tienen programacion de descansos en este periodo. ¿Desea Verificar antes de "
+    if (kv::MsgBox(QStringLiteral("Existe(n) empleados que ya tienen programación de descansos en este periodo. ¿Desea Verificar antes de "
                                   "continuar?"),
                    kv::vbQuestion | kv::vbYesNo)
         != kv::vbYes)

@@ -106,9 +106,9 @@ PRO_REPROCESACHECADAS::PRO_REPROCESACHECADAS(QWidget* parent) : QDialog(parent, 
     nCheck3 = b.casilla(marcoDialogo, {"", "Respetar correcciones manuales", 60, 1640, 4000});
     nCheck4 = b.casilla(marcoDialogo, {"", "Reprocesar comedor", 60, 1980, 4000});
     b.etiqueta(marcoDialogo, {"", "Nota:", 60, 2400, 1000});
-    b.etiqueta(marcoDialogo, {"", "Si deja la fecha final vacia se reprocesa hasta el fin del año actual|"
-                            "Si deja la fecha inicial vacia se reprocesa desde el inicio del año actual   |"
-                            "Si deja el campo hora vacio el reproceso se hace desde las 00:00 horas del día", 60, 2700, 7400, 900});
+    b.etiqueta(marcoDialogo, {"", "Si deja la fecha final vacía se reprocesa hasta el fin del año actual|"
+                            "Si deja la fecha inicial vacía se reprocesa desde el inicio del año actual   |"
+                            "Si deja el campo hora vacío el reproceso se hace desde las 00:00 horas del día", 60, 2700, 7400, 900});
     marcoDialogo->hide();
 
     RichTextBox1 = new QPlainTextEdit(this);

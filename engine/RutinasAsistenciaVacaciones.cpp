@@ -18,7 +18,7 @@ const QString kModuloVac = QStringLiteral("RutinasAsistencia");
 
 QString textoMarcar()
 {
-    return QStringLiteral("Ocurrio un error al momento de grabar las vacaciones, por favor guarde de nuevo la vacacion y "
+    return QStringLiteral("Ocurrió un error al momento de grabar las vacaciones, por favor guarde de nuevo la vacación y "
                           "verifique en el reporte de vacaciones. ");
 }
 
@@ -145,7 +145,7 @@ bool BorrarVacaciones(long emp, const QDate& desde, const QDate& hasta, int que)
         ? QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ESVAC = 0 WHERE REG_FCH BETWEEN ? AND ? AND REG_EMPCVE = ?")
         : QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_PAGVAC = 0 WHERE REG_FCH BETWEEN ? AND ? AND REG_EMPCVE = ?");
     return kv::sql::ejecutar(sql, {Sql::fechaParam(desde), Sql::fechaParam(hasta), qlonglong(emp)},
-                             dondeVac("BorrarVacaciones", QStringLiteral("Ocurrio un error al momento de guardar las vacaciones"))) >= 0;
+                             dondeVac("BorrarVacaciones", QStringLiteral("Ocurrió un error al momento de guardar las vacaciones"))) >= 0;
 }
 
 bool BorrarVacacionesRoles(long emp, int anio)
@@ -153,7 +153,7 @@ bool BorrarVacacionesRoles(long emp, int anio)
     return kv::sql::ejecutar(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ESVAC = 0, REG_PAGVAC = 0 WHERE REG_FCH BETWEEN ? "
                                             "AND ? AND REG_EMPCVE = ?"),
                              {Sql::fechaParam(QDate(anio, 1, 1)), Sql::fechaParam(QDate(anio + 1, 2, 15)), qlonglong(emp)},
-                             dondeVac("BorrarVacacionesRoles", QStringLiteral("Ocurrio un error al momento de guardar las vacaciones"))) >= 0;
+                             dondeVac("BorrarVacacionesRoles", QStringLiteral("Ocurrió un error al momento de guardar las vacaciones"))) >= 0;
 }
 
 bool BorrarRegistrosVac(const QDate& primerDia, long emp, int tipo)

@@ -20,7 +20,7 @@ VAR_FROL::VAR_FROL(QWidget* parent) : QDialog(parent)
     nText2 = b.texto(this, {"nText2", nText::Catalogos, "Rol de descanso.", 0, 0, 0, 0, 2});
     nText2->setCatalogo(QStringLiteral("CATROLES"));
     nText2->setEditPermiteCero(true);
-    nCheck1 = b.casilla(this, {"", "Grabar el nuevo rol en catalogo de empleados."});
+    nCheck1 = b.casilla(this, {"", "Grabar el nuevo rol en catálogo de empleados."});
     nCheck1->setValue(true);
     nCheck1->setEnabled(false);
     nButton1[0] = b.boton(this, {});

@@ -123,7 +123,7 @@ const QList<DescCampo> kCampos{
 const QList<DescNota> kNotas{
     {Marco, {"slblAlta", "ALTA: Registro nuevo", 7000, 60, 3000}}, // on the caption row, over the type field
     {Horario, {"", "Las horas son en formato de 24 hrs.", 1400, 60, 3500}},
-    {General, {"", "Cambiar a este turno si excede el tiempo de salida a comer mas tolerancia", 2600, 4980, 4300, 450}},
+    {General, {"", "Cambiar a este turno si excede el tiempo de salida a comer más tolerancia", 2600, 4980, 4300, 450}},
     {General, {"", "Total", 1800, 5540, 600}},
     {General, {"nlblTotal", "", 2500, 5540, 900}},
     {General, {"nLabel4", "", 3500, 5540, 900}},
@@ -139,8 +139,8 @@ const QList<DescNota> kNotas{
                  "de salida que existía anteriormente.", 480, 720, 9000, 450}},
     {Otros, {"", "Si dentro del día de trabajo hay checadas inválidas o irregulares, se considera día trabajado incompleto, esto "
                  "solo se utiliza como una condición en el cálculo de REGLAS de la generación de prenómina", 480, 1820, 9000, 450}},
-    {Otros, {"", "Cuando se trabajo tiempo extra despues de la hora de salida para recuperar retardos, este no sera tomado en "
-                 "cuenta si registro su salida a comer anticipadamente", 480, 2620, 9000, 450}},
+    {Otros, {"", "Cuando se trabajó tiempo extra después de la hora de salida para recuperar retardos, este no será tomado en "
+                 "cuenta si registró su salida a comer anticipadamente", 480, 2620, 9000, 450}},
     {Especiales, {"", "En los días que falten checadas para este turno el sistema debe de:", 120, 420, 6000}},
 };
 

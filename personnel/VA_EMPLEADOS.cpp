@@ -794,7 +794,7 @@ void VA_EMPLEADOS::CargaDatosAdicionales()
     }
     const QString crlf = QStringLiteral("\r\n");
     QString s = (RutinasAsistencia::TIPOCALLE(ad.Via) + QLatin1Char(' ') + ad.ACALLE).trimmed();
-    if (!ad.Numero.trimmed().isEmpty()) s += QStringLiteral("    Numero: ") + ad.Numero;
+    if (!ad.Numero.trimmed().isEmpty()) s += QStringLiteral("    Número: ") + ad.Numero;
     s += crlf + ad.ACOL + crlf + ad.Municipio + crlf + ad.APOB + crlf;
     if (ad.Estado != 0) s += RutinasAsistencia::ESTADOS(ad.Estado) + QStringLiteral("    ");
     if (!ad.ACODP.trimmed().isEmpty()) s += QStringLiteral("C.P.") + ad.ACODP;

@@ -690,8 +690,8 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                     if (turno <= 0 && !sinPantalla) kv::MsgBox(QStringLiteral("algo falto"));
                     if (colR) marca(f, QStringLiteral("Procesado"));
                 } else if (colR) {
-                    if (turno <= 0 && mascara.isEmpty()) error(f, QStringLiteral("Error, no se encontro el horario indicado"));
-                    if (empleado == 0) error(f, QStringLiteral("Error, no se encontro el trabajador indicado"));
+                    if (turno <= 0 && mascara.isEmpty()) error(f, QStringLiteral("Error, no se encontró el horario indicado"));
+                    if (empleado == 0) error(f, QStringLiteral("Error, no se encontró el trabajador indicado"));
                 }
                 return true;
             };
@@ -708,8 +708,8 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                         marca(f, QStringLiteral("Procesado, sup. actual: ") + buscarNombreSupervisor(supervisores, supervisor)
                                      + QStringLiteral(", anterior: ") + buscarNombreSupervisor(supervisores, anterior.toLongLong()));
                 } else if (colR) {
-                    if (supervisor == 0) error(f, QStringLiteral("Error, no se encontro el supervisor indicado."));
-                    if (empleado == 0) error(f, QStringLiteral("Error, no se encontro el trabajador indicado"));
+                    if (supervisor == 0) error(f, QStringLiteral("Error, no se encontró el supervisor indicado."));
+                    if (empleado == 0) error(f, QStringLiteral("Error, no se encontró el trabajador indicado"));
                 }
                 return true;
             };

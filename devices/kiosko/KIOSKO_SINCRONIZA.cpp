@@ -57,7 +57,7 @@ KIOSKO_SINCRONIZA::KIOSKO_SINCRONIZA(QWidget* parent) : QWidget(parent)
     nConceptos = b.texto(p, {"nConceptos", nText::Alfabetico, "Conceptos del Kiosko", 2400, 120, 1200, 8000, 30});
     nText6 = b.texto(p, {"nText6", nText::ArchivoLeer, "Archivo", 2400, 120, 1560, 8000, 255});
     nBoton[7] = b.boton(p, {"", "Exportar", 120, 1980, 1300, 375});
-    nBoton[8] = b.boton(p, {"", "Presione aqui para generar el layout", 1560, 1980, 4000, 375});
+    nBoton[8] = b.boton(p, {"", "Presione aquí para generar el layout", 1560, 1980, 4000, 375});
     p = b.pagina(nTabStrip2, 2, QStringLiteral("Frame4"));
     const QList<nText*> base = b.textos(p, {{"", nText::Alfabetico, "Nombre del Servidor SQL", 2400, 120, 120, 5200, 60},
                                             {"", nText::Alfabetico, "Nombre de Base de Datos", 2400, 120, 480, 5200, 255},
@@ -212,9 +212,9 @@ void KIOSKO_SINCRONIZA::nButton1_Click(int index)
         const bool hay = !sincroniza.solicitudes.isEmpty();
         for (int i : {9, 10, 6}) nBoton[i]->setEnabled(hay);
         nCheck1->setValue(hay);
-        QString texto = vac ? QStringLiteral(" vacacion(es) encontrada(s).") : QStringLiteral(" incidencia(s) encontrada(s).");
+        QString texto = vac ? QStringLiteral(" vacación(es) encontrada(s).") : QStringLiteral(" incidencia(s) encontrada(s).");
         if (index == 10)
-            texto = vac ? QStringLiteral(" vacacion(es) se cambiaron a estatus \"Aplicado\" en KioskoPaylorn.")
+            texto = vac ? QStringLiteral(" vacación(es) se cambiaron a estatus \"Aplicado\" en KioskoPaylorn.")
                         : QStringLiteral(" incidencia(s) se cambiaron a estatus \"Aplicado\" en KioskoPaylorn.");
         kv::MsgBox(QStringLiteral("Proceso terminado. \n") + QString::number(n) + texto, kv::vbInformation);
         const QString ultima =

@@ -245,8 +245,8 @@ bool PRO_DESGLOSEDEPTO::validarHoras(int caja, double v)
     }
     const double s = getHoras(emp, nGrid1->Row(), caja == 5 ? ColHoras : ColExtras);
     if (tope < s + v) {
-        kv::MsgBox((caja == 5 ? QStringLiteral("Esta desglosando mas horas de las laborada por el trabajador, se excede por ")
-                              : QStringLiteral("Esta desglosando mas horas extras de las laborada por el trabajador, se excede por ")) +
+        kv::MsgBox((caja == 5 ? QStringLiteral("Está desglosando más horas de las laboradas por el trabajador, se excede por ")
+                              : QStringLiteral("Está desglosando más horas extras de las laboradas por el trabajador, se excede por ")) +
                        QString::number(std::fabs(tope - (s + v))) + QStringLiteral(" horas."),
                    kv::vbInformation);
         return false;

@@ -80,7 +80,7 @@ bool UT_IMPORTANE::escribir(const RenglonHoja& r, int usuario, QStringList& ocup
                                                {qlonglong(r.empleado), d}, donde);
                 if (!rs.ok()) return false;
                 if (!rs.eof()) {
-                    lineas << QStringLiteral("El empleado ") + QString::number(r.empleado) + QStringLiteral(" tiene incidencia de dia el ") +
+                    lineas << QStringLiteral("El empleado ") + QString::number(r.empleado) + QStringLiteral(" tiene incidencia de día el ") +
                                   QLocale().toString(d, QLocale::ShortFormat);
                     continue;
                 }

@@ -416,7 +416,7 @@ void ScriptPrenomina::ejecutaEn(Expresion::Constantes& k, const EmpleadoScript& 
         return evaluaCompleta(e, entorno, empleado.numero, numero, texto, v);
     };
     const auto argumentosListos = [&](const Sentencia& s) {
-        if (s.cierreSobrante) MsgBox(QStringLiteral("Error en la funcion ") + s.texto);
+        if (s.cierreSobrante) MsgBox(QStringLiteral("Error en la función ") + s.texto);
         if (s.demasiados) {
             errorRutina("DesglosaSub", QStringLiteral("Demasiados argumentos"));
             return false;

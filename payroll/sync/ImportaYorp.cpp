@@ -310,7 +310,7 @@ bool insertaPermiso(long empleado, const QDate& fecha, int clave, const QString&
     if (!rs.eof()) {
         // The next free number, so that a second incidence of the day never collides.
         reg = int(rs.toLong(QStringLiteral("Inc_Reg"))) + 1;
-        kv::MsgBox(QStringLiteral("Existe mas de 1 incidencia el dia ") + dmy(fecha) + QStringLiteral(" para el empleado ")
+        kv::MsgBox(QStringLiteral("Existe más de 1 incidencia el día ") + dmy(fecha) + QStringLiteral(" para el empleado ")
                        + QString::number(empleado),
                    kv::vbInformation);
     }

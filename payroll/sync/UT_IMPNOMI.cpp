@@ -153,7 +153,7 @@ UT_IMPNOMI::UT_IMPNOMI(QWidget* parent) : QDialog(parent)
     // Tab 4: period offsets, lengths and prefixes per payroll kind.
     auto* titulo4 = b.etiqueta(fraPeriodos, {"", "Días de desfase para sincronizar períodos"});
     auto* g4 = new QGridLayout;
-    const char* encabezados[] = {"Desfase", "Dias del período", "Prefijo"};
+    const char* encabezados[] = {"Desfase", "Días del período", "Prefijo"};
     for (int c = 0; c < 3; ++c) g4->addWidget(b.etiqueta(fraPeriodos, {"", QString::fromUtf8(encabezados[c])}), 0, c + 1);
     const char* tipos[] = {"Semanal", "Quincenal", "Especial"};
     nText** columnas[3][3] = {{&nText4, &nText17, &nText7}, {&nText5, &nText18, &nText8}, {&nText6, &nText19, &nText9}};

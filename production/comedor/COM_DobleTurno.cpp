@@ -241,7 +241,7 @@ void COM_DobleTurno::Baja()
 {
     const int pregunta = kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2;
     if (kv::MsgBox(QStringLiteral("¿Está seguro que desea eliminar la Lista?"), pregunta, windowTitle()) != kv::vbYes) return;
-    if (kv::MsgBox(QStringLiteral("Una vez eliminado no se podrá recuperar ¿Esta seguro de continuar?"), pregunta, windowTitle()) != kv::vbYes)
+    if (kv::MsgBox(QStringLiteral("Una vez eliminado no se podrá recuperar ¿Está seguro de continuar?"), pregunta, windowTitle()) != kv::vbYes)
         return;
     if (!BorrarDobleTurno(kv::cnn(), m_con.clave, fecha())) return;
     nText1->setText(QDate::currentDate());

@@ -166,7 +166,7 @@ VentaComedor::Resultado VentaComedor::Grabar(const Venta& v)
     Resultado r;
     const double total = v.total();
     if (v.renglones.isEmpty() || qRound64(total * 100.0) == 0) {
-        kv::MsgBox(QStringLiteral("Debe indicar minimo un platillo."), kv::vbInformation, kTitulo);
+        kv::MsgBox(QStringLiteral("Debe indicar mínimo un platillo."), kv::vbInformation, kTitulo);
         r.estado = SinPlatillos;
         return r;
     }

@@ -402,7 +402,7 @@ bool FaltasDiarias::Corrida::ausentismo()
         if (resalta) p.Estilo(12);
         p.SaltoLinea();
     };
-    linea(QStringLiteral("Dias incidencias:"), 17, rep.m_diasIncidencia, 5, 0, 31);
+    linea(QStringLiteral("Días incidencias:"), 17, rep.m_diasIncidencia, 5, 0, 31);
     linea(QStringLiteral("Horas incidencias:"), 18, rep.m_horasIncidencia, 5, 2, 31);
     linea(QStringLiteral("Días falta:"), 11, rep.m_diasFalta, 5, 0, 31);
     linea(QStringLiteral("Días falta + días incidencia:"), 30, A, 5, 0, 31);

@@ -64,7 +64,7 @@ REP_FALTASDIARIAS::REP_FALTASDIARIAS(QWidget* parent) : VentanaReporte(dia_defin
     connect(nButton1, &nButton::Click, this, [this] { nGrid1->setVisible(!nGrid1->isVisible()); });
     l = lugarOpcion(2400);
     nGrid1 = b.rejilla(nFrame5, QStringLiteral("nGrid1"), l.x, l.y, l.w, 2300,
-                       {{QStringLiteral("Sel"), 30}, {QStringLiteral("Clave"), 50, 1}, {QStringLiteral("Descripcion"), 190}});
+                       {{QStringLiteral("Sel"), 30}, {QStringLiteral("Clave"), 50, 1}, {QStringLiteral("Descripción"), 190}});
     nGrid1->setColEditType(1, ColCheckBox);
     nGrid1->setColEdit(2, false);
     nGrid1->setColEdit(3, false);

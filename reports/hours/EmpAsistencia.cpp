@@ -116,7 +116,7 @@ bool EmpAsistencia::abrir(Opciones& o, bool hoja, Consulta& c)
     c.desde = s.desde;
     c.hasta = s.hasta;
     if (c.desde.daysTo(c.hasta) > kEaMaxDias) {
-        kv::MsgBox(QStringLiteral("No se pueden mostrar mas de 30 días en el reporte. Elija."), kv::vbExclamation, titulo);
+        kv::MsgBox(QStringLiteral("No se pueden mostrar más de 30 días en el reporte. Elija."), kv::vbExclamation, titulo);
         c.hasta = c.desde.addDays(kEaMaxDias);
     }
     // The numbers select on the attendance-only catalogue; no right of the employee file is about them.

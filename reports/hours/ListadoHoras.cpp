@@ -591,7 +591,7 @@ void HorCorrida::encabezadoRecibo()
 
 void HorCorrida::totalesRecibo()
 {
-    m_p.Imprime(QStringLiteral("Dias lab. :") + QString::number(m_e.laborables), 0, 12);
+    m_p.Imprime(QStringLiteral("Días lab. :") + QString::number(m_e.laborables), 0, 12);
     m_p.Imprime(QStringLiteral("Faltas(S) :") + QString::number(m_e.faltas), 0, 28);
     m_p.SaltoLinea();
     m_p.ImprimeRenglon(QStringLiteral("FIRMA DE CONFORMIDAD ") + QString(35, QLatin1Char('_')), 0, 78);

@@ -412,7 +412,7 @@ void MgCorrida::encabezadoRecibo()
 void MgCorrida::pieRecibo()
 {
     m_p.SaltoLinea(3);
-    m_p.Imprime(QStringLiteral("Dias lab. :"), 12, 21);
+    m_p.Imprime(QStringLiteral("Días lab. :"), 12, 21);
     m_p.ImprimeNumero(m_laborados, 4);
     m_p.Imprime(QStringLiteral("Faltas(S) :"), 12, 40);
     m_p.ImprimeNumero(m_faltas, 4);
@@ -586,7 +586,7 @@ bool MovimientosGrid::corre(Opciones& o, bool angosto)
     if (!s.periodoCorrecto(titulo)) return false;
     m_hasta = s.hasta;
     if (s.desde.daysTo(m_hasta) > kMaxDias) {
-        kv::MsgBox(QStringLiteral("No se pueden mostrar mas de 30 días en el reporte. Elija período."), kv::vbExclamation, titulo);
+        kv::MsgBox(QStringLiteral("No se pueden mostrar más de 30 días en el reporte. Elija período."), kv::vbExclamation, titulo);
         m_hasta = s.desde.addDays(kMaxDias);
     }
 

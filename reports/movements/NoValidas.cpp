@@ -234,7 +234,7 @@ void NvCorrida::termina(bool cancelado)
     else m_p.SaltoLinea();
     if (!cancelado) llenaDias(m_dias);
     if (m_recibo) {
-        m_p.Imprime(QStringLiteral("Dias lab. :") + QString::number(m_laborables), 0, 12);
+        m_p.Imprime(QStringLiteral("Días lab. :") + QString::number(m_laborables), 0, 12);
         m_p.Imprime(QStringLiteral("Faltas(S) :") + QString::number(m_faltas), 0, 28);
         m_p.ImprimeRenglon(QStringLiteral("FIRMA DE CONFORMIDAD ") + QString(34, QLatin1Char('_')), 0, 78);
         m_p.SaltoLinea();
@@ -636,7 +636,7 @@ bool nvSeleccion(NoValidas::Opciones& o, QDate& hasta, QString& cond, QVariantLi
     if (!s.periodoCorrecto(titulo)) return false;
     hasta = s.hasta;
     if (s.desde.daysTo(hasta) > kNvMaxDias) {
-        kv::MsgBox(QStringLiteral("No se pueden mostrar mas de 30 días en el reporte. Elija."), kv::vbExclamation, titulo);
+        kv::MsgBox(QStringLiteral("No se pueden mostrar más de 30 días en el reporte. Elija."), kv::vbExclamation, titulo);
         hasta = s.desde.addDays(kNvMaxDias);
     }
     s.turnoDeNomina(layoutM::Turno, o.turnoNomina);

@@ -349,7 +349,7 @@ void vacCorrida751::documento()
 {
     verif::iniciaDocumento(p, o);
     p.AnchosColumnas(QStringLiteral("7,7,7,10,40,12,9,12,10,10,10,10"));
-    p.AgregaEncabezado(QString::fromUtf8("NOMI| Cc| Dp|Cl| Empleado|N o m b r e                        |Tipo |F.Inicio|F. F i n|Dias|7Mo.|1ºAnt|2ºAnt|1ºAct|2ºAct|Oficio                "));
+    p.AgregaEncabezado(QString::fromUtf8("NOMI| Cc| Dp|Cl| Empleado|N o m b r e                        |Tipo |F.Inicio|F. F i n|Días|7Mo.|1ºAnt|2ºAnt|1ºAct|2ºAct|Oficio                "));
 }
 
 void vacCorrida751::empleado(long e, long nomi, long cc, long dep, bool encabezado)

@@ -327,14 +327,14 @@ void revisaCatalogos(const QString& ventana, QWidget* w, QStringList& fallas)
 // user moves; the connection is checked after each.
 void recorreBarras(const QString& ventana, QWidget* w, QStringList& fallas)
 {
-    static const char* const kBotones[] = {"", "", "", "", "", "Primero", "Anterior", "Siguiente", "Ultimo"};
+    static const char* const kBotones[] = {"", "", "", "", "", "Primero", "Anterior", "Siguiente", "Último"};
     for (nBarra* b : w->findChildren<nBarra*>()) {
         if (!b->isVisibleTo(w)) continue;
         for (const int boton : {8, 5, 7, 6}) {
             if (!b->buttonEnabled(boton)) continue;
             b->setModificado(false);
             b->doBoton(boton);
-            revisaConexion(ventana, QStringLiteral("%1 %2").arg(ruta(b, w), QString::fromLatin1(kBotones[boton])), fallas);
+            revisaConexion(ventana, QStringLiteral("%1 %2").arg(ruta(b, w), QString::fromUtf8(kBotones[boton])), fallas);
         }
         b->setModificado(false);
     }

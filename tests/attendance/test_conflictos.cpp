@@ -93,7 +93,7 @@ TEST_P(Conflictos, PrePayrollMovementTextsByKindAndOnlyTheFirst)
         QString texto;
     } casos[] = {
         {1, "Captura del concepo BONO e incapacidad el mismo día."},
-        {2, "Captura del concepo BONO e vacacion el mismo día."},
+        {2, "Captura del concepo BONO y vacación el mismo día."},
         {3, "Captura del concepo BONO y permiso especial el mismo día."},
         {0, "Captura del concepo BONO y permiso especial el mismo día."},
     };
@@ -112,11 +112,11 @@ TEST_P(Conflictos, PrePayrollDayLastTextInOrder)
         QString texto; // empty: nothing listed
     } casos[] = {
         {0, 1, 0, 0, "Incidencia en prenomina e incapacidad capturada el mismo día."},
-        {0, 0, 1, 0, "Incidencia en prenomina y permiso capturado el mismo día."},
-        {0, 0, 0, 1, "Incidencia en prenomina y sanción capturada el mismo día"},
-        {2, 0, 0, 0, "Incidencia en prenomina y vacacion capturada el mismo día"},
-        {0, 1, 1, 0, "Incidencia en prenomina y permiso capturado el mismo día."},
-        {1, 1, 1, 1, "Incidencia en prenomina y vacacion capturada el mismo día"},
+        {0, 0, 1, 0, "Incidencia en prenómina y permiso capturado el mismo día."},
+        {0, 0, 0, 1, "Incidencia en prenómina y sanción capturada el mismo día"},
+        {2, 0, 0, 0, "Incidencia en prenómina y vacación capturada el mismo día"},
+        {0, 1, 1, 0, "Incidencia en prenómina y permiso capturado el mismo día."},
+        {1, 1, 1, 1, "Incidencia en prenómina y vacación capturada el mismo día"},
         {0, 0, 0, 0, ""},
     };
     int n = 0;

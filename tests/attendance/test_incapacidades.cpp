@@ -105,8 +105,8 @@ TEST(IncapacidadChequeos, StartDateAndDaysAgainstOtherRows)
     } dias[] = {
         {8, 3, "La fecha final está dentro de los días de la incapacidad capturaron el día "},
         {8, 7, "La fecha final está dentro de los días de la incapacidad capturaron el día "},
-        {8, 8, "Algunos días de la incapacidad tambien se incluyen en la incapacidad capturada el día "},
-        {10, 9, "Algunos días de la incapacidad tambien se incluyen en la incapacidad capturada el día "},
+        {8, 8, "Algunos días de la incapacidad también se incluyen en la incapacidad capturada el día "},
+        {10, 9, "Algunos días de la incapacidad también se incluyen en la incapacidad capturada el día "},
         {8, 2, ""},
         {15, 30, ""},
     };

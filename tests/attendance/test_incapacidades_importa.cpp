@@ -58,10 +58,10 @@ TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
     const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos(QStringLiteral("NCCTO = 1")));
     EXPECT_TRUE(r.abierto);
     EXPECT_EQ(r.importados, 2);
-    EXPECT_EQ(r.duplicados, QStringList{QStringLiteral("El empleado 7 tiene una incapacidad duplicada el dia 12/03/2024")});
+    EXPECT_EQ(r.duplicados, QStringList{QStringLiteral("El empleado 7 tiene una incapacidad duplicada el día 12/03/2024")});
     // Told once by the window with its closing message, never a box per row.
-    EXPECT_EQ(r.noImportados, (QStringList{QStringLiteral("Empleado: 99 no se encontro."), QStringLiteral("Empleado: 11 no se encontro."),
-                                           QStringLiteral("No fue posible importar las incapacidad del empleado 10 del dia  09/03/2024"),
+    EXPECT_EQ(r.noImportados, (QStringList{QStringLiteral("Empleado: 99 no se encontró."), QStringLiteral("Empleado: 11 no se encontró."),
+                                           QStringLiteral("No fue posible importar las incapacidad del empleado 10 del día  09/03/2024"),
                                            QStringLiteral("La celda E8 de la hoja Hoja1 debe tener una fecha y tiene el número 0, que no es "
                                                           "ningún día: corríjala y vuelva a importar el libro.")}));
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();

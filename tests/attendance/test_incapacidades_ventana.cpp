@@ -245,7 +245,7 @@ TEST_P(IncapacidadVentanaTest, ConsistencyOfIncapacitiesAndDayRows)
     EXPECT_EQ(l, (QStringList{QStringLiteral("El empleado ,7, Tiene un error en las Incapacidades capturadas el día 10/03/2024 al parecer "
                                              "tiene incapacidades de menos en el la captura de movimientos"),
                               QStringLiteral("El empleado ,7, Tiene un error en las incapacidades capturadas el día 20/03/2024 al parecer "
-                                             "tiene incapacidades de mas en la captura de movimientos")}));
+                                             "tiene incapacidades de más en la captura de movimientos")}));
 }
 
 KV_DB_TEST_SUITE(IncapacidadVentanaTest);

@@ -80,11 +80,11 @@ TEST_P(Indicaciones, PeriodsOfferedPerType)
         const char* codigo;
         const char* mostrado;
     };
-    for (const Caso& c : {Caso{1, "01", "01"}, Caso{4, " U", "Ultimo"}, Caso{10, "03", "03"}}) {
+    for (const Caso& c : {Caso{1, "01", "01"}, Caso{4, " U", "Último"}, Caso{10, "03", "03"}}) {
         const ind::Periodo* p = t[1].buscar(c.n);
         ASSERT_TRUE(p) << c.n;
         EXPECT_EQ(p->mesCodigo, QString::fromLatin1(c.codigo)) << c.n;
-        EXPECT_EQ(p->mesCodigoMostrado(), QString::fromLatin1(c.mostrado)) << c.n;
+        EXPECT_EQ(p->mesCodigoMostrado(), QString::fromUtf8(c.mostrado)) << c.n;
     }
     for (const auto& [typed, held] : {std::pair{45, 26}, std::pair{26, 26}, std::pair{0, 0}, std::pair{7, 7}})
         EXPECT_EQ(ind::ajustar(t[1], typed), held) << typed;
@@ -114,7 +114,7 @@ TEST_P(Indicaciones, RowsOfTheTypesInUseAndThePickedPeriod)
     EXPECT_EQ(g->Rows(), 27);
     EXPECT_EQ(g->TextMatrix(1, PRO_INDICACIONES::colNumero).toString(), QStringLiteral("00"));
     EXPECT_EQ(g->TextMatrix(1, PRO_INDICACIONES::colDescripcion).toString(), QStringLiteral("*** No se procesa esta vez ***"));
-    EXPECT_EQ(g->TextMatrix(5, PRO_INDICACIONES::colNum).toString(), QStringLiteral("Ultimo"));
+    EXPECT_EQ(g->TextMatrix(5, PRO_INDICACIONES::colNum).toString(), QStringLiteral("Último"));
     for (long r = 1; r <= g->Rows(); ++r) {
         const bool actual = r == 11;
         EXPECT_EQ(g->TextMatrix(r, PRO_INDICACIONES::colHistorico).toString() == QLatin1String("Actual"), actual) << r;

@@ -385,7 +385,7 @@ TEST_P(SolicitudDb, AScheduleChangeWritesTheRowsTheFlagsAndAnswersInTheWorkbook)
         {"G2", 2, "Resultado", "FF00FFFF", true},
         {"G3", 3, "Procesado", "", false},
         {"G4", 4, "Procesado", "", false},
-        {"G5", 5, "Error, no se encontro el trabajador indicado", "FFFFFF00", false},
+        {"G5", 5, "Error, no se encontró el trabajador indicado", "FFFFFF00", false},
         {"G6", 6, "Error, los días de descanso no son válidos", "FFFFFF00", false},
         {"G7", 7, "Error, los días de descanso no son válidos", "FFFFFF00", false},
     };
@@ -429,8 +429,8 @@ TEST_P(SolicitudDb, ASupervisorAssignmentReplacesTheFirstSupervisorOnly)
     XlsxReader x(f);
     EXPECT_EQ(x.text(1, 6), "Resultado");
     EXPECT_EQ(x.text(2, 6), "Procesado, sup. actual: Super, anterior: Captura");
-    EXPECT_EQ(x.text(3, 6), "Error, no se encontro el supervisor indicado.");
-    EXPECT_EQ(x.text(4, 6), "Error, no se encontro el trabajador indicado");
+    EXPECT_EQ(x.text(3, 6), "Error, no se encontró el supervisor indicado.");
+    EXPECT_EQ(x.text(4, 6), "Error, no se encontró el trabajador indicado");
     EXPECT_EQ(estiloDe(f, "F3").relleno, "FFFFFF00");
     externoComo(f, "F3", x.text(3, 6), estiloDe(f, "F3"));
 }
@@ -483,12 +483,12 @@ TEST_P(SolicitudDb, AnOldXlsIsAnsweredAsAnXlsxCopyWithTheSameCells)
     EXPECT_EQ(x.value(4, 3).toDate(), QDate(2026, 3, 9));
     EXPECT_EQ(x.text(2, 6), "Resultado");
     EXPECT_EQ(x.text(3, 6), "Procesado");
-    EXPECT_EQ(x.text(5, 6), "Error, no se encontro el trabajador indicado");
+    EXPECT_EQ(x.text(5, 6), "Error, no se encontró el trabajador indicado");
     EXPECT_EQ(estiloDe(r.respuesta, "F2").relleno, "FF00FFFF");
     EXPECT_TRUE(estiloDe(r.respuesta, "F2").caja);
     EXPECT_EQ(estiloDe(r.respuesta, "F6").relleno, "FFFFFF00");
     externoComo(r.respuesta, "F2", "Resultado", estiloDe(r.respuesta, "F2"));
-    externoComo(r.respuesta, "F5", "Error, no se encontro el trabajador indicado", estiloDe(r.respuesta, "F5"));
+    externoComo(r.respuesta, "F5", "Error, no se encontró el trabajador indicado", estiloDe(r.respuesta, "F5"));
     ASSERT_TRUE(x.selectSheet(2));
     EXPECT_EQ(x.value(2, 2).toDouble(), 3.5);
 }

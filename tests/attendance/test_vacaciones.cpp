@@ -283,7 +283,7 @@ TEST_P(VacacionesCaptura, DeleteAndRemark)
     EXPECT_EQ(errores[0], QStringLiteral("El empleado 10 Tiene un error en las vacaciones capturadas el día 08/07/2022 al parecer tiene "
                                          "vacaciones de menos en el la captura de movimientos"));
     EXPECT_EQ(errores[1], QStringLiteral("El empleado 10 Tiene un error en las vacaciones capturadas el día 05/02/2024 al parecer tiene "
-                                         "vacaciones de mas en la captura de movimientos"));
+                                         "vacaciones de más en la captura de movimientos"));
     int vistos = 0;
     CV::verificar(2022, [&](const QString&) { return ++vistos < 1; });
     EXPECT_EQ(vistos, 1); // stopped at the first
@@ -329,8 +329,8 @@ TEST_P(VacacionesCaptura, ImportFromWorkbook)
     const CV::Importacion imp = CV::importar(libro);
     EXPECT_TRUE(imp.error.isEmpty()) << imp.error.toStdString();
     EXPECT_EQ(imp.importados, 2);
-    EXPECT_EQ(imp.avisos, QStringList{QStringLiteral("Empleado: 99 no se encontro.")});
-    EXPECT_EQ(imp.duplicados, QStringList{QStringLiteral("Hay una vacacion duplicada, empleado 10 el dia 02/09/2024")});
+    EXPECT_EQ(imp.avisos, QStringList{QStringLiteral("Empleado: 99 no se encontró.")});
+    EXPECT_EQ(imp.duplicados, QStringList{QStringLiteral("Hay una vacación duplicada, empleado 10 el día 02/09/2024")});
     const CV::Vacacion i = CV::cargar(10).value(0);
     EXPECT_EQ(i.fecha, QDate(2024, 5, 6));
     EXPECT_DOUBLE_EQ(i.dias, 0);
@@ -462,13 +462,13 @@ TEST_P(VacacionesCaptura, ATotalLineEndsTheDataAndDigitsPartedByBlanksAreRefused
 TEST_P(VacacionesCaptura, AnImportIsToldInOneMessage)
 {
     QStringList avisos;
-    for (int e = 91; e <= 97; ++e) avisos << QStringLiteral("Empleado: %1 no se encontro.").arg(e);
+    for (int e = 91; e <= 97; ++e) avisos << QStringLiteral("Empleado: %1 no se encontró.").arg(e);
     boxes().clear();
     kv::attendance::cierreImportacion(2, avisos, QStringLiteral("La celda E9 de la hoja Hoja1 debe tener un número"));
     kv::attendance::cierreImportacion(3, {}, QString());
     EXPECT_EQ(boxes().prompts(), (QStringList{
-        "Proceso terminado, se importaron 2 registros.\n\nNo se importaron 7 renglones:\nEmpleado: 91 no se encontro.\n"
-        "Empleado: 92 no se encontro.\nEmpleado: 93 no se encontro.\nEmpleado: 94 no se encontro.\nEmpleado: 95 no se encontro.\n"
+        "Proceso terminado, se importaron 2 registros.\n\nNo se importaron 7 renglones:\nEmpleado: 91 no se encontró.\n"
+        "Empleado: 92 no se encontró.\nEmpleado: 93 no se encontró.\nEmpleado: 94 no se encontró.\nEmpleado: 95 no se encontró.\n"
         "... y 2 más.\n\nLa celda E9 de la hoja Hoja1 debe tener un número",
         "Proceso terminado, se importaron 3 registros.",
     }));

@@ -31,7 +31,7 @@ TEST(SaldosVacacionesReglas, LabelsAndChecks)
                     {0, 1, "Vac.1º 22"}, {2, 1, "Vac.1º 23"}, {6, 1, "Q.Vac.1º 23"}, {8, 2, ""}};
     for (const H& h : hs) EXPECT_EQ(SV::encabezado(h.k, 2024, h.tab), QString::fromUtf8(h.want)) << h.want;
     const char* lineas[] = {"1º Per 23", "2º Per 23", "1º Per 24", "2º Per 24", "1º Per 23",
-                            "2º Per 23", "1º Per 24", "2º Per 24", "Quin. normales", "Dias. econom."};
+                            "2º Per 23", "1º Per 24", "2º Per 24", "Quin. normales", "Días. econom."};
     for (int k = 0; k < SV::kCubetas; ++k) EXPECT_EQ(SV::etiquetaLinea(k, 2024), QString::fromUtf8(lineas[k]));
 
     struct R { int k; SV::Cubeta c; bool ok; };
@@ -286,7 +286,7 @@ TEST_P(SaldosVacacionesDb, ImportBalances)
         const SV::ImportacionSaldos imp = SV::importar(libro);
         EXPECT_TRUE(imp.error.isEmpty()) << imp.error.toStdString();
         EXPECT_EQ(imp.importados, 2);
-        EXPECT_EQ(imp.avisos, QStringList{QStringLiteral("Empleado: 99 no se encontro.")});
+        EXPECT_EQ(imp.avisos, QStringList{QStringLiteral("Empleado: 99 no se encontró.")});
     }
     EXPECT_EQ(filas(10), 1);
     EXPECT_DOUBLE_EQ(col(10, 2024, "VPER1_ANT_SALDO"), 5);

@@ -82,7 +82,7 @@ TEST(CapturaZeltamoraChecks, TypedValues)
     EXPECT_EQ(CZ::validarCubeta(f, 2, 6, true, saldos).texto, QStringLiteral("Los días seleccionados son mayores el saldo, favor de veirificar."));
     EXPECT_TRUE(CZ::comprobarDistribucion(f).isEmpty());
     f.cat[2] = 5;
-    EXPECT_EQ(CZ::comprobarDistribucion(f), QStringLiteral("Falta por distribuir 1 dia(s), favor de verificar."));
+    EXPECT_EQ(CZ::comprobarDistribucion(f), QStringLiteral("Falta por distribuir 1 día(s), favor de verificar."));
     f.cat[2] = 7; // over-distributed rows are refused too
     EXPECT_EQ(CZ::comprobarDistribucion(f), QStringLiteral("Está sobrepasando los días de vacaciones que indicó en la fecha inicial y final."));
 }
@@ -168,7 +168,7 @@ TEST_P(CapturaZeltamoraDb, RefusedSavesWriteNothing)
     QString error;
     const CV::Vacacion v = zvac(QDate(2024, 3, 1), QDate(2024, 3, 5), 1, {0, 0, 3});
     EXPECT_FALSE(CZ::grabar(10, nullptr, v, 2024, 2024, error));
-    EXPECT_EQ(error, QStringLiteral("Falta por distribuir 1 dia(s), favor de verificar."));
+    EXPECT_EQ(error, QStringLiteral("Falta por distribuir 1 día(s), favor de verificar."));
     ASSERT_TRUE(CZ::grabar(10, nullptr, zvac(QDate(2024, 3, 4), QDate(2024, 3, 8), 0, {0, 0, 5}), 2024, 2024, error));
     EXPECT_FALSE(CZ::grabar(10, nullptr, zvac(QDate(2024, 3, 1), QDate(2024, 3, 5), 0, {0, 0, 5}), 2024, 2024, error));
     EXPECT_DOUBLE_EQ(col("VPER1_ACT_DIS"), 5);

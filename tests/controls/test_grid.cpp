@@ -100,7 +100,7 @@ TEST(GridModel, ColumnsByKeyOrNumber)
     EXPECT_EQ(g.CellIndex(QStringLiteral("nada")), 0);
     EXPECT_EQ(g.CellIndex(7), 0);
     ASSERT_EQ(boxes.prompts.size(), 2);
-    EXPECT_TRUE(boxes.prompts[0].contains(QStringLiteral("Numero de Columna Invalido nada")));
+    EXPECT_TRUE(boxes.prompts[0].contains(QStringLiteral("Número de columna inválido nada")));
 }
 
 TEST(GridModel, EmptyCellsAndTextRow)

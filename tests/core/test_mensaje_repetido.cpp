@@ -30,7 +30,7 @@ struct Respuestas {
     ~Respuestas() { kv::setMsgBoxAnswerer(nullptr); }
 };
 
-const QString kAviso = QStringLiteral("No ha inicializado la variable de la funcion SendErrMsg.");
+const QString kAviso = QStringLiteral("No ha inicializado la variable de la función SendErrMsg.");
 
 } // namespace mensajeRep
 

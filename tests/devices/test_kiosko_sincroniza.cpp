@@ -295,7 +295,7 @@ TEST_P(KioskoSincroniza, PreguntasSiNo)
     kv::devices::KIOSKO_SINCRONIZA w;
     w.nButton1_Click(5);
     ASSERT_EQ(w.sincroniza.solicitudes.size(), 1);
-    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado. \n1 vacacion(es) encontrada(s)."));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado. \n1 vacación(es) encontrada(s)."));
     w.nButton1_Click(9); // vacations are applied without a question
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO DE VACACIONES]")), 1);
 
@@ -309,7 +309,7 @@ TEST_P(KioskoSincroniza, PreguntasSiNo)
     w.nButton1_Click(10);
     EXPECT_EQ(enKiosko(marcadas), 1);
     EXPECT_EQ(boxes().prompts().last(),
-              QStringLiteral("Proceso terminado. \n1 vacacion(es) se cambiaron a estatus \"Aplicado\" en KioskoPaylorn."));
+              QStringLiteral("Proceso terminado. \n1 vacación(es) se cambiaron a estatus \"Aplicado\" en KioskoPaylorn."));
 
     // Incidences: a sanction concept without its system concept is refused before the question.
     w.nTabStrip1->setTabSelected(2);

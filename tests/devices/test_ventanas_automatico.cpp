@@ -151,7 +151,7 @@ TEST_P(VentanasAutomatico, StatusPictureFollowsStartAndStop)
     EXPECT_NE(encendido, apagado);
 
     VAR_RELOJES w;
-    EXPECT_EQ(w.panel4Texto(), QStringLiteral("Modo automatico: Desactivado"));
+    EXPECT_EQ(w.panel4Texto(), QStringLiteral("Modo automático: Desactivado"));
     EXPECT_EQ(w.panel4Imagen(), 2);
     EXPECT_EQ(w.panel4Picture().toImage(), apagado);
 
@@ -162,13 +162,13 @@ TEST_P(VentanasAutomatico, StatusPictureFollowsStartAndStop)
     EXPECT_EQ(w.Label5->text(), QStringLiteral("Modo automático  Activado"));
     EXPECT_EQ(ajusteActual(QStringLiteral("BATCH_AUT")), QStringLiteral("1"));
     w.TiempoAut_Timer();
-    EXPECT_EQ(w.panel4Texto(), QStringLiteral("Modo automatico: Activado"));
+    EXPECT_EQ(w.panel4Texto(), QStringLiteral("Modo automático: Activado"));
     EXPECT_EQ(w.panel4Imagen(), 1);
     EXPECT_EQ(w.panel4Picture().toImage(), encendido);
 
     w.btnAccion[1]->click();
     w.TiempoAut_Timer();
-    EXPECT_EQ(w.panel4Texto(), QStringLiteral("Modo automatico: Desactivado"));
+    EXPECT_EQ(w.panel4Texto(), QStringLiteral("Modo automático: Desactivado"));
     EXPECT_EQ(w.panel4Picture().toImage(), apagado);
     EXPECT_EQ(w.Label5->text(), QStringLiteral("Modo automático Desactivado"));
     EXPECT_EQ(ajusteActual(QStringLiteral("BATCH_AUT")), QStringLiteral("0"));

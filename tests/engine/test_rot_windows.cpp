@@ -199,7 +199,7 @@ TEST_P(RotWindow, GeneratesARotationAndItsEmployeesFromTheSelection)
     w->nText5->setText(3);
     w->generar();
     EXPECT_TRUE(boxes().prompts().contains(QStringLiteral(
-        "Existe(n) empleados que ya tienen programacion de descansos en este periodo. ¿Desea Verificar antes de continuar?")));
+        "Existe(n) empleados que ya tienen programación de descansos en este periodo. ¿Desea Verificar antes de continuar?")));
     EXPECT_EQ(movs(10).size(), 5);
     EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 7)), QStringLiteral(".....DD"));
 

@@ -55,11 +55,11 @@ TEST_P(DesgloseVentanaTest, OwnDocumentHourLimitsAndDaysOfThePeriod)
     struct Caso { int caja; const char* dia; double valor; bool ok; const char* mensaje; };
     const Caso casos[] = {
         {5, "8.00 - 0.00", 3, true, nullptr},
-        {5, "8.00 - 0.00", 4, false, "Esta desglosando mas horas de las laborada por el trabajador, se excede por 1 horas."},
+        {5, "8.00 - 0.00", 4, false, "Está desglosando más horas de las laboradas por el trabajador, se excede por 1 horas."},
         {5, "0.00 - 0.00", 0, false, "El trabajador no tiene tiempo laborado, favor de verificar."},
         {6, "8.00 - 0.00", 0, true, nullptr}, // no overtime is always accepted
         {6, "8.00 - 0.00", 1, false, "El trabajador no tiene horas extras laboradas, favor de verificar."},
-        {6, "8.00 - 1.50", 2, false, "Esta desglosando mas horas extras de las laborada por el trabajador, se excede por 0.5 horas."},
+        {6, "8.00 - 1.50", 2, false, "Está desglosando más horas extras de las laboradas por el trabajador, se excede por 0.5 horas."},
     };
     for (const Caso& c : casos) {
         boxes().clear();

@@ -75,7 +75,7 @@ TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
     EXPECT_FALSE(w.Label2[2]->isHidden());
     EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1.23/permiso/OF-1", "1/03/5/1.23/permiso/OF-1", "1/04/5/1.23/permiso/OF-1",
                                           "2/04/9/0//", "2/06/6/0//"}));
-    EXPECT_EQ(w.ocupados, QStringList{"El empleado 2 tiene incidencia de dia el " + QLocale().toString(d(4), QLocale::ShortFormat)});
+    EXPECT_EQ(w.ocupados, QStringList{"El empleado 2 tiene incidencia de día el " + QLocale().toString(d(4), QLocale::ShortFormat)});
     EXPECT_EQ(w.noExistentes, QStringList{"       99 - No existe"});
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 1"), 3);
     EXPECT_EQ(contar("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_FCH = ?", {d(2)}), 8001);

@@ -136,7 +136,7 @@ TEST(Script, TablaDeCasos)
         {"AGREGA(2.5, 1, 0)\r\nAGREGA(3.5, 1, 0)", {}, "2:1 4:1", ""},
         {"AGREGA(10, 1)", {}, "", "Error en la linea 1\r\nAGREGA(10, 1)"},
         {"AGREGA(10, 1, VAR_Z)", {}, "", "Error en la linea 1\r\nAGREGA(10, 1, VAR_Z) No se encontró la constante o variable VAR_Z"},
-        {"AGREGA(1, 2), 0)", {}, "", "Error en la funcion AGREGA(1, 2), 0)"},
+        {"AGREGA(1, 2), 0)", {}, "", "Error en la función AGREGA(1, 2), 0)"},
         {"BORRAR()", {}, "", "Error en la linea 1\r\nBORRAR()"},
         // the depth message comes before the line's error
         {"VAR_A = (((((((((((((((((((((1)))))))))))))))))))))", {}, "", "20 Niveles de profundidad excedidos."},

@@ -169,7 +169,7 @@ TEST_P(YorpTest, ReplacesTheImportedEmployeesAbsencesAroundTheRange)
     EXPECT_EQ(incapacidades(), QStringList{QStringLiteral("5 2021-03-12 3d tipo3 ctl1 ABC123 fin 2021-03-14")});
     EXPECT_EQ(incidencias(), (QStringList{"5 2021-03-08 #1 k10 S-9", "5 2021-03-09 #1 k10 S-9", "5 2021-03-10 #1 k20 propia",
                                           "5 2021-03-10 #2 k10 S-9"}));
-    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Existe mas de 1 incidencia el dia 10/03/2021 para el empleado 5")));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Existe más de 1 incidencia el día 10/03/2021 para el empleado 5")));
 
     // Day marks: the new vacation from before the range, the old one's days released.
     EXPECT_EQ(marca(5, QDate(2021, 2, 25), "Reg_PagVac"), 1);

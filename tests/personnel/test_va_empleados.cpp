@@ -632,7 +632,7 @@ TEST_P(VentanaEmpleados, DatosAdicionalesAlElegirSuPestana)
     EXPECT_EQ(w->datoAdicional(5)->Text().toString(), QStringLiteral("MARIA"));
     const QString crlf = QStringLiteral("\r\n");
     const QString calle = (RutinasAsistencia::TIPOCALLE(0) + QStringLiteral(" REFORMA")).trimmed();
-    EXPECT_EQ(w->direccion()->Caption(), calle + QStringLiteral("    Numero: 12") + crlf + QStringLiteral("CENTRO") + crlf +
+    EXPECT_EQ(w->direccion()->Caption(), calle + QStringLiteral("    Número: 12") + crlf + QStringLiteral("CENTRO") + crlf +
                                              QStringLiteral("CUAUHTEMOC") + crlf + QStringLiteral("CDMX") + crlf +
                                              QStringLiteral("C.P.06000") + crlf);
     // an employee without a row shows empty boxes

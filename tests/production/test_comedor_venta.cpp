@@ -191,7 +191,7 @@ TEST_P(VentaComedorTest, VentaVaciaYDosPulsacionesEnElMismoSegundo)
     boxes().clear();
     EXPECT_EQ(g.Grabar(venta({})).estado, VentaComedor::SinPlatillos);
     EXPECT_EQ(g.Grabar(venta({RenglonVenta{1, QStringLiteral("A"), 0, 10, 0}})).estado, VentaComedor::SinPlatillos);
-    EXPECT_EQ(boxes().prompts(), QStringList(2, QStringLiteral("Debe indicar minimo un platillo.")));
+    EXPECT_EQ(boxes().prompts(), QStringList(2, QStringLiteral("Debe indicar mínimo un platillo.")));
     EXPECT_EQ(filas(), 0);
 
     EXPECT_EQ(g.Grabar(venta({renglon(1, 10)})).estado, VentaComedor::Grabada);

@@ -242,7 +242,7 @@ TEST_P(FaltasDiariasTest, IncidenceDetailAndAbsenteeism)
     QStringList resumen;
     for (const QString& l : lineas())
         if (l.contains(QStringLiteral(": ")) && l.at(0).isLetter()) resumen << l.simplified();
-    EXPECT_EQ(resumen, (QStringList{QStringLiteral("Dias incidencias: 1"), QStringLiteral("Horas incidencias: 2.50"),
+    EXPECT_EQ(resumen, (QStringList{QStringLiteral("Días incidencias: 1"), QStringLiteral("Horas incidencias: 2.50"),
                                     QStringLiteral("Días falta: 1"), QStringLiteral("Días falta + días incidencia: 2"),
                                     QStringLiteral("Días laborables: 14"), QStringLiteral("Ausentismo en días: 0.14286"),
                                     QStringLiteral("Horas de faltas + horas incidencias: 18.50"), QStringLiteral("Horas laborables : 112.00"),

@@ -223,7 +223,7 @@ TEST_P(EmpAsistDb, PeriodoSeleccionYDerechos)
     l.sel.texto(kv::reports::layoutM::Empleado) = QStringLiteral("102, 101");
     const QString t = correr(l);
     ASSERT_EQ(boxes().prompts().size(), 2);
-    EXPECT_TRUE(boxes().prompts()[1].contains(QStringLiteral("No se pueden mostrar mas de 30 días en el reporte. Elija.")));
+    EXPECT_TRUE(boxes().prompts()[1].contains(QStringLiteral("No se pueden mostrar más de 30 días en el reporte. Elija.")));
     EXPECT_TRUE(t.contains(QStringLiteral("al ") + RutinasAsistencia::Date2Str(kEaLunes.addDays(30), 12)));
     EXPECT_EQ(m_renglones, 2);
     EXPECT_EQ(l.sel.texto(kv::reports::layoutM::Empleado), QStringLiteral("102,101"));

@@ -463,8 +463,8 @@ TEST_P(HorasListado, FormatoRecibo)
     // Employee 1: Monday, Tuesday, Wednesday and Friday worked, Thursday absent.
     QStringList cuentas;
     for (const QString& l : t.split(QLatin1Char('\n')))
-        if (l.contains(QStringLiteral("Dias lab."))) cuentas << l.simplified();
-    EXPECT_EQ(cuentas, QStringList({QStringLiteral("Dias lab. :4 Faltas(S) :1"), QStringLiteral("Dias lab. :0 Faltas(S) :5")}));
+        if (l.contains(QStringLiteral("Días lab."))) cuentas << l.simplified();
+    EXPECT_EQ(cuentas, QStringList({QStringLiteral("Días lab. :4 Faltas(S) :1"), QStringLiteral("Días lab. :0 Faltas(S) :5")}));
     EXPECT_TRUE(linea(t, 4).startsWith(QStringLiteral("Vi 06-Mar-26 08:10 17:00 10 8.83"))) << linea(t, 4).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("PEREZ LUIS")));
 }
@@ -532,7 +532,7 @@ TEST_P(HorasListado, RamasDeEdicion)
     o = opciones(ListadoHoras::EntradasSalidas);
     o.recibo = true;
     t = correr(ListadoHoras::EntradasSalidas, o);
-    EXPECT_TRUE(t.contains(QStringLiteral("Dias lab. :4"))) << t.toStdString(); // not Saturday nor Sunday
+    EXPECT_TRUE(t.contains(QStringLiteral("Días lab. :4"))) << t.toStdString(); // not Saturday nor Sunday
 
     // Edition 31: a day of 13 hours or more whose entry lies after its exit is an error too.
     Insta::swEmpresa = 31;

@@ -202,7 +202,7 @@ TEST_P(MovsNoValidas, ReciboCuentaDiasYFaltasDeLaFilaDelDia)
     o.recibo = true;
     o.incluirValidas = true;
     const QString t = correr(o);
-    EXPECT_TRUE(t.contains(QStringLiteral("Dias lab. :1"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Días lab. :1"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Faltas(S) :1"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("FIRMA DE CONFORMIDAD")));
     EXPECT_EQ(lineasCon(t, fecha(1)).size(), 1);

@@ -348,7 +348,7 @@ TEST_P(MovsSemanalGrid, PeriodoCortadoATreintaDias)
     MovimientosGrid g;
     ASSERT_TRUE(g.Reporte3(o));
     ASSERT_EQ(boxes().prompts().size(), 1);
-    EXPECT_EQ(boxes().prompts()[0], QStringLiteral("No se pueden mostrar mas de 30 días en el reporte. Elija período."));
+    EXPECT_EQ(boxes().prompts()[0], QStringLiteral("No se pueden mostrar más de 30 días en el reporte. Elija período."));
     EXPECT_EQ(g.hasta(), QDate(2026, 3, 31));
     const QString t = textoPdf(m_dir);
     EXPECT_TRUE(t.contains(QStringLiteral("al ") + RutinasAsistencia::Date2Str(QDate(2026, 3, 31), 12)));
@@ -419,9 +419,9 @@ TEST_P(MovsSemanalGrid, ReciboConSuCentroDeCostoYSusCuentas)
     EXPECT_FALSE(dos.filter(QStringLiteral("0002 0001 PINTURA")).isEmpty()) << dos.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(dos.filter(QStringLiteral("ENSAMBLE")).isEmpty());
     // All ten days count; only seven cells print.
-    EXPECT_EQ(lineasCon(t, QStringLiteral("Dias lab.")).size(), 2);
-    for (const QString& l : lineasCon(t, QStringLiteral("Dias lab."))) {
-        EXPECT_TRUE(l.contains(QStringLiteral("Dias lab. : 7"))) << l.toStdString();
+    EXPECT_EQ(lineasCon(t, QStringLiteral("Días lab.")).size(), 2);
+    for (const QString& l : lineasCon(t, QStringLiteral("Días lab."))) {
+        EXPECT_TRUE(l.contains(QStringLiteral("Días lab. : 7"))) << l.toStdString();
         EXPECT_TRUE(l.contains(QStringLiteral("Faltas(S) : 1"))) << l.toStdString();
         EXPECT_TRUE(l.contains(QStringLiteral("FIRMA DE CONFORMIDAD")));
     }
@@ -473,7 +473,7 @@ TEST_P(MovsSemanalGrid, Edicion20ReciboUnRenglonPorDia)
     EXPECT_TRUE(uno.filter(fecha(5)).isEmpty()); // the weekend gets no line
     EXPECT_EQ(cinco.filter(fecha(0)).value(0).simplified(), QStringLiteral("Baja ") + fecha(0));
     // Saturday is not counted as a day worked.
-    EXPECT_EQ(lineasCon(t, QStringLiteral("Dias lab. : 1")).size(), 1) << t.toStdString();
+    EXPECT_EQ(lineasCon(t, QStringLiteral("Días lab. : 1")).size(), 1) << t.toStdString();
     EXPECT_EQ(lineasCon(t, QStringLiteral("Faltas(S) : 1")).size(), 1) << t.toStdString();
 }
 
