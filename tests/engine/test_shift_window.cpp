@@ -316,16 +316,24 @@ TEST_P(ShiftWindow, ARowEditByKeysKeepsTheStoredTimesItDidNotChange)
     const struct {
         const char* guardado;
         const char* muestra;
-    } casos[] = {{"800|1700|0|0", "08:00"}, {"0800|1700||", "08:00"}, {"8:00|17:00||", "08:00"}, {"930|1800|1400|1500", "09:30"}};
+        const char* domingo; // the Sunday entry taken for Monday from this hour
+    } casos[] = {{"800|1700|0|0", "08:00", "730"},
+                 {"0800|1700||", "08:00", "0730"},
+                 {"8:00|17:00||", "08:00", "7:30"},
+                 {"930|1800|1400|1500", "09:30", "2400"},
+                 {"800|1775||", "08:00", "875"}}; // no hour of a day: not shown, not written back empty
     for (const auto& c : casos) {
         SCOPED_TRACE(c.guardado);
         cnn().execute(QStringLiteral("DELETE FROM [CATALOGO TURNOS]"));
         turno(1, QStringLiteral("Uno"), QStringList(7, QString::fromLatin1(c.guardado)));
+        cnn().execute(QStringLiteral("UPDATE [CATALOGO TURNOS] SET EntradaDomLunes = 1, RangoDomLunes = ?"), {QString::fromLatin1(c.domingo)});
         cHorario antes;
         const int entrada = antes.turno(1).semana[0].programado[0];
+        const int desde = antes.turno(1).rangoDomLunesSeg;
         const int tarde = antes.minutosTarde(1, 1, 1015, 1900, 0, 0);
         const QString lunes = col(1, QStringLiteral("Lunes"));
         abrir();
+        EXPECT_TRUE(w->check(VA_CATTUR::chkDomingoDesdeHora)->Value());
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         w->grid()->setRow(1);
@@ -333,6 +341,8 @@ TEST_P(ShiftWindow, ARowEditByKeysKeepsTheStoredTimesItDidNotChange)
         QTest::keyClick(w->grid()->surface(), Qt::Key_Return);
         ASSERT_TRUE(w->grid()->isRowEdit());
         EXPECT_EQ(w->editor(2)->FormatText(), QString::fromLatin1(c.muestra));
+        EXPECT_EQ(QTime::fromString(QString::fromLatin1(c.muestra), QStringLiteral("HH:mm")).msecsSinceStartOfDay(), entrada * 1000)
+            << "the editor shows what the evaluation reads";
         if (&c == casos) kvtest::foto(QStringLiteral("turno-renglon-guardado"), w.get());
         const auto enEditor = [this](int i) {
             QWidget* f = QApplication::focusWidget();
@@ -352,6 +362,8 @@ TEST_P(ShiftWindow, ARowEditByKeysKeepsTheStoredTimesItDidNotChange)
         cHorario despues;
         EXPECT_EQ(despues.turno(1).semana[0].programado[0], entrada) << col(1, QStringLiteral("Lunes")).toStdString();
         EXPECT_EQ(despues.minutosTarde(1, 1, 1015, 1900, 0, 0), tarde);
+        EXPECT_TRUE(despues.turno(1).rangoDomLunes);
+        EXPECT_EQ(despues.turno(1).rangoDomLunesSeg, desde) << col(1, QStringLiteral("RangoDomLunes")).toStdString();
         EXPECT_EQ(col(1, QStringLiteral("Lunes")), lunes);
         w.reset();
     }
