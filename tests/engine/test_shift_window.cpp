@@ -1,7 +1,8 @@
 // The shift catalogue window driven offscreen: a new shift typed on Monday fills the week, row
 // edits of an existing shift, the entry-change question, the derived tolerance values, the
 // correction of stored day hours on reading, meal-time checks, F3 and delete in the grid, the
-// guarded delete and the schedule copy.
+// guarded delete, the schedule copy, and a row edit walked by keys over stored times in each form
+// the evaluation reads.
 #include "test_shift_fixture.h"
 
 #include "common/Foto.h"
