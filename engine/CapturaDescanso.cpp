@@ -57,11 +57,13 @@ QList<OpcionTurno> turnosDelDia(int dia)
                           QStringLiteral("CargaHorarios"));
     for (; !rs.eof(); rs.moveNext()) {
         const QStringList p = Turnos::piezas(rs.text(kDias[dia - 1]));
-        if (p[0].trimmed().isEmpty() || p[1].trimmed().isEmpty()) continue;
+        // offered with the times its hour boxes show: "800" as 08:00, a day of 0 and 0 not at all
+        const QStringList horas = Turnos::horasEditables(p);
+        if (horas[0].isEmpty() || horas[1].isEmpty()) continue;
         OpcionTurno o;
         o.clave = int(rs.toLong(QStringLiteral("Clave")));
-        o.entrada = p[0].trimmed();
-        o.salida = p[1].trimmed();
+        o.entrada = horas[0];
+        o.salida = horas[1];
         const QString clave = QString::number(o.clave);
         if (dia == 1)
             o.texto = clave + QStringLiteral(" de ") + p[0] + QLatin1Char('-') + p[1] + QStringLiteral(" y ") + p[2] + QLatin1Char('-') + p[3];

@@ -25,7 +25,7 @@ QString textoHorario(const QString& de, const QString& a);
 struct OpcionTurno {
     int clave = 0;
     QString texto;
-    QString entrada, salida; // the shift's times on that weekday ("HHMM")
+    QString entrada, salida; // the shift's times on that weekday as its hour boxes take them ("HHMM")
 };
 // The list of weekday dia (1 Monday .. 7 Sunday): "Sin horario fijo" and every shift with an
 // entry and an exit that day.

@@ -5,6 +5,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
 #include "engine/DescansosSql.h"
+#include "engine/cHorario.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -23,14 +24,14 @@ const QStringList kColumnas{QStringLiteral("Lunes"),   QStringLiteral("Martes"),
 
 qint16 hhmm(const QString& s)
 {
-    return qint16(s.trimmed().toInt());
+    return qint16(cHorario::hhmmGuardado(s));
 }
 
-// Fraction of a day of "HHMM".
+// Fraction of a day of a stored time.
 double fraccion(const QString& s)
 {
-    const QString t = s.trimmed();
-    return (t.left(2).toInt() * 60 + t.mid(2).toInt()) / 1440.0;
+    const int t = cHorario::hhmmGuardado(s);
+    return (t / 100 * 60 + t % 100) / 1440.0;
 }
 
 QString numeroTexto(double v, int decimales = 2)
@@ -80,10 +81,30 @@ QString horasPagoTexto(double horas)
 
 QString formatoHora(const QString& pieza)
 {
-    const QString t = pieza.trimmed();
-    if (t.isEmpty()) return QString();
-    const QString d = QStringLiteral("%1").arg(t.toInt(), 4, 10, QLatin1Char('0'));
+    if (pieza.trimmed().isEmpty()) return QString();
+    const QString d = QStringLiteral("%1").arg(cHorario::hhmmGuardado(pieza), 4, 10, QLatin1Char('0'));
     return d.left(d.size() - 2) + QLatin1Char(':') + d.right(2);
+}
+
+QString horaEditable(const QString& pieza)
+{
+    bool leido = false;
+    const int t = cHorario::hhmmGuardado(pieza, &leido);
+    const int h = t / 100, m = t % 100;
+    if (!leido || t < 0 || m > 59 || h > 24 || (h == 24 && m != 0)) return QString();
+    return QStringLiteral("%1").arg(t, 4, 10, QLatin1Char('0'));
+}
+
+QStringList horasEditables(const QStringList& pieza)
+{
+    QStringList out;
+    for (int i = 0; i < 4; ++i) out << horaEditable(pieza.value(i));
+    // as the evaluation reads a day: no entry and no exit is no schedule, no meal out and no meal
+    // back is no meal
+    for (int par : {0, 2})
+        if (cHorario::hhmmGuardado(pieza.value(par)) == 0 && cHorario::hhmmGuardado(pieza.value(par + 1)) == 0)
+            out[par] = out[par + 1] = QString();
+    return out;
 }
 
 QString ToleranciaSegunda::texto() const

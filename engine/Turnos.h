@@ -26,6 +26,12 @@ double horasEntrada(const QString& texto, int n);
 QString horasPagoTexto(double horas);
 // A field printed as "0#:##" ("0800" -> "08:00"); an empty field stays empty.
 QString formatoHora(const QString& pieza);
+// A stored time as an hour box takes it ("800", "0800" and "8:00" give "0800"); empty when the
+// text is empty or no hour of the day.
+QString horaEditable(const QString& pieza);
+// The four pieces of a weekday as its hour boxes take them: also empty where a pair reads 0 and
+// 0, which the evaluation reads as no schedule or no meal.
+QStringList horasEditables(const QStringList& piezas);
 
 struct ToleranciaSegunda {
     int minutos = 0;

@@ -19,6 +19,7 @@
 #include "core/ui/Constructor.h"
 #include "engine/Turnos.h"
 #include "engine/UT_COPIARTURNO.h"
+#include "engine/cHorario.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -294,9 +295,13 @@ void VA_CATTUR::crearEditores()
     m_grid->setFrame(QStringLiteral("fraCaptura"));
     m_grid->setFrameMoveable(true);
     connect(m_grid, &nGrid::RowRequestEdit, this, [this](long& row, long&, bool&) {
+        QStringList guardadas;
+        for (int n = 2; n <= 5; ++n) guardadas << m_grid->TextMatrix(row, n).toString();
+        const QStringList horas = Turnos::horasEditables(guardadas);
         for (int n = 1; n <= 7; ++n) {
-            m_ed[n]->setText(m_grid->TextMatrix(row, n));
+            m_ed[n]->setText(n >= 2 && n <= 5 ? QVariant(horas[n - 2]) : m_grid->TextMatrix(row, n));
             m_ed[n]->setModificado(false);
+            m_dado[n] = m_ed[n]->Text();
         }
     });
     connect(m_grid, &nGrid::RowEditBegin, this, [this](long& row, bool& cancel) {
@@ -329,6 +334,8 @@ void VA_CATTUR::crearEditores()
 void VA_CATTUR::nBarra1_Leer(nRecordset&, int& esUpdate)
 {
     m_entradaCambiada = false;
+    m_rangoGuardado.clear();
+    m_domingoDado = QVariant();
     const bool nuevo = esUpdate != 2;
     m_alta->setVisible(nuevo);
     m_copiar->setEnabled(!nuevo);
@@ -427,7 +434,7 @@ void VA_CATTUR::nBarra1_Leer(nRecordset&, int& esUpdate)
         check(chkDomingoDesdeHora)->setEnabled(check(chkDomingoALunes)->Value());
         if (check(chkDomingoALunes)->Value()) {
             check(chkDomingoDesdeHora)->setValue(!t.rangoDomLunes.trimmed().isEmpty());
-            m_domingo->setText(t.rangoDomLunes.trimmed());
+            m_domingo->setText(Turnos::horaEditable(t.rangoDomLunes));
         } else {
             check(chkDomingoDesdeHora)->setValue(false);
             m_domingo->setText(QString());
@@ -437,8 +444,10 @@ void VA_CATTUR::nBarra1_Leer(nRecordset&, int& esUpdate)
         check(chkDomingoDesdeHora)->setValue(false);
         m_domingo->setText(QString());
     }
-    m_domingo->setEnabled(!m_domingo->Text().toString().trimmed().isEmpty());
+    m_domingo->setEnabled(check(chkDomingoDesdeHora)->Value());
     m_domingo->setModificado(false);
+    m_rangoGuardado = check(chkDomingoDesdeHora)->Value() ? t.rangoDomLunes.trimmed() : QString();
+    m_domingoDado = m_domingo->Text();
     // 10. next-day options
     check(chkEntradasDiaSiguiente)->setValue(t.entradaNextDay == 1);
     check(chkHorario24)->setValue(t.salidaNextDay == 1);
@@ -520,19 +529,25 @@ void VA_CATTUR::terminarRenglon()
 {
     if (!m_grid->isRowEdit()) return;
     const long row = m_grid->Row();
+    // Only the cells the clerk changed are written: the others keep their stored text, even one
+    // their editor could not show.
+    bool cambio = false, horas = false;
     for (int c : {2, 3, 4, 5, 7}) {
-        if (m_ed[c]->Text().toString() == m_grid->TextMatrix(row, c).toString()) continue;
+        if (m_ed[c]->Text() == m_dado[c]) continue;
+        cambio = true;
+        horas = horas || c != 7;
         m_barra->setModificado(true);
+        m_grid->setTextMatrix(row, c, m_ed[c]->Text());
         m_grid->setCellModificado(row, c, true);
         m_grid->setCellModificado(row, 1, true);
         if (c == 2) m_entradaCambiada = true;
     }
-    if (m_barra->Modificado()) {
-        const long hasta = m_alta->isVisible() ? 7 : row;
-        for (long r = row; r <= hasta; ++r) {
+    if (horas) m_grid->setTextMatrix(row, 6, horasRenglon(row));
+    if (cambio && m_alta->isVisible()) {
+        for (long r = row + 1; r <= 7; ++r) {
             for (int c = 2; c <= 7; ++c) {
-                m_grid->setTextMatrix(r, c, m_ed[c]->Text());
-                if (r > row) m_grid->setCellModificado(r, c, true);
+                m_grid->setTextMatrix(r, c, m_grid->TextMatrix(row, c));
+                m_grid->setCellModificado(r, c, true);
             }
         }
     }
@@ -613,7 +628,8 @@ void VA_CATTUR::click(nCheck* box)
         if (box->Value()) {
             const QString e = m_grid->TextMatrix(7, 2).toString().trimmed();
             if (!e.isEmpty()) {
-                const QTime t = QTime(e.left(2).toInt() % 24, e.mid(2).toInt() % 60).addSecs(-60 * ConfigEmpresa().ETANTICIP);
+                const int h = cHorario::hhmmGuardado(e);
+                const QTime t = QTime(h / 100 % 24, h % 100 % 60).addSecs(-60 * ConfigEmpresa().ETANTICIP);
                 m_domingo->setText(t.toString(QStringLiteral("HHmm")));
             }
         }
@@ -682,7 +698,10 @@ void VA_CATTUR::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
     }
     if (!check(chkRetardoAntesComida)->Value()) cero(m_text1[txtRetardoTolerancia]);
     if (!check(chkRetardoAntesSalida)->Value()) cero(m_text1[txtRetardoTolerancia2]);
-    const QString rango = check(chkDomingoDesdeHora)->Value() ? m_domingo->Text().toString().trimmed() : QString();
+    QString rango;
+    if (check(chkDomingoDesdeHora)->Value())
+        rango = m_domingo->Text() == m_domingoDado && !m_rangoGuardado.isEmpty() ? m_rangoGuardado
+                                                                                 : m_domingo->Text().toString().trimmed();
     if (check(chkEntradasDiaSiguiente)->Value() && check(chkDomingoALunes)->Value()) {
         check(chkDomingoALunes)->setValue(false);
         check(chkDomingoALunes)->setModificado(true);

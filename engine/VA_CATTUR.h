@@ -118,6 +118,9 @@ private:
     nGrid* m_grid;
     nFrame* m_captura;
     nText* m_ed[9];
+    QVariant m_dado[9];      // what each row editor was given: only what differs is written back
+    QString m_rangoGuardado; // the stored Sunday hour, kept while its box shows what it was given
+    QVariant m_domingoDado;
     nButton* m_copiar;
     nButton* m_calcular;
     nLabel* m_total;

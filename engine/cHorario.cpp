@@ -61,6 +61,21 @@ int segDe(int almacenado)
 }
 } // namespace
 
+int cHorario::hhmmGuardado(const QString& texto, bool* leido)
+{
+    const QString t = texto.trimmed();
+    const qsizetype dosPuntos = t.indexOf(QLatin1Char(':'));
+    if (dosPuntos > 0) {
+        bool h = false, m = false;
+        const int horas = t.left(dosPuntos).toInt(&h), minutos = t.mid(dosPuntos + 1).toInt(&m);
+        if (h && m && horas >= 0 && minutos >= 0 && minutos < 60) {
+            if (leido) *leido = true;
+            return horas * 100 + minutos;
+        }
+    }
+    return int(NewModule::ValEntero(t, leido));
+}
+
 cHorario::cHorario() : m_par(cParametrosMotor::actuales())
 {
     m_permisos.Leer();
@@ -117,7 +132,7 @@ void cHorario::Leer(int)
         t.entDomLunes = rs.toLong(QStringLiteral("EntradaDomLunes")) == 1;
         const QString rango = rs.text(QStringLiteral("RangoDomLunes"));
         t.rangoDomLunes = !rango.trimmed().isEmpty();
-        t.rangoDomLunesSeg = hhmmSeg(int(NewModule::ValEntero(rango)));
+        t.rangoDomLunesSeg = hhmmSeg(hhmmGuardado(rango));
         t.minComida = int(rs.toLong(QStringLiteral("MinComida")));
         t.turnoCambia = int(rs.toLong(QStringLiteral("TurnoCambia")));
         t.horasxDia = sieteValores(rs.text(QStringLiteral("HorasxDia")));
@@ -153,7 +168,7 @@ void cHorario::Leer(int)
         t.salidaNextDay = rs.toLong(QStringLiteral("SalidaNextDay")) == 1;
         // The weekday columns are one stream of numbers, four per weekday.
         const QStringList tok = t.dias.split(QLatin1Char('|'));
-        for (int i = 0; i < 28 && i < tok.size(); ++i) t.horario[size_t(i / 4)][size_t(i % 4)] = int(NewModule::ValEntero(tok[i]));
+        for (int i = 0; i < 28 && i < tok.size(); ++i) t.horario[size_t(i / 4)][size_t(i % 4)] = hhmmGuardado(tok[i]);
         for (size_t d = 0; d < 7; ++d) t.semana[d] = diaProgramado(t.horario[d]);
     }
     m_cargado = true;

@@ -122,6 +122,9 @@ public:
 
     // Time helpers shared by the engine.
     static int hhmmSeg(int hhmm) { return (hhmm / 100) * 3600 + (hhmm % 100) * 60; }
+    // A time as a shift stores it, read as HHMM: its leading number ("800", "0800") or hours and
+    // minutes ("8:00"); an empty or unreadable text reads 0, leido tells which.
+    static int hhmmGuardado(const QString& texto, bool* leido = nullptr);
     static int minutos(int a, int b); // minute boundaries from a to b
     // Minutes from clock time a to clock time b (seconds of the day): an end before the start
     // lies on the next day (22:00 to 02:00 is 240).

@@ -112,10 +112,14 @@ bool ajuste(const char* id, const QString& valor)
     return ConfigEmpresa().Grabar(QString::fromLatin1(id), valor);
 }
 
+// A weekday as the shift catalogue writes it: four-digit times, a time the day has not left empty.
 QString horario(const TurnoDemo& t, int dia)
 {
-    if (dia >= 6 && !t.finDeSemana) return QStringLiteral("0|0|0|0");
-    return QStringLiteral("%1|%2|%3|%4").arg(t.e).arg(t.s).arg(t.cs).arg(t.ce);
+    const bool trabaja = dia < 6 || t.finDeSemana;
+    const auto hora = [trabaja](int hhmm) {
+        return trabaja && hhmm > 0 ? QStringLiteral("%1").arg(hhmm, 4, 10, QLatin1Char('0')) : QString();
+    };
+    return Turnos::horario(hora(t.e), hora(t.s), hora(t.cs), hora(t.ce));
 }
 
 // The shift catalogue's type (1 "Matutino", 2 "Vespertino", 3 "Nocturno") by the hour the shift begins.

@@ -93,6 +93,44 @@ TEST_P(RestCaptureDb, ShiftListsOfEachWeekday)
     EXPECT_EQ(sabado[1].entrada, QStringLiteral("2200"));
 }
 
+// A shift stored in any form the evaluation reads is offered on the days it has a schedule, and
+// choosing it fills the day's hour boxes and its schedule with those times.
+TEST_P(RestCaptureDb, ChosenShiftFillsTheDayWithItsStoredTimes)
+{
+    turno(1, QStringList(5, QStringLiteral("800|1700|0|0")) << QStringLiteral("0|0|0|0") << QStringLiteral("0|0|0|0"));
+    turno(2, QStringList(7, QStringLiteral("9:30|18:00||")));
+    turno(3, QStringList(7, QStringLiteral("0800|1775||"))); // an exit no hour box shows: not offered
+    EXPECT_EQ(turnosDelDia(6).size(), 2) << "shift 1 has no Saturday";
+    ConfigEmpresa().TURNOENDESC = false;
+    QString texto = QStringLiteral("NNNNNSS");
+    QDate fecha;
+    qint16 turnoSel = 0;
+    QString docto;
+    QStringList horarios, turnos;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<PRO_CAPDIASDESC*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->trabajan()->setText(5);
+        d->descansan()->setText(2);
+        d->expandir(true);
+        const struct {
+            int dia, lista;
+            const char* entrada;
+        } casos[] = {{1, 2, "08:00"}, {2, 3, "09:30"}};
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.dia);
+            EXPECT_EQ(d->listaDia(c.dia)->ListCount(), 3);
+            d->listaDia(c.dia)->setListIndex(c.lista);
+            d->nText2_Click(c.dia);
+            EXPECT_EQ(d->entrada(c.dia)->FormatText(), QString::fromLatin1(c.entrada));
+        }
+        d->Command1_Click(0);
+    });
+    ASSERT_TRUE(PRO_CAPDIASDESC::Doit(0, fecha, texto, QDate(), false, 0, 1, QDate(2026, 4, 6), &horarios, &turnos, turnoSel, docto))
+        << shown();
+    EXPECT_EQ(horarios.mid(0, 2), (QStringList{"0800-1700", "0930-1800"}));
+}
+
 TEST_P(RestCaptureDb, AcceptanceChecksAndOutputs)
 {
     const QDate limite(2026, 3, 2);

@@ -1,7 +1,8 @@
 // The shift catalogue window driven offscreen: a new shift typed on Monday fills the week, row
 // edits of an existing shift, the entry-change question, the derived tolerance values, the
 // correction of stored day hours on reading, meal-time checks, F3 and delete in the grid, the
-// guarded delete and the schedule copy.
+// guarded delete, the schedule copy, and a row edit walked by keys over stored times in each form
+// the evaluation reads.
 #include "test_shift_fixture.h"
 
 #include "common/Foto.h"
@@ -17,8 +18,10 @@
 #include "engine/Turnos.h"
 #include "engine/UT_COPIARTURNO.h"
 #include "engine/VA_CATTUR.h"
+#include "engine/cHorario.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -303,6 +306,68 @@ TEST_P(ShiftWindow, DeleteRefusedWhileUsedAndScheduleCopy)
     EXPECT_EQ(col(1, QStringLiteral("HorasPago")), QStringLiteral("9,9,9,9,9,9,9"));
     EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,8,8,8,8,8"));
     EXPECT_EQ(w->grid()->TextMatrix(1, 2).toString(), QStringLiteral("2200"));
+}
+
+
+// A row edit walked through the keys keeps what it was not told to change: a stored entry in
+// any form the engine reads shows in its editor, and changing only the hours to pay leaves the
+// day's times, its question and its evaluation as they were.
+TEST_P(ShiftWindow, ARowEditByKeysKeepsTheStoredTimesItDidNotChange)
+{
+    const struct {
+        const char* guardado;
+        const char* muestra;
+        const char* domingo; // the Sunday entry taken for Monday from this hour
+    } casos[] = {{"800|1700|0|0", "08:00", "730"},
+                 {"0800|1700||", "08:00", "0730"},
+                 {"8:00|17:00||", "08:00", "7:30"},
+                 {"930|1800|1400|1500", "09:30", "2400"},
+                 {"800|1775||", "08:00", "875"}}; // no hour of a day: not shown, not written back empty
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        cnn().execute(QStringLiteral("DELETE FROM [CATALOGO TURNOS]"));
+        turno(1, QStringLiteral("Uno"), QStringList(7, QString::fromLatin1(c.guardado)));
+        cnn().execute(QStringLiteral("UPDATE [CATALOGO TURNOS] SET EntradaDomLunes = 1, RangoDomLunes = ?"), {QString::fromLatin1(c.domingo)});
+        cHorario antes;
+        const int entrada = antes.turno(1).semana[0].programado[0];
+        const int desde = antes.turno(1).rangoDomLunesSeg;
+        const int tarde = antes.minutosTarde(1, 1, 1015, 1900, 0, 0);
+        const QString lunes = col(1, QStringLiteral("Lunes"));
+        abrir();
+        EXPECT_TRUE(w->check(VA_CATTUR::chkDomingoDesdeHora)->Value());
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->grid()->setRow(1);
+        w->grid()->surface()->setFocus();
+        QTest::keyClick(w->grid()->surface(), Qt::Key_Return);
+        ASSERT_TRUE(w->grid()->isRowEdit());
+        EXPECT_EQ(w->editor(2)->FormatText(), QString::fromLatin1(c.muestra));
+        EXPECT_EQ(QTime::fromString(QString::fromLatin1(c.muestra), QStringLiteral("HH:mm")).msecsSinceStartOfDay(), entrada * 1000)
+            << "the editor shows what the evaluation reads";
+        if (&c == casos) kvtest::foto(QStringLiteral("turno-renglon-guardado"), w.get());
+        const auto enEditor = [this](int i) {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == w->editor(i) || w->editor(i)->isAncestorOf(f));
+        };
+        for (int i = 0; i < 10 && !enEditor(7); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(enEditor(7));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7.5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_FALSE(w->grid()->isRowEdit());
+        boxes().clear();
+        boxes().queue(kv::vbYes);
+        ASSERT_TRUE(grabar()) << shown();
+        EXPECT_FALSE(boxes().prompts().contains(kPregunta)) << "the entry was not changed";
+        EXPECT_EQ(col(1, QStringLiteral("HorasPago")).section(QLatin1Char(','), 0, 0), QStringLiteral("7.5"));
+        cHorario despues;
+        EXPECT_EQ(despues.turno(1).semana[0].programado[0], entrada) << col(1, QStringLiteral("Lunes")).toStdString();
+        EXPECT_EQ(despues.minutosTarde(1, 1, 1015, 1900, 0, 0), tarde);
+        EXPECT_TRUE(despues.turno(1).rangoDomLunes);
+        EXPECT_EQ(despues.turno(1).rangoDomLunesSeg, desde) << col(1, QStringLiteral("RangoDomLunes")).toStdString();
+        EXPECT_EQ(col(1, QStringLiteral("Lunes")), lunes);
+        w.reset();
+    }
 }
 
 KV_DB_TEST_SUITE(ShiftWindow);
