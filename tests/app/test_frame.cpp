@@ -1045,7 +1045,8 @@ TEST_P(FrameTest, CheckingAFileChangesNothingAndOneCompanyIsListedOnce)
 }
 
 // A company file "Nueva" makes is its user's alone, with its -wal and -shm, in the data folder
-// it makes (also alone); in a folder shared with a group on purpose the group shares the file.
+// it makes (also alone) and in a folder everyone writes in; in a folder shared with a group on
+// purpose the group shares the file.
 TEST_P(FrameTest, ACompanyFileIsSharedOnlyAsItsFolderIs)
 {
     if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "only an SQLite company is a file";
@@ -1060,12 +1061,17 @@ TEST_P(FrameTest, ACompanyFileIsSharedOnlyAsItsFolderIs)
     const QString compartida = dir.filePath(QStringLiteral("compartida"));
     ASSERT_TRUE(QDir().mkpath(compartida));
     ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 02770), 0);
+    // A folder like /tmp: everyone makes files there, and shares none.
+    const QString deTodos = dir.filePath(QStringLiteral("de-todos"));
+    ASSERT_TRUE(QDir().mkpath(deTodos));
+    ASSERT_EQ(::chmod(QFile::encodeName(deTodos).constData(), 01777), 0);
     const struct {
         QString nombre, archivo;
         int modo;
     } casos[] = {
         {QStringLiteral("Privada"), QString(), 0600},
         {QStringLiteral("Compartida"), compartida + QStringLiteral("/compartida.db"), 0660},
+        {QStringLiteral("De todos"), deTodos + QStringLiteral("/de-todos.db"), 0600},
     };
     clsIni menu;
     menu.ReadFile(dir.filePath(QStringLiteral("menu.ini")));
