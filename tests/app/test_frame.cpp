@@ -988,37 +988,59 @@ TEST_P(FrameTest, AnEmptyDatabaseMadeOnTheServerBecomesTheCompany)
 }
 
 // "Nueva" only reads a file it checks: one that holds no company is refused and left byte for
-// byte as it was (no journal of its own). One company reached by another spelling of its path (a
-// linked folder, "..", a link to the file) is the one the list already has.
+// byte as it was, in either journal mode, with nothing made beside it. One company reached by
+// another spelling of its path (a linked folder, "..", a link to the file) is the one the list
+// already has.
 TEST_P(FrameTest, CheckingAFileChangesNothingAndOneCompanyIsListedOnce)
 {
     if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "only an SQLite company is a file";
-    const QString ajena = dir.filePath(QStringLiteral("ajena.db"));
-    {
-        nConnection c;
-        ASSERT_TRUE(c.openSqlite(ajena, true)); // the engine's own journal, not the program's
-        ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE notas (texto varchar(20))")), 0);
-        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO notas VALUES ('no es una empresa')")), 0);
-    }
-    const auto bytes = [&] {
-        QFile f(ajena);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray antes = bytes();
-    ASSERT_GT(antes.size(), 100);
-    ASSERT_EQ(antes.at(18), 1) << "a file in the rollback journal";
     clsIni menu;
     menu.ReadFile(menuPath);
     const int listadas = menu.Count();
-    Empresas::Datos x;
-    x.nombre = QStringLiteral("Ajena");
-    x.baseDatos = ajena;
     QString error;
-    EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error));
-    EXPECT_TRUE(error.contains(QStringLiteral("no es la base de datos de una empresa"))) << error.toStdString();
-    EXPECT_EQ(bytes(), antes);
-    EXPECT_FALSE(QFileInfo::exists(ajena + QStringLiteral("-wal")));
-    EXPECT_FALSE(QFileInfo::exists(ajena + QStringLiteral("-shm")));
+    const struct {
+        const char* caso;
+        bool exclusivo; // the engine's own rollback journal, else the write-ahead log
+        char modo;      // the header's mark of either
+    } casos[] = {{"diario", true, 1}, {"wal", false, 2}};
+    for (const auto& c : casos) {
+        const QString ajena = dir.filePath(QStringLiteral("ajena-%1.db").arg(QLatin1String(c.caso)));
+        {
+            nConnection en;
+            ASSERT_TRUE(en.openSqlite(ajena, c.exclusivo));
+            ASSERT_GE(en.execute(QStringLiteral("CREATE TABLE notas (texto varchar(20))")), 0);
+            ASSERT_GE(en.execute(QStringLiteral("INSERT INTO notas VALUES ('no es una empresa')")), 0);
+        }
+        const auto bytes = [&] {
+            QFile f(ajena);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QStringList carpeta = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QByteArray antes = bytes();
+        ASSERT_GT(antes.size(), 100) << c.caso;
+        ASSERT_EQ(antes.at(18), c.modo) << c.caso;
+        Empresas::Datos x;
+        x.nombre = QStringLiteral("Ajena");
+        x.baseDatos = ajena;
+        error.clear();
+        EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error)) << c.caso;
+        EXPECT_TRUE(error.contains(QStringLiteral("no es la base de datos de una empresa"))) << c.caso << ": " << error.toStdString();
+        EXPECT_EQ(bytes(), antes) << c.caso;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), carpeta) << c.caso;
+    }
+    // A company in the write-ahead log is still found as one, and the check leaves nothing either.
+    {
+        nConnection en;
+        ASSERT_TRUE(en.openSqlite(d.baseDatos));
+    }
+    const QStringList carpeta = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    Empresas::Datos misma = d;
+    misma.nombre = QStringLiteral("La misma");
+    bool existente = false;
+    error.clear();
+    EXPECT_TRUE(Empresas::CrearBase(misma, QString(), QString(), error, &existente)) << error.toStdString();
+    EXPECT_TRUE(existente);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), carpeta);
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("enlace"))));
