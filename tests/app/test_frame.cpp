@@ -1117,6 +1117,51 @@ TEST_P(FrameTest, ACompanyFileIsSharedOnlyAsItsFolderIs)
     EXPECT_EQ(int(QFile::permissions(casa) & 0x0777), 0x0700);
 }
 
+// The clock-reading station joins a company that exists and makes none: a mistyped file, a
+// database the server lacks, and an empty one the server's administrator made are refused by
+// name, with an administrator's name given, and nothing is made or filled.
+TEST_P(FrameTest, TheClockReadingStationMakesNoCompany)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("mal escrita.db")),
+                         QStringLiteral("kvt_app_%1_%2b").arg(QCoreApplication::applicationPid()).arg(serial), d2, host, port);
+    d2.nombre = QStringLiteral("Mal escrita");
+    kv::setModoInicio(kv::ModoInicio::LeerRelojes);
+    const QString soloExistente = QStringLiteral(" Esta estación de lectura de relojes solo agrega una empresa que ya existe; una "
+                                                 "empresa nueva se crea en una estación de trabajo.");
+    clsIni menu;
+    menu.ReadFile(menuPath);
+    const int listadas = menu.Count();
+    nConnection admin;
+    if (pg) {
+        ASSERT_TRUE(admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d2.usuario, d2.clave));
+    }
+    const int bases = pg ? basesPropias(admin) : 0;
+    QString error;
+    Empresas::Datos x = d2;
+    EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error));
+    if (pg) {
+        EXPECT_EQ(error, QStringLiteral("La base de datos ") + d2.baseDatos + QStringLiteral(" no existe en el servidor ") + host
+                             + QLatin1Char('.') + soloExistente);
+        EXPECT_EQ(basesPropias(admin), bases);
+        ASSERT_GE(admin.execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(d2.baseDatos)), 0);
+        creada2 = true;
+        x = d2;
+        error.clear();
+        EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error));
+        EXPECT_EQ(error, QStringLiteral("La base de datos ") + d2.baseDatos + QStringLiteral(" del servidor está vacía: no tiene empresa.")
+                             + soloExistente);
+        nConnection vacia;
+        ASSERT_TRUE(vacia.openPostgres(host, port.toInt(), d2.baseDatos, d2.usuario, d2.clave));
+        EXPECT_EQ(vacia.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()")).toInt(), 0);
+    } else {
+        EXPECT_EQ(error, QStringLiteral("El archivo ") + d2.baseDatos + QStringLiteral(" no existe.") + soloExistente);
+        EXPECT_FALSE(QFileInfo::exists(d2.baseDatos));
+    }
+    menu.ReadFile(menuPath);
+    EXPECT_EQ(menu.Count(), listadas);
+}
+
 // The clock-reading station's list adds its company as a workstation's does: "Nueva", the
 // company's file or server, "Aceptar", then Enter on the list opens the clock console with nobody
 // signed in.
@@ -1136,6 +1181,7 @@ TEST_P(FrameTest, TheClockReadingStationAddsItsCompanyInItsOwnList)
     main = std::make_unique<MDIMain>();
     boxes->clear();
     QStringList botones, listadas;
+    bool adminVisible = true;
     Guion guion({
         {QStringLiteral("LOG_LOGIN"),
          [&](QDialog* w) {
@@ -1159,6 +1205,7 @@ TEST_P(FrameTest, TheClockReadingStationAddsItsCompanyInItsOwnList)
              } else {
                  QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtArchivo")), d.baseDatos);
              }
+             adminVisible = w->findChild<QLineEdit*>(QStringLiteral("txtAdminClave"))->isVisibleTo(w);
              kvtest::foto(pg ? QStringLiteral("estacion-nueva-empresa-pg") : QStringLiteral("estacion-nueva-empresa"), w);
              QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
          }},
@@ -1177,6 +1224,7 @@ TEST_P(FrameTest, TheClockReadingStationAddsItsCompanyInItsOwnList)
     MDIMain::setInteractivo(false);
     EXPECT_EQ(guion.pendientes(), 0);
     EXPECT_EQ(botones, (QStringList{QStringLiteral("Entrar"), QStringLiteral("Nueva"), QStringLiteral("Salir")}));
+    EXPECT_FALSE(adminVisible) << "the station makes no company: it asks for no administrator";
     EXPECT_EQ(listadas, QStringList{QStringLiteral("Planta Relojes")});
     EXPECT_TRUE(boxes->prompts().contains(QStringLiteral("La empresa Planta Relojes ya existía y se agregó a la lista de este equipo.")))
         << boxes->prompts().join(QLatin1Char('|')).toStdString();
