@@ -447,8 +447,8 @@ bool Cargar(const kvbench::Empresa& e, const kvbench::Avance& avance)
     RutinasAsistencia::RegisterPut(QStringLiteral("IMP_NOMI"), ArchivoNomina());
     // The task administrator's folder, with its (empty) tasks file.
     const QString tareas = kv::dataFile(QStringLiteral("tareas"));
-    QDir().mkpath(tareas);
-    if (QFile f(tareas + QStringLiteral("/Tareas.tsk")); !f.exists()) f.open(QIODevice::WriteOnly);
+    kv::creaCarpetaPrivada(tareas);
+    if (const QString archivo = tareas + QStringLiteral("/Tareas.tsk"); !QFileInfo::exists(archivo)) kv::preparaPrivado(archivo);
     RutinasAsistencia::RegisterPut(QStringLiteral("TAREAS_DIR"), tareas);
     return EscribirReloj() && kvbench::cargaDemo(e, avance) && escribeComedor() && escribeConceptos() && escribeHistoria(e)
            && EscribirArchivoNomina(e);

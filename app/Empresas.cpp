@@ -7,6 +7,7 @@
 #include "core/DataFolder.h"
 #include "core/Globales.h"
 #include "core/Insta.h"
+#include "core/ModoInicio.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
@@ -126,6 +127,13 @@ bool esArchivoSqlite(const QString& path)
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// The clock-reading station joins a company that exists: making one is a workstation's.
+QString soloExistente()
+{
+    return QStringLiteral(" Esta estación de lectura de relojes solo agrega una empresa que ya existe; una empresa nueva se crea "
+                          "en una estación de trabajo.");
+}
+
 // The file a path reaches, whatever links or ".." lead to it: a folder reached through a link
 // or spelled another way holds the same company. A file not made yet is named inside its
 // folder's real path.
@@ -194,6 +202,10 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
             if (existente) *existente = true;
             return true;
         }
+        if (kv::modoLeerRelojes()) {
+            error = QStringLiteral("El archivo ") + path + QStringLiteral(" no existe.") + soloExistente();
+            return false;
+        }
         if (faltaAdministrador(adminName, adminPassword, error)) return false;
         // Made first with its folder's sharing (the data folder: the user alone); SQLite gives
         // the -wal and -shm files the same mode.
@@ -243,6 +255,11 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
                                      "Elija otra base de datos.");
             return false;
         case Contenido::Vacia:
+            if (kv::modoLeerRelojes()) {
+                error = QStringLiteral("La base de datos ") + d.baseDatos + QStringLiteral(" del servidor está vacía: no tiene empresa.")
+                        + soloExistente();
+                return false;
+            }
             break;
         }
         // An empty database the server's administrator made for the company: filled whole or
@@ -252,6 +269,11 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
         if (ok) kv::maintenance::preparaRolConsola(c, d.clave);
         else if (error.isEmpty()) error = QStringLiteral("No se pudo escribir la empresa en la base de datos ") + d.baseDatos + QStringLiteral(": ") + dbText(c);
         return ok;
+    }
+    if (kv::modoLeerRelojes()) {
+        error = QStringLiteral("La base de datos ") + d.baseDatos + QStringLiteral(" no existe en el servidor ") + host + QLatin1Char('.')
+                + soloExistente();
+        return false;
     }
     if (faltaAdministrador(adminName, adminPassword, error)) return false;
     if (admin.execute(QStringLiteral("CREATE DATABASE \"") + d.baseDatos + QLatin1Char('"')) < 0) {

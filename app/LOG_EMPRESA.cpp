@@ -1,5 +1,6 @@
 #include "app/LOG_EMPRESA.h"
 
+#include "core/ModoInicio.h"
 #include "core/MsgBox.h"
 #include "core/clsIni.h"
 #include "core/ui/TamanoFijo.h"
@@ -21,8 +22,12 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
     setWindowTitle(index ? QStringLiteral("Modificar empresa") : QStringLiteral("Nueva empresa"));
     auto* lay = new QVBoxLayout(this);
     if (!index) {
-        auto* nota = new QLabel(QStringLiteral("Para agregar a este equipo una empresa que ya existe, escriba su archivo o su base de "
-                                               "datos: la empresa no se cambia."),
+        // The clock-reading station only joins a company that exists.
+        auto* nota = new QLabel(kv::modoLeerRelojes()
+                                    ? QStringLiteral("Escriba el archivo o la base de datos de la empresa que ya existe para "
+                                                     "agregarla a esta estación de lectura de relojes: la empresa no se cambia.")
+                                    : QStringLiteral("Para agregar a este equipo una empresa que ya existe, escriba su archivo o su "
+                                                     "base de datos: la empresa no se cambia."),
                                 this);
         nota->setWordWrap(true);
         lay->addWidget(nota);
@@ -84,6 +89,7 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
         fa->addRow(QStringLiteral("Contraseña"), m_adminClave);
         fa->addRow(QStringLiteral("Confirmar contraseña"), m_adminClave2);
         lay->addWidget(box);
+        box->setVisible(!kv::modoLeerRelojes());
     } else {
         m_nombre->setText(menu.Data(index, clsIni::Nombre));
         m_grupo->setText(menu.Data(index, clsIni::Grupo));

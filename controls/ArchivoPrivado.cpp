@@ -71,9 +71,11 @@ QFileDevice::Permissions permisosSegunCarpeta(const QString& carpeta)
     QFileDevice::Permissions p = kPermisosPrivados;
     struct stat st {};
     if (::stat(QFile::encodeName(carpeta).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return p;
+    const bool paraTodos = (st.st_mode & (S_IWOTH | S_IXOTH)) == (S_IWOTH | S_IXOTH);
+    // Everyone may make files there, each keeping its own: no group was chosen to share them.
+    if (paraTodos && (st.st_mode & S_ISVTX)) return p;
     if ((st.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP)) p |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
-    if ((st.st_mode & (S_IWOTH | S_IXOTH)) == (S_IWOTH | S_IXOTH) && !(st.st_mode & S_ISVTX))
-        p |= QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (paraTodos) p |= QFileDevice::ReadOther | QFileDevice::WriteOther;
     return p;
 }
 
@@ -95,6 +97,23 @@ bool preparaSegunCarpeta(const QString& ruta)
     ::close(fd);
     if (!ok) ::unlink(QFile::encodeName(fi.absoluteFilePath()).constData());
     return ok;
+}
+
+bool abreSegunCarpeta(QFileDevice& f, QIODevice::OpenMode modo)
+{
+    if (auto* archivo = qobject_cast<QFile*>(&f)) {
+        // Made here when missing (another station may make it at the same moment: either one's
+        // stands), then opened as it is.
+        preparaSegunCarpeta(archivo->fileName());
+        return archivo->open(modo);
+    }
+    // A QSaveFile writes a new file that takes the name: it gets its folder's sharing.
+    if (!f.open(modo)) return false;
+    if (!f.setPermissions(permisosSegunCarpeta(QFileInfo(f.fileName()).absolutePath()))) {
+        f.close();
+        return false;
+    }
+    return true;
 }
 
 } // namespace kv

@@ -1,9 +1,10 @@
 #pragma once
 // Files and folders the program writes with company data are for its own user alone (0600,
 // folders 0700), whatever the process's umask. Every such file and folder the program makes goes
-// through here. A company's SQLite file is the one exception, on purpose: several users may share
-// it through its folder's rights, so the file the program makes follows its folder (see
-// preparaSegunCarpeta), and an existing one keeps the mode it has.
+// through here. A company's SQLite file, and a file every station of a company writes (the punch
+// copy), are the exception, on purpose: several users may share them through their folder's
+// rights, so such a file the program makes follows its folder (see preparaSegunCarpeta), and an
+// existing one keeps the mode it has.
 #include <QFile>
 #include <QString>
 
@@ -34,10 +35,14 @@ TRELMIC_EXPORT bool creaCarpetaPrivada(const QString& carpeta);
 
 // The mode of a shared file made in carpeta: the owner's read and write, plus read and write for
 // the group when the folder lets its group write in it, and for everyone else when it lets them
-// write in it without the sticky bit (a folder like /tmp shares nothing on purpose).
+// write in it. A folder everyone may write in with the sticky bit (like /tmp) shares nothing.
 TRELMIC_EXPORT QFileDevice::Permissions permisosSegunCarpeta(const QString& carpeta);
 // Makes the new, empty file ruta (false when it exists) with permisosSegunCarpeta of its folder,
 // whatever the umask. SQLite gives its -wal and -shm files the mode of the database file.
 TRELMIC_EXPORT bool preparaSegunCarpeta(const QString& ruta);
+// Opens f for writing as a file several users share through its folder: a file made here (a
+// missing one, or a QSaveFile's new file) gets permisosSegunCarpeta; an existing one opened in
+// place keeps its mode.
+TRELMIC_EXPORT bool abreSegunCarpeta(QFileDevice& f, QIODevice::OpenMode modo = QIODevice::WriteOnly);
 
 } // namespace kv

@@ -3,7 +3,9 @@
 #include "nSqlite_p.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -615,7 +617,19 @@ bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist
 
 bool nConnection::openSqliteReadOnly(const QString& file)
 {
-    if (!openSqliteFile(file, true, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"))) return false;
+    const QString opciones = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000");
+    // A file kept in write-ahead-log mode with no log beside it (nobody has it open) is read as
+    // it stands: SQLite would otherwise make an empty -wal and a -shm beside it, even to read.
+    bool enWal = false;
+    if (QFile f(file); QFileInfo(file).isFile() && !QFileInfo::exists(file + QStringLiteral("-wal")) && f.open(QIODevice::ReadOnly)) {
+        const QByteArray cabecera = f.read(20);
+        enWal = cabecera.size() == 20 && cabecera.startsWith(QByteArray("SQLite format 3\0", 16)) && cabecera.at(18) == 2;
+    }
+    const bool abierta = enWal ? openSqliteFile(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                                                    + QStringLiteral("?immutable=1"),
+                                                false, opciones + QStringLiteral(";QSQLITE_OPEN_URI"))
+                               : openSqliteFile(file, true, opciones);
+    if (!abierta) return false;
     runPlain(QStringLiteral("PRAGMA query_only=ON"));
     return finishOpen();
 }

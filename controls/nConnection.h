@@ -146,8 +146,8 @@ public:
     // Opens an SQLite file (created when missing unless mustExist). Exclusive keeps other
     // processes out while the connection is open (backup and repair).
     bool openSqlite(const QString& file, bool exclusive = false, bool mustExist = false);
-    // Opens an existing SQLite file only to read it: nothing in it changes (no journal mode is
-    // set, no statement can write), whatever the file turns out to hold.
+    // Opens an existing SQLite file only to read it: nothing in it or beside it changes (no
+    // journal mode is set, no statement can write, no log is made), whatever it turns out to hold.
     bool openSqliteReadOnly(const QString& file);
     // Opens a PostgreSQL database. The password stays in memory only. systemNames: the session's
     // search_path is fixed to pg_catalog, pg_temp in the start-up packet, which no database or

@@ -153,8 +153,10 @@ bool SendErrMsg(const QString& text, int& modo);
 // ---- Text files (RutinasAsistenciaArchivos.cpp) ----
 // Opens a file on a new file number (closing the given number first when above 0): mode 0
 // input, 1 output, 2 append, 3 and 4 byte-wise (4 writing). Offers to create a missing folder.
-// On failure shows the reason (Retry / Cancel), sets fileNo to 0 and returns false.
-bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller);
+// On failure shows the reason (Retry / Cancel), sets fileNo to 0 and returns false. What it
+// writes is its user's alone, except a file every station of the company writes (compartido):
+// that one is made as its folder shares it, and an existing one keeps its mode.
+bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller, bool compartido = false);
 QFile* FFile(int fileNo);   // the open file of a number, nullptr when none
 void FClose(int& fileNo);   // closes it and sets the number to 0
 

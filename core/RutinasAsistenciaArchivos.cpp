@@ -38,7 +38,7 @@ QString reason(const QFile& f, const QString& path, int mode)
 }
 } // namespace
 
-bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller)
+bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller, bool compartido)
 {
     if (fileNo > 0) FClose(fileNo);
     const QString folder = QFileInfo(path).absolutePath();
@@ -65,7 +65,9 @@ bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller)
     for (;;) {
         auto f = std::make_unique<QFile>(path);
         // What the program writes through here is company data.
-        if (!path.trimmed().isEmpty() && (mode == 0 ? f->open(om) : kv::abrePrivado(*f, om))) {
+        const bool abierto = !path.trimmed().isEmpty()
+                             && (mode == 0 ? f->open(om) : compartido ? kv::abreSegunCarpeta(*f, om) : kv::abrePrivado(*f, om));
+        if (abierto) {
             fileNo = freeNumber();
             files()[fileNo] = std::move(f);
             return true;

@@ -461,7 +461,8 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
     QFile respaldo(archivo.trimmed());
     {
         int fileNo = 0;
-        if (!RutinasAsistencia::FOpen(archivo.trimmed(), fileNo, 2, kModuloConsola)) {
+        // Every station that collects for the company writes this copy: it follows its folder.
+        if (!RutinasAsistencia::FOpen(archivo.trimmed(), fileNo, 2, kModuloConsola, true)) {
             avisar(QStringLiteral("No se puede recolectar información porque no se pudo crear el archivo de respaldo de "
                                       "checadas en ")
                            + archivo.trimmed() + QStringLiteral(". Por favor verifique."),

@@ -1,5 +1,6 @@
 #include "maintenance/MotorBases.h"
 
+#include "controls/ArchivoPrivado.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/SqlEjecuta.h"
@@ -655,6 +656,12 @@ bool CreateAccess(const QString& archivo, QString& error)
 {
     if (QFileInfo::exists(archivo)) {
         error = QStringLiteral("Ya existe el archivo %1.").arg(archivo);
+        return false;
+    }
+    // Shared as its folder is, as a company "Nueva" makes (the user's alone in a private folder);
+    // SQLite gives its -wal and -shm the same mode.
+    if (!kv::preparaSegunCarpeta(archivo)) {
+        error = QStringLiteral("No se pudo crear el archivo %1: revise que la carpeta exista y que pueda escribir en ella.").arg(archivo);
         return false;
     }
     bool ok = false;

@@ -1,5 +1,6 @@
 #include "maintenance/SeparaAnio.h"
 
+#include "controls/ArchivoPrivado.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/Schema.h"
@@ -148,7 +149,14 @@ bool Separador::abreHistorico(const QString& nombre, bool crear)
 {
     m_h.close();
     if (m_c.provider() == nProviderSqlite) {
-        if (crear) m_creado = true;
+        if (crear) {
+            // Shared as its folder is, as the company's own file; SQLite's -wal and -shm follow it.
+            if (!kv::preparaSegunCarpeta(nombre)) {
+                m_r.mensaje = QStringLiteral("No se pudo crear el archivo %1: revise que la carpeta exista y que pueda escribir en ella.").arg(nombre);
+                return false;
+            }
+            m_creado = true;
+        }
         return m_h.openSqlite(nombre, false, !crear);
     }
     if (crear) {

@@ -1,5 +1,6 @@
 #include "personnel/Empleado.h"
 
+#include "controls/ArchivoPrivado.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -15,6 +16,8 @@
 #include "engine/GeneraRoles.h"
 #include "engine/ResolutorTurnos.h"
 #include "engine/RolMasiva.h"
+
+#include <QSaveFile>
 
 namespace kv::personnel {
 
@@ -428,8 +431,11 @@ ResultadoGrabar Empleado::Grabar(EmpleadoEdicion& e)
             kv::MsgBox(QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografias "
                                       "(parámetros del sistema, Reloj checador)."),
                        kv::vbExclamation);
-        } else if (e.foto.isNull() || !e.foto.save(RA::RutaFoto(e.ntrab, carpeta), "JPG", 90)) {
-            kv::MsgBox(QStringLiteral("Error al tratar de grabar la fotografia."), kv::vbExclamation);
+        } else {
+            // Every station shows it: shared as its folder is, never by the umask's leave.
+            QSaveFile archivo(RA::RutaFoto(e.ntrab, carpeta));
+            if (e.foto.isNull() || !kv::abreSegunCarpeta(archivo) || !e.foto.save(&archivo, "JPG", 90) || !archivo.commit())
+                kv::MsgBox(QStringLiteral("Error al tratar de grabar la fotografia."), kv::vbExclamation);
         }
         e.fotoNueva = false;
     }

@@ -6,6 +6,7 @@
 #include "devices/SimClock.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "common/TestDb.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/tConfigEmpresa.h"
 #include "engine/Turnos.h"
@@ -22,12 +23,14 @@
 #include "reports/hours/Comedor.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -157,7 +160,15 @@ TEST_P(DemoDb, TheDemoIsACompany)
 {
     const kvbench::Empresa e = Demo::Datos(40, 1);
     const QDate reloj = kvbench::primerDiaReloj(e);
+    const mode_t mascara = ::umask(022);
+    const auto vuelve = qScopeGuard([&] { ::umask(mascara); });
+    const QString tareas = kv::dataFile(QStringLiteral("tareas"));
+    QDir(tareas).removeRecursively();
     ASSERT_TRUE(Demo::Cargar(e));
+    // The task administrator's folder and its empty tasks file, made in the data folder that was
+    // there: the user's alone.
+    EXPECT_EQ(int(QFile::permissions(tareas) & 0x0777), 0x0700);
+    EXPECT_EQ(int(QFile::permissions(tareas + QStringLiteral("/Tareas.tsk")) & 0x0777), 0x0600);
     ConfigEmpresa().Leer(true);
     EXPECT_EQ(ConfigEmpresa().ITPTIP(1), QStringLiteral("S"));
     EXPECT_EQ(ConfigEmpresa().ITPTIP(2), QStringLiteral("S"));

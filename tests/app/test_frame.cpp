@@ -988,37 +988,59 @@ TEST_P(FrameTest, AnEmptyDatabaseMadeOnTheServerBecomesTheCompany)
 }
 
 // "Nueva" only reads a file it checks: one that holds no company is refused and left byte for
-// byte as it was (no journal of its own). One company reached by another spelling of its path (a
-// linked folder, "..", a link to the file) is the one the list already has.
+// byte as it was, in either journal mode, with nothing made beside it. One company reached by
+// another spelling of its path (a linked folder, "..", a link to the file) is the one the list
+// already has.
 TEST_P(FrameTest, CheckingAFileChangesNothingAndOneCompanyIsListedOnce)
 {
     if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "only an SQLite company is a file";
-    const QString ajena = dir.filePath(QStringLiteral("ajena.db"));
-    {
-        nConnection c;
-        ASSERT_TRUE(c.openSqlite(ajena, true)); // the engine's own journal, not the program's
-        ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE notas (texto varchar(20))")), 0);
-        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO notas VALUES ('no es una empresa')")), 0);
-    }
-    const auto bytes = [&] {
-        QFile f(ajena);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray antes = bytes();
-    ASSERT_GT(antes.size(), 100);
-    ASSERT_EQ(antes.at(18), 1) << "a file in the rollback journal";
     clsIni menu;
     menu.ReadFile(menuPath);
     const int listadas = menu.Count();
-    Empresas::Datos x;
-    x.nombre = QStringLiteral("Ajena");
-    x.baseDatos = ajena;
     QString error;
-    EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error));
-    EXPECT_TRUE(error.contains(QStringLiteral("no es la base de datos de una empresa"))) << error.toStdString();
-    EXPECT_EQ(bytes(), antes);
-    EXPECT_FALSE(QFileInfo::exists(ajena + QStringLiteral("-wal")));
-    EXPECT_FALSE(QFileInfo::exists(ajena + QStringLiteral("-shm")));
+    const struct {
+        const char* caso;
+        bool exclusivo; // the engine's own rollback journal, else the write-ahead log
+        char modo;      // the header's mark of either
+    } casos[] = {{"diario", true, 1}, {"wal", false, 2}};
+    for (const auto& c : casos) {
+        const QString ajena = dir.filePath(QStringLiteral("ajena-%1.db").arg(QLatin1String(c.caso)));
+        {
+            nConnection en;
+            ASSERT_TRUE(en.openSqlite(ajena, c.exclusivo));
+            ASSERT_GE(en.execute(QStringLiteral("CREATE TABLE notas (texto varchar(20))")), 0);
+            ASSERT_GE(en.execute(QStringLiteral("INSERT INTO notas VALUES ('no es una empresa')")), 0);
+        }
+        const auto bytes = [&] {
+            QFile f(ajena);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QStringList carpeta = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QByteArray antes = bytes();
+        ASSERT_GT(antes.size(), 100) << c.caso;
+        ASSERT_EQ(antes.at(18), c.modo) << c.caso;
+        Empresas::Datos x;
+        x.nombre = QStringLiteral("Ajena");
+        x.baseDatos = ajena;
+        error.clear();
+        EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error)) << c.caso;
+        EXPECT_TRUE(error.contains(QStringLiteral("no es la base de datos de una empresa"))) << c.caso << ": " << error.toStdString();
+        EXPECT_EQ(bytes(), antes) << c.caso;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), carpeta) << c.caso;
+    }
+    // A company in the write-ahead log is still found as one, and the check leaves nothing either.
+    {
+        nConnection en;
+        ASSERT_TRUE(en.openSqlite(d.baseDatos));
+    }
+    const QStringList carpeta = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    Empresas::Datos misma = d;
+    misma.nombre = QStringLiteral("La misma");
+    bool existente = false;
+    error.clear();
+    EXPECT_TRUE(Empresas::CrearBase(misma, QString(), QString(), error, &existente)) << error.toStdString();
+    EXPECT_TRUE(existente);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), carpeta);
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("enlace"))));
@@ -1045,7 +1067,8 @@ TEST_P(FrameTest, CheckingAFileChangesNothingAndOneCompanyIsListedOnce)
 }
 
 // A company file "Nueva" makes is its user's alone, with its -wal and -shm, in the data folder
-// it makes (also alone); in a folder shared with a group on purpose the group shares the file.
+// it makes (also alone) and in a folder everyone writes in; in a folder shared with a group on
+// purpose the group shares the file.
 TEST_P(FrameTest, ACompanyFileIsSharedOnlyAsItsFolderIs)
 {
     if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "only an SQLite company is a file";
@@ -1060,12 +1083,17 @@ TEST_P(FrameTest, ACompanyFileIsSharedOnlyAsItsFolderIs)
     const QString compartida = dir.filePath(QStringLiteral("compartida"));
     ASSERT_TRUE(QDir().mkpath(compartida));
     ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 02770), 0);
+    // A folder like /tmp: everyone makes files there, and shares none.
+    const QString deTodos = dir.filePath(QStringLiteral("de-todos"));
+    ASSERT_TRUE(QDir().mkpath(deTodos));
+    ASSERT_EQ(::chmod(QFile::encodeName(deTodos).constData(), 01777), 0);
     const struct {
         QString nombre, archivo;
         int modo;
     } casos[] = {
         {QStringLiteral("Privada"), QString(), 0600},
         {QStringLiteral("Compartida"), compartida + QStringLiteral("/compartida.db"), 0660},
+        {QStringLiteral("De todos"), deTodos + QStringLiteral("/de-todos.db"), 0600},
     };
     clsIni menu;
     menu.ReadFile(dir.filePath(QStringLiteral("menu.ini")));
@@ -1089,6 +1117,51 @@ TEST_P(FrameTest, ACompanyFileIsSharedOnlyAsItsFolderIs)
     EXPECT_EQ(int(QFile::permissions(casa) & 0x0777), 0x0700);
 }
 
+// The clock-reading station joins a company that exists and makes none: a mistyped file, a
+// database the server lacks, and an empty one the server's administrator made are refused by
+// name, with an administrator's name given, and nothing is made or filled.
+TEST_P(FrameTest, TheClockReadingStationMakesNoCompany)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("mal escrita.db")),
+                         QStringLiteral("kvt_app_%1_%2b").arg(QCoreApplication::applicationPid()).arg(serial), d2, host, port);
+    d2.nombre = QStringLiteral("Mal escrita");
+    kv::setModoInicio(kv::ModoInicio::LeerRelojes);
+    const QString soloExistente = QStringLiteral(" Esta estación de lectura de relojes solo agrega una empresa que ya existe; una "
+                                                 "empresa nueva se crea en una estación de trabajo.");
+    clsIni menu;
+    menu.ReadFile(menuPath);
+    const int listadas = menu.Count();
+    nConnection admin;
+    if (pg) {
+        ASSERT_TRUE(admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d2.usuario, d2.clave));
+    }
+    const int bases = pg ? basesPropias(admin) : 0;
+    QString error;
+    Empresas::Datos x = d2;
+    EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error));
+    if (pg) {
+        EXPECT_EQ(error, QStringLiteral("La base de datos ") + d2.baseDatos + QStringLiteral(" no existe en el servidor ") + host
+                             + QLatin1Char('.') + soloExistente);
+        EXPECT_EQ(basesPropias(admin), bases);
+        ASSERT_GE(admin.execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(d2.baseDatos)), 0);
+        creada2 = true;
+        x = d2;
+        error.clear();
+        EXPECT_FALSE(Empresas::AgregarEmpresa(menu, x, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error));
+        EXPECT_EQ(error, QStringLiteral("La base de datos ") + d2.baseDatos + QStringLiteral(" del servidor está vacía: no tiene empresa.")
+                             + soloExistente);
+        nConnection vacia;
+        ASSERT_TRUE(vacia.openPostgres(host, port.toInt(), d2.baseDatos, d2.usuario, d2.clave));
+        EXPECT_EQ(vacia.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()")).toInt(), 0);
+    } else {
+        EXPECT_EQ(error, QStringLiteral("El archivo ") + d2.baseDatos + QStringLiteral(" no existe.") + soloExistente);
+        EXPECT_FALSE(QFileInfo::exists(d2.baseDatos));
+    }
+    menu.ReadFile(menuPath);
+    EXPECT_EQ(menu.Count(), listadas);
+}
+
 // The clock-reading station's list adds its company as a workstation's does: "Nueva", the
 // company's file or server, "Aceptar", then Enter on the list opens the clock console with nobody
 // signed in.
@@ -1108,6 +1181,7 @@ TEST_P(FrameTest, TheClockReadingStationAddsItsCompanyInItsOwnList)
     main = std::make_unique<MDIMain>();
     boxes->clear();
     QStringList botones, listadas;
+    bool adminVisible = true;
     Guion guion({
         {QStringLiteral("LOG_LOGIN"),
          [&](QDialog* w) {
@@ -1131,6 +1205,7 @@ TEST_P(FrameTest, TheClockReadingStationAddsItsCompanyInItsOwnList)
              } else {
                  QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtArchivo")), d.baseDatos);
              }
+             adminVisible = w->findChild<QLineEdit*>(QStringLiteral("txtAdminClave"))->isVisibleTo(w);
              kvtest::foto(pg ? QStringLiteral("estacion-nueva-empresa-pg") : QStringLiteral("estacion-nueva-empresa"), w);
              QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
          }},
@@ -1149,6 +1224,7 @@ TEST_P(FrameTest, TheClockReadingStationAddsItsCompanyInItsOwnList)
     MDIMain::setInteractivo(false);
     EXPECT_EQ(guion.pendientes(), 0);
     EXPECT_EQ(botones, (QStringList{QStringLiteral("Entrar"), QStringLiteral("Nueva"), QStringLiteral("Salir")}));
+    EXPECT_FALSE(adminVisible) << "the station makes no company: it asks for no administrator";
     EXPECT_EQ(listadas, QStringList{QStringLiteral("Planta Relojes")});
     EXPECT_TRUE(boxes->prompts().contains(QStringLiteral("La empresa Planta Relojes ya existía y se agregó a la lista de este equipo.")))
         << boxes->prompts().join(QLatin1Char('|')).toStdString();

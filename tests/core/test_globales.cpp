@@ -298,6 +298,49 @@ TEST(ArchivosPrivados, TheDataFolderTheProgramMakesIsForItsUserAlone)
     EXPECT_EQ(int(st.st_mode & 07777), 02770);
 }
 
+// A data folder an earlier version left open (0755, its companies 0644) is closed at the program's
+// first look at it; one shared with a group on purpose is left as it is, and so is a file outside
+// it that a link in it reaches.
+TEST(ArchivosPrivados, ADataFolderLeftOpenIsClosed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray antes = qgetenv("KRONVALE_HOME");
+    const auto vuelve = qScopeGuard([&] { qputenv("KRONVALE_HOME", antes); });
+    const QString ajeno = dir.filePath(QStringLiteral("ajeno.txt"));
+    QFile(ajeno).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(ajeno).constData(), 0644), 0);
+    const struct {
+        mode_t carpeta, archivos, carpetaDespues, archivosDespues;
+    } casos[] = {
+        {0755, 0644, 0700, 0600}, {0750, 0640, 0700, 0600}, {0711, 0604, 0700, 0600},
+        {02770, 0660, 02770, 0660}, {0700, 0600, 0700, 0600},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        const QString casa = dir.filePath(QStringLiteral("casa%1/Kronvale").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(casa));
+        for (const char* nombre : {"Empresa.db", "Empresa.db-wal", "Empresa.db-shm", "error.log"}) {
+            const QString a = casa + QLatin1Char('/') + QLatin1String(nombre);
+            QFile(a).open(QIODevice::WriteOnly);
+            ASSERT_EQ(::chmod(QFile::encodeName(a).constData(), c.archivos), 0);
+        }
+        ASSERT_TRUE(QFile::link(ajeno, casa + QStringLiteral("/enlace.txt")));
+        ASSERT_EQ(::chmod(QFile::encodeName(casa).constData(), c.carpeta), 0);
+        qputenv("KRONVALE_HOME", QFile::encodeName(casa));
+        EXPECT_EQ(kv::dataFolder(), casa);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(casa).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.carpetaDespues) << std::oct << c.carpeta;
+        for (const char* nombre : {"Empresa.db", "Empresa.db-wal", "Empresa.db-shm", "error.log"}) {
+            ASSERT_EQ(::stat(QFile::encodeName(casa + QLatin1Char('/') + QLatin1String(nombre)).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.archivosDespues) << std::oct << c.carpeta << " " << nombre;
+        }
+        ASSERT_EQ(::stat(QFile::encodeName(ajeno).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0644)) << std::oct << c.carpeta;
+    }
+}
+
 // A shared file (a company's SQLite file) is made with the sharing its folder grants and no
 // more, whatever the umask; one that exists is not touched.
 TEST(ArchivosPrivados, ASharedFileFollowsItsFolder)
@@ -310,7 +353,9 @@ TEST(ArchivosPrivados, ASharedFileFollowsItsFolder)
         mode_t carpeta;
         int archivo;
     } casos[] = {
-        {0700, 0600}, {0755, 0600}, {0750, 0600}, {0730, 0660}, {02770, 0660}, {02775, 0660}, {0777, 0666}, {01777, 0660},
+        {0700, 0600}, {0755, 0600}, {0750, 0600}, {0730, 0660}, {02770, 0660}, {02775, 0660}, {0777, 0666}, {01770, 0660},
+        // everyone may make files there, each user keeping his own: nobody shares them
+        {01777, 0600},
     };
     for (const auto& c : casos) {
         const QString carpeta = dir.filePath(QString::number(c.carpeta, 8));

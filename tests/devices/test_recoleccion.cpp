@@ -4,6 +4,10 @@
 #include "core/Sql.h"
 #include "devices/cConsolaRelojes.h"
 
+#include <QDir>
+#include <QScopeGuard>
+#include <sys/stat.h>
+
 using namespace kvtest;
 using namespace kv::devices;
 
@@ -47,6 +51,48 @@ TEST_P(Recoleccion, NoBackupFileSettingRefusesBeforeAnyClock)
     EXPECT_TRUE(boxes().prompts().first().startsWith(QStringLiteral("No es posible recolectar los registros de los relojes")));
     EXPECT_EQ(zk->connects, 0);
     EXPECT_EQ(zk->log.size(), 1);
+}
+
+// Every station of the company appends to the punch copy: made in a folder shared with a group,
+// the group may write it; one a user made shareable keeps its mode when another appends to it;
+// elsewhere it is the user's alone, whatever the umask.
+TEST_P(Recoleccion, ThePunchCopyIsSharedAsItsFolderIs)
+{
+    auto zk = SimClockNet::add(QStringLiteral("10.1.0.1"));
+    reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.1.0.1"), true));
+    consola.CargarRelojes();
+    const mode_t mascara = ::umask(022);
+    const auto vuelve = qScopeGuard([&] { ::umask(mascara); });
+    const struct {
+        const char* caso;
+        mode_t carpeta;
+        int existente; // 0: none
+        int modo;
+    } casos[] = {
+        {"carpeta propia", 0755, 0, 0600},
+        {"carpeta del grupo", 02770, 0, 0660},
+        {"copia ya compartida", 02770, 0660, 0660},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        const QString carpeta = archivo(QStringLiteral("copia%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), c.carpeta), 0);
+        const QString copia = carpeta + QStringLiteral("/checadas.txt");
+        if (c.existente) {
+            QFile f(copia);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(copia).constData(), c.existente), 0);
+        }
+        ajuste(QStringLiteral("FILE_OUT"), copia);
+        zk->addPunch(101, momento(8, n));
+        EXPECT_TRUE(consola.RecolectaChecadas(true, 0, QDate())) << c.caso;
+        EXPECT_TRUE(leerArchivo(copia).startsWith(QStringLiteral("00000101050324080"))) << c.caso;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(copia).constData(), &st), 0) << c.caso;
+        EXPECT_EQ(int(st.st_mode & 07777), c.modo) << c.caso;
+    }
 }
 
 TEST_P(Recoleccion, EveryFamilyIsCollectedAndFailuresLoseNoPunch)

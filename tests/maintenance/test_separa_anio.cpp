@@ -12,10 +12,12 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pruebas_separa_anio {
@@ -153,7 +155,9 @@ TEST_P(SeparaAnioTest, ElAnioPasaAlHistoricoYLaSumaCuadra)
 
     const RegistroRespaldo antes = registroDe(cnn());
     boxes().clear();
+    const mode_t mascara = ::umask(022);
     r = SeparaAnio(cnn(), peticion(2024));
+    ::umask(mascara);
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString() << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Proceso concluido satisfactoriamente.")});
     if (GetParam() == Engine::Sqlite) { EXPECT_EQ(r.historico, nombreHistorico(cnn(), 2024)); }
@@ -161,6 +165,15 @@ TEST_P(SeparaAnioTest, ElAnioPasaAlHistoricoYLaSumaCuadra)
 
     auto h = abreHistorico(r.historico);
     ASSERT_TRUE(h);
+    if (GetParam() == Engine::Sqlite) {
+        // The historical file, and its journal files, are shared as their folder is: here not at all.
+        ASSERT_EQ(int(QFile::permissions(QFileInfo(cnn().databaseName()).absolutePath()) & 0x0077), 0);
+        for (const QString& fin : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(r.historico + fin).constData(), &st), 0) << fin.toStdString();
+            EXPECT_EQ(int(st.st_mode & 07777), 0600) << fin.toStdString();
+        }
+    }
     nConnection& c = cnn();
     const struct {
         const char* sql;

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace pruebas_traspaso {
 using namespace kv::maintenance;
@@ -108,11 +109,21 @@ TEST_P(TraspasoTest, CopiesTheCompanyToTheOtherEngineAndPointsTheMenuThere)
     OpcionesTraspaso o = opciones();
     o.bitacora = &bitacora;
     const DestinoTraspaso d = destino();
+    const mode_t mascara = ::umask(022);
     const ResultadoTraspaso r = Traspasa(cnn(), baseOrigen(), d, o);
+    ::umask(mascara);
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
 
     nConnection nueva;
     ASSERT_TRUE(GetParam() == Engine::Sqlite ? OpenSQL(m_servidor, m_baseNueva, nueva) : nueva.openSqlite(d.archivo, false, true));
+    if (GetParam() == Engine::Postgres) {
+        // The new file, and its journal files, are shared as their folder is: here not at all.
+        for (const QString& fin : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(d.archivo + fin).constData(), &st), 0) << fin.toStdString();
+            EXPECT_EQ(int(st.st_mode & 07777), 0600) << fin.toStdString();
+        }
+    }
     const Verificacion v = verifica(cnn(), nueva);
     EXPECT_TRUE(v.ok()) << v.diferentes().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(nueva.scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS]")).toInt(), 250);

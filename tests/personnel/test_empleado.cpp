@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace kv::personnel;
 using namespace kvtest;
@@ -425,6 +427,13 @@ TEST_P(EmpleadoDb, NewPhotoReplacesTheOneReadersShow)
     empleado5();
     QTemporaryDir fotos;
     RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
+    const mode_t mascara = ::umask(022);
+    const auto vuelve = qScopeGuard([&] { ::umask(mascara); });
+    ASSERT_EQ(::chmod(QFile::encodeName(fotos.path()).constData(), 0755), 0);
+    const auto modo = [](const QString& archivo) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(archivo).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
     QImage vieja(10, 10, QImage::Format_RGB32);
     vieja.fill(Qt::red);
     ASSERT_TRUE(vieja.save(fotos.path() + QStringLiteral("/5.jpg"), "JPG"));
@@ -440,6 +449,8 @@ TEST_P(EmpleadoDb, NewPhotoReplacesTheOneReadersShow)
     ASSERT_EQ(emp.Grabar(e), ResultadoGrabar::Grabado);
     EXPECT_FALSE(e.fotoNueva);
     EXPECT_EQ(QDir(fotos.path()).entryList(QDir::Files), QStringList{QStringLiteral("5.jpg")});
+    // The employee's face: shared as its folder is (here with nobody), whatever the old file's mode.
+    EXPECT_EQ(modo(fotos.path() + QStringLiteral("/5.jpg")), 0600);
     ASSERT_TRUE(emp.Leer(5, v));
     const QImage leida(v.rutaFoto);
     EXPECT_EQ(leida.size(), QSize(32, 24));
@@ -451,8 +462,11 @@ TEST_P(EmpleadoDb, NewPhotoReplacesTheOneReadersShow)
     e = EmpleadoEdicion::desde(v);
     e.foto = leida;
     e.fotoNueva = true;
+    // A folder shared with a group on purpose: the group's stations show it too.
+    ASSERT_EQ(::chmod(QFile::encodeName(fotos.path()).constData(), 02770), 0);
     ASSERT_EQ(emp.Grabar(e), ResultadoGrabar::Grabado);
     EXPECT_FALSE(QImage(fotos.path() + QStringLiteral("/6.JPG")).isNull());
+    EXPECT_EQ(modo(fotos.path() + QStringLiteral("/6.JPG")), 0660);
     EXPECT_TRUE(boxes().prompts().isEmpty());
 
     // No folder: the message, and the flag is cleared.
