@@ -75,9 +75,10 @@ private:
     ResultadoRecupera cancela(const QString& mensaje = QString())
     {
         if (!m_c.isOpen() && !m_archivo.isEmpty()) reabre();
-        if (!mensaje.isEmpty()) MsgBox(mensaje, vbExclamation, kTituloRecuperacion);
         agrega(QStringLiteral("Cancelado"));
-        MsgBox(QStringLiteral("RECUPERACIÓN CANCELADA."), vbExclamation, kTituloRecuperacion);
+        // One box: why, when there is a why, and that nothing was restored.
+        const QString cancelada = QStringLiteral("RECUPERACIÓN CANCELADA.");
+        MsgBox(mensaje.isEmpty() ? cancelada : mensaje + QStringLiteral("\n\n") + cancelada, vbExclamation, kTituloRecuperacion);
         m_r.cancelado = true;
         m_r.mensaje = mensaje;
         return m_r;
@@ -329,6 +330,13 @@ ResultadoRecupera Recuperador::corre()
                            .arg(qMax(m_registro.programa, m_registro.version), 0, 'f', 3)
                            .arg(Insta::VersionPrograma, 0, 'f', 3));
     if (pg && m_conRegistro) {
+        // An archive of a newer server holds what an older one cannot read.
+        if (const int este = versionMayorPg(m_c); m_registro.servidor > este && este > 0)
+            return cancela(QStringLiteral("El respaldo se hizo en un servidor de PostgreSQL de la versión %1 y este servidor es de la "
+                                          "versión %2: un servidor sólo recupera respaldos de su versión o de una anterior. Recupérelo "
+                                          "en un servidor de la versión %1 o más reciente.")
+                               .arg(m_registro.servidor)
+                               .arg(este));
         if (const QString no = esquemaAjeno(m_registro.esquema); !no.isEmpty()) return cancela(no);
     }
     const QString suya = enc.empresa().trimmed().toUpper(), nuestra = m_p.empresa.trimmed().toUpper();
@@ -352,17 +360,21 @@ ResultadoRecupera Recuperador::corre()
     agrega(QStringLiteral("Copiando..."));
     if (!paso(QStringLiteral("union"))) return cancela(m_error);
     EncabezadoRespaldo primero;
-    if (!UneVolumenes(m_p.respaldo, unido, primero, m_c.provider(), [this](int pc) {
-            if (m_p.valor) m_p.valor(QStringLiteral("%1%").arg(pc));
-        }))
-        return cancela();
+    QString motivo;
+    if (!UneVolumenes(
+            m_p.respaldo, unido, primero, m_c.provider(),
+            [this](int pc) {
+                if (m_p.valor) m_p.valor(QStringLiteral("%1%").arg(pc));
+            },
+            &motivo))
+        return cancela(motivo);
     if (!(pg ? restauraPostgres(unido) : restauraSqlite(unido))) return cancela(m_error);
     // The restore is in place: its files go and then its mark, so that the update it may ask for
     // runs as an operation of its own and a sign-in finds nothing of it.
     m_enCurso.termina();
 
+    // The time is the window's label alone: the log does not tell it a second time.
     m_r.transcurrido = m_reloj.elapsed();
-    agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(m_r.transcurrido)).toString(QStringLiteral("hh:mm:ss")));
     if (m_p.tiempo) m_p.tiempo(m_r.transcurrido);
     m_r.ok = true;
     MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRecuperacion);

@@ -365,6 +365,11 @@ ResultadoRespaldo Respaldador::corre()
 }
 } // namespace
 
+int versionMayorPg(nConnection& c)
+{
+    return c.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt() / 10000;
+}
+
 ServidorPg servidorDe(nConnection& c, const QString& clave)
 {
     ServidorPg s;
@@ -375,7 +380,7 @@ ServidorPg servidorDe(nConnection& c, const QString& clave)
     s.usuario = db.userName();
     s.clave = clave;
     s.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
-    s.version = c.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt() / 10000;
+    s.version = versionMayorPg(c);
     ClientePg elegido;
     if (eligeClientePg(clientesPgInstalados(), s.version, elegido, s.sinCliente)) s.clientes = elegido.carpeta;
     return s;
@@ -507,6 +512,7 @@ QString RegistroRespaldo::texto() const
     l << (conHuella ? QStringLiteral("KVREG 2") : QStringLiteral("KVREG 1")) << QStringLiteral("PROGRAMA %1").arg(programa, 0, 'f', 3)
       << QStringLiteral("VERSION %1").arg(version, 0, 'f', 3) << QStringLiteral("MOTOR %1").arg(motor)
       << QStringLiteral("ESQUEMA ") + esquema;
+    if (servidor > 0) l << QStringLiteral("SERVIDOR %1").arg(servidor);
     if (conHuella) l << QStringLiteral("DATOS %1 %2").arg(huella).arg(bytes);
     for (const TablaVerificada& t : tablas) l << QStringLiteral("T %1\t%2\t%3").arg(t.tabla).arg(t.a.filas).arg(t.a.suma);
     return l.join(QLatin1Char('\n'));
@@ -523,6 +529,7 @@ bool RegistroRespaldo::lee(const QString& texto, RegistroRespaldo& r)
         else if (linea.startsWith(QLatin1String("VERSION "))) r.version = valor.toDouble();
         else if (linea.startsWith(QLatin1String("MOTOR "))) r.motor = valor.toInt();
         else if (linea.startsWith(QLatin1String("ESQUEMA "))) r.esquema = valor;
+        else if (linea.startsWith(QLatin1String("SERVIDOR "))) r.servidor = valor.toInt();
         else if (linea.startsWith(QLatin1String("DATOS "))) {
             bool ok = false;
             r.huella = linea.section(QLatin1Char(' '), 1, 1);
@@ -548,7 +555,10 @@ RegistroRespaldo registroDe(nConnection& c, TablasDelRegistro tablas)
     r.programa = Insta::VersionPrograma;
     r.version = c.scalar(QStringLiteral("SELECT VERSION FROM [INSTALACION DE EMPRESA]")).toDouble();
     r.motor = c.provider();
-    if (c.provider() == nProviderPostgres) r.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    if (c.provider() == nProviderPostgres) {
+        r.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+        r.servidor = versionMayorPg(c);
+    }
     if (tablas == TablasDelRegistro::Ninguna) return r;
     for (const QString& t : tablasDe(c)) {
         if (esTablaDeBloqueos(t)) continue;

@@ -247,7 +247,8 @@ TEST_P(RespaldoTest, UnPasoFallidoDejaLaEmpresaComoEstaba)
         ASSERT_TRUE(cnn().isOpen()) << p.paso;
         if (!p.recuperada) {
             EXPECT_TRUE(difiere(cambiada).isEmpty()) << p.paso;
-            EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("RECUPERACIÓN CANCELADA."))) << p.paso;
+            ASSERT_EQ(boxes().prompts().size(), 1) << p.paso;
+            EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("RECUPERACIÓN CANCELADA."))) << p.paso;
         } else {
             EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 20);
         }
@@ -317,7 +318,8 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), otroMotor, 0, deOtroMotor, fijo).completo);
     const QString noEsRespaldo = m_dir.filePath(QStringLiteral("NO ES RESPALDO.gz"));
     ASSERT_TRUE(QFile::copy(texto, noEsRespaldo));
-    const QString cancelada = QStringLiteral("RECUPERACIÓN CANCELADA.");
+    // One refusal, one box: its cause, then that nothing was restored.
+    const auto cancelada = [](const QString& porQue) { return porQue + QStringLiteral("\n\nRECUPERACIÓN CANCELADA."); };
 
     // What the backup is for is read before "¿ESTÁ USTED SEGURO?": a refused one is never asked
     // about (the question's default answer, Cancel, would hide the refusal).
@@ -331,26 +333,22 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
         {bueno.destino, kEmpresa, 1, {},
          {QStringLiteral("Existen otros usuarios conectados a la base de datos.\nNo puede continuar con la operación.")}},
         {nuevo, kEmpresa, 0, {},
-         {QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."),
-          QStringLiteral("RECUPERACIÓN CANCELADA.")}},
+         {cancelada(QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."))}},
         {bueno.destino, QStringLiteral("Otra empresa"), 0, {kv::vbCancel},
          {QStringLiteral("Se desea recuperar un respaldo de la empresa 'Peña Hermanos' el cual es diferente a la empresa actualmente "
                          "instalada Otra empresa.\n\nLa recuperación reemplaza toda la información de la empresa: tomará el nombre "
                          "'Peña Hermanos' que tiene el respaldo, y sólo se podrá entrar con los usuarios y las claves del respaldo; los "
                          "usuarios y las claves de Otra empresa dejarán de servir.\n\n¿ESTÁ USTED SEGURO?")}},
         {basura, kEmpresa, 0, {},
-         {GetParam() == Engine::Sqlite ? QStringLiteral("El respaldo no contiene una base de datos SQLite.")
-                                       : QStringLiteral("El respaldo no contiene un archivo de pg_dump."),
-          QStringLiteral("RECUPERACIÓN CANCELADA.")}},
+         {cancelada(GetParam() == Engine::Sqlite ? QStringLiteral("El respaldo no contiene una base de datos SQLite.")
+                                                 : QStringLiteral("El respaldo no contiene un archivo de pg_dump."))}},
         {m_dir.filePath(QStringLiteral("NO EXISTE.gz")), kEmpresa, 0, {}, {QStringLiteral("No existe respaldo.")}},
         {otroMotor, kEmpresa, 0, {},
-         {GetParam() == Engine::Sqlite ? QStringLiteral("Este respaldo pertenece a una base de datos PostgreSQL.")
-                                       : QStringLiteral("Este respaldo pertenece a una base de datos SQLite."),
-          cancelada}},
+         {cancelada(GetParam() == Engine::Sqlite ? QStringLiteral("Este respaldo pertenece a una base de datos PostgreSQL.")
+                                                 : QStringLiteral("Este respaldo pertenece a una base de datos SQLite."))}},
         {nuevo, QStringLiteral("Otra empresa"), 0, {},
-         {QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."),
-          cancelada}},
-        {noEsRespaldo, QStringLiteral("Otra empresa"), 0, {}, {QStringLiteral("No es un archivo de respaldos válido."), cancelada}},
+         {cancelada(QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."))}},
+        {noEsRespaldo, QStringLiteral("Otra empresa"), 0, {}, {cancelada(QStringLiteral("No es un archivo de respaldos válido."))}},
     };
     for (const auto& c : casos) {
         boxes().clear();
@@ -364,6 +362,33 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
         EXPECT_TRUE(difiere(cambiada).isEmpty());
         EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
     }
+    // An archive of a newer server than this one: refused before any question, naming both.
+    if (GetParam() == Engine::Postgres) {
+        const int este = versionMayorPg(cnn());
+        const QByteArray suya = QStringLiteral("SERVIDOR %1").arg(este).toLatin1(), mas = QStringLiteral("SERVIDOR %1").arg(este + 3).toLatin1();
+        const qsizetype en = bytes.indexOf(suya);
+        ASSERT_GT(en, 0) << "the backup records its server";
+        const QString deOtroServidor = m_dir.filePath(QStringLiteral("SERVIDOR NUEVO.gz"));
+        {
+            QByteArray n = bytes;
+            n.replace(en, suya.size(), mas);
+            QFile f(deOtroServidor);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(n);
+        }
+        boxes().clear();
+        PeticionRecupera p = recupera(deOtroServidor);
+        p.empresa = QStringLiteral("Otra empresa");
+        EXPECT_FALSE(RealizaRecuperacion(cnn(), p).ok);
+        EXPECT_EQ(boxes().prompts(),
+                  QStringList{cancelada(QStringLiteral("El respaldo se hizo en un servidor de PostgreSQL de la versión %1 y este servidor es "
+                                                       "de la versión %2: un servidor sólo recupera respaldos de su versión o de una "
+                                                       "anterior. Recupérelo en un servidor de la versión %1 o más reciente.")
+                                            .arg(este + 3)
+                                            .arg(este))});
+        EXPECT_TRUE(difiere(cambiada).isEmpty());
+        EXPECT_TRUE(temporales().isEmpty());
+    }
     // On the server the archive restores into its own schema: one that another company holds is
     // never touched.
     // Refused before any question as well, when the other company's name differs.
@@ -376,8 +401,9 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
             p.empresa = empresa;
             const ResultadoRecupera r = RealizaRecuperacion(otra.cnn(), p);
             EXPECT_FALSE(r.ok);
-            ASSERT_EQ(boxes().prompts().size(), 2) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor."))) << boxes().prompts().first().toStdString();
+            ASSERT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor.\n\nRECUPERACIÓN CANCELADA.")))
+                << boxes().prompts().first().toStdString();
             EXPECT_TRUE(difiere(cambiada).isEmpty());
             EXPECT_EQ(otra.cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
         }
@@ -415,8 +441,8 @@ TEST_P(RespaldoTest, DatosQueNoSonLosRespaldadosNoSeRecuperan)
     ASSERT_TRUE(CopiaRespaldo(datosDeB, mezcla, 0, deA, fijo).completo);
     boxes().clear();
     EXPECT_FALSE(RealizaRecuperacion(cnn(), recupera(mezcla)).ok);
-    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El respaldo está dañado: sus datos no son los que se respaldaron."),
-                                              QStringLiteral("RECUPERACIÓN CANCELADA.")}));
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El respaldo está dañado: sus datos no son los que se respaldaron.\n\n"
+                                                             "RECUPERACIÓN CANCELADA.")}));
     EXPECT_TRUE(difiere(vacia).isEmpty());
     EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
     // The same data under their own header restore.
