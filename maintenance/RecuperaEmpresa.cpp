@@ -6,6 +6,7 @@
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/tBitacora.h"
 #include "core/tUsuarios.h"
 #include "maintenance/MotorBases.h"
@@ -101,6 +102,7 @@ private:
     bool m_conRegistro = false;
     bool m_datosVerificados = false; // the unpacked data are the ones the record describes
     QString m_archivo;
+    QString m_origen; // the backup, as a later start names it: its file and when it was made
     QString m_error;
     RelojDeTrabajo m_reloj;
 };
@@ -178,7 +180,17 @@ bool Recuperador::restauraSqlite(const QString& unido)
     m_enCurso.borraTrabajo({nuevo});
     m_c.close();
     QString error;
-    const bool cambiado = CambiaArchivoSqlite(m_archivo, nuevo, error, m_p.antesDe);
+    // Once the swap begins, a note beside the company tells a later start which backup it takes;
+    // it goes with the old file.
+    const QString nota = m_archivo + QLatin1String(kFinOrigen);
+    const bool cambiado = CambiaArchivoSqlite(m_archivo, nuevo, error, [&](const QString& p) {
+        if (p == QLatin1String("aparte")) {
+            QFile f(nota);
+            if (!abrePrivado(f) || f.write(m_origen.toUtf8()) < 0 || !f.flush()) return false;
+        }
+        return !m_p.antesDe || m_p.antesDe(p);
+    });
+    if (!QFileInfo::exists(m_archivo + QLatin1String(kFinAparte))) QFile::remove(nota);
     const bool abierta = reabre();
     if (!cambiado || !abierta) {
         m_error = abierta ? error : error + QStringLiteral(" No se pudo volver a abrir la base de datos.");
@@ -275,7 +287,11 @@ bool Recuperador::restauraPostgres(const QString& unido)
     // The working files go before the swap: whatever a stop leaves after it is the old schema alone.
     m_enCurso.borraTrabajo();
     if (!paso(QStringLiteral("aparte")) || !paso(QStringLiteral("cambio"))) return descarta();
-    bool cambiado = m_c.beginTrans();
+    // The restored schema names its backup until the old one is dropped, for a start after a stop.
+    bool cambiado = m_c.execute(QStringLiteral("COMMENT ON SCHEMA %1 IS %2")
+                                    .arg(identificadorPg(nuevo), Sql::quote(QLatin1String(kNotaOrigen) + m_origen)))
+                    >= 0;
+    cambiado = cambiado && m_c.beginTrans();
     cambiado = cambiado && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(actual) + QStringLiteral(" RENAME TO ") + identificadorPg(aparte)) >= 0
                && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(nuevo) + QStringLiteral(" RENAME TO ") + identificadorPg(actual)) >= 0;
     if (cambiado) cambiado = m_c.commitTrans();
@@ -288,6 +304,8 @@ bool Recuperador::restauraPostgres(const QString& unido)
         // The restore is in place; the old schema only takes room, and the next start drops it.
         MsgBox(QStringLiteral("La base de datos anterior quedó en el esquema %1; puede borrarlo.").arg(aparte), vbExclamation,
                kTituloRecuperacion);
+    } else {
+        m_c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(actual) + QStringLiteral(" IS NULL"));
     }
     return true;
 }
@@ -319,6 +337,12 @@ ResultadoRecupera Recuperador::corre()
         }
         if (!f.open(QIODevice::ReadOnly) || !leeEncabezado(f, enc) || (enc.etiqueta != "Paylorn" && enc.etiqueta != "KRONVAL"))
             return cancela(QStringLiteral("No es un archivo de respaldos válido."));
+    }
+    {
+        const QDateTime hecho = deFechaOle(enc.fecha);
+        m_origen = QStringLiteral("%1 (hecho el %2 a las %3)")
+                       .arg(QFileInfo(m_p.respaldo).fileName(), hecho.toString(QStringLiteral("dd/MM/yyyy")),
+                            hecho.toString(QStringLiteral("HH:mm")));
     }
     // What the backup is for is read before anything is asked: a backup of the other engine, of
     // a newer program, or of a schema another company holds on the server is refused at once.

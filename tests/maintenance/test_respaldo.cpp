@@ -253,10 +253,15 @@ TEST_P(RespaldoTest, UnPasoFallidoDejaLaEmpresaComoEstaba)
             EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 20);
         }
         const QStringList quedan = temporales();
-        // A failed removal of the old database leaves it, named, for the user to delete.
+        // A failed removal of the old database leaves it, named, for the user to delete, with the
+        // note of the backup the company took.
         if (QString(p.paso) == QLatin1String("borrado") && GetParam() == Engine::Sqlite) {
-            EXPECT_EQ(quedan, QStringList{QFileInfo(cnn().databaseName()).fileName() + QStringLiteral(".Respaldo")});
+            const QString db = QFileInfo(cnn().databaseName()).fileName();
+            QStringList ordenados = quedan;
+            ordenados.sort();
+            EXPECT_EQ(ordenados, QStringList({db + QStringLiteral(".Respaldo"), db + QStringLiteral(".kvorigen")}));
             QFile::remove(cnn().databaseName() + QStringLiteral(".Respaldo"));
+            QFile::remove(cnn().databaseName() + QStringLiteral(".kvorigen"));
         } else {
             EXPECT_TRUE(quedan.isEmpty()) << p.paso << quedan.join(QLatin1Char(',')).toStdString();
         }
