@@ -3,6 +3,7 @@
 #include "app/Arranque.h"
 #include "controls/ArchivoPrivado.h"
 #include "controls/nAdo.h"
+#include "core/Presencia.h"
 #include "core/Db.h"
 #include "core/DataFolder.h"
 #include "core/Globales.h"
@@ -320,6 +321,8 @@ bool Conectar(nAdo& ado, int intentos, int segundos, const Espera& esperar, QStr
     for (int i = 0; i < qMax(1, intentos); ++i) {
         if (ado.Connect(false) == 0) {
             kv::setCompanyConnection(&ado.connection());
+            // Other programs see this one holds the company file (a station signs nobody in).
+            if (ado.AdoCnProvider() == adoJet) kv::anunciaPresencia(ado.AdoJetDatabase(), kv::quienSoy());
             sobrantes << kv::maintenance::AsientaAlAbrir(ado.connection());
             kv::maintenance::AvisaSobrantes(sobrantes, kTituloEmpresas);
             error.clear();
@@ -335,6 +338,7 @@ void Desconectar(nAdo& ado)
 {
     if (kv::hasCompanyConnection() && &kv::cnn() == &ado.connection()) kv::setCompanyConnection(nullptr);
     ado.Disconnect();
+    kv::retiraPresencia();
     Insta::Limpiar();
 }
 

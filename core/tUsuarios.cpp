@@ -1,3 +1,4 @@
+#include "core/Presencia.h"
 #include "core/tUsuarios.h"
 
 #include "core/Db.h"
@@ -153,6 +154,7 @@ bool tUsuarios::USUARIO_OPEN(int userId)
                    {int(USER_ID), ComputerName, QDateTime::currentDateTime()}, QStringLiteral("USUARIO_OPEN")))
         return false;
     m_open = true;
+    kv::cambiaPresencia(kv::quienSoy(NOMBRE));
     ConfigEmpresa().Leer();
     if (g_recarga) g_recarga();
     return true;
@@ -164,6 +166,7 @@ void tUsuarios::USUARIO_CLOSE()
     if (m_open && c.isOpen()) {
         execRetry(c, QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ?"),
                   {int(USER_ID), ComputerName}, QStringLiteral("USUARIO_CLOSE"));
+        kv::cambiaPresencia(kv::quienSoy());
     }
     limpiar();
 }

@@ -5,6 +5,7 @@
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/Presencia.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tBitacora.h"
@@ -192,6 +193,9 @@ bool Recuperador::restauraSqlite(const QString& unido)
     });
     if (!QFileInfo::exists(m_archivo + QLatin1String(kFinAparte))) QFile::remove(nota);
     const bool abierta = reabre();
+    // The company as its users know it, never its file's path.
+    error.replace(QFileInfo(m_archivo).absoluteFilePath(), QStringLiteral("de la empresa ") + m_p.empresa.trimmed())
+        .replace(m_archivo, QStringLiteral("de la empresa ") + m_p.empresa.trimmed());
     if (!cambiado || !abierta) {
         m_error = abierta ? error : error + QStringLiteral(" No se pudo volver a abrir la base de datos.");
         return false;
@@ -319,6 +323,13 @@ ResultadoRecupera Recuperador::corre()
     }
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg) m_archivo = m_c.databaseName();
+    // A company file another program holds cannot be replaced: said before any work, naming them.
+    if (!pg) {
+        if (const QStringList otros = otrosPresentes(m_archivo); !otros.isEmpty())
+            return cancela(QStringLiteral("La empresa %1 está abierta en %2: %3. Ciérrela allí e intente de nuevo.")
+                               .arg(m_p.empresa.trimmed(), otros.size() == 1 ? QStringLiteral("otro programa") : QStringLiteral("otros programas"),
+                                    enumera(otros)));
+    }
     // What an earlier restore or repair left is settled before this one starts, unless another
     // operation is at work on the company. This run is marked alive.
     if (!m_enCurso.empieza([&](bool sola) {

@@ -6,6 +6,7 @@
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/Presencia.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
 #include "core/clsIni.h"
@@ -191,7 +192,7 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
         porque = (m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje) + repite + compactado;
         m_r.mensaje.clear();
     } else if (version < 0 || versionDeDatos(propia) != version) {
-        porque = QStringLiteral("Otro equipo escribió en la base de datos mientras se copiaba.") + repite
+        porque = QStringLiteral("La base de datos cambió mientras se copiaba.") + repite
                  + QStringLiteral("pida a los demás equipos que salgan del sistema y ") + compactado + conectados();
     } else {
         propia.close();
@@ -205,7 +206,7 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
             return false;
         }
         if (enUso)
-            porque = QStringLiteral("Otro equipo la tiene abierta.") + repite
+            porque = QStringLiteral("Otro programa la tiene abierta.") + repite
                      + QStringLiteral("cierre el sistema en todos los demás equipos y ") + compactado + conectados();
         else if (!cambiada)
             porque = falla.replace(QFileInfo(empresa).absoluteFilePath(), nombreEmpresa()).replace(empresa, nombreEmpresa()) + repite
@@ -222,15 +223,23 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
     return true;
 }
 
-// The users signed in on the company, as the sign-in rows name them; empty when there are none.
+// The other programs that have the company open, this one never among them: for a company file
+// every program that holds it (a clock-reading station too, which signs nobody in); for a server
+// company the other sessions. Empty when there are none.
 QString Respaldador::conectados()
 {
-    QList<ctl_Usuarios::Sesion> sesiones;
-    if (!ctl_Usuarios::Listar(m_c, Usuario().USER_ID, sesiones) || sesiones.isEmpty()) return QString();
-    QString t = QStringLiteral("\n\nUsuarios conectados:");
-    for (const auto& s : sesiones)
-        t += QStringLiteral("\n    %1 en la máquina %2").arg(s.nombre.trimmed(), s.equipo.trimmed());
-    return t;
+    QStringList quienes;
+    if (m_c.provider() == nProviderSqlite) {
+        quienes = otrosPresentes(m_c.databaseName());
+    } else {
+        QList<ctl_Usuarios::Sesion> sesiones;
+        if (ctl_Usuarios::Listar(m_c, Usuario().USER_ID, sesiones))
+            for (const auto& s : sesiones)
+                if (!(s.usuario == Usuario().USER_ID && s.equipo.trimmed() == Usuario().ComputerName.trimmed()))
+                    quienes << QStringLiteral("%1 en el equipo %2").arg(s.nombre.trimmed(), s.equipo.trimmed());
+    }
+    if (quienes.isEmpty()) return QString();
+    return QStringLiteral("\n\nTienen abierta la empresa:\n    ") + quienes.join(QStringLiteral("\n    "));
 }
 
 bool Respaldador::copiaPostgres(const QString& copia, QString& error)

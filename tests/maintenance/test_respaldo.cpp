@@ -7,6 +7,7 @@
 #include "core/Ajustes.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
+#include "core/Presencia.h"
 #include "core/uFiles.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/RecuperaEmpresa.h"
@@ -17,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -422,6 +424,58 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), kEmpleados * 20);
 }
 
+// A company file another program holds is refused before any work or question, naming the company
+// and each program (a station signs nobody in), never the file's path; a program that ended
+// without saying so is not named.
+TEST_P(RespaldoTest, RecuperacionDeUnaEmpresaAbiertaEnOtroPrograma)
+{
+    if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "a server company is restored beside the one in use";
+    const ResultadoRespaldo bueno = RealizaRespaldo(cnn(), peticion(QStringLiteral("bueno")));
+    ASSERT_TRUE(bueno.completo);
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+    const RegistroRespaldo cambiada = registroDe(cnn());
+    kv::anunciaPresencia(cnn().databaseName(), QStringLiteral("ADMINISTRADOR en el equipo EQUIPO-A"));
+    const auto sinPresencia = qScopeGuard([] { kv::retiraPresencia(); });
+    {
+        // What a program killed before it could remove its mark leaves.
+        QFile muerto(cnn().databaseName() + QStringLiteral(".kvequipos/EQUIPO-D-77-1"));
+        ASSERT_TRUE(muerto.open(QIODevice::WriteOnly));
+        muerto.write("ALGUIEN en el equipo EQUIPO-D");
+    }
+    auto estacion = std::make_unique<kv::Presencia>(cnn().databaseName(), QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C"));
+    const struct {
+        const char* caso;
+        QString empresa;
+        QStringList otros;
+    } casos[] = {
+        {"la misma empresa", kEmpresa, {QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C")}},
+        {"otra empresa, sin preguntar", QStringLiteral("Otra empresa"), {QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C")}},
+        {"dos programas", kEmpresa, {QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C"), QStringLiteral("CAPTURISTA en el equipo EQUIPO-B")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::unique_ptr<kv::Presencia> segunda;
+        if (c.otros.size() > 1) segunda = std::make_unique<kv::Presencia>(cnn().databaseName(), c.otros.at(1));
+        boxes().clear();
+        m_log.clear();
+        PeticionRecupera p = recupera(bueno.destino);
+        p.empresa = c.empresa;
+        EXPECT_FALSE(RealizaRecuperacion(cnn(), p).ok);
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La empresa %1 está abierta en %2: %3. Ciérrela allí e intente de nuevo."
+                                                                "\n\nRECUPERACIÓN CANCELADA.")
+                                                     .arg(c.empresa, c.otros.size() > 1 ? QStringLiteral("otros programas") : QStringLiteral("otro programa"),
+                                                          c.otros.size() > 1 ? c.otros.join(QStringLiteral(" y ")) : c.otros.first())});
+        EXPECT_TRUE(m_log.filter(QStringLiteral("Copiando")).isEmpty()) << m_log.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(difiere(cambiada).isEmpty());
+    }
+    // The station closes: the restore goes on; the mark the dead program left is gone.
+    estacion.reset();
+    boxes().clear();
+    EXPECT_TRUE(RealizaRecuperacion(cnn(), recupera(bueno.destino)).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), kEmpleados * 20);
+    EXPECT_FALSE(QFileInfo::exists(cnn().databaseName() + QStringLiteral(".kvequipos/EQUIPO-D-77-1")));
+}
+
 // Data that are not the ones the backup recorded (another backup's data under its header, as a
 // damaged backup would read) never replace the company: the check fails before anything is.
 TEST_P(RespaldoTest, DatosQueNoSonLosRespaldadosNoSeRecuperan)
@@ -566,14 +620,18 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
         bool propia;       // the write is this program's own connection's
         const char* porque;
     } casos[] = {
-        {"escritura propia", "compactacion", true, true, "Otro equipo escribió en la base de datos mientras se copiaba."},
-        {"entra otro equipo", "compactacion", true, false, "Otro equipo escribió en la base de datos mientras se copiaba."},
-        {"otro equipo la tiene abierta", "copia", false, false, "Otro equipo la tiene abierta."},
+        {"escritura propia", "compactacion", true, true, "La base de datos cambió mientras se copiaba."},
+        {"entra otro equipo", "compactacion", true, false, "La base de datos cambió mientras se copiaba."},
+        {"otro equipo la tiene abierta", "copia", false, false, "Otro programa la tiene abierta."},
     };
+    // This program is signed in on the company: the one making the backup is never named as another.
+    kv::anunciaPresencia(cnn().databaseName(), QStringLiteral("ADMINISTRADOR en el equipo EQUIPO-A"));
+    const auto sinPresencia = qScopeGuard([] { kv::retiraPresencia(); });
     for (const auto& c : casos) {
         boxes().clear();
         exec(QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE COMPUTER_ID = 'EQUIPO-C'"));
         std::unique_ptr<nConnection> otro;
+        std::unique_ptr<kv::Presencia> suya; // the other program's, as it tells the others who it is
         // A server backup has no compaction step: the station comes in after the copy.
         const QString cuando = sqlite || qstrcmp(c.paso, "compactacion") != 0 ? QString::fromLatin1(c.paso) : QStringLiteral("compresion");
         bool entro = false;
@@ -589,6 +647,9 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
             otro = db().openAnother();
             EXPECT_TRUE(otro) << c.caso;
             if (!otro) return false;
+            if (sqlite)
+                suya = std::make_unique<kv::Presencia>(cnn().databaseName(), c.escribe ? QStringLiteral("CAPTURISTA en el equipo EQUIPO-C")
+                                                                                       : QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C"));
             if (c.escribe)
                 EXPECT_EQ(otro->execute(QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (2, 'EQUIPO-C', ?, '')"),
                                         {QDateTime::currentDateTime()}),
@@ -600,6 +661,7 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
         };
         const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
         otro.reset();
+        suya.reset();
         EXPECT_TRUE(entro) << c.caso;
         const QString cajas = boxes().prompts().join(QLatin1Char('|'));
         EXPECT_TRUE(r.completo) << c.caso << " " << cajas.toStdString();
@@ -618,10 +680,14 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
             EXPECT_TRUE(r.sinCompactar.contains(QString::fromUtf8(c.porque))) << c.caso << " " << r.sinCompactar.toStdString();
             kvtest::fotoCaja(QStringLiteral("sin_compactar_") + QString::fromLatin1(c.caso).replace(QLatin1Char(' '), QLatin1Char('_')), aviso,
                              kv::vbExclamation, QStringLiteral("Respaldo de información"));
-            // Every station signed in is named, with its machine.
+            // Every other program that holds the company is named, a station that signs nobody in
+            // too; this one never.
+            EXPECT_FALSE(aviso.contains(QStringLiteral("ADMINISTRADOR"))) << c.caso << " " << aviso.toStdString();
             if (!c.propia) {
-                EXPECT_TRUE(aviso.contains(QStringLiteral("en la máquina EQUIPO-B"))) << c.caso << " " << aviso.toStdString();
-                EXPECT_EQ(aviso.contains(QStringLiteral("en la máquina EQUIPO-C")), c.escribe) << c.caso << " " << aviso.toStdString();
+                EXPECT_TRUE(aviso.endsWith(QStringLiteral("Tienen abierta la empresa:\n    ")
+                                           + (c.escribe ? QStringLiteral("CAPTURISTA en el equipo EQUIPO-C")
+                                                        : QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C"))))
+                    << c.caso << " " << aviso.toStdString();
             }
         } else {
             EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso concluido satisfactoriamente.")) << c.caso;
