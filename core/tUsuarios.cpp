@@ -1,4 +1,5 @@
 #include "core/Presencia.h"
+#include "core/SqlEjecuta.h"
 #include "core/tUsuarios.h"
 
 #include "core/Db.h"
@@ -25,19 +26,13 @@ std::function<void()> g_recarga;
 bool openRetry(nConnection& c, const QString& sql, const QVariantList& params, nRecordset& rs,
                const QString& routine, bool show = true)
 {
-    for (;;) {
-        rs = params.isEmpty() ? c.open(sql) : c.open(sql, params);
-        if (rs.ok()) return true;
-        if (ManejaError(kModUsuarios, routine, sql, show) != kv::vbRetry) return false;
-    }
+    rs = kv::sql::abrir(c, sql, params, kv::sql::Donde(kModUsuarios, routine, QString(), show));
+    return rs.ok();
 }
 
 bool execRetry(nConnection& c, const QString& sql, const QVariantList& params, const QString& routine)
 {
-    for (;;) {
-        if (c.execute(sql, params) >= 0) return true;
-        if (ManejaError(kModUsuarios, routine, sql, true) != kv::vbRetry) return false;
-    }
+    return kv::sql::ejecutar(c, sql, params, kv::sql::Donde(kModUsuarios, routine)) >= 0;
 }
 
 bool validTipo(int tipo)

@@ -275,7 +275,8 @@ ResultadoRespaldo Respaldador::corre()
 {
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg && m_c.provider() != nProviderSqlite) return cancela(QStringLiteral("Proveedor no soportado."));
-    RutinasAsistencia::RegisterPut(QStringLiteral("RSETUP0"), uFiles::GetPath(m_p.destino.trimmed()));
+    // The folder proposed next time; a backup whose setting was not saved says so at its end.
+    const bool carpetaGuardada = RutinasAsistencia::RegisterPut(QStringLiteral("RSETUP0"), uFiles::GetPath(m_p.destino.trimmed()));
 
     const QString destino = destinoRespaldo(m_p.destino);
     m_r.destino = destino;
@@ -365,6 +366,10 @@ ResultadoRespaldo Respaldador::corre()
                    vbExclamation, kTituloRespaldo);
             MsgBox(QStringLiteral("Proceso concluido: el respaldo quedó completo, sin compactar la base de datos."), vbInformation,
                    kTituloRespaldo);
+        } else if (!carpetaGuardada) {
+            MsgBox(QStringLiteral("Proceso concluido: el respaldo quedó completo, pero no se guardó su carpeta como la propuesta para "
+                                  "el próximo respaldo."),
+                   vbInformation, kTituloRespaldo);
         } else {
             MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRespaldo);
         }

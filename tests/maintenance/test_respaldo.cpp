@@ -5,6 +5,7 @@
 #include "controls/nAdo.h"
 #include "maintenance/test_respaldo_esquema.h"
 #include "core/Ajustes.h"
+#include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/Presencia.h"
@@ -474,6 +475,37 @@ TEST_P(RespaldoTest, RecuperacionDeUnaEmpresaAbiertaEnOtroPrograma)
     EXPECT_TRUE(RealizaRecuperacion(cnn(), recupera(bueno.destino)).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), kEmpleados * 20);
     EXPECT_FALSE(QFileInfo::exists(cnn().databaseName() + QStringLiteral(".kvequipos/EQUIPO-D-77-1")));
+}
+
+// The backup's folder setting cannot be written while another connection holds the company: the
+// box says why, and the backup, whole, does not end as if all had gone well.
+TEST_P(RespaldoTest, UnAjusteNoGuardadoNoTerminaSatisfactoriamente)
+{
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    Globales::setRetryPause(0);
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    if (sqlite) {
+        ASSERT_GE(otra->execute(QStringLiteral("BEGIN EXCLUSIVE")), 0);
+        exec(QStringLiteral("PRAGMA busy_timeout=20"));
+    } else {
+        exec(QStringLiteral("SET lock_timeout = '50ms'"));
+        ASSERT_TRUE(otra->beginTrans());
+        ASSERT_GE(otra->execute(QStringLiteral("LOCK TABLE registro IN EXCLUSIVE MODE")), 0);
+    }
+    boxes().queue(kv::vbCancel);
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), peticion(QStringLiteral("ocupada")));
+    if (sqlite) otra->execute(QStringLiteral("ROLLBACK"));
+    else otra->rollbackTrans();
+    EXPECT_TRUE(r.completo);
+    ASSERT_GE(boxes().prompts().size(), 2) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes().prompts().first().contains(QStringLiteral("Rutina: RegisterPut\n\n"))
+                && boxes().prompts().first().contains(QStringLiteral("La base de datos está ocupada por otro usuario.")))
+        << boxes().prompts().first().toStdString();
+    EXPECT_FALSE(boxes().prompts().contains(QStringLiteral("Proceso concluido satisfactoriamente.")));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso concluido: el respaldo quedó completo, pero no se guardó su carpeta como la "
+                                                          "propuesta para el próximo respaldo.")))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 // Data that are not the ones the backup recorded (another backup's data under its header, as a
