@@ -3,9 +3,13 @@
 #include "app/Empresas.h"
 #include "common/TestDb.h"
 #include "controls/nAdo.h"
+#include "core/ModoInicio.h"
 #include "core/clsIni.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -196,4 +200,34 @@ TEST(Empresas, StartSettlesWhatAKilledSwapLeftAndOpens)
     EXPECT_FALSE(QFile::exists(base + QStringLiteral(".Respaldo")));
     EXPECT_FALSE(QFile::exists(base + QStringLiteral(".Recupera")));
     Empresas::Desconectar(ado);
+}
+
+// A clock-reading station signs nobody in: opening the company still tells other programs that it
+// holds it and what it is; closing it takes that back.
+TEST(Empresas, AStationThatOpensACompanyFileSaysSoBesideIt)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("empresa.db"));
+    {
+        nConnection c;
+        ASSERT_TRUE(c.openSqlite(base));
+        ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [INSTALACION DE EMPRESA] (CIANOM TEXT)")), 0);
+    }
+    kv::setModoInicio(kv::ModoInicio::LeerRelojes);
+    const auto normal = qScopeGuard([] { kv::setModoInicio(kv::ModoInicio::Normal); });
+    kvtest::MsgBoxRecorder cajas;
+    nAdo ado;
+    ado.setDisplayErrors(false);
+    ado.setAdoCnProvider(adoJet);
+    ado.setAdoJetDatabase(base);
+    QString error;
+    ASSERT_TRUE(Empresas::Conectar(ado, 1, 0, {}, error)) << error.toStdString();
+    const QDir carpeta(base + QStringLiteral(".kvequipos"));
+    const QStringList marcas = carpeta.entryList(QDir::Files);
+    ASSERT_EQ(marcas.size(), 1);
+    QFile marca(carpeta.filePath(marcas.first()));
+    ASSERT_TRUE(marca.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(marca.readAll()), QStringLiteral("la estación de lectura de relojes del equipo ") + QSysInfo::machineHostName());
+    Empresas::Desconectar(ado);
+    EXPECT_FALSE(carpeta.exists());
 }
