@@ -1,14 +1,14 @@
-#include "core/Presencia.h"
-#include "core/SqlEjecuta.h"
 #include "core/tUsuarios.h"
 
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/Presencia.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
 #include "core/Secrets.h"
+#include "core/SqlEjecuta.h"
 #include "core/tConfigEmpresa.h"
 #include "core/Sql.h"
 

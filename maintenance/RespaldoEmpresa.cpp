@@ -15,7 +15,6 @@
 #include "core/tBitacora.h"
 #include "core/tUsuarios.h"
 #include "core/uFiles.h"
-#include "core/ui/ctl_Usuarios.h"
 #include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
@@ -223,21 +222,11 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
     return true;
 }
 
-// The other programs that have the company open, this one never among them: for a company file
-// every program that holds it (a clock-reading station too, which signs nobody in); for a server
-// company the other sessions. Empty when there are none.
+// The other programs that have the company file open, this one never among them (a
+// clock-reading station too, which signs nobody in); empty when there are none.
 QString Respaldador::conectados()
 {
-    QStringList quienes;
-    if (m_c.provider() == nProviderSqlite) {
-        quienes = otrosPresentes(m_c.databaseName());
-    } else {
-        QList<ctl_Usuarios::Sesion> sesiones;
-        if (ctl_Usuarios::Listar(m_c, Usuario().USER_ID, sesiones))
-            for (const auto& s : sesiones)
-                if (!(s.usuario == Usuario().USER_ID && s.equipo.trimmed() == Usuario().ComputerName.trimmed()))
-                    quienes << QStringLiteral("%1 en el equipo %2").arg(s.nombre.trimmed(), s.equipo.trimmed());
-    }
+    const QStringList quienes = otrosPresentes(m_c.databaseName());
     if (quienes.isEmpty()) return QString();
     return QStringLiteral("\n\nTienen abierta la empresa:\n    ") + quienes.join(QStringLiteral("\n    "));
 }

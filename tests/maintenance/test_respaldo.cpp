@@ -467,6 +467,7 @@ TEST_P(RespaldoTest, RecuperacionDeUnaEmpresaAbiertaEnOtroPrograma)
                                                      .arg(c.empresa, c.otros.size() > 1 ? QStringLiteral("otros programas") : QStringLiteral("otro programa"),
                                                           c.otros.size() > 1 ? c.otros.join(QStringLiteral(" y ")) : c.otros.first())});
         EXPECT_TRUE(m_log.filter(QStringLiteral("Copiando")).isEmpty()) << m_log.join(QLatin1Char('|')).toStdString();
+        kvtest::fotoCaja(QStringLiteral("recupera_empresa_abierta"), boxes().prompts().value(0), kv::vbExclamation, QStringLiteral("Recuperación"));
         EXPECT_TRUE(difiere(cambiada).isEmpty());
     }
     // The station closes: the restore goes on; the mark the dead program left is gone.
