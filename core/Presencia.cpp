@@ -1,5 +1,6 @@
 #include "core/Presencia.h"
 
+#include "controls/ArchivoPrivado.h"
 #include "core/ModoInicio.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,16 @@ void escribe(int fd, const QString& quien)
 
 Presencia::Presencia(const QString& archivo, const QString& quien)
 {
+    // Shared as the company file is: every user who may open it leaves his program's mark there.
+    const QFileDevice::Permissions modo = permisosSegunCarpeta(QFileInfo(archivo).absolutePath());
     const QString carpeta = carpetaDe(archivo);
-    if (!QDir().mkpath(carpeta)) return;
+    if (!QFileInfo::exists(carpeta)) {
+        if (!QDir().mkpath(carpeta)) return;
+        QFileDevice::Permissions enCarpeta = modo | QFileDevice::ExeOwner;
+        if (modo & QFileDevice::WriteGroup) enCarpeta |= QFileDevice::ExeGroup;
+        if (modo & QFileDevice::WriteOther) enCarpeta |= QFileDevice::ExeOther;
+        QFile::setPermissions(carpeta, enCarpeta);
+    }
     static int serie = 0;
     m_ruta = QDir(carpeta).filePath(QStringLiteral("%1-%2-%3").arg(QSysInfo::machineHostName()).arg(QCoreApplication::applicationPid()).arg(++serie, 4, 10, QLatin1Char('0')));
     m_fd = ::open(QFile::encodeName(m_ruta).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -45,6 +54,7 @@ Presencia::Presencia(const QString& archivo, const QString& quien)
         m_ruta.clear();
         return;
     }
+    QFile::setPermissions(m_ruta, modo);
     escribe(m_fd, quien);
 }
 
