@@ -9,6 +9,7 @@
 #include "core/Insta.h"
 #include "core/ModoInicio.h"
 #include "core/MsgBox.h"
+#include "core/Presencia.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
 #include "core/Secrets.h"
@@ -342,6 +343,8 @@ bool Conectar(nAdo& ado, int intentos, int segundos, const Espera& esperar, QStr
     for (int i = 0; i < qMax(1, intentos); ++i) {
         if (ado.Connect(false) == 0) {
             kv::setCompanyConnection(&ado.connection());
+            // Other programs see this one holds the company file (a station signs nobody in).
+            if (ado.AdoCnProvider() == adoJet) kv::anunciaPresencia(ado.AdoJetDatabase(), kv::quienSoy());
             sobrantes << kv::maintenance::AsientaAlAbrir(ado.connection());
             kv::maintenance::AvisaSobrantes(sobrantes, kTituloEmpresas);
             error.clear();
@@ -357,6 +360,7 @@ void Desconectar(nAdo& ado)
 {
     if (kv::hasCompanyConnection() && &kv::cnn() == &ado.connection()) kv::setCompanyConnection(nullptr);
     ado.Disconnect();
+    kv::retiraPresencia();
     Insta::Limpiar();
 }
 

@@ -4,37 +4,31 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
+#include "core/SqlEjecuta.h"
 
 namespace RutinasAsistencia {
 
 namespace {
 const QString kModRegistro = QStringLiteral("RutinasAsistencia");
 
-// Update, else insert; values are bound, never pasted into the text.
+// Update, else insert; values are bound, never pasted into the text. False once the reporter was
+// answered with anything but retry.
 bool upsert(const QString& routine, const QString& upd, const QVariantList& updArgs, const QString& ins,
             const QVariantList& insArgs)
 {
-    for (;;) {
-        const QString* failed = &upd;
-        long n = kv::cnn().execute(upd, updArgs);
-        if (n == 0) {
-            failed = &ins;
-            n = kv::cnn().execute(ins, insArgs);
-        }
-        if (n >= 0) return true;
-        if (ManejaError(kModRegistro, routine, *failed) != kv::vbRetry) return false;
-    }
+    const kv::sql::Donde donde(kModRegistro, routine);
+    const long n = kv::sql::ejecutar(upd, updArgs, donde);
+    if (n != 0) return n > 0;
+    return kv::sql::ejecutar(ins, insArgs, donde) >= 0;
 }
 } // namespace
 
 QString RegisterGet(const QString& key, long user)
 {
     const QString sql = QStringLiteral("SELECT VALOR FROM REGISTRO where USUARIO= ? AND CLAVE=?");
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql, {qlonglong(user), key});
-        if (rs.ok()) return rs.eof() ? QStringLiteral(" ") : rs.text(QStringLiteral("VALOR"));
-        if (ManejaError(kModRegistro, QStringLiteral("RegisterGet"), sql) != kv::vbRetry) return QStringLiteral(" ");
-    }
+    nRecordset rs = kv::sql::abrir(sql, {qlonglong(user), key}, kv::sql::Donde(kModRegistro, QStringLiteral("RegisterGet")));
+    if (!rs.ok()) return QStringLiteral(" ");
+    return rs.eof() ? QStringLiteral(" ") : rs.text(QStringLiteral("VALOR"));
 }
 
 bool RegisterPut(const QString& key, const QString& value, long user)
@@ -48,11 +42,9 @@ bool RegisterPut(const QString& key, const QString& value, long user)
 QString RegisterGetMEMO(const QString& key)
 {
     const QString sql = QStringLiteral("SELECT VALOR FROM [Registros MEMO] where  CLAVE=?");
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql, {key});
-        if (rs.ok()) return rs.eof() ? QString() : rs.text(QStringLiteral("VALOR"));
-        if (ManejaError(kModRegistro, QStringLiteral("RegisterGetMEMO"), sql) != kv::vbRetry) return QString();
-    }
+    nRecordset rs = kv::sql::abrir(sql, {key}, kv::sql::Donde(kModRegistro, QStringLiteral("RegisterGetMEMO")));
+    if (!rs.ok()) return QString();
+    return rs.eof() ? QString() : rs.text(QStringLiteral("VALOR"));
 }
 
 bool RegisterPutMEMO(const QString& key, const QString& text)
@@ -86,6 +78,7 @@ long ForzarGrabado(const QString& sql)
     for (;;) {
         const long n = forzarRuns(sql);
         if (n >= 0) return n;
+        Globales::raiseDbErr(kv::cnn().lastError());
         if (ManejaError(kModRegistro, QStringLiteral("ForzarGrabado"), sql) != kv::vbRetry) return -1;
     }
 }

@@ -7,8 +7,11 @@
 namespace kv::sql {
 
 namespace {
-bool reintentar(const QString& sql, const Donde& d)
+bool reintentar(nConnection& c, const QString& sql, const Donde& d)
 {
+    // The report and its silent retry of a busy database take this statement's own error, never
+    // whatever was recorded last.
+    Globales::raiseDbErr(c.lastError());
     const QString texto = !d.texto.isEmpty() ? d.texto : d.conSentencia ? sql : QString();
     return ManejaError(d.modulo, d.rutina, texto, d.mostrar) == kv::vbRetry;
 }
@@ -18,7 +21,7 @@ nRecordset abrir(nConnection& c, const QString& sql, const QVariantList& params,
 {
     for (;;) {
         nRecordset rs = c.open(sql, params);
-        if (rs.ok() || !reintentar(sql, donde)) return rs;
+        if (rs.ok() || !reintentar(c, sql, donde)) return rs;
     }
 }
 
@@ -32,7 +35,7 @@ long ejecutar(nConnection& c, const QString& sql, const QVariantList& params, co
     for (;;) {
         const long n = c.execute(sql, params);
         if (n >= 0) return n;
-        if (!reintentar(sql, donde)) return -1;
+        if (!reintentar(c, sql, donde)) return -1;
     }
 }
 

@@ -4,9 +4,11 @@
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/Presencia.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
 #include "core/Secrets.h"
+#include "core/SqlEjecuta.h"
 #include "core/tConfigEmpresa.h"
 #include "core/Sql.h"
 
@@ -24,19 +26,13 @@ std::function<void()> g_recarga;
 bool openRetry(nConnection& c, const QString& sql, const QVariantList& params, nRecordset& rs,
                const QString& routine, bool show = true)
 {
-    for (;;) {
-        rs = params.isEmpty() ? c.open(sql) : c.open(sql, params);
-        if (rs.ok()) return true;
-        if (ManejaError(kModUsuarios, routine, sql, show) != kv::vbRetry) return false;
-    }
+    rs = kv::sql::abrir(c, sql, params, kv::sql::Donde(kModUsuarios, routine, QString(), show));
+    return rs.ok();
 }
 
 bool execRetry(nConnection& c, const QString& sql, const QVariantList& params, const QString& routine)
 {
-    for (;;) {
-        if (c.execute(sql, params) >= 0) return true;
-        if (ManejaError(kModUsuarios, routine, sql, true) != kv::vbRetry) return false;
-    }
+    return kv::sql::ejecutar(c, sql, params, kv::sql::Donde(kModUsuarios, routine)) >= 0;
 }
 
 bool validTipo(int tipo)
@@ -153,6 +149,7 @@ bool tUsuarios::USUARIO_OPEN(int userId)
                    {int(USER_ID), ComputerName, QDateTime::currentDateTime()}, QStringLiteral("USUARIO_OPEN")))
         return false;
     m_open = true;
+    kv::cambiaPresencia(kv::quienSoy(NOMBRE));
     ConfigEmpresa().Leer();
     if (g_recarga) g_recarga();
     return true;
@@ -164,6 +161,7 @@ void tUsuarios::USUARIO_CLOSE()
     if (m_open && c.isOpen()) {
         execRetry(c, QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ?"),
                   {int(USER_ID), ComputerName}, QStringLiteral("USUARIO_CLOSE"));
+        kv::cambiaPresencia(kv::quienSoy());
     }
     limpiar();
 }

@@ -5,7 +5,9 @@
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/Presencia.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/tBitacora.h"
 #include "core/tUsuarios.h"
 #include "maintenance/MotorBases.h"
@@ -75,9 +77,10 @@ private:
     ResultadoRecupera cancela(const QString& mensaje = QString())
     {
         if (!m_c.isOpen() && !m_archivo.isEmpty()) reabre();
-        if (!mensaje.isEmpty()) MsgBox(mensaje, vbExclamation, kTituloRecuperacion);
         agrega(QStringLiteral("Cancelado"));
-        MsgBox(QStringLiteral("RECUPERACIÓN CANCELADA."), vbExclamation, kTituloRecuperacion);
+        // One box: why, when there is a why, and that nothing was restored.
+        const QString cancelada = QStringLiteral("RECUPERACIÓN CANCELADA.");
+        MsgBox(mensaje.isEmpty() ? cancelada : mensaje + QStringLiteral("\n\n") + cancelada, vbExclamation, kTituloRecuperacion);
         m_r.cancelado = true;
         m_r.mensaje = mensaje;
         return m_r;
@@ -100,6 +103,7 @@ private:
     bool m_conRegistro = false;
     bool m_datosVerificados = false; // the unpacked data are the ones the record describes
     QString m_archivo;
+    QString m_origen; // the backup, as a later start names it: its file and when it was made
     QString m_error;
     RelojDeTrabajo m_reloj;
 };
@@ -177,8 +181,21 @@ bool Recuperador::restauraSqlite(const QString& unido)
     m_enCurso.borraTrabajo({nuevo});
     m_c.close();
     QString error;
-    const bool cambiado = CambiaArchivoSqlite(m_archivo, nuevo, error, m_p.antesDe);
+    // Once the swap begins, a note beside the company tells a later start which backup it takes;
+    // it goes with the old file.
+    const QString nota = m_archivo + QLatin1String(kFinOrigen);
+    const bool cambiado = CambiaArchivoSqlite(m_archivo, nuevo, error, [&](const QString& p) {
+        if (p == QLatin1String("aparte")) {
+            QFile f(nota);
+            if (!abrePrivado(f) || f.write(m_origen.toUtf8()) < 0 || !f.flush()) return false;
+        }
+        return !m_p.antesDe || m_p.antesDe(p);
+    });
+    if (!QFileInfo::exists(m_archivo + QLatin1String(kFinAparte))) QFile::remove(nota);
     const bool abierta = reabre();
+    // The company as its users know it, never its file's path.
+    error.replace(QFileInfo(m_archivo).absoluteFilePath(), QStringLiteral("de la empresa ") + m_p.empresa.trimmed())
+        .replace(m_archivo, QStringLiteral("de la empresa ") + m_p.empresa.trimmed());
     if (!cambiado || !abierta) {
         m_error = abierta ? error : error + QStringLiteral(" No se pudo volver a abrir la base de datos.");
         return false;
@@ -274,7 +291,11 @@ bool Recuperador::restauraPostgres(const QString& unido)
     // The working files go before the swap: whatever a stop leaves after it is the old schema alone.
     m_enCurso.borraTrabajo();
     if (!paso(QStringLiteral("aparte")) || !paso(QStringLiteral("cambio"))) return descarta();
-    bool cambiado = m_c.beginTrans();
+    // The restored schema names its backup until the old one is dropped, for a start after a stop.
+    bool cambiado = m_c.execute(QStringLiteral("COMMENT ON SCHEMA %1 IS %2")
+                                    .arg(identificadorPg(nuevo), Sql::quote(QLatin1String(kNotaOrigen) + m_origen)))
+                    >= 0;
+    cambiado = cambiado && m_c.beginTrans();
     cambiado = cambiado && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(actual) + QStringLiteral(" RENAME TO ") + identificadorPg(aparte)) >= 0
                && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(nuevo) + QStringLiteral(" RENAME TO ") + identificadorPg(actual)) >= 0;
     if (cambiado) cambiado = m_c.commitTrans();
@@ -287,6 +308,8 @@ bool Recuperador::restauraPostgres(const QString& unido)
         // The restore is in place; the old schema only takes room, and the next start drops it.
         MsgBox(QStringLiteral("La base de datos anterior quedó en el esquema %1; puede borrarlo.").arg(aparte), vbExclamation,
                kTituloRecuperacion);
+    } else {
+        m_c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(actual) + QStringLiteral(" IS NULL"));
     }
     return true;
 }
@@ -300,6 +323,13 @@ ResultadoRecupera Recuperador::corre()
     }
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg) m_archivo = m_c.databaseName();
+    // A company file another program holds cannot be replaced: said before any work, naming them.
+    if (!pg) {
+        if (const QStringList otros = otrosPresentes(m_archivo); !otros.isEmpty())
+            return cancela(QStringLiteral("La empresa %1 está abierta en %2: %3. Ciérrela allí e intente de nuevo.")
+                               .arg(m_p.empresa.trimmed(), otros.size() == 1 ? QStringLiteral("otro programa") : QStringLiteral("otros programas"),
+                                    enumera(otros)));
+    }
     // What an earlier restore or repair left is settled before this one starts, unless another
     // operation is at work on the company. This run is marked alive.
     if (!m_enCurso.empieza([&](bool sola) {
@@ -319,6 +349,12 @@ ResultadoRecupera Recuperador::corre()
         if (!f.open(QIODevice::ReadOnly) || !leeEncabezado(f, enc) || (enc.etiqueta != "Paylorn" && enc.etiqueta != "KRONVAL"))
             return cancela(QStringLiteral("No es un archivo de respaldos válido."));
     }
+    {
+        const QDateTime hecho = deFechaOle(enc.fecha);
+        m_origen = QStringLiteral("%1 (hecho el %2 a las %3)")
+                       .arg(QFileInfo(m_p.respaldo).fileName(), hecho.toString(QStringLiteral("dd/MM/yyyy")),
+                            hecho.toString(QStringLiteral("HH:mm")));
+    }
     // What the backup is for is read before anything is asked: a backup of the other engine, of
     // a newer program, or of a schema another company holds on the server is refused at once.
     if (const QString no = rechazoDeTipo(enc.tipo, m_c.provider()); !no.isEmpty()) return cancela(no);
@@ -329,6 +365,13 @@ ResultadoRecupera Recuperador::corre()
                            .arg(qMax(m_registro.programa, m_registro.version), 0, 'f', 3)
                            .arg(Insta::VersionPrograma, 0, 'f', 3));
     if (pg && m_conRegistro) {
+        // An archive of a newer server holds what an older one cannot read.
+        if (const int este = versionMayorPg(m_c); m_registro.servidor > este && este > 0)
+            return cancela(QStringLiteral("El respaldo se hizo en un servidor de PostgreSQL de la versión %1 y este servidor es de la "
+                                          "versión %2: un servidor sólo recupera respaldos de su versión o de una anterior. Recupérelo "
+                                          "en un servidor de la versión %1 o más reciente.")
+                               .arg(m_registro.servidor)
+                               .arg(este));
         if (const QString no = esquemaAjeno(m_registro.esquema); !no.isEmpty()) return cancela(no);
     }
     const QString suya = enc.empresa().trimmed().toUpper(), nuestra = m_p.empresa.trimmed().toUpper();
@@ -352,17 +395,21 @@ ResultadoRecupera Recuperador::corre()
     agrega(QStringLiteral("Copiando..."));
     if (!paso(QStringLiteral("union"))) return cancela(m_error);
     EncabezadoRespaldo primero;
-    if (!UneVolumenes(m_p.respaldo, unido, primero, m_c.provider(), [this](int pc) {
-            if (m_p.valor) m_p.valor(QStringLiteral("%1%").arg(pc));
-        }))
-        return cancela();
+    QString motivo;
+    if (!UneVolumenes(
+            m_p.respaldo, unido, primero, m_c.provider(),
+            [this](int pc) {
+                if (m_p.valor) m_p.valor(QStringLiteral("%1%").arg(pc));
+            },
+            &motivo))
+        return cancela(motivo);
     if (!(pg ? restauraPostgres(unido) : restauraSqlite(unido))) return cancela(m_error);
     // The restore is in place: its files go and then its mark, so that the update it may ask for
     // runs as an operation of its own and a sign-in finds nothing of it.
     m_enCurso.termina();
 
+    // The time is the window's label alone: the log does not tell it a second time.
     m_r.transcurrido = m_reloj.elapsed();
-    agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(m_r.transcurrido)).toString(QStringLiteral("hh:mm:ss")));
     if (m_p.tiempo) m_p.tiempo(m_r.transcurrido);
     m_r.ok = true;
     MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRecuperacion);

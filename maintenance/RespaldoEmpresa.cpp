@@ -6,6 +6,7 @@
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/Presencia.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
 #include "core/clsIni.h"
@@ -14,7 +15,6 @@
 #include "core/tBitacora.h"
 #include "core/tUsuarios.h"
 #include "core/uFiles.h"
-#include "core/ui/ctl_Usuarios.h"
 #include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
@@ -191,7 +191,7 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
         porque = (m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje) + repite + compactado;
         m_r.mensaje.clear();
     } else if (version < 0 || versionDeDatos(propia) != version) {
-        porque = QStringLiteral("Otro equipo escribió en la base de datos mientras se copiaba.") + repite
+        porque = QStringLiteral("La base de datos cambió mientras se copiaba.") + repite
                  + QStringLiteral("pida a los demás equipos que salgan del sistema y ") + compactado + conectados();
     } else {
         propia.close();
@@ -205,7 +205,7 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
             return false;
         }
         if (enUso)
-            porque = QStringLiteral("Otro equipo la tiene abierta.") + repite
+            porque = QStringLiteral("Otro programa la tiene abierta.") + repite
                      + QStringLiteral("cierre el sistema en todos los demás equipos y ") + compactado + conectados();
         else if (!cambiada)
             porque = falla.replace(QFileInfo(empresa).absoluteFilePath(), nombreEmpresa()).replace(empresa, nombreEmpresa()) + repite
@@ -222,15 +222,13 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
     return true;
 }
 
-// The users signed in on the company, as the sign-in rows name them; empty when there are none.
+// The other programs that have the company file open, this one never among them (a
+// clock-reading station too, which signs nobody in); empty when there are none.
 QString Respaldador::conectados()
 {
-    QList<ctl_Usuarios::Sesion> sesiones;
-    if (!ctl_Usuarios::Listar(m_c, Usuario().USER_ID, sesiones) || sesiones.isEmpty()) return QString();
-    QString t = QStringLiteral("\n\nUsuarios conectados:");
-    for (const auto& s : sesiones)
-        t += QStringLiteral("\n    %1 en la máquina %2").arg(s.nombre.trimmed(), s.equipo.trimmed());
-    return t;
+    const QStringList quienes = otrosPresentes(m_c.databaseName());
+    if (quienes.isEmpty()) return QString();
+    return QStringLiteral("\n\nTienen abierta la empresa:\n    ") + quienes.join(QStringLiteral("\n    "));
 }
 
 bool Respaldador::copiaPostgres(const QString& copia, QString& error)
@@ -266,7 +264,8 @@ ResultadoRespaldo Respaldador::corre()
 {
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg && m_c.provider() != nProviderSqlite) return cancela(QStringLiteral("Proveedor no soportado."));
-    RutinasAsistencia::RegisterPut(QStringLiteral("RSETUP0"), uFiles::GetPath(m_p.destino.trimmed()));
+    // The folder proposed next time; a backup whose setting was not saved says so at its end.
+    const bool carpetaGuardada = RutinasAsistencia::RegisterPut(QStringLiteral("RSETUP0"), uFiles::GetPath(m_p.destino.trimmed()));
 
     const QString destino = destinoRespaldo(m_p.destino);
     m_r.destino = destino;
@@ -356,6 +355,10 @@ ResultadoRespaldo Respaldador::corre()
                    vbExclamation, kTituloRespaldo);
             MsgBox(QStringLiteral("Proceso concluido: el respaldo quedó completo, sin compactar la base de datos."), vbInformation,
                    kTituloRespaldo);
+        } else if (!carpetaGuardada) {
+            MsgBox(QStringLiteral("Proceso concluido: el respaldo quedó completo, pero no se guardó su carpeta como la propuesta para "
+                                  "el próximo respaldo."),
+                   vbInformation, kTituloRespaldo);
         } else {
             MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRespaldo);
         }
@@ -364,6 +367,11 @@ ResultadoRespaldo Respaldador::corre()
     return m_r;
 }
 } // namespace
+
+int versionMayorPg(nConnection& c)
+{
+    return c.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt() / 10000;
+}
 
 ServidorPg servidorDe(nConnection& c, const QString& clave)
 {
@@ -375,7 +383,7 @@ ServidorPg servidorDe(nConnection& c, const QString& clave)
     s.usuario = db.userName();
     s.clave = clave;
     s.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
-    s.version = c.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt() / 10000;
+    s.version = versionMayorPg(c);
     ClientePg elegido;
     if (eligeClientePg(clientesPgInstalados(), s.version, elegido, s.sinCliente)) s.clientes = elegido.carpeta;
     return s;
@@ -507,6 +515,7 @@ QString RegistroRespaldo::texto() const
     l << (conHuella ? QStringLiteral("KVREG 2") : QStringLiteral("KVREG 1")) << QStringLiteral("PROGRAMA %1").arg(programa, 0, 'f', 3)
       << QStringLiteral("VERSION %1").arg(version, 0, 'f', 3) << QStringLiteral("MOTOR %1").arg(motor)
       << QStringLiteral("ESQUEMA ") + esquema;
+    if (servidor > 0) l << QStringLiteral("SERVIDOR %1").arg(servidor);
     if (conHuella) l << QStringLiteral("DATOS %1 %2").arg(huella).arg(bytes);
     for (const TablaVerificada& t : tablas) l << QStringLiteral("T %1\t%2\t%3").arg(t.tabla).arg(t.a.filas).arg(t.a.suma);
     return l.join(QLatin1Char('\n'));
@@ -523,6 +532,7 @@ bool RegistroRespaldo::lee(const QString& texto, RegistroRespaldo& r)
         else if (linea.startsWith(QLatin1String("VERSION "))) r.version = valor.toDouble();
         else if (linea.startsWith(QLatin1String("MOTOR "))) r.motor = valor.toInt();
         else if (linea.startsWith(QLatin1String("ESQUEMA "))) r.esquema = valor;
+        else if (linea.startsWith(QLatin1String("SERVIDOR "))) r.servidor = valor.toInt();
         else if (linea.startsWith(QLatin1String("DATOS "))) {
             bool ok = false;
             r.huella = linea.section(QLatin1Char(' '), 1, 1);
@@ -548,7 +558,10 @@ RegistroRespaldo registroDe(nConnection& c, TablasDelRegistro tablas)
     r.programa = Insta::VersionPrograma;
     r.version = c.scalar(QStringLiteral("SELECT VERSION FROM [INSTALACION DE EMPRESA]")).toDouble();
     r.motor = c.provider();
-    if (c.provider() == nProviderPostgres) r.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    if (c.provider() == nProviderPostgres) {
+        r.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+        r.servidor = versionMayorPg(c);
+    }
     if (tablas == TablasDelRegistro::Ninguna) return r;
     for (const QString& t : tablasDe(c)) {
         if (esTablaDeBloqueos(t)) continue;

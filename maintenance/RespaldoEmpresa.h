@@ -27,6 +27,8 @@ struct ServidorPg {
     QString clientes;   // folder of the client programs that suit it (empty: those on PATH)
     QString sinCliente; // why no installed client suits it; the programs are then not run
 };
+// The major version of the PostgreSQL server c is on (15 for 15.10).
+int versionMayorPg(nConnection& c);
 // The server data of an open connection (its password is not kept there: given apart), with
 // the client programs that suit its version.
 ServidorPg servidorDe(nConnection& c, const QString& clave);
@@ -65,6 +67,7 @@ struct RegistroRespaldo {
     double version = 0;
     int motor = nProviderNone;
     QString esquema;
+    int servidor = 0;     // a server company: the server's major version (its archive needs one as new)
     QString huella;       // MD5 of the gzip data, in hexadecimal; empty in form 1
     qint64 bytes = -1;    // their size
     QList<TablaVerificada> tablas; // the rows (form 1: and checksums) are in a

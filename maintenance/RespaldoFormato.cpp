@@ -399,10 +399,11 @@ QString rechazoDeTipo(qint16 tipo, int proveedor)
 }
 
 bool UneVolumenes(const QString& respaldo, const QString& unido, EncabezadoRespaldo& enc, int proveedor,
-                  const std::function<void(int)>& avance)
+                  const std::function<void(int)>& avance, QString* motivo)
 {
     auto rechaza = [&](const QString& texto) {
-        MsgBox(texto, vbExclamation, kTituloRecupera);
+        if (motivo) *motivo = texto;
+        else MsgBox(texto, vbExclamation, kTituloRecupera);
         return false;
     };
     if (QFileInfo(respaldo).absoluteFilePath() == QFileInfo(unido).absoluteFilePath())

@@ -102,8 +102,9 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
 // missing volume. encabezado receives the first volume's header. False (the box shown, unido
 // removed) when the backup is refused, a volume is not given or the size differs. proveedor is
 // the engine of the company the backup goes into (a backup of the other engine is refused).
+// motivo given: a refusal is told there, for the caller's one box, instead of in a box here.
 bool UneVolumenes(const QString& respaldo, const QString& unido, EncabezadoRespaldo& encabezado, int proveedor,
-                  const std::function<void(int porciento)>& avance = {});
+                  const std::function<void(int porciento)>& avance = {}, QString* motivo = nullptr);
 // The refusal of a backup's kind for a company of that engine; empty when it suits.
 QString rechazoDeTipo(qint16 tipo, int proveedor);
 

@@ -308,6 +308,14 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
         out << borraTrabajo(f.absolutePath(), empiezanCon(f.absolutePath(), f.fileName() + QLatin1String(kFinTrabajo)));
     }
     const QString aparte = archivo + QLatin1String(kFinAparte);
+    // The backup a restore was putting in place, when it was one; the note goes whatever is found.
+    QString origen;
+    {
+        QFile nota(archivo + QLatin1String(kFinOrigen));
+        if (nota.open(QIODevice::ReadOnly)) origen = QString::fromUtf8(nota.readAll()).trimmed();
+        nota.close();
+        if (nota.exists() && (QFileInfo::exists(aparte) || nuevos)) nota.remove();
+    }
     if (!QFileInfo::exists(aparte)) return out;
     if (!QFileInfo::exists(archivo)) {
         if (!abierta && std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(archivo).constData()) == 0)
@@ -319,9 +327,15 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
     if (BaseSqliteSana(archivo)) {
         // The swap ended (or never began): the company's file is whole, the old one only takes room.
         BorraArchivoSqlite(aparte);
-        out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó de limpiar. "
-                              "La base de datos de la empresa está completa; se borró el archivo anterior.")
-                   .arg(aparte);
+        if (!origen.isEmpty())
+            out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a la recuperación del respaldo %2, que no "
+                                  "terminó de limpiar. La recuperación se hizo: la empresa tiene los datos de ese respaldo, y lo que "
+                                  "se cambió después de él ya no está. Se borró el archivo anterior.")
+                       .arg(aparte, origen);
+        else
+            out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó de limpiar. "
+                                  "La base de datos de la empresa está completa; se borró el archivo anterior.")
+                       .arg(aparte);
         return out;
     }
     if (abierta || !BaseSqliteSana(aparte)) return out;
@@ -347,10 +361,23 @@ QStringList AsientaEsquemasPg(nConnection& c)
                    .arg(nuevo);
     if (!existeEsquemaPg(c, aparte)) return out;
     if (existeEsquemaPg(c, esquema) && esquemaConEmpresa(c, esquema)) {
-        if (c.execute(QStringLiteral("DROP SCHEMA ") + identificadorPg(aparte) + QStringLiteral(" CASCADE")) >= 0)
-            out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a una recuperación que no terminó de limpiar. "
-                                  "La base de datos de la empresa está completa; se borró el esquema anterior.")
-                       .arg(aparte);
+        // The backup the restore put in place, as its schema's comment tells.
+        const QString nota = c.scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"),
+                                      {esquema})
+                                 .toString();
+        const QString origen = nota.startsWith(QLatin1String(kNotaOrigen)) ? nota.mid(int(qstrlen(kNotaOrigen))).trimmed() : QString();
+        if (c.execute(QStringLiteral("DROP SCHEMA ") + identificadorPg(aparte) + QStringLiteral(" CASCADE")) >= 0) {
+            if (!origen.isEmpty())
+                out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a la recuperación del respaldo %2, que no "
+                                      "terminó de limpiar. La recuperación se hizo: la empresa tiene los datos de ese respaldo, y lo "
+                                      "que se cambió después de él ya no está. Se borró el esquema anterior.")
+                           .arg(aparte, origen);
+            else
+                out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a una recuperación que no terminó de limpiar. "
+                                      "La base de datos de la empresa está completa; se borró el esquema anterior.")
+                           .arg(aparte);
+        }
+        if (!nota.isEmpty()) c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(esquema) + QStringLiteral(" IS NULL"));
         return out;
     }
     // The company's schema is missing or empty: the old one goes back, in one transaction.

@@ -27,6 +27,11 @@ inline constexpr const char* kFinTrabajo = ".kvtrabajo";
 // Schemas of a PostgreSQL restore: the restored one before the swap, the old one after it.
 inline constexpr const char* kFinEsquemaNuevo = "_kvnuevo";
 inline constexpr const char* kFinEsquemaAparte = "_kvrespaldo";
+// The note beside an SQLite company that a restore writes as it swaps its file: which backup the
+// company takes. A start that finds the old file left tells it; the note goes with the old file.
+inline constexpr const char* kFinOrigen = ".kvorigen";
+// The same note on a server company: the comment of the restored schema, after this start.
+inline constexpr const char* kNotaOrigen = "kronvale recuperado: ";
 // The file beside an SQLite company that a running operation holds locked (see EnCurso).
 inline constexpr const char* kFinEnCurso = ".kvencurso";
 

@@ -74,7 +74,10 @@ void UT_RESPALDO::CARGAINFO()
     tCatPeriodos periodos;
     const QString periodo = tipo > 0 && periodos.Buscar(tipo, numero) ? periodos.IPNOM() : QString();
     const bool sqlite = c.provider() == nProviderSqlite;
-    const QString base = sqlite ? uFiles::GetFileNom(uFiles::GetFile(c.databaseName())) : c.databaseName();
+    // Named after the company on either engine, as the restore shows it; its file or database
+    // only when it has no name.
+    QString base = Insta::CIANOM.trimmed();
+    if (base.isEmpty()) base = sqlite ? uFiles::GetFileNom(uFiles::GetFile(c.databaseName())) : c.databaseName();
     if (carpeta.size() < 2)
         carpeta = (sqlite ? QFileInfo(c.databaseName()).absolutePath() : kv::dataFolder()) + QStringLiteral("/respaldos/");
     QString nombre = (base + QLatin1Char(' ') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + periodo)

@@ -3,12 +3,17 @@
 #include "app/Empresas.h"
 #include "common/TestDb.h"
 #include "controls/nAdo.h"
+#include "core/ModoInicio.h"
 #include "core/clsIni.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(Arranque, ModeFromProgramNameAndCommandLine)
 {
@@ -196,4 +201,43 @@ TEST(Empresas, StartSettlesWhatAKilledSwapLeftAndOpens)
     EXPECT_FALSE(QFile::exists(base + QStringLiteral(".Respaldo")));
     EXPECT_FALSE(QFile::exists(base + QStringLiteral(".Recupera")));
     Empresas::Desconectar(ado);
+}
+
+// A clock-reading station signs nobody in: opening the company still tells other programs that it
+// holds it and what it is, in a mark shared as the company's folder is; closing takes it back.
+TEST(Empresas, AStationThatOpensACompanyFileSaysSoBesideIt)
+{
+    kv::setModoInicio(kv::ModoInicio::LeerRelojes);
+    const auto normal = qScopeGuard([] { kv::setModoInicio(kv::ModoInicio::Normal); });
+    for (const mode_t carpetaEmpresa : {mode_t(0700), mode_t(0770)}) {
+        SCOPED_TRACE(carpetaEmpresa);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), carpetaEmpresa), 0);
+        const QString base = dir.filePath(QStringLiteral("empresa.db"));
+        {
+            nConnection c;
+            ASSERT_TRUE(c.openSqlite(base));
+            ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [INSTALACION DE EMPRESA] (CIANOM TEXT)")), 0);
+        }
+        kvtest::MsgBoxRecorder cajas;
+        nAdo ado;
+        ado.setDisplayErrors(false);
+        ado.setAdoCnProvider(adoJet);
+        ado.setAdoJetDatabase(base);
+        QString error;
+        ASSERT_TRUE(Empresas::Conectar(ado, 1, 0, {}, error)) << error.toStdString();
+        const QDir carpeta(base + QStringLiteral(".kvequipos"));
+        const QStringList marcas = carpeta.entryList(QDir::Files);
+        ASSERT_EQ(marcas.size(), 1);
+        QFile marca(carpeta.filePath(marcas.first()));
+        ASSERT_TRUE(marca.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(marca.readAll()), QStringLiteral("la estación de lectura de relojes del equipo ") + QSysInfo::machineHostName());
+        struct stat deCarpeta, deMarca;
+        ASSERT_EQ(::stat(QFile::encodeName(carpeta.path()).constData(), &deCarpeta), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(marca.fileName()).constData(), &deMarca), 0);
+        EXPECT_EQ(deCarpeta.st_mode & 0777, carpetaEmpresa);
+        EXPECT_EQ(deMarca.st_mode & 0777, carpetaEmpresa & 0666);
+        Empresas::Desconectar(ado);
+        EXPECT_FALSE(carpeta.exists());
+    }
 }

@@ -229,6 +229,57 @@ TEST_P(Settings, AuditAndProcessLogBoxesSayWhy)
     }
 }
 
+// Another connection holds the company (SQLite: a write transaction; the server: the table
+// locked): each box names the busy database and the statement that failed, never an empty cause,
+// and comes once the reporter's silent retries of a busy database are spent.
+TEST_P(Settings, BoxesOfABusyCompanySayItIsBusy)
+{
+    kvtest::usuariosConDerechos(cnn());
+    Globales::setRetryPause(0);
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    if (!sqlite) {
+        ASSERT_GE(cnn().execute(QStringLiteral("SET lock_timeout = '50ms'")), 0);
+    }
+    const struct {
+        const char* caso;
+        const char* tabla; // what the server's other connection locks
+        std::function<bool()> graba;
+        QStringList rutinas; // one box each
+    } casos[] = {
+        {"ajuste", "registro", [] { return RA::RegisterPut(QStringLiteral("RSETUP0"), QStringLiteral("/respaldos/"), 0); },
+         {QStringLiteral("RegisterPut")}},
+        {"ajuste largo", "registros memo", [] { return RA::RegisterPutMEMO(QStringLiteral("NOTA"), QStringLiteral("texto")); },
+         {QStringLiteral("RegisterPutMEMO")}},
+        {"entrada", "usuarios locks", [] { return Usuario().USUARIO_OPEN(1); },
+         {QStringLiteral("USUARIO_OPEN"), QStringLiteral("USUARIO_OPEN")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (sqlite) {
+            ASSERT_GE(otra->execute(QStringLiteral("BEGIN EXCLUSIVE")), 0);
+            ASSERT_GE(cnn().execute(QStringLiteral("PRAGMA busy_timeout=20")), 0);
+        } else {
+            ASSERT_TRUE(otra->beginTrans());
+            ASSERT_GE(otra->execute(QStringLiteral("LOCK TABLE \"%1\" IN EXCLUSIVE MODE").arg(QString::fromLatin1(c.tabla))), 0);
+        }
+        boxes().clear();
+        for (int i = 0; i < c.rutinas.size(); ++i) boxes().queue(kv::vbCancel);
+        EXPECT_FALSE(c.graba());
+        if (sqlite) otra->execute(QStringLiteral("ROLLBACK"));
+        else otra->rollbackTrans();
+        ASSERT_EQ(boxes().prompts().size(), c.rutinas.size()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < c.rutinas.size(); ++i) {
+            const QString caja = boxes().prompts().at(i);
+            EXPECT_TRUE(caja.contains(QStringLiteral("Rutina: ") + c.rutinas.at(i) + QStringLiteral("\n\n")) && caja.contains(QStringLiteral("La base de datos está ocupada por otro usuario."))
+                        && caja.contains(QStringLiteral("\n\nSintaxis: ")))
+                << caja.toStdString();
+        }
+    }
+    Usuario().USUARIO_CLOSE();
+}
+
 TEST_P(Settings, ProcessLogAndEmployeeReader)
 {
     tBitacora log;

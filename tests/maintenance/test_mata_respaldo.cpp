@@ -290,7 +290,11 @@ TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespu
             EXPECT_FALSE(m_avisos.isEmpty());
             for (const QString& a : m_avisos)
                 EXPECT_FALSE(a.contains(QStringLiteral("no se había cambiado"))) << a.toStdString();
-            EXPECT_FALSE(m_avisos.filter(QStringLiteral("La base de datos de la empresa está completa; se borró ")).isEmpty())
+            // ... and that the restore took effect, from which backup.
+            EXPECT_FALSE(m_avisos.filter(QStringLiteral("la base de datos anterior a la recuperación del respaldo BUENO.gz (hecho el "))
+                             .filter(QStringLiteral("La recuperación se hizo: la empresa tiene los datos de ese respaldo, y lo que se "
+                                                    "cambió después de él ya no está."))
+                             .isEmpty())
                 << m_avisos.join(QLatin1Char('|')).toStdString();
         }
         // The backup is whole and the next run completes.

@@ -5,8 +5,10 @@
 #include "controls/nAdo.h"
 #include "maintenance/test_respaldo_esquema.h"
 #include "core/Ajustes.h"
+#include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
+#include "core/Presencia.h"
 #include "core/uFiles.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/RecuperaEmpresa.h"
@@ -17,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -247,15 +250,21 @@ TEST_P(RespaldoTest, UnPasoFallidoDejaLaEmpresaComoEstaba)
         ASSERT_TRUE(cnn().isOpen()) << p.paso;
         if (!p.recuperada) {
             EXPECT_TRUE(difiere(cambiada).isEmpty()) << p.paso;
-            EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("RECUPERACIÓN CANCELADA."))) << p.paso;
+            ASSERT_EQ(boxes().prompts().size(), 1) << p.paso;
+            EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("RECUPERACIÓN CANCELADA."))) << p.paso;
         } else {
             EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 20);
         }
         const QStringList quedan = temporales();
-        // A failed removal of the old database leaves it, named, for the user to delete.
+        // A failed removal of the old database leaves it, named, for the user to delete, with the
+        // note of the backup the company took.
         if (QString(p.paso) == QLatin1String("borrado") && GetParam() == Engine::Sqlite) {
-            EXPECT_EQ(quedan, QStringList{QFileInfo(cnn().databaseName()).fileName() + QStringLiteral(".Respaldo")});
+            const QString db = QFileInfo(cnn().databaseName()).fileName();
+            QStringList ordenados = quedan;
+            ordenados.sort();
+            EXPECT_EQ(ordenados, QStringList({db + QStringLiteral(".Respaldo"), db + QStringLiteral(".kvorigen")}));
             QFile::remove(cnn().databaseName() + QStringLiteral(".Respaldo"));
+            QFile::remove(cnn().databaseName() + QStringLiteral(".kvorigen"));
         } else {
             EXPECT_TRUE(quedan.isEmpty()) << p.paso << quedan.join(QLatin1Char(',')).toStdString();
         }
@@ -317,7 +326,8 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), otroMotor, 0, deOtroMotor, fijo).completo);
     const QString noEsRespaldo = m_dir.filePath(QStringLiteral("NO ES RESPALDO.gz"));
     ASSERT_TRUE(QFile::copy(texto, noEsRespaldo));
-    const QString cancelada = QStringLiteral("RECUPERACIÓN CANCELADA.");
+    // One refusal, one box: its cause, then that nothing was restored.
+    const auto cancelada = [](const QString& porQue) { return porQue + QStringLiteral("\n\nRECUPERACIÓN CANCELADA."); };
 
     // What the backup is for is read before "¿ESTÁ USTED SEGURO?": a refused one is never asked
     // about (the question's default answer, Cancel, would hide the refusal).
@@ -331,26 +341,22 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
         {bueno.destino, kEmpresa, 1, {},
          {QStringLiteral("Existen otros usuarios conectados a la base de datos.\nNo puede continuar con la operación.")}},
         {nuevo, kEmpresa, 0, {},
-         {QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."),
-          QStringLiteral("RECUPERACIÓN CANCELADA.")}},
+         {cancelada(QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."))}},
         {bueno.destino, QStringLiteral("Otra empresa"), 0, {kv::vbCancel},
          {QStringLiteral("Se desea recuperar un respaldo de la empresa 'Peña Hermanos' el cual es diferente a la empresa actualmente "
                          "instalada Otra empresa.\n\nLa recuperación reemplaza toda la información de la empresa: tomará el nombre "
                          "'Peña Hermanos' que tiene el respaldo, y sólo se podrá entrar con los usuarios y las claves del respaldo; los "
                          "usuarios y las claves de Otra empresa dejarán de servir.\n\n¿ESTÁ USTED SEGURO?")}},
         {basura, kEmpresa, 0, {},
-         {GetParam() == Engine::Sqlite ? QStringLiteral("El respaldo no contiene una base de datos SQLite.")
-                                       : QStringLiteral("El respaldo no contiene un archivo de pg_dump."),
-          QStringLiteral("RECUPERACIÓN CANCELADA.")}},
+         {cancelada(GetParam() == Engine::Sqlite ? QStringLiteral("El respaldo no contiene una base de datos SQLite.")
+                                                 : QStringLiteral("El respaldo no contiene un archivo de pg_dump."))}},
         {m_dir.filePath(QStringLiteral("NO EXISTE.gz")), kEmpresa, 0, {}, {QStringLiteral("No existe respaldo.")}},
         {otroMotor, kEmpresa, 0, {},
-         {GetParam() == Engine::Sqlite ? QStringLiteral("Este respaldo pertenece a una base de datos PostgreSQL.")
-                                       : QStringLiteral("Este respaldo pertenece a una base de datos SQLite."),
-          cancelada}},
+         {cancelada(GetParam() == Engine::Sqlite ? QStringLiteral("Este respaldo pertenece a una base de datos PostgreSQL.")
+                                                 : QStringLiteral("Este respaldo pertenece a una base de datos SQLite."))}},
         {nuevo, QStringLiteral("Otra empresa"), 0, {},
-         {QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."),
-          cancelada}},
-        {noEsRespaldo, QStringLiteral("Otra empresa"), 0, {}, {QStringLiteral("No es un archivo de respaldos válido."), cancelada}},
+         {cancelada(QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."))}},
+        {noEsRespaldo, QStringLiteral("Otra empresa"), 0, {}, {cancelada(QStringLiteral("No es un archivo de respaldos válido."))}},
     };
     for (const auto& c : casos) {
         boxes().clear();
@@ -364,6 +370,33 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
         EXPECT_TRUE(difiere(cambiada).isEmpty());
         EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
     }
+    // An archive of a newer server than this one: refused before any question, naming both.
+    if (GetParam() == Engine::Postgres) {
+        const int este = versionMayorPg(cnn());
+        const QByteArray suya = QStringLiteral("SERVIDOR %1").arg(este).toLatin1(), mas = QStringLiteral("SERVIDOR %1").arg(este + 3).toLatin1();
+        const qsizetype en = bytes.indexOf(suya);
+        ASSERT_GT(en, 0) << "the backup records its server";
+        const QString deOtroServidor = m_dir.filePath(QStringLiteral("SERVIDOR NUEVO.gz"));
+        {
+            QByteArray n = bytes;
+            n.replace(en, suya.size(), mas);
+            QFile f(deOtroServidor);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(n);
+        }
+        boxes().clear();
+        PeticionRecupera p = recupera(deOtroServidor);
+        p.empresa = QStringLiteral("Otra empresa");
+        EXPECT_FALSE(RealizaRecuperacion(cnn(), p).ok);
+        EXPECT_EQ(boxes().prompts(),
+                  QStringList{cancelada(QStringLiteral("El respaldo se hizo en un servidor de PostgreSQL de la versión %1 y este servidor es "
+                                                       "de la versión %2: un servidor sólo recupera respaldos de su versión o de una "
+                                                       "anterior. Recupérelo en un servidor de la versión %1 o más reciente.")
+                                            .arg(este + 3)
+                                            .arg(este))});
+        EXPECT_TRUE(difiere(cambiada).isEmpty());
+        EXPECT_TRUE(temporales().isEmpty());
+    }
     // On the server the archive restores into its own schema: one that another company holds is
     // never touched.
     // Refused before any question as well, when the other company's name differs.
@@ -376,8 +409,9 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
             p.empresa = empresa;
             const ResultadoRecupera r = RealizaRecuperacion(otra.cnn(), p);
             EXPECT_FALSE(r.ok);
-            ASSERT_EQ(boxes().prompts().size(), 2) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor."))) << boxes().prompts().first().toStdString();
+            ASSERT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor.\n\nRECUPERACIÓN CANCELADA.")))
+                << boxes().prompts().first().toStdString();
             EXPECT_TRUE(difiere(cambiada).isEmpty());
             EXPECT_EQ(otra.cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
         }
@@ -389,6 +423,90 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     p.empresa = QStringLiteral("Otra empresa");
     EXPECT_TRUE(RealizaRecuperacion(cnn(), p).ok);
     EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), kEmpleados * 20);
+}
+
+// A company file another program holds is refused before any work or question, naming the company
+// and each program (a station signs nobody in), never the file's path; a program that ended
+// without saying so is not named.
+TEST_P(RespaldoTest, RecuperacionDeUnaEmpresaAbiertaEnOtroPrograma)
+{
+    if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "a server company is restored beside the one in use";
+    const ResultadoRespaldo bueno = RealizaRespaldo(cnn(), peticion(QStringLiteral("bueno")));
+    ASSERT_TRUE(bueno.completo);
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+    const RegistroRespaldo cambiada = registroDe(cnn());
+    kv::anunciaPresencia(cnn().databaseName(), QStringLiteral("ADMINISTRADOR en el equipo EQUIPO-A"));
+    const auto sinPresencia = qScopeGuard([] { kv::retiraPresencia(); });
+    {
+        // What a program killed before it could remove its mark leaves.
+        QFile muerto(cnn().databaseName() + QStringLiteral(".kvequipos/EQUIPO-D-77-1"));
+        ASSERT_TRUE(muerto.open(QIODevice::WriteOnly));
+        muerto.write("ALGUIEN en el equipo EQUIPO-D");
+    }
+    auto estacion = std::make_unique<kv::Presencia>(cnn().databaseName(), QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C"));
+    const struct {
+        const char* caso;
+        QString empresa;
+        QStringList otros;
+    } casos[] = {
+        {"la misma empresa", kEmpresa, {QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C")}},
+        {"otra empresa, sin preguntar", QStringLiteral("Otra empresa"), {QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C")}},
+        {"dos programas", kEmpresa, {QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C"), QStringLiteral("CAPTURISTA en el equipo EQUIPO-B")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::unique_ptr<kv::Presencia> segunda;
+        if (c.otros.size() > 1) segunda = std::make_unique<kv::Presencia>(cnn().databaseName(), c.otros.at(1));
+        boxes().clear();
+        m_log.clear();
+        PeticionRecupera p = recupera(bueno.destino);
+        p.empresa = c.empresa;
+        EXPECT_FALSE(RealizaRecuperacion(cnn(), p).ok);
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La empresa %1 está abierta en %2: %3. Ciérrela allí e intente de nuevo."
+                                                                "\n\nRECUPERACIÓN CANCELADA.")
+                                                     .arg(c.empresa, c.otros.size() > 1 ? QStringLiteral("otros programas") : QStringLiteral("otro programa"),
+                                                          c.otros.size() > 1 ? c.otros.join(QStringLiteral(" y ")) : c.otros.first())});
+        EXPECT_TRUE(m_log.filter(QStringLiteral("Copiando")).isEmpty()) << m_log.join(QLatin1Char('|')).toStdString();
+        kvtest::fotoCaja(QStringLiteral("recupera_empresa_abierta"), boxes().prompts().value(0), kv::vbExclamation, QStringLiteral("Recuperación"));
+        EXPECT_TRUE(difiere(cambiada).isEmpty());
+    }
+    // The station closes: the restore goes on; the mark the dead program left is gone.
+    estacion.reset();
+    boxes().clear();
+    EXPECT_TRUE(RealizaRecuperacion(cnn(), recupera(bueno.destino)).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), kEmpleados * 20);
+    EXPECT_FALSE(QFileInfo::exists(cnn().databaseName() + QStringLiteral(".kvequipos/EQUIPO-D-77-1")));
+}
+
+// The backup's folder setting cannot be written while another connection holds the company: the
+// box says why, and the backup, whole, does not end as if all had gone well.
+TEST_P(RespaldoTest, UnAjusteNoGuardadoNoTerminaSatisfactoriamente)
+{
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    Globales::setRetryPause(0);
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    if (sqlite) {
+        ASSERT_GE(otra->execute(QStringLiteral("BEGIN EXCLUSIVE")), 0);
+        exec(QStringLiteral("PRAGMA busy_timeout=20"));
+    } else {
+        exec(QStringLiteral("SET lock_timeout = '50ms'"));
+        ASSERT_TRUE(otra->beginTrans());
+        ASSERT_GE(otra->execute(QStringLiteral("LOCK TABLE registro IN EXCLUSIVE MODE")), 0);
+    }
+    boxes().queue(kv::vbCancel);
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), peticion(QStringLiteral("ocupada")));
+    if (sqlite) otra->execute(QStringLiteral("ROLLBACK"));
+    else otra->rollbackTrans();
+    EXPECT_TRUE(r.completo);
+    ASSERT_GE(boxes().prompts().size(), 2) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes().prompts().first().contains(QStringLiteral("Rutina: RegisterPut\n\n"))
+                && boxes().prompts().first().contains(QStringLiteral("La base de datos está ocupada por otro usuario.")))
+        << boxes().prompts().first().toStdString();
+    EXPECT_FALSE(boxes().prompts().contains(QStringLiteral("Proceso concluido satisfactoriamente.")));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso concluido: el respaldo quedó completo, pero no se guardó su carpeta como la "
+                                                          "propuesta para el próximo respaldo.")))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 // Data that are not the ones the backup recorded (another backup's data under its header, as a
@@ -415,8 +533,8 @@ TEST_P(RespaldoTest, DatosQueNoSonLosRespaldadosNoSeRecuperan)
     ASSERT_TRUE(CopiaRespaldo(datosDeB, mezcla, 0, deA, fijo).completo);
     boxes().clear();
     EXPECT_FALSE(RealizaRecuperacion(cnn(), recupera(mezcla)).ok);
-    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El respaldo está dañado: sus datos no son los que se respaldaron."),
-                                              QStringLiteral("RECUPERACIÓN CANCELADA.")}));
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El respaldo está dañado: sus datos no son los que se respaldaron.\n\n"
+                                                             "RECUPERACIÓN CANCELADA.")}));
     EXPECT_TRUE(difiere(vacia).isEmpty());
     EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
     // The same data under their own header restore.
@@ -535,14 +653,18 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
         bool propia;       // the write is this program's own connection's
         const char* porque;
     } casos[] = {
-        {"escritura propia", "compactacion", true, true, "Otro equipo escribió en la base de datos mientras se copiaba."},
-        {"entra otro equipo", "compactacion", true, false, "Otro equipo escribió en la base de datos mientras se copiaba."},
-        {"otro equipo la tiene abierta", "copia", false, false, "Otro equipo la tiene abierta."},
+        {"escritura propia", "compactacion", true, true, "La base de datos cambió mientras se copiaba."},
+        {"entra otro equipo", "compactacion", true, false, "La base de datos cambió mientras se copiaba."},
+        {"otro equipo la tiene abierta", "copia", false, false, "Otro programa la tiene abierta."},
     };
+    // This program is signed in on the company: the one making the backup is never named as another.
+    kv::anunciaPresencia(cnn().databaseName(), QStringLiteral("ADMINISTRADOR en el equipo EQUIPO-A"));
+    const auto sinPresencia = qScopeGuard([] { kv::retiraPresencia(); });
     for (const auto& c : casos) {
         boxes().clear();
         exec(QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE COMPUTER_ID = 'EQUIPO-C'"));
         std::unique_ptr<nConnection> otro;
+        std::unique_ptr<kv::Presencia> suya; // the other program's, as it tells the others who it is
         // A server backup has no compaction step: the station comes in after the copy.
         const QString cuando = sqlite || qstrcmp(c.paso, "compactacion") != 0 ? QString::fromLatin1(c.paso) : QStringLiteral("compresion");
         bool entro = false;
@@ -558,6 +680,9 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
             otro = db().openAnother();
             EXPECT_TRUE(otro) << c.caso;
             if (!otro) return false;
+            if (sqlite)
+                suya = std::make_unique<kv::Presencia>(cnn().databaseName(), c.escribe ? QStringLiteral("CAPTURISTA en el equipo EQUIPO-C")
+                                                                                       : QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C"));
             if (c.escribe)
                 EXPECT_EQ(otro->execute(QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (2, 'EQUIPO-C', ?, '')"),
                                         {QDateTime::currentDateTime()}),
@@ -569,6 +694,7 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
         };
         const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
         otro.reset();
+        suya.reset();
         EXPECT_TRUE(entro) << c.caso;
         const QString cajas = boxes().prompts().join(QLatin1Char('|'));
         EXPECT_TRUE(r.completo) << c.caso << " " << cajas.toStdString();
@@ -587,10 +713,14 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
             EXPECT_TRUE(r.sinCompactar.contains(QString::fromUtf8(c.porque))) << c.caso << " " << r.sinCompactar.toStdString();
             kvtest::fotoCaja(QStringLiteral("sin_compactar_") + QString::fromLatin1(c.caso).replace(QLatin1Char(' '), QLatin1Char('_')), aviso,
                              kv::vbExclamation, QStringLiteral("Respaldo de información"));
-            // Every station signed in is named, with its machine.
+            // Every other program that holds the company is named, a station that signs nobody in
+            // too; this one never.
+            EXPECT_FALSE(aviso.contains(QStringLiteral("ADMINISTRADOR"))) << c.caso << " " << aviso.toStdString();
             if (!c.propia) {
-                EXPECT_TRUE(aviso.contains(QStringLiteral("en la máquina EQUIPO-B"))) << c.caso << " " << aviso.toStdString();
-                EXPECT_EQ(aviso.contains(QStringLiteral("en la máquina EQUIPO-C")), c.escribe) << c.caso << " " << aviso.toStdString();
+                EXPECT_TRUE(aviso.endsWith(QStringLiteral("Tienen abierta la empresa:\n    ")
+                                           + (c.escribe ? QStringLiteral("CAPTURISTA en el equipo EQUIPO-C")
+                                                        : QStringLiteral("la estación de lectura de relojes del equipo EQUIPO-C"))))
+                    << c.caso << " " << aviso.toStdString();
             }
         } else {
             EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso concluido satisfactoriamente.")) << c.caso;

@@ -118,8 +118,8 @@ TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
     EXPECT_EQ(r.nCheck1[3]->isVisibleTo(&r), !sqlite);
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const QString porDefecto = r.RtxtBox1[0]->Text().toString();
-    EXPECT_TRUE(porDefecto.endsWith(QStringLiteral("/respaldos/") + (sqlite ? QStringLiteral("EMPRESA ") : cnn().databaseName().toUpper() + QLatin1Char(' '))
-                                    + hoy + QStringLiteral(".gz")))
+    // Named after the company on either engine, never after its file or its database.
+    EXPECT_TRUE(porDefecto.endsWith(QStringLiteral("/respaldos/PEÑA HERMANOS ") + hoy + QStringLiteral(".gz")))
         << porDefecto.toStdString();
     // The employee list goes with its check box; the two copies exclude each other.
     EXPECT_FALSE(r.RtxtBox1[2]->isEnabled());
@@ -196,9 +196,10 @@ TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
     ASSERT_TRUE(w.Iniciar()) << avisos.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 9);
     EXPECT_TRUE(avisos.contains(QStringLiteral("Proceso concluido satisfactoriamente.")));
-    const QStringList tiempo = textos(w).filter(QRegularExpression(QStringLiteral("^Tiempo \\d\\d:\\d\\d:\\d\\d$")));
-    ASSERT_EQ(tiempo.size(), 1) << textos(w).join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w.LblTimer->Caption(), tiempo.first());
+    // The time is told once, by the label; the log has no row of its own for it.
+    EXPECT_TRUE(textos(w).filter(QStringLiteral("Tiempo")).isEmpty()) << textos(w).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Tiempo \\d\\d:\\d\\d:\\d\\d$")).match(w.LblTimer->Caption()).hasMatch())
+        << w.LblTimer->Caption().toStdString();
     // The session reads the restored user: his periods are the backup's, and leaving the company
     // (which writes the session's periods back) keeps them.
     EXPECT_TRUE(Usuario().abierto());
@@ -328,7 +329,7 @@ TEST_P(VentanasRespaldoTest, LosTiemposNoCuentanLasPreguntas)
         }
         if (prompt == QLatin1String("Proceso concluido satisfactoriamente.") && titulo == QStringLiteral("Recuperación")) {
             etiquetaAlCerrar = w.LblTimer->Caption();
-            filaAlCerrar = textos(w).filter(QRegularExpression(QStringLiteral("^Tiempo \\d\\d:\\d\\d:\\d\\d$"))).join(QLatin1Char('|'));
+            filaAlCerrar = textos(w).filter(QStringLiteral("Tiempo")).join(QLatin1Char('|'));
             kvtest::foto(QStringLiteral("UT_RECUPERA_tiempo"), &w);
         }
         return kv::defaultAnswer(flags);
@@ -356,8 +357,8 @@ TEST_P(VentanasRespaldoTest, LosTiemposNoCuentanLasPreguntas)
     ASSERT_TRUE(t.isValid()) << tiempo.first().toStdString();
     EXPECT_LE(t.msecsSinceStartOfDay(), total - espera) << tiempo.first().toStdString() << " of " << total << " ms";
 
-    // The restore of another company's backup, confirmed after a while: the label and the last
-    // row tell one time, the restore's, even while its closing box is open.
+    // The restore of another company's backup, confirmed after a while: the label tells one time,
+    // the restore's, even while its closing box is open; the log does not repeat it.
     ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]")), 0);
     Insta::CIANOM = QStringLiteral("Otra empresa");
     w.RtxtBox1->setText(r.resultado().destino);
@@ -366,9 +367,9 @@ TEST_P(VentanasRespaldoTest, LosTiemposNoCuentanLasPreguntas)
     ASSERT_TRUE(w.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
     Insta::CIANOM = QStringLiteral("Peña Hermanos");
     EXPECT_TRUE(cajas.value(0).endsWith(QStringLiteral("¿ESTÁ USTED SEGURO?"))) << cajas.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(filaAlCerrar.startsWith(QStringLiteral("Tiempo "))) << filaAlCerrar.toStdString();
-    EXPECT_EQ(etiquetaAlCerrar, filaAlCerrar);
-    EXPECT_EQ(w.LblTimer->Caption(), filaAlCerrar);
+    EXPECT_TRUE(filaAlCerrar.isEmpty()) << filaAlCerrar.toStdString();
+    EXPECT_TRUE(etiquetaAlCerrar.startsWith(QStringLiteral("Tiempo "))) << etiquetaAlCerrar.toStdString();
+    EXPECT_EQ(w.LblTimer->Caption(), etiquetaAlCerrar);
     EXPECT_LT(w.resultado().transcurrido, espera);
     QFile::remove(propuesto);
     kv::setMsgBoxAnswerer({});
