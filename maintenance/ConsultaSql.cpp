@@ -414,25 +414,31 @@ QString textoNumero(const QVariant& valor)
 }
 } // namespace
 
-void anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas)
+QList<QStringList> anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas)
 {
+    QList<QStringList> textos(filas.size(), QStringList(cols.size()));
     for (int i = 0; i < cols.size(); ++i) {
         if (!cols[i].numerica()) continue;
         int mayor = 0;
-        for (const QVariantList& f : filas)
-            if (i < f.size() && !f[i].isNull()) mayor = std::max(mayor, int(textoNumero(f[i]).size()));
+        for (qsizetype r = 0; r < filas.size(); ++r) {
+            const QVariantList& f = filas[r];
+            if (i >= f.size() || f[i].isNull()) continue;
+            textos[r][i] = textoNumero(f[i]);
+            mayor = std::max(mayor, int(textos[r][i].size()));
+        }
         cols[i].ancho = std::max(cols[i].ancho, mayor + 3);
     }
+    return textos;
 }
 
-QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor)
+QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor, const QString& numero)
 {
     int n = col.ancho - 3;
     QString s;
     bool derecha = false;
     if (!valor.isNull()) {
         if (col.numerica()) {
-            s = textoNumero(valor);
+            s = numero.isNull() ? textoNumero(valor) : numero;
             // A number cut would read as another: whole, even past its column.
             n = std::max(n, int(s.size()));
             derecha = true;
@@ -624,9 +630,20 @@ QString leeClaveRol(nConnection& empresa, const QString& rol, const QString& cla
     // (openUnnamed: a wait set on the connection answers while a lock holds the read.)
     const nRecordset rs = empresa.openUnnamed(QStringLiteral("SELECT CONTRASENA FROM [Consola SQL usuario] WHERE ROL = ?"), {rol});
     const QString guardada = rs.ok() && !rs.eof() ? rs.value(0).toString() : QString();
+    if (!Secrets::isSealed(guardada)) return {};
+    // Opening the seal costs a deliberately slow key derivation: the last one opened is kept in
+    // memory for the program's run, and a sealed text another workstation changed is opened anew.
+    struct Abierta {
+        QString guardada, contexto, claveEmpresa, clave;
+    };
+    static Abierta ultima;
+    const QString contexto = contextoClave(empresa, rol);
+    if (ultima.guardada == guardada && ultima.contexto == contexto && ultima.claveEmpresa == claveEmpresa) return ultima.clave;
     bool ok = false;
-    const QString clave = Secrets::isSealed(guardada) ? Secrets::unsealShared(guardada, claveEmpresa, contextoClave(empresa, rol), &ok) : QString();
-    return ok ? clave : QString();
+    const QString clave = Secrets::unsealShared(guardada, claveEmpresa, contexto, &ok);
+    if (!ok) return {};
+    ultima = {guardada, contexto, claveEmpresa, clave};
+    return clave;
 }
 
 bool guardaClaveRol(nConnection& empresa, const QString& rol, const QString& clave, const QString& claveEmpresa, QString* error)
@@ -722,10 +739,13 @@ QString rolEnUso(nConnection& empresa, const QString& claveEmpresa)
 {
     const QString rol = rolConsola(empresa);
     const QString anterior = rolAnterior(empresa);
-    if (anterior.isEmpty() || anterior == rol || !leeClaveRol(empresa, rol, claveEmpresa).isEmpty()) return rol;
+    // (The earlier role's existence first: where there is none, nothing kept is read, and the
+    // opening gives the rights before it reads the password's table.)
+    if (anterior.isEmpty() || anterior == rol || !existeRol(empresa, anterior) || !leeClaveRol(empresa, rol, claveEmpresa).isEmpty())
+        return rol;
     const bool guardada = !leeClaveRol(empresa, anterior, claveEmpresa).isEmpty()
                           || !empresa.openUnnamed(QStringLiteral("SELECT 1 FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), {0, kClaveRol}).eof();
-    return guardada && existeRol(empresa, anterior) && baseAjenaDelRol(empresa, anterior).isEmpty() ? anterior : rol;
+    return guardada && baseAjenaDelRol(empresa, anterior).isEmpty() ? anterior : rol;
 }
 
 // The role made or given a new password through an administrator's connection (the company's
@@ -1380,7 +1400,7 @@ bool ConsultaSql::escribeResultado(Salida salida, const AvanceConsulta& avance, 
         return false;
     }
     // A column of numbers wider than its type's width takes its widest value's (the workbook too).
-    anchosParaNumeros(c.cols, c.filas);
+    const QList<QStringList> numeros = anchosParaNumeros(c.cols, c.filas);
     const QList<ColumnaConsulta>& cols = c.cols;
     // Character column of each field in the printed report.
     QList<int> columna;
@@ -1406,11 +1426,12 @@ bool ConsultaSql::escribeResultado(Salida salida, const AvanceConsulta& avance, 
         imprime(celdas);
     }
     if (avance.inicio) avance.inicio(long(c.filas.size()));
-    for (const QVariantList& valores : std::as_const(c.filas)) {
+    for (qsizetype f = 0; f < c.filas.size(); ++f) {
+        const QVariantList& valores = c.filas[f];
         // Rows the engine or the user cut short are all laid out; a whole read stops at a cancel.
         if (c.corte == Corte::Ninguno && c.pedida()) break;
         QStringList celdas;
-        for (int i = 0; i < cols.size(); ++i) celdas << celdaConsulta(cols[i], valores.value(i));
+        for (int i = 0; i < cols.size(); ++i) celdas << celdaConsulta(cols[i], valores.value(i), numeros[f][i]);
         lineas << celdas.join(QString());
         imprime(celdas);
         ++r.cuenta;

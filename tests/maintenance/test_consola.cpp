@@ -1125,6 +1125,11 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         ASSERT_TRUE(otra);
         boxes().clear();
         CancelaAlLatido cancela(10);
+        // The rights as they stand while the opening waits on the lock, when the clerk cancels.
+        int dadosAlCancelar = -1;
+        QObject::connect(&cancela.latido, &QTimer::timeout, [&] {
+            if (cancela.cancelar && dadosAlCancelar < 0) dadosAlCancelar = cnn().scalar(derechos, {rol}).toInt();
+        });
         QTimer vigia;
         vigia.setSingleShot(true);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -1140,15 +1145,10 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         ASSERT_TRUE(cancela.desde.isValid());
         EXPECT_LT(cancela.desde.elapsed(), 3000);
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-        // The rights are as they were or whole, never half given. Where the lock holds the
-        // password's read, the grants before it may or may not have committed when the cancel
-        // comes (a loaded machine; from PostgreSQL 19 a grant on all tables also waits for each
-        // one's lock): both are whole states.
-        const int dados = cnn().scalar(derechos, {rol}).toInt();
-        if (caso.dados)
-            EXPECT_TRUE(dados == completos || dados == completos - 1) << dados << " de " << completos;
-        else
-            EXPECT_EQ(dados, completos - 1);
+        // The rights are as they were or whole, never half given: where the lock holds only the
+        // password's read, they were given before the opening waited there.
+        EXPECT_EQ(dadosAlCancelar, caso.dados ? completos : completos - 1);
+        EXPECT_EQ(cnn().scalar(derechos, {rol}).toInt(), caso.dados ? completos : completos - 1);
         // The other station goes on and commits; the next opening completes the rights and works.
         EXPECT_TRUE(otra->commitTrans());
         otra.reset();
