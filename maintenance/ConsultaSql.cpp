@@ -121,9 +121,33 @@ void bitacora(const QString& rutina, const QString& texto, const QString& sql = 
     Globales::ManejaError(kProgramaConsola, rutina, sql, false);
 }
 
+// Just past the block comment that opens at i ("/*"), or the text's end when it is not closed.
+// PostgreSQL nests them ("/* a /* b */ c */" is one); SQLite ends one at its first "*/".
+qsizetype finDeComentario(const QString& sql, qsizetype i, bool anidados)
+{
+    if (!anidados) {
+        const qsizetype c = sql.indexOf(QStringLiteral("*/"), i + 2);
+        return c < 0 ? sql.size() : c + 2;
+    }
+    int abiertos = 0;
+    for (const qsizetype fin = sql.size(); i + 1 < fin;) {
+        const QChar a = sql.at(i), b = sql.at(i + 1);
+        if (a == QLatin1Char('/') && b == QLatin1Char('*')) {
+            ++abiertos;
+            i += 2;
+        } else if (a == QLatin1Char('*') && b == QLatin1Char('/')) {
+            i += 2;
+            if (--abiertos == 0) return i;
+        } else {
+            ++i;
+        }
+    }
+    return sql.size();
+}
+
 // The text's n-th word in lower case, past blanks, comments and opening parentheses (empty when
 // anything else comes first).
-QString primeraPalabra(const QString& sql, int n = 1)
+QString primeraPalabra(const QString& sql, bool anidados, int n = 1)
 {
     QStringList palabras;
     qsizetype i = 0;
@@ -136,8 +160,7 @@ QString primeraPalabra(const QString& sql, int n = 1)
             const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
             i = nl < 0 ? fin : nl + 1;
         } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype c = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = c < 0 ? fin : c + 2;
+            i = finDeComentario(sql, i, anidados);
         } else if (ch.isLetter() || ch == QLatin1Char('_')) {
             const qsizetype a = i;
             while (i < fin && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'))) ++i;
@@ -152,14 +175,14 @@ QString primeraPalabra(const QString& sql, int n = 1)
 // Statements that begin or end a transaction would end the console's own, which holds the
 // statement and its audit row together. (A first, friendly answer: the engine's state after the
 // statement is what decides.)
-bool controlaTransaccion(const QString& sql)
+bool controlaTransaccion(const QString& sql, bool anidados)
 {
     static const QStringList palabras = {QStringLiteral("begin"),     QStringLiteral("commit"),  QStringLiteral("rollback"),
                                          QStringLiteral("end"),       QStringLiteral("abort"),   QStringLiteral("savepoint"),
                                          QStringLiteral("release")};
-    const QString p = primeraPalabra(sql);
+    const QString p = primeraPalabra(sql, anidados);
     if (palabras.contains(p)) return true;
-    const QString segunda = primeraPalabra(sql, 2);
+    const QString segunda = primeraPalabra(sql, anidados, 2);
     return (p == QLatin1String("start") && segunda == QLatin1String("transaction"))
            || (p == QLatin1String("prepare") && segunda == QLatin1String("transaction"));
 }
@@ -185,7 +208,7 @@ struct Sentencias {
     qsizetype fin = 0; // just past the last statement's own text and the ";" that closes it
 };
 
-Sentencias recorreSentencias(const QString& sql)
+Sentencias recorreSentencias(const QString& sql, bool anidados)
 {
     int n = 0;
     qsizetype finDeTexto = 0;
@@ -201,8 +224,7 @@ Sentencias recorreSentencias(const QString& sql)
             continue;
         }
         if (ch == QLatin1Char('/') && sig == QLatin1Char('*')) {
-            const qsizetype cierre = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = cierre < 0 ? fin : cierre + 2;
+            i = finDeComentario(sql, i, anidados);
             continue;
         }
         if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('[')) {
@@ -264,14 +286,14 @@ Sentencias recorreSentencias(const QString& sql)
 
 } // namespace
 
-int cuentaSentencias(const QString& sql)
+int cuentaSentencias(const QString& sql, bool anidados)
 {
-    return recorreSentencias(sql).cuenta;
+    return recorreSentencias(sql, anidados).cuenta;
 }
 
-QString sentenciaSinCola(const QString& sql)
+QString sentenciaSinCola(const QString& sql, bool anidados)
 {
-    return sql.left(recorreSentencias(sql).fin);
+    return sql.left(recorreSentencias(sql, anidados).fin);
 }
 
 bool lecturaPura(const QString& sql)
@@ -311,7 +333,7 @@ bool lecturaPura(const QString& sql)
                                             QStringLiteral("merge"),  QStringLiteral("into"),   QStringLiteral("for"),
                                             QStringLiteral("copy"),   QStringLiteral("call"),   QStringLiteral("do"),
                                             QStringLiteral("lock"),   QStringLiteral("execute")};
-    const QString primera = primeraPalabra(sql);
+    const QString primera = primeraPalabra(sql, true);
     if (primera != QLatin1String("select") && primera != QLatin1String("with") && primera != QLatin1String("values")
         && primera != QLatin1String("table"))
         return false;
@@ -328,8 +350,7 @@ bool lecturaPura(const QString& sql)
             const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
             i = nl < 0 ? fin : nl + 1;
         } else if (ch == QLatin1Char('/') && sig == QLatin1Char('*')) {
-            const qsizetype c = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = c < 0 ? fin : c + 2;
+            i = finDeComentario(sql, i, true);
         } else if (ch.isLetter() || ch == QLatin1Char('_')) {
             const qsizetype a = i;
             while (i < fin && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'))) ++i;
@@ -1149,7 +1170,7 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     if (!admite(sql.trimmed())) return r;
     // What follows the statement's end (a note after its ";") is no statement of its own: the
     // engines are given the statement alone, and a read then begins as a read.
-    const QString sentencia = sentenciaSinCola(sql.trimmed());
+    const QString sentencia = sentenciaSinCola(sql.trimmed(), m_empresa.provider() == nProviderPostgres);
     if (sentencia.isEmpty()) return r; // comments alone
     if (!abre(cancelar)) {
         // Stopped while the console opened: the statement never ran.
@@ -1217,11 +1238,12 @@ bool ConsultaSql::admite(const QString& sentencia) const
         return false;
     }
     if (sentencia.isEmpty()) return false;
-    if (cuentaSentencias(sentencia) > 1) {
+    const bool anidados = m_empresa.provider() == nProviderPostgres;
+    if (cuentaSentencias(sentencia, anidados) > 1) {
         kv::MsgBox(kVariasSentencias, kv::vbExclamation, titulo());
         return false;
     }
-    if (controlaTransaccion(sentencia)) {
+    if (controlaTransaccion(sentencia, anidados)) {
         kv::MsgBox(kTransaccion, kv::vbExclamation, titulo());
         return false;
     }

@@ -43,11 +43,12 @@ QList<QStringList> anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<Q
 // The two header lines: names in upper case, then the dashes.
 QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols);
 // The statements of a text: a ";" ends one only outside string literals, quoted names, comments
-// and dollar-quoted bodies; one closing the text adds none.
-int cuentaSentencias(const QString& sql);
+// and dollar-quoted bodies; one closing the text adds none. anidados: block comments nest, as
+// PostgreSQL reads them (SQLite ends one at its first "*/").
+int cuentaSentencias(const QString& sql, bool anidados);
 // The text up to the end of its last statement and the ";" that closes it: the comments, blanks
 // and further ";" after it left out.
-QString sentenciaSinCola(const QString& sql);
+QString sentenciaSinCola(const QString& sql, bool anidados);
 
 // Whether a PostgreSQL statement is a plain read: a SELECT, WITH, VALUES or TABLE that names no
 // writing clause and calls no function outside a short list known to change nothing.
