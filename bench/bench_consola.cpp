@@ -1,6 +1,8 @@
 // The SQL console's cost against the size of its audit table: `SELECT 1` run through the console
 // (its own connection, its transaction and its checks) with 10,000 and with 200,000 rows in
 // [Auditoria consultas SQL], on SQLite (always) and PostgreSQL (when KRONVALE_TEST_PG is set).
+// Beside it: an opening after the first one of the run (PostgreSQL), and a result of 50,000 rows
+// of numbers laid out as its text table (SQLite).
 // The two sizes run in one process on one database, the larger after the smaller; the ratio of
 // their times is what the console promises to keep near 1 (within 3). An audited UPDATE is
 // measured beside it at both sizes.
@@ -121,6 +123,61 @@ void corre(benchmark::State& state, int provider, const QString& sentencia)
     state.counters["filas_auditoria"] = double(b->filas);
 }
 
+// Opening the console again in the same run (the first opening, before the loop, makes the
+// server user and keeps its password; SQLite opens a file).
+void abre(benchmark::State& state, int provider)
+{
+    Base* b = base(provider);
+    if (!b) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    kv::setCompanyConnection(&b->cnn);
+    Usuario().USUARIO_OPEN(1);
+    {
+        kv::maintenance::ConsultaSql primera(b->cnn);
+        if (!primera.abre()) state.SkipWithError("console not opened");
+    }
+    for (auto _ : state) {
+        kv::maintenance::ConsultaSql c(b->cnn);
+        if (!c.abre()) {
+            state.SkipWithError("console not opened");
+            break;
+        }
+    }
+    Usuario().USUARIO_CLOSE();
+    kv::setCompanyConnection(nullptr);
+}
+
+// A read of `filas` rows of two number columns laid out as the result table.
+void resultado(benchmark::State& state, int provider)
+{
+    Base* b = base(provider);
+    const long filas = long(state.range(0));
+    if (!b || !llena(*b, filas)) {
+        state.SkipWithError("engine not available or audit not filled");
+        return;
+    }
+    kv::setCompanyConnection(&b->cnn);
+    Usuario().USUARIO_OPEN(1);
+    {
+        kv::maintenance::ConsultaSql c(b->cnn);
+        const QString sql = QStringLiteral("SELECT USUARIO_ID, USUARIO_ID * 1.5 AS IMPORTE FROM [Auditoria consultas SQL] ORDER BY Fecha LIMIT %1").arg(filas);
+        for (auto _ : state) {
+            const auto r = c.Generar(sql);
+            if (!r.ejecutada || r.cuenta != filas) {
+                state.SkipWithError("statement refused or cut");
+                break;
+            }
+        }
+    }
+    Usuario().USUARIO_CLOSE();
+    kv::setCompanyConnection(nullptr);
+}
+
+void BM_Consola_Apertura_PostgreSQL(benchmark::State& s) { abre(s, nProviderPostgres); }
+void BM_Consola_Resultado_SQLite(benchmark::State& s) { resultado(s, nProviderSqlite); }
+
 const QString kSelect = QStringLiteral("SELECT 1 AS UNO");
 const QString kUpdate = QStringLiteral("UPDATE REGISTRO SET VALOR = 'x' WHERE USUARIO = 77");
 
@@ -167,6 +224,7 @@ int main(int argc, char** argv)
             ->ReportAggregatesOnly(true);
     };
     const bool pg = !qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG");
+    if (pg) registra("BM_Consola_Apertura_PostgreSQL", BM_Consola_Apertura_PostgreSQL, 0);
     for (int filas : {10000, 200000}) {
         registra("BM_Consola_Select1_SQLite", BM_Consola_Select1_SQLite, filas);
         registra("BM_Consola_Update_SQLite", BM_Consola_Update_SQLite, filas);
@@ -175,6 +233,8 @@ int main(int argc, char** argv)
             registra("BM_Consola_Update_PostgreSQL", BM_Consola_Update_PostgreSQL, filas);
         }
     }
+    // (After them: it reads 50,000 of the audit's rows.)
+    registra("BM_Consola_Resultado_SQLite", BM_Consola_Resultado_SQLite, 50000);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -173,14 +173,34 @@ public:
         if (m_row >= m_n || i < 0 || i >= PQnfields(r)) return {};
         const Oid type = PQftype(r, i);
         if (PQgetisnull(r, m_row, i)) return QVariant(QMetaType(metaType(type)));
-        const QString s = QString::fromUtf8(PQgetvalue(r, m_row, i), PQgetlength(r, m_row, i));
+        // Numbers straight from the server's text (it is ASCII), without a string in between.
+        const QByteArrayView texto(PQgetvalue(r, m_row, i), PQgetlength(r, m_row, i));
         bool ok = true;
+        switch (metaType(type)) {
+        case QMetaType::Bool: return QVariant(texto == "t");
+        case QMetaType::Int: {
+            const int n = texto.toInt(&ok);
+            if (ok) return QVariant(n);
+            break;
+        }
+        case QMetaType::LongLong: {
+            const qlonglong n = texto.toLongLong(&ok);
+            if (ok) return QVariant(n);
+            break;
+        }
+        case QMetaType::Double: {
+            const double d = texto.toDouble(&ok);
+            if (ok) return QVariant(d);
+            break;
+        }
+        default: break;
+        }
+        const QString s = QString::fromUtf8(texto);
         QVariant v;
         switch (metaType(type)) {
-        case QMetaType::Bool: v = s == QLatin1String("t"); break;
-        case QMetaType::Int: v = s.toInt(&ok); break;
-        case QMetaType::LongLong: v = s.toLongLong(&ok); break;
-        case QMetaType::Double: v = s.toDouble(&ok); break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double: return s; // infinity, NaN and the like read as their text
         case QMetaType::QDate: v = QDate::fromString(s, Qt::ISODate); ok = v.toDate().isValid(); break;
         case QMetaType::QTime: v = QTime::fromString(s.left(8), Qt::ISODate); ok = v.toTime().isValid(); break;
         case QMetaType::QDateTime:
@@ -291,6 +311,8 @@ PGconn* pgConnOf(const QVariant& h)
 // Runs a statement as PQexecParams does, but hands the thread to w while the server works;
 // once w asks to stop, the server is asked to cancel the statement, which then ends with its
 // error (or with its result, when it finished first).
+PGresult* pgLastResult(PGconn* c);
+
 PGresult* pgExecWaiting(PGconn* c, const char* sql, int n, const char* const* values, nStatementWait& w)
 {
     if (!PQsendQueryParams(c, sql, n, nullptr, values, nullptr, nullptr, 0)) return nullptr;
@@ -308,7 +330,13 @@ PGresult* pgExecWaiting(PGconn* c, const char* sql, int n, const char* const* va
             }
         }
     }
-    // As PQexec: the last result, or the first error; a copy keeps the session in its protocol.
+    return pgLastResult(c);
+}
+
+// The answer of the statement sent on c, waiting for it: as PQexec, the last result, or the first
+// error; a copy keeps the session in its protocol.
+PGresult* pgLastResult(PGconn* c)
+{
     PGresult* last = nullptr;
     while (PGresult* x = PQgetResult(c)) {
         const ExecStatusType st = PQresultStatus(x);
@@ -709,6 +737,7 @@ void nConnection::close()
 {
     // A connection never opened touches nothing: it may be destroyed after Qt's SQL registry.
     if (m_provider == nProviderNone) return;
+    stopLater();
     // Statements prepared on a PostgreSQL server go with its session. SQLite's statements, read
     // or not, are finalized before Qt closes the handle (an open one would keep the file open);
     // a recordset still holding one reads as ended.
@@ -1190,6 +1219,16 @@ nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params
     std::shared_ptr<PGresult> r(wait ? pgExecWaiting(c, sql.constData(), int(params.size()), values.data(), *wait)
                                     : PQexecParams(c, sql.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0),
                                 PQclear);
+    return pgRecordset(r, text, rows, affected, command);
+}
+
+nRecordset nConnection::pgRecordset(const std::shared_ptr<PGresult>& r, const QString& text, bool* rows, long* affected, QString* command)
+{
+    nRecordset rs;
+    rs.m_provider = m_provider;
+    PGconn* c = pgConnOf(nativeHandle());
+    nDbError e;
+    e.sql = text;
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
         m_error = {};
@@ -1212,7 +1251,6 @@ nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params
     }
     if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH) {
         // A copy would hold the session in its own protocol: the session goes with it.
-        r.reset();
         close();
         e.kind = nErrorKind::Other;
         e.state = QStringLiteral("0A000");
@@ -1223,12 +1261,96 @@ nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params
     const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
     const char* message = r ? PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     e.state = QString::fromUtf8(state ? state : "");
-    e.description = QString::fromUtf8(message ? message : PQerrorMessage(c)).trimmed();
+    e.description = QString::fromUtf8(message ? message : c ? PQerrorMessage(c) : "").trimmed();
     e.kind = classify(m_provider, 0, e.state, QSqlError::StatementError);
     if (e.kind == nErrorKind::None) e.kind = nErrorKind::Other;
-    if (PQstatus(c) != CONNECTION_OK) e.kind = nErrorKind::Connection;
+    if (!c || PQstatus(c) != CONNECTION_OK) e.kind = nErrorKind::Connection;
     setDbError(e);
     return rs;
+}
+
+bool nConnection::openLater(const QString& sql)
+{
+    stopLater();
+    if (m_provider == nProviderSqlite) return sqliteOpenLater(sql);
+    PGconn* c = m_provider == nProviderPostgres ? pgConnOf(nativeHandle()) : nullptr;
+    nDbError e;
+    e.sql = sql;
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        e.kind = nErrorKind::Connection;
+        e.description = QStringLiteral("La conexión con la base de datos no está abierta.");
+        setDbError(e);
+        return false;
+    }
+    const QByteArray text = translate(sql).toUtf8();
+    if (!PQsendQueryParams(c, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+        e.kind = PQstatus(c) == CONNECTION_OK ? nErrorKind::Other : nErrorKind::Connection;
+        e.description = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        setDbError(e);
+        return false;
+    }
+    m_later = std::make_shared<nLaterRead>();
+    m_later->sql = sql;
+    m_later->sent = true;
+    return true;
+}
+
+bool nConnection::laterReady(int waitMs)
+{
+    if (!m_later) return true;
+    if (m_provider == nProviderSqlite) {
+        nLaterRead& l = *m_later;
+        std::unique_lock<std::mutex> g(l.lock);
+        return l.stepped.wait_for(g, std::chrono::milliseconds(std::max(0, waitMs)), [&l] { return l.done; });
+    }
+    PGconn* c = pgConnOf(nativeHandle());
+    QElapsedTimer t;
+    t.start();
+    // Everything the server sent so far is read (a page of rows comes in many pieces), and then
+    // what comes within waitMs; a dropped connection is told by the result.
+    for (;;) {
+        if (!c || !PQconsumeInput(c) || !PQisBusy(c)) return true;
+        pollfd p{PQsocket(c), POLLIN, 0};
+        const int n = poll(&p, 1, int(std::max<qint64>(0, waitMs - t.elapsed())));
+        if (n < 0 && errno != EINTR) return true;
+        if (n == 0) return false;
+    }
+}
+
+nRecordset nConnection::laterResult()
+{
+    if (!m_later) {
+        nRecordset rs;
+        rs.m_provider = m_provider;
+        return rs;
+    }
+    if (m_provider == nProviderSqlite) return sqliteLaterResult();
+    const std::shared_ptr<nLaterRead> later = std::move(m_later);
+    PGconn* c = pgConnOf(nativeHandle());
+    const std::shared_ptr<PGresult> r(c ? pgLastResult(c) : nullptr, PQclear);
+    bool rows = false;
+    long affected = 0;
+    return pgRecordset(r, later->sql, &rows, &affected, nullptr);
+}
+
+void nConnection::stopLater()
+{
+    if (!m_later) return;
+    const std::shared_ptr<nLaterRead> later = std::move(m_later);
+    if (later->step.joinable()) {
+        // (The one call the engine takes from another thread while a statement runs.)
+        if (m_sqlite) sqlite3_interrupt(m_sqlite->db());
+        later->step.join();
+    } else if (later->sent) {
+        if (PGconn* c = pgConnOf(nativeHandle())) {
+            if (PGcancel* k = PQgetCancel(c)) {
+                char motivo[256];
+                PQcancel(k, motivo, int(sizeof motivo));
+                PQfreeCancel(k);
+            }
+            PQclear(pgLastResult(c));
+        }
+    }
 }
 
 nRecordset nConnection::recordsetOf(const std::shared_ptr<QSqlQuery>& q)

@@ -196,6 +196,15 @@ public:
     // PostgreSQL an unnamed statement with its values sent apart, so that no name the user
     // prepared on the session can stand in for it. *affected: the rows it changed.
     nRecordset openUnnamed(const QString& sql, const QVariantList& params, long* affected = nullptr);
+    // A read the engine works on while the calling thread goes on (the sort of many rows before
+    // the first, say): openLater starts sql and returns at once, laterReady tells whether its first
+    // rows (or its failure) came, and laterResult gives them as open() does, waiting for them when
+    // they have not. Meanwhile the connection runs nothing else; closing it stops the read. False
+    // (lastError set) when sql could not be started.
+    // (laterReady waits for them up to waitMs.)
+    bool openLater(const QString& sql);
+    bool laterReady(int waitMs = 0);
+    nRecordset laterResult();
     // Whether the engine holds a transaction open on this connection now (a statement a user
     // typed may have ended it).
     bool insideTransaction() const;
@@ -301,7 +310,14 @@ private:
     nRecordset recordsetOf(const std::shared_ptr<QSqlQuery>& q);
 
     // SQLite: statements prepared, bound and stepped through sqlite3 (nSqlite.cpp).
-    bool sqliteStart(nSqliteRows& rows, const QString& sql, const QVariantList& params, bool keep, QSqlError& err);
+    // step: takes the first row (else the statement is left prepared and bound).
+    bool sqliteStart(nSqliteRows& rows, const QString& sql, const QVariantList& params, bool keep, QSqlError& err, bool step = true);
+    bool sqliteOpenLater(const QString& sql);
+    nRecordset sqliteLaterResult();
+    // Stops the read openLater started, if any.
+    void stopLater();
+    // PostgreSQL: the recordset of a statement's result r (null when none came), or its error.
+    nRecordset pgRecordset(const std::shared_ptr<struct pg_result>& r, const QString& text, bool* rows, long* affected, QString* command);
     long sqliteExecute(const QString& sql, const QVariantList& params);
     nRecordset sqliteOpen(const QString& sql, const QVariantList& params);
     nRecordset sqliteOpenStatement(const QString& sql, bool* rows, long* affected, bool* writes);
@@ -326,4 +342,5 @@ private:
     std::shared_ptr<nSqliteStore> m_sqlite; // while an SQLite file is open
     std::shared_ptr<struct nSqliteGuard> m_guard; // see guardUserStatements()
     std::shared_ptr<struct nStatementWait> m_wait; // see setStatementWait()
+    std::shared_ptr<struct nLaterRead> m_later;    // see openLater()
 };

@@ -299,10 +299,12 @@ public:
     nCheck* checkEditor() const { return m_schk; }
 
     // --- filling
-    // Batched (p_bAscincronous): the first screen's rows at once, then a page of rows in each
-    // event until SQLFillAsincFinish. The statement runs once, on a session of its own that reads
-    // what is committed (a temporary table of the shared connection is not there), unless the
-    // shared connection is inside a transaction: then it is read there, whole, at once.
+    // Batched (p_bAscincronous): the first screen's rows at once when the engine gives them at
+    // once, else as soon as it does (a sort over a column without an index), then a page of rows
+    // in each event until SQLFillAsincFinish; no event waits for the engine's whole sort. The
+    // statement runs on a session of its own that reads what is committed (a temporary table of
+    // the shared connection is not there), unless the shared connection is inside a transaction:
+    // then it is read there, whole, at once.
     void SQLFillGrid(const QString& p_sSQL, bool p_bAscincronous = true, long p_lSortCol = 0, bool p_bSortCol = true);
     void CancelFillAsinc() { m_bCancelAsinc = true; }
     bool fillRunning() const;
@@ -398,11 +400,17 @@ private:
     void fillAsinc(const QString& sql);
     void asincBatch();
     bool startAsinc(const QString& sql, long rows);
-    bool readPage(long rows, const QString& routine);
+    bool startCursor();
+    bool takeStarted();
+    bool fetchNext();
+    // *waiting: the engine has not given the page yet (nothing read).
+    bool readPage(long rows, const QString& routine, bool* waiting);
     long copyRows(nRecordset& rs, long rows);
     void releaseAsinc();
     void endAsinc();
-    void copyRecord(nRecordset& rs, long r);
+    // The place in rs of each column's bound field (-1: not there, -2: the column has none).
+    std::vector<int> boundFields(const nRecordset& rs) const;
+    void copyRecord(nRecordset& rs, long r, const std::vector<int>& at);
     void cutStorage();
     int compareRows(long c, long a, long b, bool asc) const;
     void quickSort(long c, bool asc, long lo, long hi);
@@ -450,6 +458,11 @@ private:
     // The batched fill runs its statement once, on a session of its own, and takes a page of its
     // rows in each event: nothing stays open on the shared connection between batches.
     bool m_asincActive = false, m_asincEof = false;
+    // What the fill's session is working on: the first page (the first screen's rows, which an
+    // engine sorts without sorting the rest), then the statement's one run, whose first rows
+    // take the place of the first page's, then its pages.
+    enum class AsincFase { Primera, Cursor, Paginas } m_asincFase = AsincFase::Paginas;
+    long m_asincPrimera = 0; // rows of the first page asked for
     QString m_asincSql;
     std::unique_ptr<nConnection> m_asincCnn; // the fill's own session while it runs
     nRecordset m_asincRs;                    // SQLite: the statement, read on from event to event

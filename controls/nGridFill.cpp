@@ -13,15 +13,27 @@ namespace {
 constexpr long kBlock = 1000; // rows reserved at a time
 constexpr long kFirst = 20;   // rows of the first batch at least (a screen's worth when more)
 constexpr long kPage = 1000;  // rows of each background batch
+constexpr int kFirstWaitMs = 30; // the first screen's rows waited for within the fill's call
+constexpr int kPollMs = 5;       // while the engine sorts, the window looks again this often
 } // namespace
 
-void nGrid::copyRecord(nRecordset& rs, long r)
+std::vector<int> nGrid::boundFields(const nRecordset& rs) const
 {
+    std::vector<int> at(size_t(m_cols), -2);
     for (long c = 1; c <= m_cols; ++c) {
         const QString& f = m_columns[c - 1].AdoCampo;
-        if (f.isEmpty()) continue;
+        if (!f.isEmpty()) at[size_t(c - 1)] = rs.fieldIndex(f);
+    }
+    return at;
+}
+
+void nGrid::copyRecord(nRecordset& rs, long r, const std::vector<int>& at)
+{
+    for (long c = 1; c <= m_cols; ++c) {
+        const int i = at[size_t(c - 1)];
+        if (i == -2) continue;
         GridCell& gc = cell(r, c);
-        gc.Value = rs.value(f);
+        gc.Value = rs.value(i);
         gc.Modificado = false;
     }
 }
@@ -63,10 +75,11 @@ void nGrid::fillSinc(const QString& sql)
         }
     }
     long r = 0;
+    const std::vector<int> at = boundFields(rs);
     for (; !rs.eof(); rs.moveNext()) {
         ++r;
         if (r > m_capRows) reserveRows(m_capRows + kBlock, true);
-        copyRecord(rs, r);
+        copyRecord(rs, r, at);
         m_rows = r;
     }
     m_rows = r;
@@ -83,7 +96,7 @@ void nGrid::fillAsinc(const QString& sql)
     QString s = sql.trimmed();
     while (s.endsWith(QLatin1Char(';'))) s = s.chopped(1).trimmed();
     m_asincSql = s;
-    // the first screen at once, the rest in background batches
+    // the first screen as soon as the engine gives it, the rest in background batches
     if (!startAsinc(s, qMax(kFirst, m_rowsVisibles + 1))) {
         releaseAsinc();
         cutStorage();
@@ -93,12 +106,11 @@ void nGrid::fillAsinc(const QString& sql)
     if (!m_asincTimer) {
         m_asincTimer = new QTimer(this);
         m_asincTimer->setSingleShot(true);
-        m_asincTimer->setInterval(0);
         connect(m_asincTimer, &QTimer::timeout, this, [this] { asincBatch(); });
     }
     handleScrollVert();
     repaintRows();
-    m_asincTimer->start();
+    m_asincTimer->start(m_asincFase == AsincFase::Paginas || m_asincEof ? 0 : kPollMs);
 }
 
 // The statement runs once, and each batch takes the next page of its rows: every row comes once,
@@ -107,9 +119,13 @@ void nGrid::fillAsinc(const QString& sql)
 // session of its own, so that nothing stays open on the shared connection between the batches:
 // on PostgreSQL a cursor inside a read-only transaction, fetched a page at a time, each page read
 // whole; on SQLite a statement stepped a page at a time (the file's journal lets every connection
-// write meanwhile, and this one never does). Inside a transaction of the shared connection the
-// statement must see that transaction's own changes: it is read there, whole, at once; so it is
-// when no session of its own can be opened (a database in memory, or a file held exclusively).
+// write meanwhile, and this one never does). An order without an index makes the engine sort
+// every row before its first: the first screen comes from the statement cut to a page (which an
+// engine sorts keeping that page alone), and the engine works on both without holding the window;
+// the run's own first rows then take the first page's place. Inside a transaction of the shared
+// connection the statement must see that transaction's own changes: it is read there, whole, at
+// once; so it is when no session of its own can be opened (a database in memory, or a file held
+// exclusively).
 bool nGrid::startAsinc(const QString& sql, long rows)
 {
     const QString routine = QStringLiteral("SQLFillAsinc");
@@ -119,6 +135,7 @@ bool nGrid::startAsinc(const QString& sql, long rows)
         return false;
     }
     m_asincCnn.reset();
+    m_asincFase = AsincFase::Paginas;
     if (cnn->transactionDepth() == 0 && !cnn->insideTransaction()) {
         auto own = std::make_unique<nConnection>();
         if (cnn->provider() == nProviderPostgres) {
@@ -147,42 +164,94 @@ bool nGrid::startAsinc(const QString& sql, long rows)
         return true;
     }
     nConnection& own = *m_asincCnn;
-    if (own.provider() == nProviderPostgres) {
-        // (On lines of their own: a statement that ends in a "--" comment would comment them out.)
-        nRecordset rs = own.beginTransWith(QStringLiteral("DECLARE kv_rejilla NO SCROLL CURSOR FOR\n") + sql + QStringLiteral("\n"),
-                                           QStringLiteral("FETCH FORWARD %1 FROM kv_rejilla").arg(rows), {});
-        if (!rs.ok()) {
-            NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, own, sql);
-            return false;
-        }
-        if (copyRows(rs, rows) < rows) m_asincEof = true;
-        return true;
-    }
-    m_asincRs = own.open(sql);
-    if (!m_asincRs.ok()) {
+    m_asincPrimera = rows;
+    m_asincFase = AsincFase::Primera;
+    // (On lines of their own: a statement that ends in a "--" comment would comment them out.)
+    const QString primera = QStringLiteral("SELECT * FROM (\n") + sql + QStringLiteral("\n) AS kv_pagina LIMIT %1").arg(rows);
+    // One snapshot for the first page and the run on PostgreSQL, whose cursor needs a transaction.
+    if ((own.provider() == nProviderPostgres
+         && !own.beginTransWith(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")))
+        || !own.openLater(primera)) {
         NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, own, sql);
         return false;
     }
-    copyRows(m_asincRs, rows);
+    // The first screen within the call when the engine gives it at once, as it does for an order
+    // along an index.
+    return !own.laterReady(kFirstWaitMs) || takeStarted();
+}
+
+bool nGrid::startCursor()
+{
+    nConnection& own = *m_asincCnn;
+    m_asincFase = AsincFase::Cursor;
+    const bool ok = own.provider() == nProviderPostgres
+                        ? own.openUnnamed(QStringLiteral("DECLARE kv_rejilla NO SCROLL CURSOR FOR\n") + m_asincSql + QStringLiteral("\n"), {}).ok()
+                              && own.openLater(QStringLiteral("FETCH FORWARD %1 FROM kv_rejilla").arg(m_asincPrimera))
+                        : own.openLater(m_asincSql);
+    if (!ok) NewModule::ManejaErrorDb(QStringLiteral("nGrid"), QStringLiteral("SQLFillAsinc"), own, m_asincSql);
+    return ok;
+}
+
+// Takes what the session's engine gave for the first page or for the run; false on its error.
+bool nGrid::takeStarted()
+{
+    nConnection& own = *m_asincCnn;
+    nRecordset rs = own.laterResult();
+    if (!rs.ok()) {
+        NewModule::ManejaErrorDb(QStringLiteral("nGrid"), QStringLiteral("SQLFillAsinc"), own, m_asincSql);
+        return false;
+    }
+    if (m_asincFase == AsincFase::Primera) {
+        // A first page short of full is the whole statement.
+        if (copyRows(rs, m_asincPrimera) < m_asincPrimera) {
+            m_asincEof = true;
+            return true;
+        }
+        return startCursor();
+    }
+    // The run's first rows in place of the first page's: the same rows but for the order of ties.
+    m_rows = 0;
+    m_asincFase = AsincFase::Paginas;
+    if (own.provider() == nProviderPostgres) {
+        if (copyRows(rs, m_asincPrimera) < m_asincPrimera) m_asincEof = true;
+        return m_asincEof || fetchNext();
+    }
+    m_asincRs = rs;
+    copyRows(m_asincRs, m_asincPrimera);
     m_asincEof = m_asincRs.eof();
     return true;
 }
 
-bool nGrid::readPage(long rows, const QString& routine)
+// PostgreSQL: the cursor's next page asked for; the server finds and sends it while the window
+// answers, and the next batch takes it.
+bool nGrid::fetchNext()
 {
+    nConnection& own = *m_asincCnn;
+    if (own.openLater(QStringLiteral("FETCH FORWARD %1 FROM kv_rejilla").arg(kPage))) return true;
+    NewModule::ManejaErrorDb(QStringLiteral("nGrid"), QStringLiteral("rstAsinc_FetchProgress"), own, m_asincSql);
+    return false;
+}
+
+bool nGrid::readPage(long rows, const QString& routine, bool* waiting)
+{
+    *waiting = false;
     if (!m_asincCnn) {
         m_asincEof = true;
         return true;
     }
     nConnection& own = *m_asincCnn;
     if (own.provider() == nProviderPostgres) {
-        nRecordset rs = own.open(QStringLiteral("FETCH FORWARD %1 FROM kv_rejilla").arg(rows));
+        if (!own.laterReady()) {
+            *waiting = true;
+            return true;
+        }
+        nRecordset rs = own.laterResult();
         if (!rs.ok()) {
             NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, own, m_asincSql);
             return false;
         }
         if (copyRows(rs, rows) < rows) m_asincEof = true;
-        return true;
+        return m_asincEof || fetchNext();
     }
     copyRows(m_asincRs, rows);
     m_asincEof = m_asincRs.eof();
@@ -192,10 +261,13 @@ bool nGrid::readPage(long rows, const QString& routine)
 long nGrid::copyRows(nRecordset& rs, long rows)
 {
     long n = 0;
+    // Each bound field's place found once for the rows (a wide row's names looked up per cell
+    // cost as much as its values).
+    const std::vector<int> at = boundFields(rs);
     for (; n < rows && !rs.eof(); rs.moveNext()) {
         ++m_rows;
         if (m_rows > m_capRows) reserveRows(m_capRows + kBlock, true);
-        copyRecord(rs, m_rows);
+        copyRecord(rs, m_rows, at);
         ++n;
     }
     return n;
@@ -226,9 +298,35 @@ bool nGrid::fillRunning() const
 void nGrid::asincBatch()
 {
     if (!m_asincActive) return;
+    if (m_asincFase != AsincFase::Paginas && !m_asincEof) {
+        if (m_bCancelAsinc) {
+            endAsinc();
+            return;
+        }
+        // The engine still sorts: the window looks again shortly.
+        if (!m_asincCnn->laterReady()) {
+            m_asincTimer->start(kPollMs);
+            return;
+        }
+        const bool ok = takeStarted();
+        handleScrollVert();
+        repaintRows();
+        if (!ok) {
+            endAsinc();
+            return;
+        }
+        emit SQLFillAsincPause();
+        if (m_asincActive) m_asincTimer->start(m_asincFase == AsincFase::Paginas || m_asincEof ? 0 : kPollMs);
+        return;
+    }
     const long before = m_rows;
     // A page of a fixed size in each event: no event holds the window longer than one page takes.
-    const bool ok = m_asincEof || readPage(kPage, QStringLiteral("rstAsinc_FetchProgress"));
+    bool waiting = false;
+    const bool ok = m_asincEof || readPage(kPage, QStringLiteral("rstAsinc_FetchProgress"), &waiting);
+    if (waiting && !m_bCancelAsinc) {
+        m_asincTimer->start(kPollMs);
+        return;
+    }
     handleScrollVert();
     if (m_rowsVisibles >= before) repaintRows();
     if (!ok || m_asincEof) {

@@ -289,7 +289,7 @@ std::shared_ptr<QHash<QString, int>> nSqliteRows::fieldIndex()
 // ---------------------------------------------------------------------------------------------
 // nConnection, SQLite
 
-bool nConnection::sqliteStart(nSqliteRows& rows, const QString& sql, const QVariantList& params, bool keep, QSqlError& err)
+bool nConnection::sqliteStart(nSqliteRows& rows, const QString& sql, const QVariantList& params, bool keep, QSqlError& err, bool step)
 {
     if (!m_sqlite) {
         const QVariant h = nativeHandle();
@@ -351,10 +351,53 @@ bool nConnection::sqliteStart(nSqliteRows& rows, const QString& sql, const QVari
     }
     // A write outside a transaction takes the write lock at its first step.
     if (nWatchingWrites() && sqlite3_get_autocommit(db) && !sqlite3_stmt_readonly(s->st)) nBeforeWrite(*this, sql);
-    sqliteStepRow(*s, &err);
+    if (step) sqliteStepRow(*s, &err);
     if (s->failed) return false;
     s->columns = sqlite3_column_count(s->st);
     return true;
+}
+
+bool nConnection::sqliteOpenLater(const QString& sql)
+{
+    auto rows = std::make_shared<nSqliteRows>();
+    QSqlError err;
+    if (!sqliteStart(*rows, sql, {}, false, err, false)) {
+        setError(err, sql);
+        return false;
+    }
+    auto later = std::make_shared<nLaterRead>();
+    later->sql = sql;
+    later->rows = rows;
+    nSqliteStmt* st = rows->stmt();
+    nLaterRead* l = later.get();
+    later->step = std::thread([st, l] {
+        sqliteStepRow(*st, &l->err);
+        const std::lock_guard<std::mutex> g(l->lock);
+        l->done = true;
+        l->stepped.notify_all();
+    });
+    m_later = std::move(later);
+    return true;
+}
+
+nRecordset nConnection::sqliteLaterResult()
+{
+    const std::shared_ptr<nLaterRead> later = std::move(m_later);
+    later->step.join();
+    nRecordset rs;
+    rs.m_provider = m_provider;
+    if (later->rows->stmt()->failed) {
+        setError(later->err, later->sql);
+        return rs;
+    }
+    m_error = {};
+    rs.m_names = later->rows->fieldNames();
+    rs.m_index = later->rows->fieldIndex();
+    rs.m_eof = later->rows->stmt()->done;
+    rs.m_sqlite = later->rows.get();
+    rs.m_rows = later->rows;
+    rs.m_ok = true;
+    return rs;
 }
 
 long nConnection::sqliteExecute(const QString& sql, const QVariantList& params)

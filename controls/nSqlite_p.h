@@ -5,12 +5,16 @@
 #include "nConnection.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -212,4 +216,19 @@ private:
     nSqliteStmt* m_s = nullptr;
     bool m_keep = false;
     bool m_direct = false; // see nSqliteStore::direct()
+};
+
+// A read started by nConnection::openLater().
+struct nLaterRead {
+    QString sql;
+    // SQLite: the statement, whose first step (the engine's whole work before its first row) a
+    // thread of its own takes; nothing else touches the connection until it is joined.
+    std::shared_ptr<nSqliteRows> rows;
+    std::thread step;
+    std::mutex lock;
+    std::condition_variable stepped;
+    bool done = false; // (under lock)
+    QSqlError err;
+    // PostgreSQL: the statement was sent and its answer is still to be read.
+    bool sent = false;
 };

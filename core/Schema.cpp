@@ -204,13 +204,6 @@ bool Catalogue::createAll(nConnection& c) const
     return true;
 }
 
-bool lockTableRights(nConnection& c)
-{
-    if (c.provider() != nProviderPostgres) return true;
-    // One fixed key, the same for every company of the server: the wait is short and rare.
-    return c.openUnnamed(QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(?)"), {kTableRightsLock}).ok();
-}
-
 namespace {
 // What the server says when another transaction changed the same catalogue row, or this one
 // was chosen to give way.
@@ -313,35 +306,27 @@ int rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t)
         for (const Column& col : t.columns) added += have.contains(col.name, Qt::CaseInsensitive) ? 0 : 1;
         return true;
     };
-    bool ok = false;
-    for (int intento = 0; intento < 2 && !ok; ++intento) {
-        fallo.clear();
-        error = {};
-        added = 0;
-        ok = kv::inTransaction(c, rebuild);
-        if (!ok && fallo.isEmpty()) {
-            fallo = QStringLiteral("COMMIT");
-            error = c.lastError();
+    for (;;) {
+        bool ok = false;
+        for (int intento = 0; intento < 2 && !ok; ++intento) {
+            fallo.clear();
+            error = {};
+            added = 0;
+            ok = kv::inTransaction(c, rebuild);
+            if (!ok && fallo.isEmpty()) {
+                fallo = QStringLiteral("COMMIT");
+                error = c.lastError();
+            }
+            // Another transaction changed the table's catalogue row meanwhile (a right given by
+            // hand on the server): once more, on what it left.
+            if (ok || c.provider() != nProviderPostgres || !otherChangedIt(error)) break;
         }
-        // Another transaction changed the table's catalogue row meanwhile (a right given by hand
-        // on the server): once more, on what it left.
-        if (ok || c.provider() != nProviderPostgres || !otherChangedIt(error)) break;
+        if (ok) return added;
+        // The server's own error, its kind included, whatever the rollback left in the error
+        // reporter: a busy database is waited for and tried again as the reporter answers.
+        if (!error.description.isEmpty()) Globales::raiseDbErr(error);
+        if (ManejaError(QStringLiteral("Schema"), QStringLiteral("addMissingColumns"), fallo, true) != kv::vbRetry) return -1;
     }
-    if (!ok) {
-        // The server's own words, whatever the rollback left in the error reporter.
-        if (!error.description.isEmpty()) {
-            Globales::ErrState& e = Globales::Err();
-            e = {};
-            e.cls = Globales::ErrClass::Database;
-            e.number = error.number;
-            e.description = error.description;
-            e.dbState = error.state;
-            e.source = QStringLiteral("Kronvale");
-        }
-        ManejaError(QStringLiteral("Schema"), QStringLiteral("addMissingColumns"), fallo, true);
-        return -1;
-    }
-    return added;
 }
 } // namespace
 

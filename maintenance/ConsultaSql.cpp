@@ -121,9 +121,33 @@ void bitacora(const QString& rutina, const QString& texto, const QString& sql = 
     Globales::ManejaError(kProgramaConsola, rutina, sql, false);
 }
 
+// Just past the block comment that opens at i ("/*"), or the text's end when it is not closed.
+// PostgreSQL nests them ("/* a /* b */ c */" is one); SQLite ends one at its first "*/".
+qsizetype finDeComentario(const QString& sql, qsizetype i, bool anidados)
+{
+    if (!anidados) {
+        const qsizetype c = sql.indexOf(QStringLiteral("*/"), i + 2);
+        return c < 0 ? sql.size() : c + 2;
+    }
+    int abiertos = 0;
+    for (const qsizetype fin = sql.size(); i + 1 < fin;) {
+        const QChar a = sql.at(i), b = sql.at(i + 1);
+        if (a == QLatin1Char('/') && b == QLatin1Char('*')) {
+            ++abiertos;
+            i += 2;
+        } else if (a == QLatin1Char('*') && b == QLatin1Char('/')) {
+            i += 2;
+            if (--abiertos == 0) return i;
+        } else {
+            ++i;
+        }
+    }
+    return sql.size();
+}
+
 // The text's n-th word in lower case, past blanks, comments and opening parentheses (empty when
 // anything else comes first).
-QString primeraPalabra(const QString& sql, int n = 1)
+QString primeraPalabra(const QString& sql, bool anidados, int n = 1)
 {
     QStringList palabras;
     qsizetype i = 0;
@@ -136,8 +160,7 @@ QString primeraPalabra(const QString& sql, int n = 1)
             const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
             i = nl < 0 ? fin : nl + 1;
         } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype c = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = c < 0 ? fin : c + 2;
+            i = finDeComentario(sql, i, anidados);
         } else if (ch.isLetter() || ch == QLatin1Char('_')) {
             const qsizetype a = i;
             while (i < fin && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'))) ++i;
@@ -152,14 +175,14 @@ QString primeraPalabra(const QString& sql, int n = 1)
 // Statements that begin or end a transaction would end the console's own, which holds the
 // statement and its audit row together. (A first, friendly answer: the engine's state after the
 // statement is what decides.)
-bool controlaTransaccion(const QString& sql)
+bool controlaTransaccion(const QString& sql, bool anidados)
 {
     static const QStringList palabras = {QStringLiteral("begin"),     QStringLiteral("commit"),  QStringLiteral("rollback"),
                                          QStringLiteral("end"),       QStringLiteral("abort"),   QStringLiteral("savepoint"),
                                          QStringLiteral("release")};
-    const QString p = primeraPalabra(sql);
+    const QString p = primeraPalabra(sql, anidados);
     if (palabras.contains(p)) return true;
-    const QString segunda = primeraPalabra(sql, 2);
+    const QString segunda = primeraPalabra(sql, anidados, 2);
     return (p == QLatin1String("start") && segunda == QLatin1String("transaction"))
            || (p == QLatin1String("prepare") && segunda == QLatin1String("transaction"));
 }
@@ -185,7 +208,7 @@ struct Sentencias {
     qsizetype fin = 0; // just past the last statement's own text and the ";" that closes it
 };
 
-Sentencias recorreSentencias(const QString& sql)
+Sentencias recorreSentencias(const QString& sql, bool anidados)
 {
     int n = 0;
     qsizetype finDeTexto = 0;
@@ -201,8 +224,7 @@ Sentencias recorreSentencias(const QString& sql)
             continue;
         }
         if (ch == QLatin1Char('/') && sig == QLatin1Char('*')) {
-            const qsizetype cierre = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = cierre < 0 ? fin : cierre + 2;
+            i = finDeComentario(sql, i, anidados);
             continue;
         }
         if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('[')) {
@@ -264,14 +286,14 @@ Sentencias recorreSentencias(const QString& sql)
 
 } // namespace
 
-int cuentaSentencias(const QString& sql)
+int cuentaSentencias(const QString& sql, bool anidados)
 {
-    return recorreSentencias(sql).cuenta;
+    return recorreSentencias(sql, anidados).cuenta;
 }
 
-QString sentenciaSinCola(const QString& sql)
+QString sentenciaSinCola(const QString& sql, bool anidados)
 {
-    return sql.left(recorreSentencias(sql).fin);
+    return sql.left(recorreSentencias(sql, anidados).fin);
 }
 
 bool lecturaPura(const QString& sql)
@@ -311,7 +333,7 @@ bool lecturaPura(const QString& sql)
                                             QStringLiteral("merge"),  QStringLiteral("into"),   QStringLiteral("for"),
                                             QStringLiteral("copy"),   QStringLiteral("call"),   QStringLiteral("do"),
                                             QStringLiteral("lock"),   QStringLiteral("execute")};
-    const QString primera = primeraPalabra(sql);
+    const QString primera = primeraPalabra(sql, true);
     if (primera != QLatin1String("select") && primera != QLatin1String("with") && primera != QLatin1String("values")
         && primera != QLatin1String("table"))
         return false;
@@ -328,8 +350,7 @@ bool lecturaPura(const QString& sql)
             const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
             i = nl < 0 ? fin : nl + 1;
         } else if (ch == QLatin1Char('/') && sig == QLatin1Char('*')) {
-            const qsizetype c = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = c < 0 ? fin : c + 2;
+            i = finDeComentario(sql, i, true);
         } else if (ch.isLetter() || ch == QLatin1Char('_')) {
             const qsizetype a = i;
             while (i < fin && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'))) ++i;
@@ -414,25 +435,31 @@ QString textoNumero(const QVariant& valor)
 }
 } // namespace
 
-void anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas)
+QList<QStringList> anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas)
 {
+    QList<QStringList> textos(filas.size(), QStringList(cols.size()));
     for (int i = 0; i < cols.size(); ++i) {
         if (!cols[i].numerica()) continue;
         int mayor = 0;
-        for (const QVariantList& f : filas)
-            if (i < f.size() && !f[i].isNull()) mayor = std::max(mayor, int(textoNumero(f[i]).size()));
+        for (qsizetype r = 0; r < filas.size(); ++r) {
+            const QVariantList& f = filas[r];
+            if (i >= f.size() || f[i].isNull()) continue;
+            textos[r][i] = textoNumero(f[i]);
+            mayor = std::max(mayor, int(textos[r][i].size()));
+        }
         cols[i].ancho = std::max(cols[i].ancho, mayor + 3);
     }
+    return textos;
 }
 
-QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor)
+QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor, const QString& numero)
 {
     int n = col.ancho - 3;
     QString s;
     bool derecha = false;
     if (!valor.isNull()) {
         if (col.numerica()) {
-            s = textoNumero(valor);
+            s = numero.isNull() ? textoNumero(valor) : numero;
             // A number cut would read as another: whole, even past its column.
             n = std::max(n, int(s.size()));
             derecha = true;
@@ -624,9 +651,20 @@ QString leeClaveRol(nConnection& empresa, const QString& rol, const QString& cla
     // (openUnnamed: a wait set on the connection answers while a lock holds the read.)
     const nRecordset rs = empresa.openUnnamed(QStringLiteral("SELECT CONTRASENA FROM [Consola SQL usuario] WHERE ROL = ?"), {rol});
     const QString guardada = rs.ok() && !rs.eof() ? rs.value(0).toString() : QString();
+    if (!Secrets::isSealed(guardada)) return {};
+    // Opening the seal costs a deliberately slow key derivation: the last one opened is kept in
+    // memory for the program's run, and a sealed text another workstation changed is opened anew.
+    struct Abierta {
+        QString guardada, contexto, claveEmpresa, clave;
+    };
+    static Abierta ultima;
+    const QString contexto = contextoClave(empresa, rol);
+    if (ultima.guardada == guardada && ultima.contexto == contexto && ultima.claveEmpresa == claveEmpresa) return ultima.clave;
     bool ok = false;
-    const QString clave = Secrets::isSealed(guardada) ? Secrets::unsealShared(guardada, claveEmpresa, contextoClave(empresa, rol), &ok) : QString();
-    return ok ? clave : QString();
+    const QString clave = Secrets::unsealShared(guardada, claveEmpresa, contexto, &ok);
+    if (!ok) return {};
+    ultima = {guardada, contexto, claveEmpresa, clave};
+    return clave;
 }
 
 bool guardaClaveRol(nConnection& empresa, const QString& rol, const QString& clave, const QString& claveEmpresa, QString* error)
@@ -722,10 +760,13 @@ QString rolEnUso(nConnection& empresa, const QString& claveEmpresa)
 {
     const QString rol = rolConsola(empresa);
     const QString anterior = rolAnterior(empresa);
-    if (anterior.isEmpty() || anterior == rol || !leeClaveRol(empresa, rol, claveEmpresa).isEmpty()) return rol;
+    // (The earlier role's existence first: where there is none, nothing kept is read, and the
+    // opening gives the rights before it reads the password's table.)
+    if (anterior.isEmpty() || anterior == rol || !existeRol(empresa, anterior) || !leeClaveRol(empresa, rol, claveEmpresa).isEmpty())
+        return rol;
     const bool guardada = !leeClaveRol(empresa, anterior, claveEmpresa).isEmpty()
                           || !empresa.openUnnamed(QStringLiteral("SELECT 1 FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), {0, kClaveRol}).eof();
-    return guardada && existeRol(empresa, anterior) && baseAjenaDelRol(empresa, anterior).isEmpty() ? anterior : rol;
+    return guardada && baseAjenaDelRol(empresa, anterior).isEmpty() ? anterior : rol;
 }
 
 // The role made or given a new password through an administrator's connection (the company's
@@ -1129,7 +1170,7 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     if (!admite(sql.trimmed())) return r;
     // What follows the statement's end (a note after its ";") is no statement of its own: the
     // engines are given the statement alone, and a read then begins as a read.
-    const QString sentencia = sentenciaSinCola(sql.trimmed());
+    const QString sentencia = sentenciaSinCola(sql.trimmed(), m_empresa.provider() == nProviderPostgres);
     if (sentencia.isEmpty()) return r; // comments alone
     if (!abre(cancelar)) {
         // Stopped while the console opened: the statement never ran.
@@ -1197,11 +1238,12 @@ bool ConsultaSql::admite(const QString& sentencia) const
         return false;
     }
     if (sentencia.isEmpty()) return false;
-    if (cuentaSentencias(sentencia) > 1) {
+    const bool anidados = m_empresa.provider() == nProviderPostgres;
+    if (cuentaSentencias(sentencia, anidados) > 1) {
         kv::MsgBox(kVariasSentencias, kv::vbExclamation, titulo());
         return false;
     }
-    if (controlaTransaccion(sentencia)) {
+    if (controlaTransaccion(sentencia, anidados)) {
         kv::MsgBox(kTransaccion, kv::vbExclamation, titulo());
         return false;
     }
@@ -1380,7 +1422,7 @@ bool ConsultaSql::escribeResultado(Salida salida, const AvanceConsulta& avance, 
         return false;
     }
     // A column of numbers wider than its type's width takes its widest value's (the workbook too).
-    anchosParaNumeros(c.cols, c.filas);
+    const QList<QStringList> numeros = anchosParaNumeros(c.cols, c.filas);
     const QList<ColumnaConsulta>& cols = c.cols;
     // Character column of each field in the printed report.
     QList<int> columna;
@@ -1406,11 +1448,12 @@ bool ConsultaSql::escribeResultado(Salida salida, const AvanceConsulta& avance, 
         imprime(celdas);
     }
     if (avance.inicio) avance.inicio(long(c.filas.size()));
-    for (const QVariantList& valores : std::as_const(c.filas)) {
+    for (qsizetype f = 0; f < c.filas.size(); ++f) {
+        const QVariantList& valores = c.filas[f];
         // Rows the engine or the user cut short are all laid out; a whole read stops at a cancel.
         if (c.corte == Corte::Ninguno && c.pedida()) break;
         QStringList celdas;
-        for (int i = 0; i < cols.size(); ++i) celdas << celdaConsulta(cols[i], valores.value(i));
+        for (int i = 0; i < cols.size(); ++i) celdas << celdaConsulta(cols[i], valores.value(i), numeros[f][i]);
         lineas << celdas.join(QString());
         imprime(celdas);
         ++r.cuenta;

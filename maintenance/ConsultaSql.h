@@ -33,19 +33,22 @@ struct ColumnaConsulta {
 // Width and format of a column by its type and defined size (texts only).
 ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int tamano = 0);
 // One cell of the text table: width - 3 characters and 3 blanks; a number is never cut (it
-// takes the characters it needs).
-QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor);
+// takes the characters it needs). numero: the number's text as anchosParaNumeros gave it, when
+// it did (else the number is written here).
+QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor, const QString& numero = QString());
 // Widens each column of numbers to the widest of its values as a cell shows it (so that its
-// header, dashes and every row stay aligned); other columns keep their width.
-void anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas);
+// header, dashes and every row stay aligned); other columns keep their width. Gives the numbers'
+// texts, by row and column (null elsewhere), for the cells to show as they are.
+QList<QStringList> anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas);
 // The two header lines: names in upper case, then the dashes.
 QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols);
 // The statements of a text: a ";" ends one only outside string literals, quoted names, comments
-// and dollar-quoted bodies; one closing the text adds none.
-int cuentaSentencias(const QString& sql);
+// and dollar-quoted bodies; one closing the text adds none. anidados: block comments nest, as
+// PostgreSQL reads them (SQLite ends one at its first "*/").
+int cuentaSentencias(const QString& sql, bool anidados);
 // The text up to the end of its last statement and the ";" that closes it: the comments, blanks
 // and further ";" after it left out.
-QString sentenciaSinCola(const QString& sql);
+QString sentenciaSinCola(const QString& sql, bool anidados);
 
 // Whether a PostgreSQL statement is a plain read: a SELECT, WITH, VALUES or TABLE that names no
 // writing clause and calls no function outside a short list known to change nothing.

@@ -5,10 +5,20 @@
 #include "ControlsTestUtil.h"
 #include "common/TestDb.h"
 #include "controls/nGrid.h"
+#include "core/SqlFunctions.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -34,13 +44,15 @@ protected:
         g.setColAdoCampo(1, QStringLiteral("K"));
         g.setColAdoCampo(2, QStringLiteral("N"));
     }
-    // Runs the batches to the end; each time the window gets control back the connection holds
-    // nothing unfinished.
+    // Runs the batches to the end (the window waits for its events meanwhile, as its loop does);
+    // each time the window gets control back the connection holds nothing unfinished.
     void terminar(nGrid& g)
     {
-        for (int i = 0; i < 1000 && g.fillRunning(); ++i) {
+        QElapsedTimer t;
+        t.start();
+        while (g.fillRunning() && t.elapsed() < 60000) {
             EXPECT_TRUE(cnn().unfinishedStatements().isEmpty()) << cnn().unfinishedStatements().join(QLatin1Char('|')).toStdString();
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         ASSERT_FALSE(g.fillRunning());
     }
@@ -225,6 +237,127 @@ TEST_P(GridLotes, ARefusedStatementLeavesTheGridEmpty)
     EXPECT_TRUE(cnn().unfinishedStatements().isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(fin, 0);
+}
+
+// Two gates a statement's sort key passes through, which the test opens: the first call (the
+// first page's sort) waits for the first one, the call after as many as the table has rows (the
+// run's own sort) for the second. SQLite calls it on the fill's thread of its own, PostgreSQL on
+// the server (a lock the test holds); either gives up after 5 s.
+struct Compuertas {
+    std::mutex m;
+    std::condition_variable cv;
+    bool abierta[2] = {false, false};
+    long llamadas = 0;
+    void pasa()
+    {
+        std::unique_lock<std::mutex> g(m);
+        const long n = ++llamadas;
+        const int i = n == 1 ? 0 : n == kFilas + 1 ? 1 : -1;
+        if (i >= 0) cv.wait_for(g, std::chrono::seconds(5), [&] { return abierta[i]; });
+    }
+    void abre(int i)
+    {
+        {
+            const std::lock_guard<std::mutex> g(m);
+            abierta[i] = true;
+        }
+        cv.notify_all();
+    }
+};
+Compuertas* g_compuertas = nullptr;
+
+void fnEspera(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    g_compuertas->pasa();
+    sqlite3_result_value(ctx, v[0]);
+}
+
+// An order the engine must sort every row for: the first screen shows once the first page's sort
+// is done, while the engine still sorts for the statement's run, and the window answers all
+// along; the run's rows then come, each once, in order.
+TEST_P(GridLotes, TheFirstScreenComesBeforeTheWholeSortAndTheWindowAnswersMeanwhile)
+{
+    const bool pg = cnn().provider() == nProviderPostgres;
+    Compuertas compuertas;
+    g_compuertas = &compuertas;
+    const qint64 llave[2] = {0x4B5647524931, 0x4B5647524932};
+    if (pg) {
+        for (const qint64 k : llave) ASSERT_TRUE(cnn().scalar(QStringLiteral("SELECT pg_advisory_lock(?) IS NULL"), {k}).isValid());
+        ASSERT_GE(cnn().execute(QStringLiteral(
+                      "CREATE FUNCTION espera(k integer) RETURNS integer LANGUAGE plpgsql AS $f$ "
+                      "DECLARE n integer := coalesce(nullif(current_setting('kv.llamadas', true), ''), '0')::integer + 1; "
+                      "BEGIN PERFORM set_config('kv.llamadas', n::text, false); "
+                      "IF n = 1 OR n = %1 THEN PERFORM set_config('lock_timeout', '5s', true); "
+                      "PERFORM pg_advisory_xact_lock_shared(CASE WHEN n = 1 THEN %2 ELSE %3 END); END IF; "
+                      "RETURN k; END $f$")
+                                    .arg(kFilas + 1)
+                                    .arg(llave[0])
+                                    .arg(llave[1])),
+                  0)
+            << cnn().lastError().description.toStdString();
+    } else {
+        nConnection::setOpenHook([](nConnection& c) {
+            kv::registerSqlFunctions(c);
+            const QVariant h = c.nativeHandle();
+            if (qstrcmp(h.typeName(), "sqlite3*") == 0)
+                sqlite3_create_function(*static_cast<sqlite3* const*>(h.constData()), "espera", 1, SQLITE_UTF8, nullptr, fnEspera, nullptr,
+                                        nullptr);
+        });
+    }
+    const auto abre = [&](int i) {
+        if (pg)
+            cnn().scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {llave[i]});
+        else
+            compuertas.abre(i);
+    };
+    const auto vuelve = qScopeGuard([&] {
+        abre(0);
+        abre(1);
+        if (!pg) kv::installSqlFunctions();
+        g_compuertas = nullptr;
+    });
+    // The window's own events: a timer that beats while the engine is held.
+    int latidos = 0;
+    QTimer latido;
+    QObject::connect(&latido, &QTimer::timeout, [&] { ++latidos; });
+    latido.start(10);
+    const auto atiende = [&](int ms, const std::function<bool()>& hasta) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && !hasta()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+
+    nGrid g;
+    columnas(g);
+    QElapsedTimer llamada;
+    llamada.start();
+    g.SQLFillGrid(QStringLiteral("SELECT * FROM [LOTES] ORDER BY espera([K]) DESC"), true);
+    // The call gives the window back while the engine is held on the first page's sort.
+    EXPECT_LT(llamada.elapsed(), 2000);
+    EXPECT_TRUE(g.fillRunning());
+    EXPECT_EQ(g.Rows(), 0);
+    atiende(100, [] { return false; });
+    EXPECT_GE(latidos, 3);
+    EXPECT_EQ(g.Rows(), 0);
+    // The first page: the first screen shows while the run's sort is held.
+    abre(0);
+    const long primera = std::min(kFilas, std::max(20L, g.RowsVisibles() + 1));
+    atiende(5000, [&] { return g.Rows() > 0; });
+    latidos = 0;
+    atiende(100, [] { return false; });
+    EXPECT_GE(latidos, 3);
+    EXPECT_TRUE(g.fillRunning());
+    ASSERT_EQ(g.Rows(), primera);
+    EXPECT_EQ(g.TextMatrix(1, 1).toLongLong(), kFilas);
+    EXPECT_EQ(g.TextMatrix(primera, 1).toLongLong(), kFilas + 1 - primera);
+    // The run: every row once, in order.
+    abre(1);
+    terminar(g);
+    ASSERT_EQ(g.Rows(), kFilas);
+    long desordenadas = 0;
+    for (long r = 1; r <= kFilas; ++r)
+        if (g.TextMatrix(r, 1).toLongLong() != kFilas + 1 - r) ++desordenadas;
+    EXPECT_EQ(desordenadas, 0);
 }
 
 KV_DB_TEST_SUITE(GridLotes);

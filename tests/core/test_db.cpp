@@ -684,6 +684,83 @@ TEST_P(DbLayer, TheRebuiltAuditLogKeepsItsGrants)
     EXPECT_EQ(cnn().scalar(derechos, donde).toString(), QStringLiteral("INSERT,SELECT"));
 }
 
+// The log rebuilt while another station holds the table: the busy database is waited for and
+// tried again, and then the clerk is told it is busy, in the engine's own words.
+TEST_P(DbLayer, ARebuildThatFindsTheTableBusySaysSo)
+{
+    const bool pg = cnn().provider() == nProviderPostgres;
+    const QString tabla = QStringLiteral("MOVIMIENTOS AUDITORIA");
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, "
+                                           "Aud_Hora INTEGER, Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, "
+                                           "Aud_Valido INTEGER, Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255))")),
+              0);
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    // The other station reads the table (PostgreSQL) or writes to the file (SQLite) in a transaction left open.
+    ASSERT_TRUE(pg ? otra->beginTrans() && otra->open(QStringLiteral("SELECT * FROM [MOVIMIENTOS AUDITORIA]")).ok()
+                   : otra->execute(QStringLiteral("BEGIN IMMEDIATE")) >= 0);
+    const QString espera = pg ? QStringLiteral("SET lock_timeout = 100") : QStringLiteral("PRAGMA busy_timeout = 100");
+    ASSERT_GE(cnn().execute(espera), 0);
+    const auto vuelve = qScopeGuard([&] {
+        cnn().execute(pg ? QStringLiteral("RESET lock_timeout") : QStringLiteral("PRAGMA busy_timeout = 10000"));
+    });
+    boxes().clear();
+    EXPECT_EQ(kv::schema::catalogue().addMissingColumns(cnn(), tabla), -1);
+    ASSERT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes().prompts().first().contains(QStringLiteral("La base de datos está ocupada por otro usuario.")))
+        << boxes().prompts().first().toStdString();
+    EXPECT_FALSE(kv::schema::catalogue().existingColumns(cnn(), tabla).contains(QStringLiteral("Aud_Cons"), Qt::CaseInsensitive));
+    // Let go, the next sign-in rebuilds it.
+    ASSERT_TRUE(pg ? otra->commitTrans() : otra->execute(QStringLiteral("COMMIT")) >= 0);
+    boxes().clear();
+    EXPECT_EQ(kv::schema::catalogue().addMissingColumns(cnn(), tabla), 1);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// A right given by hand on the server while the rebuild runs changes the table's catalogue row
+// under it: the server refuses the rebuild's drop once ("tuple concurrently updated"), and the
+// rebuild runs again on what the grant left, the new right included, with no box.
+TEST_P(DbLayer, ARebuildRunsAgainOverARightGivenMeanwhile)
+{
+    if (cnn().provider() != nProviderPostgres) GTEST_SKIP() << "SQLite has no rights on tables";
+    const QString tabla = QStringLiteral("MOVIMIENTOS AUDITORIA");
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, "
+                                           "Aud_Hora INTEGER, Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, "
+                                           "Aud_Valido INTEGER, Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255))")),
+              0);
+    const QString publico = QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class k CROSS JOIN LATERAL pg_catalog.aclexplode(k.relacl) a "
+                                           "WHERE k.oid = pg_catalog.to_regclass(?) AND a.grantee = 0 AND a.privilege_type = 'SELECT'");
+    const QVariantList donde = {cnn().translate(QStringLiteral("[MOVIMIENTOS AUDITORIA]"))};
+    ASSERT_EQ(cnn().scalar(publico, donde).toInt(), 0);
+    const int pid = cnn().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    std::atomic<int> listo{0};
+    std::atomic<bool> vioEspera{false};
+    std::thread otra([&] {
+        std::unique_ptr<nConnection> o = db().openAnother();
+        const bool ok = o && o->beginTrans() && o->execute(QStringLiteral("GRANT SELECT ON [MOVIMIENTOS AUDITORIA] TO PUBLIC")) >= 0;
+        listo = ok ? 1 : -1;
+        if (!ok) return;
+        // Until the rebuild waits for this transaction.
+        for (int i = 0; i < 2000 && !vioEspera; ++i) {
+            vioEspera = o->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND NOT granted"), {pid}).toInt() > 0;
+            if (!vioEspera) QThread::msleep(5);
+        }
+        o->commitTrans();
+    });
+    while (listo == 0) QThread::msleep(2);
+    boxes().clear();
+    const int agregadas = listo == 1 ? kv::schema::catalogue().addMissingColumns(cnn(), tabla) : -2;
+    otra.join();
+    ASSERT_EQ(listo, 1);
+    EXPECT_TRUE(vioEspera.load()) << "the rebuild never waited for the grant";
+    EXPECT_EQ(agregadas, 1);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(kv::schema::catalogue().existingColumns(cnn(), tabla).contains(QStringLiteral("Aud_Cons"), Qt::CaseInsensitive));
+    EXPECT_EQ(cnn().scalar(publico, donde).toInt(), 1);
+}
+
 KV_DB_TEST_SUITE(DbLayer);
 
 // Another station writes audit rows while the first sign-in after an update rebuilds the log:

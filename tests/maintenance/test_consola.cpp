@@ -329,7 +329,26 @@ TEST(ConsolaSentencias, UnPuntoYComaSoloSeparaFueraDeTextosYComentarios)
         {"SELECT a$b$ FROM T; DELETE FROM X", 2},
         {"SELECT $b$;$b$ AS x$y", 1},
     };
-    for (const auto& c : casos) EXPECT_EQ(kv::maintenance::cuentaSentencias(QString::fromLatin1(c.sql)), c.n) << c.sql;
+    for (const auto& c : casos)
+        for (const bool anidados : {false, true})
+            EXPECT_EQ(kv::maintenance::cuentaSentencias(QString::fromLatin1(c.sql), anidados), c.n) << c.sql;
+    // PostgreSQL nests block comments; SQLite ends one at its first "*/".
+    const struct {
+        const char* sql;
+        int sqlite, pg;
+        const char* sentenciaPg;
+    } anidados[] = {
+        {"SELECT 1 /* a /* b */ ; DELETE FROM X */", 2, 1, "SELECT 1"},
+        {"SELECT 1 /* a /* b */ c */", 1, 1, "SELECT 1"},
+        {"/* a /* b */ ; */ SELECT 1; /* c /* d */ e */", 2, 1, "/* a /* b */ ; */ SELECT 1;"},
+        {"SELECT 1 /* a /* b */ c */ ; DELETE FROM X", 2, 2, "SELECT 1 /* a /* b */ c */ ; DELETE FROM X"},
+        {"SELECT 1 /* a /* sin cerrar */ ; DELETE FROM X", 2, 1, "SELECT 1"},
+    };
+    for (const auto& c : anidados) {
+        EXPECT_EQ(kv::maintenance::cuentaSentencias(QString::fromLatin1(c.sql), false), c.sqlite) << c.sql;
+        EXPECT_EQ(kv::maintenance::cuentaSentencias(QString::fromLatin1(c.sql), true), c.pg) << c.sql;
+        EXPECT_EQ(kv::maintenance::sentenciaSinCola(QString::fromLatin1(c.sql), true), QString::fromLatin1(c.sentenciaPg)) << c.sql;
+    }
     // What follows a statement's closing ";" is left out, whatever comment comes after it.
     const struct {
         const char* sql;
@@ -347,7 +366,25 @@ TEST(ConsolaSentencias, UnPuntoYComaSoloSeparaFueraDeTextosYComentarios)
         {"-- solo", ""},
     };
     for (const auto& c : colas)
-        EXPECT_EQ(kv::maintenance::sentenciaSinCola(QString::fromLatin1(c.sql)), QString::fromLatin1(c.sentencia)) << c.sql;
+        for (const bool anidados : {false, true})
+            EXPECT_EQ(kv::maintenance::sentenciaSinCola(QString::fromLatin1(c.sql), anidados), QString::fromLatin1(c.sentencia)) << c.sql;
+}
+
+// A block comment inside another is one comment where the engine nests them (PostgreSQL): the
+// statement runs; SQLite ends the comment at its first "*/", and the rest is a second statement.
+TEST_P(ConsolaSqlTest, UnComentarioDentroDeOtro)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    ConsultaSql c(cnn());
+    boxes().clear();
+    const ConsultaSql::Resultado r = c.Generar(QStringLiteral("SELECT 7 AS n /* uno /* dos */ ; DELETE FROM REGISTRO */"));
+    EXPECT_EQ(r.ejecutada, pg);
+    if (pg) {
+        EXPECT_EQ(r.cuenta, 1);
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    } else {
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Escriba una sola sentencia a la vez: la consulta tiene varias separadas por \";\".")});
+    }
 }
 
 // Each statement a clever user might try is refused with its Spanish message and nothing changed
@@ -1125,6 +1162,11 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         ASSERT_TRUE(otra);
         boxes().clear();
         CancelaAlLatido cancela(10);
+        // The rights as they stand while the opening waits on the lock, when the clerk cancels.
+        int dadosAlCancelar = -1;
+        QObject::connect(&cancela.latido, &QTimer::timeout, [&] {
+            if (cancela.cancelar && dadosAlCancelar < 0) dadosAlCancelar = cnn().scalar(derechos, {rol}).toInt();
+        });
         QTimer vigia;
         vigia.setSingleShot(true);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -1140,15 +1182,10 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         ASSERT_TRUE(cancela.desde.isValid());
         EXPECT_LT(cancela.desde.elapsed(), 3000);
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-        // The rights are as they were or whole, never half given. Where the lock holds the
-        // password's read, the grants before it may or may not have committed when the cancel
-        // comes (a loaded machine; from PostgreSQL 19 a grant on all tables also waits for each
-        // one's lock): both are whole states.
-        const int dados = cnn().scalar(derechos, {rol}).toInt();
-        if (caso.dados)
-            EXPECT_TRUE(dados == completos || dados == completos - 1) << dados << " de " << completos;
-        else
-            EXPECT_EQ(dados, completos - 1);
+        // The rights are as they were or whole, never half given: where the lock holds only the
+        // password's read, they were given before the opening waited there.
+        EXPECT_EQ(dadosAlCancelar, caso.dados ? completos : completos - 1);
+        EXPECT_EQ(cnn().scalar(derechos, {rol}).toInt(), caso.dados ? completos : completos - 1);
         // The other station goes on and commits; the next opening completes the rights and works.
         EXPECT_TRUE(otra->commitTrans());
         otra.reset();
