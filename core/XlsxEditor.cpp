@@ -287,6 +287,33 @@ struct EditorGroup {
 
 // The workbook with fullCalcOnLoad set in its calculation properties, added in their place
 // when missing; empty when the workbook can't be read.
+// Reads the tokens of an XML text with where each starts and ends in it: after a text token the
+// reader's own offset is already past the '<' that ends the text, so positions come from the text.
+class EditorTokens {
+public:
+    EditorTokens(QXmlStreamReader& reader, const QString& xml) : m_r(reader), m_xml(xml) {}
+    QXmlStreamReader::TokenType next()
+    {
+        m_start = m_end;
+        const auto t = m_r.readNext();
+        m_end = m_r.characterOffset();
+        if (t == QXmlStreamReader::Characters && m_end > m_start && m_xml.at(m_end - 1) == QLatin1Char('<')) --m_end;
+        else if ((t == QXmlStreamReader::StartElement || t == QXmlStreamReader::EndElement) && m_end > m_start)
+            m_start = std::max(m_start, m_xml.lastIndexOf(QLatin1Char('<'), m_end - 1));
+        return t;
+    }
+    // After the reader was moved on by itself (readElementText, skipCurrentElement), which ends
+    // on an end tag: the offset is exact there.
+    void sync() { m_end = m_r.characterOffset(); }
+    qsizetype start() const { return m_start; }
+    qsizetype end() const { return m_end; }
+
+private:
+    QXmlStreamReader& m_r;
+    const QString& m_xml;
+    qsizetype m_start = 0, m_end = 0;
+};
+
 QByteArray editorCalcOnLoad(const QByteArray& bytes)
 {
     QString xml = QString::fromUtf8(bytes);
@@ -298,21 +325,25 @@ QByteArray editorCalcOnLoad(const QByteArray& bytes)
                                       QStringLiteral("smartTagPr"), QStringLiteral("smartTagTypes"), QStringLiteral("webPublishing"),
                                       QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"), QStringLiteral("extLst")};
     QXmlStreamReader r(xml);
+    EditorTokens tokens(r, xml);
     while (!r.atEnd()) {
-        const qsizetype start = r.characterOffset();
-        const auto t = r.readNext();
+        const auto t = tokens.next();
+        const qsizetype start = tokens.start();
         if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("workbook")) {
             ns = r.prefix().isEmpty() ? QString() : r.prefix().toString() + QLatin1Char(':');
-            rootEnd = r.characterOffset();
+            rootEnd = tokens.end();
         } else if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("calcPr")) {
             calcStart = start;
-            calcEnd = r.characterOffset(); // its start tag
+            calcEnd = tokens.end(); // its start tag
             r.skipCurrentElement();
+            tokens.sync();
         } else if (t == QXmlStreamReader::StartElement && before < 0 && after.contains(r.name().toString())) {
             before = start;
             r.skipCurrentElement();
+            tokens.sync();
         } else if (t == QXmlStreamReader::StartElement && rootEnd >= 0) {
             r.skipCurrentElement();
+            tokens.sync();
         } else if (t == QXmlStreamReader::EndElement && r.name() == QLatin1String("workbook") && before < 0) {
             before = start;
         }
@@ -434,15 +465,14 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
         return false;
     };
     QXmlStreamReader r(xml);
-    qsizetype tokenStart = 0;
+    EditorTokens tokens(r, xml);
     bool inData = false;
     int row = 0, column = 0;
     qsizetype rowTagEnd = -1; // where the start tag of the current row ends
     while (!r.atEnd()) {
-        tokenStart = r.characterOffset();
-        const auto t = r.readNext();
+        const auto t = tokens.next();
         if (t == QXmlStreamReader::Invalid) break;
-        const qsizetype tokenEnd = r.characterOffset();
+        const qsizetype tokenStart = tokens.start(), tokenEnd = tokens.end();
         const bool selfClosing = t == QXmlStreamReader::StartElement && xml.mid(tokenStart, tokenEnd - tokenStart).endsWith(QLatin1String("/>"));
         if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("worksheet")) {
             ns = r.prefix().isEmpty() ? QString() : r.prefix().toString() + QLatin1Char(':');
@@ -521,8 +551,8 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
             bool hasFormula = false;
             if (!selfClosing) {
                 while (!r.atEnd()) {
-                    const qsizetype s0 = r.characterOffset();
-                    const auto u = r.readNext();
+                    const auto u = tokens.next();
+                    const qsizetype s0 = tokens.start();
                     if (u == QXmlStreamReader::Invalid) break;
                     if (u == QXmlStreamReader::EndElement && r.name() == QLatin1String("c")) break;
                     if (u == QXmlStreamReader::StartElement && r.name() == QLatin1String("f")) {
@@ -532,18 +562,21 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                         fSi = r.attributes().value(QLatin1String("si")).toString();
                         fRef = r.attributes().value(QLatin1String("ref")).toString();
                         fText = r.readElementText();
-                        fEnd = r.characterOffset();
+                        tokens.sync();
+                        fEnd = tokens.end();
                     } else if (u == QXmlStreamReader::StartElement && r.name() == QLatin1String("v")) {
                         vStart = s0;
                         vText = r.readElementText(QXmlStreamReader::SkipChildElements);
-                        vEnd = r.characterOffset();
+                        tokens.sync();
+                        vEnd = tokens.end();
                     } else if (u == QXmlStreamReader::StartElement) {
                         r.skipCurrentElement();
+                        tokens.sync();
                     }
                 }
                 if (r.hasError()) break;
             }
-            const qsizetype cellEnd = r.characterOffset();
+            const qsizetype cellEnd = tokens.end();
             int a0 = 0, a1 = 0, a2 = 0, a3 = 0;
             if (hasFormula && (fType == QLatin1String("array") || fType == QLatin1String("dataTable")) && editorRange(fRef, a0, a1, a2, a3))
                 arrays.append({a0, a1, a2, a3});
