@@ -55,11 +55,13 @@ private:
     };
     bool fail(const QString& text);
     Edit& edit(int sheet, int row, int column);
+    static bool ownFormat(const Edit& e) { return e.styled || !e.numberFormat.isEmpty(); }
     struct Rewrite {
         QByteArray xml; // empty when the sheet could not be read
         bool formulaOverwritten = false;
         bool changed = false;
-        bool arrays = false; // the sheet has an array formula or a data table
+        bool arrays = false;   // the sheet has an array formula or a data table
+        bool formulas = false; // the sheet has a formula
     };
     // A formula's new result, as XlsxReader::cell gives it (invalid: an empty text).
     using Results = std::function<QVariant(int row, int column)>;
@@ -67,11 +69,18 @@ private:
     // results, each of those formulas takes its new one.
     Rewrite rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf,
                          bool dropResults, const Results& results = {}) const;
-    // `replaced` (and `dropped`) with the formulas' results dropped and the book to be calculated
-    // on opening becomes the same edits with every formula's result worked out over the edited
-    // values; false, and `replaced` untouched, when some formula is not worked out.
-    bool workOutResults(QHash<QString, QByteArray>& replaced, const QSet<QString>& dropped,
-                        const QHash<int, QHash<quint64, int>>& styleOf) const;
+    // The style sheet with a cell format for each edited cell that asks for its own (`sheets`:
+    // the edited sheets as they are), and that format per sheet and cell.
+    bool mergeStyles(const QHash<QString, QByteArray>& sheets, QHash<QString, QByteArray>& replaced,
+                     QHash<int, QHash<quint64, int>>& styleOf);
+    // The calculation chain dropped, with its relationship and content type.
+    bool dropCalcChain(QHash<QString, QByteArray>& replaced, QSet<QString>& dropped) const;
+    // The sheets with formulas among `replaced` (edited, their results dropped) given every
+    // formula's result worked out over the edited values, in the order the sheets read each
+    // other's formulas (`sheets`: every sheet as it was); false, and `replaced` untouched, when
+    // some formula is not worked out.
+    bool workOutResults(const QHash<QString, QByteArray>& sheets, const QSet<QString>& withFormulas,
+                        QHash<QString, QByteArray>& replaced, const QHash<int, QHash<quint64, int>>& styleOf) const;
 
     QString m_file;
     QString m_error;

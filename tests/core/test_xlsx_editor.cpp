@@ -712,3 +712,65 @@ TEST(XlsxEditor, ABookWithBlanksBetweenItsElementsTakesItsNewCellsWhole)
         EXPECT_EQ(filas[5].value(1), "99");
     }
 }
+
+// A book from a writer that stores no results asks a spreadsheet for a full calculation on
+// opening; an answer to it keeps the results worked out here over the new values, the sheet
+// read before the one it reads, and reads back with them: by this reader, by a reader that
+// does not calculate, and with no calculation asked any more.
+TEST(XlsxEditor, AnAnswerToABookWithoutResultsKeepsTheResultsWorkedOutHere)
+{
+    const QList<QPair<QString, QList<kvtest::CeldaOpenpyxl>>> hojas = {
+        {"Total", {{"A1", "=Resumen!A1*10", ""}, {"B1", "=Datos!A2&\"-\"", ""}}},
+        {"Datos", {{"A1", 10.0, ""}, {"A2", "clave", ""}, {"B1", "=A1*2", ""}, {"B2", "=A1>20", ""}}},
+        {"Resumen", {{"A1", "=Datos!B1+1", ""}}},
+    };
+    QTemporaryDir dir;
+    const struct {
+        const char* escritor;
+        QString libro;
+    } casos[] = {{"libxlsxwriter", dir.filePath("libxlsxwriter.xlsx")}, {"openpyxl", dir.filePath("openpyxl.xlsx")}};
+    {
+        XlsxWriter w(casos[0].libro);
+        for (const auto& [nombre, celdas] : hojas) {
+            w.addSheet(nombre);
+            for (const auto& c : celdas) {
+                int row = 0, column = 0;
+                ASSERT_TRUE(Xlsx::parseCellRef(c.ref, row, column));
+                const QString texto = c.valor.toString();
+                if (texto.startsWith('=')) w.setFormula(row, column, texto.mid(1), QVariant(), {});
+                else w.setCell(row, column, c.valor);
+            }
+        }
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(casos[1].libro, hojas, &error)) << error.toStdString();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escritor);
+        ASSERT_TRUE(kvtest::libroExterno(c.libro, &error).value("fullCalcOnLoad").toBool()) << error.toStdString();
+        XlsxEditor e(c.libro);
+        ASSERT_TRUE(e.setCell(2, 1, 1, 25.0));
+        ASSERT_TRUE(e.setCell(2, 2, 1, QStringLiteral("otra")));
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+
+        const QJsonObject externo = kvtest::libroExterno(c.libro, &error);
+        ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(externo.value("fullCalcOnLoad").toBool());
+        XlsxReader r(c.libro);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        const struct {
+            int hoja;
+            const char* ref;
+            QJsonValue guardado;
+        } resultados[] = {{0, "A1", 510}, {0, "B1", "otra-"}, {1, "B1", 50}, {1, "B2", true}, {2, "A1", 51}};
+        for (const auto& res : resultados) {
+            SCOPED_TRACE(res.ref);
+            EXPECT_EQ(kvtest::celdaExterna(externo, res.hoja, res.ref).value("result"), res.guardado);
+            int row = 0, column = 0;
+            ASSERT_TRUE(Xlsx::parseCellRef(res.ref, row, column));
+            ASSERT_TRUE(r.selectSheet(res.hoja + 1));
+            EXPECT_EQ(r.value(row, column), res.guardado.toVariant());
+            EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+        }
+    }
+}
