@@ -142,8 +142,14 @@ bool XlsxEditor::open(const QString& file)
         if (x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/styles"))) m_stylesPart = target;
         if (x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"))) m_calcChainPart = target;
     }
+    m_date1904 = false;
     for (QXmlStreamReader x(workbook); !x.atEnd();) {
-        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("sheet")) continue;
+        if (x.readNext() != QXmlStreamReader::StartElement) continue;
+        if (x.name() == QLatin1String("workbookPr")) {
+            const QStringView v = x.attributes().value(QLatin1String("date1904"));
+            m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        }
+        if (x.name() != QLatin1String("sheet")) continue;
         for (const QXmlStreamAttribute& a : x.attributes())
             if (a.name() == QLatin1String("id")) m_sheetParts << targets.value(a.value().toString());
     }
@@ -163,7 +169,7 @@ bool XlsxEditor::setCell(int sheet, int row, int column, const QVariant& value)
     e.value = value;
     e.numberFormat.clear();
     // Dates and times go in as serials with a number format, as the workbook writer puts them.
-    if (const auto d = Xlsx::dateCell(value)) {
+    if (const auto d = Xlsx::dateCell(value, m_date1904)) {
         e.value = d->serial ? QVariant(*d->serial) : QVariant();
         if (d->serial) e.numberFormat = d->format;
     }

@@ -35,7 +35,7 @@ public:
     int sheetCount() const { return int(m_sheetParts.size()); }
 
     // A value for a cell of the 1-based sheet: text (as an inline string), a number or bool;
-    // a date, date-time or time as its serial in the cell's format with the number format
+    // a date, date-time or time as its serial (counted as the book counts its days) in the cell's format with the number format
     // dd/mm/yyyy, dd/mm/yyyy hh:mm:ss or hh:mm:ss; an invalid QVariant empties the cell. The
     // cell's style is kept.
     bool setCell(int sheet, int row, int column, const QVariant& value);
@@ -88,5 +88,6 @@ private:
     QList<QString> m_sheetParts; // per 1-based sheet - 1
     QString m_stylesPart;
     QString m_calcChainPart;
+    bool m_date1904 = false; // the book counts its days from 1904
     QHash<int, QHash<quint64, Edit>> m_edits; // sheet -> (row, column) -> edit
 };
