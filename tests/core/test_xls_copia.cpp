@@ -315,3 +315,25 @@ TEST(XlsCopia, OnlyTheCellNotKnownIsLeftToBeWorkedOutInTheCopy)
     EXPECT_TRUE(romanos.error().contains("la celda B1 de la hoja 'Nomina'")) << romanos.error().toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("romanos.xlsx")));
 }
+
+// A copy whose results are known but for one is read whole: its trusted results stand where
+// working every formula out again would cost more than a book may (78 sums over 65,536 rows),
+// and only the one not known is named.
+TEST(XlsCopia, ACopyWithOneResultNotKnownIsNotRefusedForItsOtherFormulas)
+{
+    QTemporaryDir dir;
+    const QString libro = dir.filePath("sumas.xlsx");
+    {
+        XlsxWriter w(libro);
+        w.setKnownResults(true);
+        ASSERT_TRUE(w.addSheet("Hoja"));
+        for (int r = 1; r <= 800; ++r) ASSERT_TRUE(w.setCell(r, 1, r % 7));
+        for (int r = 1; r <= 78; ++r) ASSERT_TRUE(w.setFormula(r, 2, "SUM(A$1:A$65536)", 2397.0, {}));
+        ASSERT_TRUE(w.setFormula(1, 3, "RAND()", QVariant(), {}));
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    XlsxReader x(libro);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_EQ(x.value(78, 2).toDouble(), 2397);
+    EXPECT_EQ(x.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 3)});
+}
