@@ -113,6 +113,7 @@ bool XlsxEditor::open(const QString& file)
     m_file.clear();
     m_parts.clear();
     m_sheetParts.clear();
+    m_sheetNames.clear();
     m_edits.clear();
     m_error.clear();
     m_stylesPart = QStringLiteral("xl/styles.xml");
@@ -151,7 +152,10 @@ bool XlsxEditor::open(const QString& file)
         }
         if (x.name() != QLatin1String("sheet")) continue;
         for (const QXmlStreamAttribute& a : x.attributes())
-            if (a.name() == QLatin1String("id")) m_sheetParts << targets.value(a.value().toString());
+            if (a.name() == QLatin1String("id")) {
+                m_sheetParts << targets.value(a.value().toString());
+                m_sheetNames << x.attributes().value(QLatin1String("name")).toString();
+            }
     }
     m_file = file;
     return true;
@@ -290,6 +294,18 @@ struct EditorGroup {
     int r1 = 0, c1 = 0;          // the group's last row and column
     int newRow = 0, newColumn = 0; // the new master, 0 while none
 };
+
+// Adds the sheets a formula names ("Datos!B2", "'Mi hoja'!A1:B9") to `names`, as written;
+// a name inside a text of the formula may come too.
+void editorSheetsNamed(const QString& formula, QSet<QString>& names)
+{
+    if (!formula.contains(QLatin1Char('!'))) return;
+    static const QRegularExpression re(QStringLiteral("(?:'((?:[^']|'')+)'|([^\\s!'\"(),;:=<>&+\\-*/^{}%]+))!"));
+    for (auto it = re.globalMatch(formula); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        names.insert(m.capturedLength(1) ? m.captured(1).replace(QLatin1String("''"), QLatin1String("'")) : m.captured(2));
+    }
+}
 
 // Reads the tokens of an XML text with where each starts and ends in it: after a text token the
 // reader's own offset is already past the '<' that ends the text, so positions come from the text.
@@ -572,6 +588,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                         fSi = r.attributes().value(QLatin1String("si")).toString();
                         fRef = r.attributes().value(QLatin1String("ref")).toString();
                         fText = r.readElementText();
+                        editorSheetsNamed(fText, result.reads);
                         tokens.sync();
                         fEnd = tokens.end();
                     } else if (u == QXmlStreamReader::StartElement && r.name() == QLatin1String("v")) {
@@ -698,6 +715,7 @@ bool XlsxEditor::save()
     // Each sheet with its edits; with a changed value, every stored formula result goes too.
     bool dropChain = false, arrays = false, formulas = false;
     QSet<QString> withFormulas;
+    QHash<int, QSet<QString>> reads; // per sheet, the sheets its formulas name
     for (int i = 1; i <= sheetCount(); ++i) {
         const QString part = m_sheetParts.value(i - 1);
         if (!sheets.contains(part)) continue;
@@ -705,6 +723,7 @@ bool XlsxEditor::save()
         if (rw.xml.isEmpty()) return fail(bad);
         if (rw.changed || m_edits.contains(i)) replaced.insert(part, rw.xml);
         if (rw.formulas) withFormulas.insert(part);
+        if (!rw.reads.isEmpty()) reads.insert(i, rw.reads);
         dropChain = dropChain || rw.formulaOverwritten;
         arrays = arrays || rw.arrays;
         formulas = formulas || rw.formulas;
@@ -718,7 +737,7 @@ bool XlsxEditor::save()
         // calculated when opened, without a stored result anyone could take.
         QByteArray workbook;
         if (!kv::zip::leeParte(m_file, QStringLiteral("xl/workbook.xml"), workbook, kEditorMaxPart)) return fail(bad);
-        const bool known = !arrays && workOutResults(sheets, withFormulas, replaced, styleOf);
+        const bool known = !arrays && workOutResults(sheets, withFormulas, reads, replaced, styleOf);
         // A full calculation the sender asked for, having no results of its own, is answered by these.
         const QByteArray calc = editorCalcOnLoad(workbook, !known);
         if (calc.isEmpty()) return fail(bad);
@@ -863,7 +882,8 @@ bool XlsxEditor::dropCalcChain(QHash<QString, QByteArray>& replaced, QSet<QStrin
 }
 
 bool XlsxEditor::workOutResults(const QHash<QString, QByteArray>& sheets, const QSet<QString>& withFormulas,
-                                QHash<QString, QByteArray>& replaced, const QHash<int, QHash<quint64, int>>& styleOf) const
+                                const QHash<int, QSet<QString>>& reads, QHash<QString, QByteArray>& replaced,
+                                const QHash<int, QHash<quint64, int>>& styleOf) const
 {
     // The edited book as it would be saved with no stored result, read from memory as any sender's
     // book is: every formula worked out over the new values. A sheet whose formulas read another
@@ -877,6 +897,12 @@ bool XlsxEditor::workOutResults(const QHash<QString, QByteArray>& sheets, const 
     QList<int> state(sheetCount() + 1, 0); // 0 not yet, 1 being worked out, 2 done
     const std::function<bool(int)> work = [&](int i) {
         state[i] = 1;
+        // The sheets its formulas name first; those it reads by other means as it finds them.
+        for (const QString& name : reads.value(i))
+            for (int other = 1; other <= sheetCount(); ++other)
+                if (state[other] == 0 && m_sheetNames.value(other - 1).compare(name, Qt::CaseInsensitive) == 0 &&
+                    withFormulas.contains(m_sheetParts.value(other - 1)) && !work(other))
+                    return false;
         if (!reader.selectSheet(i)) return false; // refused: its formulas cost too much
         while (!reader.problems().isEmpty()) {
             bool more = false;

@@ -6,10 +6,12 @@
 // formula filled down or across hands the formula to the next cell of the group, and a value
 // over any formula drops the calculation chain, which a spreadsheet program rebuilds (a stale
 // one makes it offer to repair the book). Once a value changes, every formula's stored result
-// may be stale: the book's formulas are worked out again over the new values (XlsxReader, with
-// the evaluator of XlsxFormula.h; a sheet whose formulas read another sheet's formulas once
-// those are) and each takes its new result with its type, so a reader that does not calculate
-// reads them right. When some formula is not worked out there (a function the evaluator does
+// may be stale: the book's formulas are worked out again over the new values, in memory and in
+// one pass (XlsxReader, with the evaluator of XlsxFormula.h; a sheet whose formulas read another
+// sheet's formulas after that sheet) and each takes its new result with its type, so a reader
+// that does not calculate reads them right; a full calculation the book asked for on opening
+// (its writer stored no results) is answered by them and taken out. When some formula is not
+// worked out there (a function the evaluator does
 // not know, an error, an array formula), every formula's result is dropped instead (with the
 // stored values of the cells an array formula fills) and the workbook asks for a full
 // calculation when opened, so a spreadsheet program shows fresh results and no reader takes an
@@ -62,6 +64,7 @@ private:
         bool changed = false;
         bool arrays = false;   // the sheet has an array formula or a data table
         bool formulas = false; // the sheet has a formula
+        QSet<QString> reads;   // the sheets its formulas name
     };
     // A formula's new result, as XlsxReader::cell gives it (invalid: an empty text).
     using Results = std::function<QVariant(int row, int column)>;
@@ -77,15 +80,17 @@ private:
     bool dropCalcChain(QHash<QString, QByteArray>& replaced, QSet<QString>& dropped) const;
     // The sheets with formulas among `replaced` (edited, their results dropped) given every
     // formula's result worked out over the edited values, in the order the sheets read each
-    // other's formulas (`sheets`: every sheet as it was); false, and `replaced` untouched, when
-    // some formula is not worked out.
+    // other's formulas (`sheets`: every sheet as it was; `reads`: per sheet, the sheets its
+    // formulas name); false, and `replaced` untouched, when some formula is not worked out.
     bool workOutResults(const QHash<QString, QByteArray>& sheets, const QSet<QString>& withFormulas,
-                        QHash<QString, QByteArray>& replaced, const QHash<int, QHash<quint64, int>>& styleOf) const;
+                        const QHash<int, QSet<QString>>& reads, QHash<QString, QByteArray>& replaced,
+                        const QHash<int, QHash<quint64, int>>& styleOf) const;
 
     QString m_file;
     QString m_error;
     QList<QString> m_parts;      // zip entries in their order
     QList<QString> m_sheetParts; // per 1-based sheet - 1
+    QList<QString> m_sheetNames; // the same
     QString m_stylesPart;
     QString m_calcChainPart;
     bool m_date1904 = false; // the book counts its days from 1904
