@@ -212,8 +212,10 @@ bool XlsReader::saveAsXlsx(const QString& file)
     }
     const int selected = m_current;
     XlsxWriter w(file);
-    // The results are the ones this reader gives: the copy reads back as the book reads here.
+    // The results are the ones this reader gives: the copy reads back as the book reads here, its
+    // days counted as the book counts them.
     w.setKnownResults(true);
+    w.setDate1904(m_book->date1904);
     bool ok = true;
     for (int i = 1; ok && i <= sheetCount(); ++i) {
         ok = w.addSheet(m_names.value(i - 1));
@@ -242,6 +244,14 @@ bool XlsReader::saveAsXlsx(const QString& file)
             const auto f = s->formulas.constFind(k);
             const QVariant v = f != s->formulas.constEnd() ? m_formulas.value(k) : cellValue(r, c);
             const QString text = f != s->formulas.constEnd() ? m_book->text(k, *f) : QString();
+            if (text.isEmpty() && f != s->formulas.constEnd() && !v.isValid() && m_problems.contains(k)) {
+                // Neither its formula nor its result could be written: the copy would lose the cell.
+                m_error = QStringLiteral("No se puede copiar el libro '%1' como .xlsx: la celda %2%3 de la hoja '%4' tiene una fórmula "
+                                         "que el sistema no sabe escribir y cuyo resultado no conoce.")
+                              .arg(m_file, Xlsx::columnName(c)).arg(r).arg(m_names.value(i - 1));
+                if (selected) selectSheet(selected);
+                return false;
+            }
             if (!text.isEmpty())
                 ok = w.setFormula(r, c, text, v, style(r, c));
             else

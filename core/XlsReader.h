@@ -53,10 +53,12 @@ public:
 
     // Writes the workbook as a new .xlsx: every sheet's cell values, formulas (those spelled by
     // XlsBiff, the rest as their results) with their results, merged cells, number formats,
-    // fonts, solid fills, borders, alignment, column widths and row heights. The results are
-    // this reader's, each with its type: when every one is known the copy is saved as calculated
-    // and reads back as the book reads here; otherwise it asks to be calculated when opened.
-    // False (and error()) when it cannot; the file then does not appear.
+    // fonts, solid fills, borders, alignment, column widths and row heights, days counted from
+    // 1904 when the book counts them so. The results are this reader's, each with its type, and
+    // the copy is saved as calculated: it reads back as the book reads here, a formula whose
+    // result is not known saved without one (named as here). A formula neither spelled nor
+    // known cannot be copied: false (and error() names its cell), as for any other failure; the
+    // file then does not appear.
     bool saveAsXlsx(const QString& file);
 
 private:

@@ -55,16 +55,16 @@ QDateTime fromExcelSerial(double serial, bool date1904)
     return QDateTime(d, QTime(0, 0).addSecs(secOfDay));
 }
 
-std::optional<DateCell> dateCell(const QVariant& value)
+std::optional<DateCell> dateCell(const QVariant& value, bool date1904)
 {
     switch (value.metaType().id()) {
     case QMetaType::QDate: {
         const QDate d = value.toDate();
-        return DateCell{d.isValid() ? std::optional(toExcelSerial(d)) : std::nullopt, QStringLiteral("dd/mm/yyyy")};
+        return DateCell{d.isValid() ? std::optional(toExcelSerial(d, date1904)) : std::nullopt, QStringLiteral("dd/mm/yyyy")};
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        return DateCell{dt.isValid() ? std::optional(toExcelSerial(dt)) : std::nullopt, QStringLiteral("dd/mm/yyyy hh:mm:ss")};
+        return DateCell{dt.isValid() ? std::optional(toExcelSerial(dt, date1904)) : std::nullopt, QStringLiteral("dd/mm/yyyy hh:mm:ss")};
     }
     case QMetaType::QTime: {
         const QTime t = value.toTime();

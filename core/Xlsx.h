@@ -19,12 +19,13 @@ QDateTime fromExcelSerial(double serial, bool date1904 = false);
 
 // A date, date and time or time as a cell keeps it: its serial (none when the value is
 // invalid) and the number format the workbook writers show it with ("dd/mm/yyyy",
-// "dd/mm/yyyy hh:mm:ss", "hh:mm:ss"). Nothing for a value of another kind.
+// "dd/mm/yyyy hh:mm:ss", "hh:mm:ss"), in a book that counts its days from 1904 when date1904.
+// Nothing for a value of another kind.
 struct DateCell {
     std::optional<double> serial;
     QString format;
 };
-std::optional<DateCell> dateCell(const QVariant& value);
+std::optional<DateCell> dateCell(const QVariant& value, bool date1904 = false);
 
 // What a number format shows: 0 a plain number, 1 a date, 2 a time, 3 a date and time. A
 // built-in format is given by its id (code empty), a custom one by its code.

@@ -113,6 +113,7 @@ bool XlsxEditor::open(const QString& file)
     m_file.clear();
     m_parts.clear();
     m_sheetParts.clear();
+    m_sheetNames.clear();
     m_edits.clear();
     m_error.clear();
     m_stylesPart = QStringLiteral("xl/styles.xml");
@@ -142,10 +143,19 @@ bool XlsxEditor::open(const QString& file)
         if (x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/styles"))) m_stylesPart = target;
         if (x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"))) m_calcChainPart = target;
     }
+    m_date1904 = false;
     for (QXmlStreamReader x(workbook); !x.atEnd();) {
-        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("sheet")) continue;
+        if (x.readNext() != QXmlStreamReader::StartElement) continue;
+        if (x.name() == QLatin1String("workbookPr")) {
+            const QStringView v = x.attributes().value(QLatin1String("date1904"));
+            m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        }
+        if (x.name() != QLatin1String("sheet")) continue;
         for (const QXmlStreamAttribute& a : x.attributes())
-            if (a.name() == QLatin1String("id")) m_sheetParts << targets.value(a.value().toString());
+            if (a.name() == QLatin1String("id")) {
+                m_sheetParts << targets.value(a.value().toString());
+                m_sheetNames << x.attributes().value(QLatin1String("name")).toString();
+            }
     }
     m_file = file;
     return true;
@@ -163,7 +173,7 @@ bool XlsxEditor::setCell(int sheet, int row, int column, const QVariant& value)
     e.value = value;
     e.numberFormat.clear();
     // Dates and times go in as serials with a number format, as the workbook writer puts them.
-    if (const auto d = Xlsx::dateCell(value)) {
+    if (const auto d = Xlsx::dateCell(value, m_date1904)) {
         e.value = d->serial ? QVariant(*d->serial) : QVariant();
         if (d->serial) e.numberFormat = d->format;
     }
@@ -285,9 +295,48 @@ struct EditorGroup {
     int newRow = 0, newColumn = 0; // the new master, 0 while none
 };
 
-// The workbook with fullCalcOnLoad set in its calculation properties, added in their place
-// when missing; empty when the workbook can't be read.
-QByteArray editorCalcOnLoad(const QByteArray& bytes)
+// Adds the sheets a formula names ("Datos!B2", "'Mi hoja'!A1:B9") to `names`, as written;
+// a name inside a text of the formula may come too.
+void editorSheetsNamed(const QString& formula, QSet<QString>& names)
+{
+    if (!formula.contains(QLatin1Char('!'))) return;
+    static const QRegularExpression re(QStringLiteral("(?:'((?:[^']|'')+)'|([^\\s!'\"(),;:=<>&+\\-*/^{}%]+))!"));
+    for (auto it = re.globalMatch(formula); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        names.insert(m.capturedLength(1) ? m.captured(1).replace(QLatin1String("''"), QLatin1String("'")) : m.captured(2));
+    }
+}
+
+// Reads the tokens of an XML text with where each starts and ends in it: after a text token the
+// reader's own offset is already past the '<' that ends the text, so positions come from the text.
+class EditorTokens {
+public:
+    EditorTokens(QXmlStreamReader& reader, const QString& xml) : m_r(reader), m_xml(xml) {}
+    QXmlStreamReader::TokenType next()
+    {
+        m_start = m_end;
+        const auto t = m_r.readNext();
+        m_end = m_r.characterOffset();
+        if (t == QXmlStreamReader::Characters && m_end > m_start && m_xml.at(m_end - 1) == QLatin1Char('<')) --m_end;
+        else if ((t == QXmlStreamReader::StartElement || t == QXmlStreamReader::EndElement) && m_end > m_start)
+            m_start = std::max(m_start, m_xml.lastIndexOf(QLatin1Char('<'), m_end - 1));
+        return t;
+    }
+    // After the reader was moved on by itself (readElementText, skipCurrentElement), which ends
+    // on an end tag: the offset is exact there.
+    void sync() { m_end = m_r.characterOffset(); }
+    qsizetype start() const { return m_start; }
+    qsizetype end() const { return m_end; }
+
+private:
+    QXmlStreamReader& m_r;
+    const QString& m_xml;
+    qsizetype m_start = 0, m_end = 0;
+};
+
+// The workbook with fullCalcOnLoad set in its calculation properties (added in their place when
+// missing), or with `on` false taken out of them; empty when the workbook can't be read.
+QByteArray editorCalcOnLoad(const QByteArray& bytes, bool on)
 {
     QString xml = QString::fromUtf8(bytes);
     if (xml.startsWith(QChar(0xFEFF))) xml.remove(0, 1);
@@ -298,21 +347,25 @@ QByteArray editorCalcOnLoad(const QByteArray& bytes)
                                       QStringLiteral("smartTagPr"), QStringLiteral("smartTagTypes"), QStringLiteral("webPublishing"),
                                       QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"), QStringLiteral("extLst")};
     QXmlStreamReader r(xml);
+    EditorTokens tokens(r, xml);
     while (!r.atEnd()) {
-        const qsizetype start = r.characterOffset();
-        const auto t = r.readNext();
+        const auto t = tokens.next();
+        const qsizetype start = tokens.start();
         if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("workbook")) {
             ns = r.prefix().isEmpty() ? QString() : r.prefix().toString() + QLatin1Char(':');
-            rootEnd = r.characterOffset();
+            rootEnd = tokens.end();
         } else if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("calcPr")) {
             calcStart = start;
-            calcEnd = r.characterOffset(); // its start tag
+            calcEnd = tokens.end(); // its start tag
             r.skipCurrentElement();
+            tokens.sync();
         } else if (t == QXmlStreamReader::StartElement && before < 0 && after.contains(r.name().toString())) {
             before = start;
             r.skipCurrentElement();
+            tokens.sync();
         } else if (t == QXmlStreamReader::StartElement && rootEnd >= 0) {
             r.skipCurrentElement();
+            tokens.sync();
         } else if (t == QXmlStreamReader::EndElement && r.name() == QLatin1String("workbook") && before < 0) {
             before = start;
         }
@@ -320,8 +373,11 @@ QByteArray editorCalcOnLoad(const QByteArray& bytes)
     if (r.hasError() || rootEnd < 0 || (calcStart < 0 && before < 0)) return {};
     if (calcStart >= 0) {
         const QString tag = xml.mid(calcStart, calcEnd - calcStart);
-        return xml.replace(calcStart, calcEnd - calcStart, editorTagAttr(tag, QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"))).toUtf8();
+        if (!on && editorAttrValue(tag, QStringLiteral("fullCalcOnLoad")).isEmpty()) return bytes;
+        return xml.replace(calcStart, calcEnd - calcStart, editorTagAttr(tag, QStringLiteral("fullCalcOnLoad"), on ? QStringLiteral("1") : QString()))
+            .toUtf8();
     }
+    if (!on) return bytes;
     return xml.insert(before, QStringLiteral("<%1calcPr fullCalcOnLoad=\"1\"/>").arg(ns)).toUtf8();
 }
 
@@ -434,15 +490,14 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
         return false;
     };
     QXmlStreamReader r(xml);
-    qsizetype tokenStart = 0;
+    EditorTokens tokens(r, xml);
     bool inData = false;
     int row = 0, column = 0;
     qsizetype rowTagEnd = -1; // where the start tag of the current row ends
     while (!r.atEnd()) {
-        tokenStart = r.characterOffset();
-        const auto t = r.readNext();
+        const auto t = tokens.next();
         if (t == QXmlStreamReader::Invalid) break;
-        const qsizetype tokenEnd = r.characterOffset();
+        const qsizetype tokenStart = tokens.start(), tokenEnd = tokens.end();
         const bool selfClosing = t == QXmlStreamReader::StartElement && xml.mid(tokenStart, tokenEnd - tokenStart).endsWith(QLatin1String("/>"));
         if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("worksheet")) {
             ns = r.prefix().isEmpty() ? QString() : r.prefix().toString() + QLatin1Char(':');
@@ -521,29 +576,34 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
             bool hasFormula = false;
             if (!selfClosing) {
                 while (!r.atEnd()) {
-                    const qsizetype s0 = r.characterOffset();
-                    const auto u = r.readNext();
+                    const auto u = tokens.next();
+                    const qsizetype s0 = tokens.start();
                     if (u == QXmlStreamReader::Invalid) break;
                     if (u == QXmlStreamReader::EndElement && r.name() == QLatin1String("c")) break;
                     if (u == QXmlStreamReader::StartElement && r.name() == QLatin1String("f")) {
                         hasFormula = true;
+                        result.formulas = true;
                         fStart = s0;
                         fType = r.attributes().value(QLatin1String("t")).toString();
                         fSi = r.attributes().value(QLatin1String("si")).toString();
                         fRef = r.attributes().value(QLatin1String("ref")).toString();
                         fText = r.readElementText();
-                        fEnd = r.characterOffset();
+                        editorSheetsNamed(fText, result.reads);
+                        tokens.sync();
+                        fEnd = tokens.end();
                     } else if (u == QXmlStreamReader::StartElement && r.name() == QLatin1String("v")) {
                         vStart = s0;
                         vText = r.readElementText(QXmlStreamReader::SkipChildElements);
-                        vEnd = r.characterOffset();
+                        tokens.sync();
+                        vEnd = tokens.end();
                     } else if (u == QXmlStreamReader::StartElement) {
                         r.skipCurrentElement();
+                        tokens.sync();
                     }
                 }
                 if (r.hasError()) break;
             }
-            const qsizetype cellEnd = r.characterOffset();
+            const qsizetype cellEnd = tokens.end();
             int a0 = 0, a1 = 0, a2 = 0, a3 = 0;
             if (hasFormula && (fType == QLatin1String("array") || fType == QLatin1String("dataTable")) && editorRange(fRef, a0, a1, a2, a3))
                 arrays.append({a0, a1, a2, a3});
@@ -632,173 +692,57 @@ bool XlsxEditor::save()
     const QString bad = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(m_file);
     if (!QFileInfo::exists(m_file)) return fail(bad);
 
-    QHash<QString, QByteArray> replaced;
-    // Styles first: each distinct (old style, fill, box, number format) becomes one new cell format.
-    QHash<int, QHash<quint64, int>> styleOf;
-    const auto ownFormat = [](const Edit& e) { return e.styled || !e.numberFormat.isEmpty(); };
     bool anyStyle = false, anyValue = false;
     for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s)
         for (const Edit& e : s.value()) {
             anyStyle = anyStyle || ownFormat(e);
             anyValue = anyValue || e.hasValue;
         }
+    // The sheets as they are: the edited ones, and every other one when a value changes, since a
+    // formula anywhere may read it.
     QHash<QString, QByteArray> sheets;
-    for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
+    for (int i = 1; i <= sheetCount(); ++i) {
+        const QString part = m_sheetParts.value(i - 1);
+        if (!m_edits.contains(i) && (!anyValue || part.isEmpty() || !m_parts.contains(part))) continue;
         QByteArray xml;
-        if (!kv::zip::leeParte(m_file, m_sheetParts.value(s.key() - 1), xml, kEditorMaxPart)) return fail(bad);
-        sheets.insert(m_sheetParts.value(s.key() - 1), xml);
+        if (!kv::zip::leeParte(m_file, part, xml, kEditorMaxPart)) return fail(bad);
+        sheets.insert(part, xml);
     }
-    if (anyStyle) {
-        QByteArray raw;
-        if (!kv::zip::leeParte(m_file, m_stylesPart, raw, kEditorMaxPart)) return fail(QStringLiteral("El libro '%1' no tiene hoja de estilos.").arg(m_file));
-        QString styles = QString::fromUtf8(raw);
-        // The cell formats as they stand, to clone the one a cell already has.
-        QStringList xfs;
-        const QRegularExpressionMatch sec = QRegularExpression(QStringLiteral("<cellXfs[^>]*>(.*?)</cellXfs>"),
-                                                               QRegularExpression::DotMatchesEverythingOption).match(styles);
-        if (sec.hasMatch()) {
-            auto it = QRegularExpression(QStringLiteral("<xf\\b[^>]*?(/>|>.*?</xf>)"), QRegularExpression::DotMatchesEverythingOption).globalMatch(sec.captured(1));
-            while (it.hasNext()) xfs << it.next().captured(0);
-        }
-        if (xfs.isEmpty()) xfs << QStringLiteral("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>");
-        // Number formats by their code, to reuse one the book has; new ones take the next free id.
-        QHash<QString, int> numFmtId;
-        int nextNumFmt = 164; // the first id of a format of the book's own
-        const QRegularExpressionMatch fmts = QRegularExpression(QStringLiteral("<numFmts[^>]*>(.*?)</numFmts>"),
-                                                                QRegularExpression::DotMatchesEverythingOption).match(styles);
-        for (auto it = QRegularExpression(QStringLiteral("<numFmt\\b[^>]*>")).globalMatch(fmts.captured(1)); it.hasNext();) {
-            const QString tag = it.next().captured(0);
-            const int id = editorAttrValue(tag, QStringLiteral("numFmtId")).toInt();
-            numFmtId.insert(editorAttrValue(tag, QStringLiteral("formatCode")), id);
-            nextNumFmt = std::max(nextNumFmt, id + 1);
-        }
-        QStringList fills, borders, newXfs, numFmts;
-        QHash<QString, int> fillIndex, borderIndex, xfIndex;
-        int fillBase = -2, borderBase = -2;
-        const int xfBase = int(xfs.size());
-        for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
-            // The style each edited cell has now.
-            QHash<quint64, int> oldStyle;
-            for (QXmlStreamReader x(sheets[m_sheetParts.value(s.key() - 1)]); !x.atEnd();) {
-                if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("c")) continue;
-                int cr = 0, cc = 0;
-                if (Xlsx::parseCellRef(x.attributes().value(QLatin1String("r")).toString(), cr, cc))
-                    oldStyle.insert(editorKey(cr, cc), x.attributes().value(QLatin1String("s")).toInt());
-            }
-            for (auto e = s.value().cbegin(); e != s.value().cend(); ++e) {
-                if (!ownFormat(*e)) continue;
-                const int base = qBound(0, oldStyle.value(e.key()), int(xfs.size()) - 1);
-                const QString sig = QStringLiteral("%1|%2|%3|%4").arg(base).arg(e->fill.isValid() ? editorRgb(e->fill) : QString()).arg(e->box).arg(e->numberFormat);
-                if (!xfIndex.contains(sig)) {
-                    QString xf = xfs[base];
-                    if (!e->numberFormat.isEmpty()) {
-                        if (!numFmtId.contains(e->numberFormat)) {
-                            numFmtId.insert(e->numberFormat, nextNumFmt);
-                            numFmts << QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(nextNumFmt++).arg(e->numberFormat);
-                        }
-                        xf = editorAttr(xf, QStringLiteral("numFmtId"), QString::number(numFmtId[e->numberFormat]));
-                        xf = editorAttr(xf, QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
-                    }
-                    if (e->fill.isValid()) {
-                        const QString rgb = editorRgb(e->fill);
-                        if (!fillIndex.contains(rgb)) {
-                            fillIndex.insert(rgb, int(fills.size()));
-                            fills << QStringLiteral("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"%1\"/><bgColor indexed=\"64\"/></patternFill></fill>").arg(rgb);
-                        }
-                        xf = editorAttr(xf, QStringLiteral("fillId"), QStringLiteral("@F%1@").arg(fillIndex[rgb]));
-                        xf = editorAttr(xf, QStringLiteral("applyFill"), QStringLiteral("1"));
-                    }
-                    if (e->box) {
-                        if (!borderIndex.contains(QStringLiteral("thin"))) {
-                            borderIndex.insert(QStringLiteral("thin"), int(borders.size()));
-                            QString b = QStringLiteral("<border>");
-                            for (const char* side : {"left", "right", "top", "bottom"})
-                                b += QStringLiteral("<%1 style=\"thin\"><color indexed=\"64\"/></%1>").arg(QLatin1String(side));
-                            borders << b + QStringLiteral("<diagonal/></border>");
-                        }
-                        xf = editorAttr(xf, QStringLiteral("borderId"), QStringLiteral("@B%1@").arg(borderIndex[QStringLiteral("thin")]));
-                        xf = editorAttr(xf, QStringLiteral("applyBorder"), QStringLiteral("1"));
-                    }
-                    xfIndex.insert(sig, xfBase + int(newXfs.size()));
-                    newXfs << xf;
-                }
-                styleOf[s.key()].insert(e.key(), xfIndex[sig]);
-            }
-        }
-        if (!numFmts.isEmpty()) {
-            if (!QRegularExpression(QStringLiteral("<numFmts[\\s/>]")).match(styles).hasMatch()) {
-                // The number formats come first in the style sheet.
-                const QRegularExpressionMatch root = QRegularExpression(QStringLiteral("<styleSheet\\b[^>]*>")).match(styles);
-                if (!root.hasMatch()) return fail(bad);
-                styles.insert(root.capturedEnd(), QStringLiteral("<numFmts count=\"0\"/>"));
-            }
-            if (editorAppend(styles, QStringLiteral("numFmts"), QStringLiteral("numFmt"), numFmts) < 0) return fail(bad);
-        }
-        if (!fills.isEmpty() && (fillBase = editorAppend(styles, QStringLiteral("fills"), QStringLiteral("fill"), fills)) < 0)
-            return fail(bad);
-        if (!borders.isEmpty() && (borderBase = editorAppend(styles, QStringLiteral("borders"), QStringLiteral("border"), borders)) < 0)
-            return fail(bad);
-        for (QString& xf : newXfs) {
-            for (int i = 0; i < fills.size(); ++i) xf.replace(QStringLiteral("@F%1@").arg(i), QString::number(fillBase + i));
-            for (int i = 0; i < borders.size(); ++i) xf.replace(QStringLiteral("@B%1@").arg(i), QString::number(borderBase + i));
-        }
-        if (!sec.hasMatch()) {
-            const int at = int(styles.indexOf(QStringLiteral("</styleSheet>")));
-            if (at < 0) return fail(bad);
-            styles.insert(at, QStringLiteral("<cellXfs count=\"0\"></cellXfs>"));
-            newXfs.prepend(xfs.first());
-            for (auto& v : styleOf)
-                for (int& i : v) ++i; // the default format was added first
-        }
-        if (editorAppend(styles, QStringLiteral("cellXfs"), QStringLiteral("xf"), newXfs) < 0) return fail(bad);
-        replaced.insert(m_stylesPart, styles.toUtf8());
-    }
-    bool dropChain = false, arrays = false;
-    for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
-        const QString part = m_sheetParts.value(s.key() - 1);
-        const Rewrite rw = rewriteSheet(sheets[part], s.value(), styleOf.value(s.key()), anyValue);
+    QHash<QString, QByteArray> replaced;
+    QHash<int, QHash<quint64, int>> styleOf;
+    if (anyStyle && !mergeStyles(sheets, replaced, styleOf)) return false;
+
+    // Each sheet with its edits; with a changed value, every stored formula result goes too.
+    bool dropChain = false, arrays = false, formulas = false;
+    QSet<QString> withFormulas;
+    QHash<int, QSet<QString>> reads; // per sheet, the sheets its formulas name
+    for (int i = 1; i <= sheetCount(); ++i) {
+        const QString part = m_sheetParts.value(i - 1);
+        if (!sheets.contains(part)) continue;
+        const Rewrite rw = rewriteSheet(sheets.value(part), m_edits.value(i), styleOf.value(i), anyValue);
         if (rw.xml.isEmpty()) return fail(bad);
-        replaced.insert(part, rw.xml);
+        if (rw.changed || m_edits.contains(i)) replaced.insert(part, rw.xml);
+        if (rw.formulas) withFormulas.insert(part);
+        if (!rw.reads.isEmpty()) reads.insert(i, rw.reads);
         dropChain = dropChain || rw.formulaOverwritten;
         arrays = arrays || rw.arrays;
+        formulas = formulas || rw.formulas;
     }
-    if (anyValue) {
-        // A formula on any sheet may read the changed cells: every stored result goes, and the
-        // book asks to be calculated when opened (unless the results are worked out below).
-        for (const QString& part : std::as_const(m_sheetParts)) {
-            if (part.isEmpty() || replaced.contains(part) || !m_parts.contains(part)) continue;
-            QByteArray xml;
-            if (!kv::zip::leeParte(m_file, part, xml, kEditorMaxPart)) return fail(bad);
-            const Rewrite rw = rewriteSheet(xml, {}, {}, true);
-            if (rw.xml.isEmpty()) return fail(bad);
-            if (rw.changed) replaced.insert(part, rw.xml);
-            arrays = arrays || rw.arrays;
-        }
+    QSet<QString> dropped;
+    if (dropChain && !dropCalcChain(replaced, dropped)) return fail(bad);
+
+    if (anyValue && formulas) {
+        // The results worked out here over the new values; where some formula is not (an array
+        // formula is never: it is not worked out as the spreadsheet does), the book asks to be
+        // calculated when opened, without a stored result anyone could take.
         QByteArray workbook;
         if (!kv::zip::leeParte(m_file, QStringLiteral("xl/workbook.xml"), workbook, kEditorMaxPart)) return fail(bad);
-        const QByteArray calc = editorCalcOnLoad(workbook);
+        const bool known = !arrays && workOutResults(sheets, withFormulas, reads, replaced, styleOf);
+        // A full calculation the sender asked for, having no results of its own, is answered by these.
+        const QByteArray calc = editorCalcOnLoad(workbook, !known);
         if (calc.isEmpty()) return fail(bad);
         if (calc != workbook) replaced.insert(QStringLiteral("xl/workbook.xml"), calc);
     }
-    QSet<QString> dropped;
-    if (dropChain && !m_calcChainPart.isEmpty() && m_parts.contains(m_calcChainPart)) {
-        // The chain goes with its relationship and its content type.
-        QByteArray rels, types;
-        if (!kv::zip::leeParte(m_file, QStringLiteral("xl/_rels/workbook.xml.rels"), rels, kEditorMaxPart) ||
-            !kv::zip::leeParte(m_file, QStringLiteral("[Content_Types].xml"), types, kEditorMaxPart))
-            return fail(bad);
-        replaced.insert(QStringLiteral("xl/_rels/workbook.xml.rels"), editorWithout(rels, QStringLiteral("Relationship"), [](const QString& tag) {
-                            return editorAttrValue(tag, QStringLiteral("Type")).endsWith(QLatin1String("/calcChain"));
-                        }));
-        const QString partName = QLatin1Char('/') + m_calcChainPart;
-        replaced.insert(QStringLiteral("[Content_Types].xml"), editorWithout(types, QStringLiteral("Override"), [&](const QString& tag) {
-                            return editorAttrValue(tag, QStringLiteral("PartName")).compare(partName, Qt::CaseInsensitive) == 0;
-                        }));
-        dropped.insert(m_calcChainPart);
-    }
-
-    // An array formula is not worked out as the spreadsheet does: such a book keeps the above.
-    if (anyValue && !arrays) workOutResults(replaced, dropped, styleOf);
 
     // Every entry is copied raw, as it is stored, except the rewritten ones.
     QString error;
@@ -807,51 +751,183 @@ bool XlsxEditor::save()
     return true;
 }
 
-bool XlsxEditor::workOutResults(QHash<QString, QByteArray>& replaced, const QSet<QString>& dropped,
+bool XlsxEditor::mergeStyles(const QHash<QString, QByteArray>& sheets, QHash<QString, QByteArray>& replaced,
+                             QHash<int, QHash<quint64, int>>& styleOf)
+{
+    // Each distinct (old style, fill, box, number format) becomes one new cell format.
+    const QString bad = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(m_file);
+    QByteArray raw;
+    if (!kv::zip::leeParte(m_file, m_stylesPart, raw, kEditorMaxPart)) return fail(QStringLiteral("El libro '%1' no tiene hoja de estilos.").arg(m_file));
+    QString styles = QString::fromUtf8(raw);
+    // The cell formats as they stand, to clone the one a cell already has.
+    QStringList xfs;
+    const QRegularExpressionMatch sec = QRegularExpression(QStringLiteral("<cellXfs[^>]*>(.*?)</cellXfs>"),
+                                                           QRegularExpression::DotMatchesEverythingOption).match(styles);
+    if (sec.hasMatch()) {
+        auto it = QRegularExpression(QStringLiteral("<xf\\b[^>]*?(/>|>.*?</xf>)"), QRegularExpression::DotMatchesEverythingOption).globalMatch(sec.captured(1));
+        while (it.hasNext()) xfs << it.next().captured(0);
+    }
+    if (xfs.isEmpty()) xfs << QStringLiteral("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>");
+    // Number formats by their code, to reuse one the book has; new ones take the next free id.
+    QHash<QString, int> numFmtId;
+    int nextNumFmt = 164; // the first id of a format of the book's own
+    const QRegularExpressionMatch fmts = QRegularExpression(QStringLiteral("<numFmts[^>]*>(.*?)</numFmts>"),
+                                                            QRegularExpression::DotMatchesEverythingOption).match(styles);
+    for (auto it = QRegularExpression(QStringLiteral("<numFmt\\b[^>]*>")).globalMatch(fmts.captured(1)); it.hasNext();) {
+        const QString tag = it.next().captured(0);
+        const int id = editorAttrValue(tag, QStringLiteral("numFmtId")).toInt();
+        numFmtId.insert(editorAttrValue(tag, QStringLiteral("formatCode")), id);
+        nextNumFmt = std::max(nextNumFmt, id + 1);
+    }
+    QStringList fills, borders, newXfs, numFmts;
+    QHash<QString, int> fillIndex, borderIndex, xfIndex;
+    int fillBase = -2, borderBase = -2;
+    const int xfBase = int(xfs.size());
+    for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
+        // The style each edited cell has now.
+        QHash<quint64, int> oldStyle;
+        for (QXmlStreamReader x(sheets.value(m_sheetParts.value(s.key() - 1))); !x.atEnd();) {
+            if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("c")) continue;
+            int cr = 0, cc = 0;
+            if (Xlsx::parseCellRef(x.attributes().value(QLatin1String("r")).toString(), cr, cc))
+                oldStyle.insert(editorKey(cr, cc), x.attributes().value(QLatin1String("s")).toInt());
+        }
+        for (auto e = s.value().cbegin(); e != s.value().cend(); ++e) {
+            if (!ownFormat(*e)) continue;
+            const int base = qBound(0, oldStyle.value(e.key()), int(xfs.size()) - 1);
+            const QString sig = QStringLiteral("%1|%2|%3|%4").arg(base).arg(e->fill.isValid() ? editorRgb(e->fill) : QString()).arg(e->box).arg(e->numberFormat);
+            if (!xfIndex.contains(sig)) {
+                QString xf = xfs[base];
+                if (!e->numberFormat.isEmpty()) {
+                    if (!numFmtId.contains(e->numberFormat)) {
+                        numFmtId.insert(e->numberFormat, nextNumFmt);
+                        numFmts << QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(nextNumFmt++).arg(e->numberFormat);
+                    }
+                    xf = editorAttr(xf, QStringLiteral("numFmtId"), QString::number(numFmtId[e->numberFormat]));
+                    xf = editorAttr(xf, QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+                }
+                if (e->fill.isValid()) {
+                    const QString rgb = editorRgb(e->fill);
+                    if (!fillIndex.contains(rgb)) {
+                        fillIndex.insert(rgb, int(fills.size()));
+                        fills << QStringLiteral("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"%1\"/><bgColor indexed=\"64\"/></patternFill></fill>").arg(rgb);
+                    }
+                    xf = editorAttr(xf, QStringLiteral("fillId"), QStringLiteral("@F%1@").arg(fillIndex[rgb]));
+                    xf = editorAttr(xf, QStringLiteral("applyFill"), QStringLiteral("1"));
+                }
+                if (e->box) {
+                    if (!borderIndex.contains(QStringLiteral("thin"))) {
+                        borderIndex.insert(QStringLiteral("thin"), int(borders.size()));
+                        QString b = QStringLiteral("<border>");
+                        for (const char* side : {"left", "right", "top", "bottom"})
+                            b += QStringLiteral("<%1 style=\"thin\"><color indexed=\"64\"/></%1>").arg(QLatin1String(side));
+                        borders << b + QStringLiteral("<diagonal/></border>");
+                    }
+                    xf = editorAttr(xf, QStringLiteral("borderId"), QStringLiteral("@B%1@").arg(borderIndex[QStringLiteral("thin")]));
+                    xf = editorAttr(xf, QStringLiteral("applyBorder"), QStringLiteral("1"));
+                }
+                xfIndex.insert(sig, xfBase + int(newXfs.size()));
+                newXfs << xf;
+            }
+            styleOf[s.key()].insert(e.key(), xfIndex[sig]);
+        }
+    }
+    if (!numFmts.isEmpty()) {
+        if (!QRegularExpression(QStringLiteral("<numFmts[\\s/>]")).match(styles).hasMatch()) {
+            // The number formats come first in the style sheet.
+            const QRegularExpressionMatch root = QRegularExpression(QStringLiteral("<styleSheet\\b[^>]*>")).match(styles);
+            if (!root.hasMatch()) return fail(bad);
+            styles.insert(root.capturedEnd(), QStringLiteral("<numFmts count=\"0\"/>"));
+        }
+        if (editorAppend(styles, QStringLiteral("numFmts"), QStringLiteral("numFmt"), numFmts) < 0) return fail(bad);
+    }
+    if (!fills.isEmpty() && (fillBase = editorAppend(styles, QStringLiteral("fills"), QStringLiteral("fill"), fills)) < 0)
+        return fail(bad);
+    if (!borders.isEmpty() && (borderBase = editorAppend(styles, QStringLiteral("borders"), QStringLiteral("border"), borders)) < 0)
+        return fail(bad);
+    for (QString& xf : newXfs) {
+        for (int i = 0; i < fills.size(); ++i) xf.replace(QStringLiteral("@F%1@").arg(i), QString::number(fillBase + i));
+        for (int i = 0; i < borders.size(); ++i) xf.replace(QStringLiteral("@B%1@").arg(i), QString::number(borderBase + i));
+    }
+    if (!sec.hasMatch()) {
+        const int at = int(styles.indexOf(QStringLiteral("</styleSheet>")));
+        if (at < 0) return fail(bad);
+        styles.insert(at, QStringLiteral("<cellXfs count=\"0\"></cellXfs>"));
+        newXfs.prepend(xfs.first());
+        for (auto& v : styleOf)
+            for (int& i : v) ++i; // the default format was added first
+    }
+    if (editorAppend(styles, QStringLiteral("cellXfs"), QStringLiteral("xf"), newXfs) < 0) return fail(bad);
+    replaced.insert(m_stylesPart, styles.toUtf8());
+    return true;
+}
+
+bool XlsxEditor::dropCalcChain(QHash<QString, QByteArray>& replaced, QSet<QString>& dropped) const
+{
+    if (m_calcChainPart.isEmpty() || !m_parts.contains(m_calcChainPart)) return true;
+    // The chain goes with its relationship and its content type.
+    QByteArray rels, types;
+    if (!kv::zip::leeParte(m_file, QStringLiteral("xl/_rels/workbook.xml.rels"), rels, kEditorMaxPart) ||
+        !kv::zip::leeParte(m_file, QStringLiteral("[Content_Types].xml"), types, kEditorMaxPart))
+        return false;
+    replaced.insert(QStringLiteral("xl/_rels/workbook.xml.rels"), editorWithout(rels, QStringLiteral("Relationship"), [](const QString& tag) {
+                        return editorAttrValue(tag, QStringLiteral("Type")).endsWith(QLatin1String("/calcChain"));
+                    }));
+    const QString partName = QLatin1Char('/') + m_calcChainPart;
+    replaced.insert(QStringLiteral("[Content_Types].xml"), editorWithout(types, QStringLiteral("Override"), [&](const QString& tag) {
+                        return editorAttrValue(tag, QStringLiteral("PartName")).compare(partName, Qt::CaseInsensitive) == 0;
+                    }));
+    dropped.insert(m_calcChainPart);
+    return true;
+}
+
+bool XlsxEditor::workOutResults(const QHash<QString, QByteArray>& sheets, const QSet<QString>& withFormulas,
+                                const QHash<int, QSet<QString>>& reads, QHash<QString, QByteArray>& replaced,
                                 const QHash<int, QHash<quint64, int>>& styleOf) const
 {
-    // The edited book as it would be saved with no stored result, read as any sender's book is:
-    // every formula worked out over the new values. A formula that reads another sheet's formula
-    // waits for that sheet's results, written in for the next round.
-    QTemporaryDir dir;
-    if (!dir.isValid()) return false;
-    const QString book = dir.filePath(QStringLiteral("libro.xlsx"));
-    QHash<QString, QByteArray> parts = replaced;
-    parts.remove(QStringLiteral("xl/workbook.xml"));
+    // The edited book as it would be saved with no stored result, read from memory as any sender's
+    // book is: every formula worked out over the new values. A sheet whose formulas read another
+    // sheet's formulas is worked out once that sheet is, its results written in for it to read.
+    XlsxReader reader;
+    reader.setPlainNumbers(true); // the results go back as the numbers they are
+    reader.setOwnResults(true);
+    for (auto p = replaced.cbegin(); p != replaced.cend(); ++p) reader.setPart(p.key(), p.value());
+    if (!reader.open(m_file) || reader.sheetCount() != sheetCount()) return false;
     QHash<QString, QByteArray> fresh; // sheet part -> the sheet with its formulas' new results
-    QSet<QString> changed;
-    QList<int> left;
-    for (int i = 1; i <= sheetCount(); ++i) left << i;
-    while (!left.isEmpty()) {
-        QHash<QString, QByteArray> round = parts;
-        round.insert(fresh);
-        QFile::remove(book);
-        if (!QFile::copy(m_file, book) || !kv::zip::reescribe(book, round, nullptr, dropped)) return false;
-        XlsxReader reader;
-        reader.setPlainNumbers(true); // the results go back as the numbers they are
-        if (!reader.open(book) || reader.sheetCount() != sheetCount()) return false;
-        QList<int> waiting;
-        for (int i : std::as_const(left)) {
-            const QString part = m_sheetParts.value(i - 1);
-            if (!reader.selectSheet(i)) return false; // refused: its formulas cost too much
-            if (!reader.problems().isEmpty()) {
-                waiting << i;
-                continue;
-            }
-            QByteArray xml;
-            if (!kv::zip::leeParte(m_file, part, xml, kEditorMaxPart)) return false;
-            const Rewrite rw = rewriteSheet(xml, m_edits.value(i), styleOf.value(i), false,
-                                            [&reader](int row, int column) { return reader.cell(row, column); });
-            if (rw.xml.isEmpty()) return false;
-            fresh.insert(part, rw.xml);
-            if (rw.changed) changed.insert(part);
+    QList<int> state(sheetCount() + 1, 0); // 0 not yet, 1 being worked out, 2 done
+    const std::function<bool(int)> work = [&](int i) {
+        state[i] = 1;
+        // The sheets its formulas name first; those it reads by other means as it finds them.
+        for (const QString& name : reads.value(i))
+            for (int other = 1; other <= sheetCount(); ++other)
+                if (state[other] == 0 && m_sheetNames.value(other - 1).compare(name, Qt::CaseInsensitive) == 0 &&
+                    withFormulas.contains(m_sheetParts.value(other - 1)) && !work(other))
+                    return false;
+        if (!reader.selectSheet(i)) return false; // refused: its formulas cost too much
+        while (!reader.problems().isEmpty()) {
+            bool more = false;
+            for (int other : reader.waitingFor())
+                if (state.value(other, 2) == 0) {
+                    if (!work(other)) return false;
+                    more = true;
+                }
+            if (!more || !reader.selectSheet(i)) return false; // some formula is not worked out here
         }
-        if (waiting.size() == left.size()) return false; // some formula is not worked out here
-        left = waiting;
+        const QString part = m_sheetParts.value(i - 1);
+        const Rewrite rw = rewriteSheet(sheets.value(part), m_edits.value(i), styleOf.value(i), false,
+                                        [&reader](int row, int column) { return reader.cell(row, column); });
+        if (rw.xml.isEmpty()) return false;
+        fresh.insert(part, rw.xml);
+        reader.setPart(part, rw.xml);
+        state[i] = 2;
+        return true;
+    };
+    for (int i = 1; i <= sheetCount(); ++i)
+        if (state[i] == 0 && withFormulas.contains(m_sheetParts.value(i - 1)) && !work(i)) return false;
+    // The sheets with their results in place of those without, each left as it was where nothing changed.
+    for (auto f = fresh.cbegin(); f != fresh.cend(); ++f) {
+        if (f.value() != sheets.value(f.key())) replaced.insert(f.key(), f.value());
+        else replaced.remove(f.key());
     }
-    // The sheets with their results in place of those without, and the workbook as it was.
-    for (const QString& part : std::as_const(m_sheetParts)) replaced.remove(part);
-    replaced.remove(QStringLiteral("xl/workbook.xml"));
-    for (const QString& part : std::as_const(changed)) replaced.insert(part, fresh.value(part));
     return true;
 }

@@ -6,10 +6,12 @@
 // formula filled down or across hands the formula to the next cell of the group, and a value
 // over any formula drops the calculation chain, which a spreadsheet program rebuilds (a stale
 // one makes it offer to repair the book). Once a value changes, every formula's stored result
-// may be stale: the book's formulas are worked out again over the new values (XlsxReader, with
-// the evaluator of XlsxFormula.h; a sheet whose formulas read another sheet's formulas once
-// those are) and each takes its new result with its type, so a reader that does not calculate
-// reads them right. When some formula is not worked out there (a function the evaluator does
+// may be stale: the book's formulas are worked out again over the new values, in memory and in
+// one pass (XlsxReader, with the evaluator of XlsxFormula.h; a sheet whose formulas read another
+// sheet's formulas after that sheet) and each takes its new result with its type, so a reader
+// that does not calculate reads them right; a full calculation the book asked for on opening
+// (its writer stored no results) is answered by them and taken out. When some formula is not
+// worked out there (a function the evaluator does
 // not know, an error, an array formula), every formula's result is dropped instead (with the
 // stored values of the cells an array formula fills) and the workbook asks for a full
 // calculation when opened, so a spreadsheet program shows fresh results and no reader takes an
@@ -35,7 +37,7 @@ public:
     int sheetCount() const { return int(m_sheetParts.size()); }
 
     // A value for a cell of the 1-based sheet: text (as an inline string), a number or bool;
-    // a date, date-time or time as its serial in the cell's format with the number format
+    // a date, date-time or time as its serial (counted as the book counts its days) in the cell's format with the number format
     // dd/mm/yyyy, dd/mm/yyyy hh:mm:ss or hh:mm:ss; an invalid QVariant empties the cell. The
     // cell's style is kept.
     bool setCell(int sheet, int row, int column, const QVariant& value);
@@ -55,11 +57,14 @@ private:
     };
     bool fail(const QString& text);
     Edit& edit(int sheet, int row, int column);
+    static bool ownFormat(const Edit& e) { return e.styled || !e.numberFormat.isEmpty(); }
     struct Rewrite {
         QByteArray xml; // empty when the sheet could not be read
         bool formulaOverwritten = false;
         bool changed = false;
-        bool arrays = false; // the sheet has an array formula or a data table
+        bool arrays = false;   // the sheet has an array formula or a data table
+        bool formulas = false; // the sheet has a formula
+        QSet<QString> reads;   // the sheets its formulas name
     };
     // A formula's new result, as XlsxReader::cell gives it (invalid: an empty text).
     using Results = std::function<QVariant(int row, int column)>;
@@ -67,17 +72,27 @@ private:
     // results, each of those formulas takes its new one.
     Rewrite rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf,
                          bool dropResults, const Results& results = {}) const;
-    // `replaced` (and `dropped`) with the formulas' results dropped and the book to be calculated
-    // on opening becomes the same edits with every formula's result worked out over the edited
-    // values; false, and `replaced` untouched, when some formula is not worked out.
-    bool workOutResults(QHash<QString, QByteArray>& replaced, const QSet<QString>& dropped,
+    // The style sheet with a cell format for each edited cell that asks for its own (`sheets`:
+    // the edited sheets as they are), and that format per sheet and cell.
+    bool mergeStyles(const QHash<QString, QByteArray>& sheets, QHash<QString, QByteArray>& replaced,
+                     QHash<int, QHash<quint64, int>>& styleOf);
+    // The calculation chain dropped, with its relationship and content type.
+    bool dropCalcChain(QHash<QString, QByteArray>& replaced, QSet<QString>& dropped) const;
+    // The sheets with formulas among `replaced` (edited, their results dropped) given every
+    // formula's result worked out over the edited values, in the order the sheets read each
+    // other's formulas (`sheets`: every sheet as it was; `reads`: per sheet, the sheets its
+    // formulas name); false, and `replaced` untouched, when some formula is not worked out.
+    bool workOutResults(const QHash<QString, QByteArray>& sheets, const QSet<QString>& withFormulas,
+                        const QHash<int, QSet<QString>>& reads, QHash<QString, QByteArray>& replaced,
                         const QHash<int, QHash<quint64, int>>& styleOf) const;
 
     QString m_file;
     QString m_error;
     QList<QString> m_parts;      // zip entries in their order
     QList<QString> m_sheetParts; // per 1-based sheet - 1
+    QList<QString> m_sheetNames; // the same
     QString m_stylesPart;
     QString m_calcChainPart;
+    bool m_date1904 = false; // the book counts its days from 1904
     QHash<int, QHash<quint64, Edit>> m_edits; // sheet -> (row, column) -> edit
 };

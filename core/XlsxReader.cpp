@@ -82,6 +82,10 @@ bool XlsxReader::open(const QString& file)
             if (!part.isEmpty()) m_sheets.append({wb.attributes().value(QLatin1String("name")).toString(), part});
         }
     }
+    if (m_ownResults) {
+        m_recalculate = false;
+        m_calculated = true;
+    }
     if (wb.hasError() || m_sheets.isEmpty()) {
         m_error = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(file);
         return fail();
@@ -152,13 +156,24 @@ void XlsxReader::close()
     m_current = 0;
     m_cells.clear();
     m_problems.clear();
+    m_waitingFor.clear();
     m_work.clear();
     m_refused = false;
     m_firstRow = m_lastRow = m_firstCol = m_lastCol = 0;
 }
 
+void XlsxReader::setPart(const QString& part, const QByteArray& xml)
+{
+    m_givenParts.insert(part, xml);
+    m_current = 0; // read again when selected
+}
+
 bool XlsxReader::readPart(const QString& part, QByteArray& data, bool required)
 {
+    if (const auto given = m_givenParts.constFind(part); given != m_givenParts.constEnd()) {
+        data = *given;
+        return true;
+    }
     data.clear();
     const QString bad = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(m_file);
     if (unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK) {
@@ -388,17 +403,20 @@ bool XlsxReader::loadSheet(int index)
     // saved results where those can be trusted, as this sheet's are (nothing of a sheet that does
     // not read, or of a name no sheet has, is known). Each name a formula spells is read once.
     struct Other {
+        int index = 0;
         bool read = false;
         QHash<quint64, QVariant> cells;
         QHash<quint64, Xlsx::SavedFormula> formulas;
     };
     QHash<QString, Other> others;
+    QList<int> waitingFor;
     const auto otherSheets = [&](const QString& name, int row, int column) -> Xlsx::FormulaCell {
         auto n = others.find(name);
         if (n == others.end()) {
             Other o;
             for (int i = 1; i <= m_sheets.size(); ++i)
                 if (m_sheets[i - 1].name.compare(name, Qt::CaseInsensitive) == 0) {
+                    o.index = i;
                     const QString error = m_error;
                     o.read = parseSheet(i, o.cells, o.formulas);
                     m_error = error;
@@ -410,6 +428,7 @@ bool XlsxReader::loadSheet(int index)
         const quint64 k = key(row, column);
         if (!o.read) return {{}, false};
         if (const auto f = o.formulas.constFind(k); f != o.formulas.constEnd()) {
+            if (!f->result.isValid() && !waitingFor.contains(o.index)) waitingFor << o.index;
             if (Xlsx::placeholderResult(f->result) && !m_recalculate && !bookCalculated(index, formulas)) return {{}, false};
             return Xlsx::savedFormulaCell(*f, m_date1904);
         }
@@ -457,6 +476,7 @@ bool XlsxReader::loadSheet(int index)
     for (auto it = problems.cbegin(); it != problems.cend(); ++it) extend(it.key());
     m_cells = std::move(cells);
     m_problems = std::move(problems);
+    m_waitingFor = std::move(waitingFor);
     m_firstRow = firstRow;
     m_lastRow = lastRow;
     m_firstCol = firstCol;

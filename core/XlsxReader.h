@@ -49,6 +49,16 @@ public:
     // Numbers read as the book stores them, whatever their cell's format (no dates or times), for
     // a writer that puts values back; set before open().
     void setPlainNumbers(bool plain) { m_plainNumbers = plain; }
+    // The book's stored results are this program's own, each worked out over the values beside
+    // it: every one is trusted, whatever the workbook asks of a spreadsheet on opening. Set
+    // before open().
+    void setOwnResults(bool own) { m_ownResults = own; }
+    // A part read from here instead of the file (a sheet edited and not yet saved); a sheet
+    // selected after reads it, the current one included.
+    void setPart(const QString& part, const QByteArray& xml);
+    // The sheets (1-based) holding formulas that a formula of the current sheet read while they
+    // had no result yet: it is known once theirs are.
+    QList<int> waitingFor() const { return m_waitingFor; }
     // The value as text: numbers without a needless ".0", dates dd/MM/yyyy, times HH:mm:ss.
     QString text(int row, int column) const;
     // The line that tells the user a cell holds a formula whose value is not known ("La celda F5
@@ -82,6 +92,9 @@ private:
     QString m_error;
     bool m_date1904 = false;
     bool m_plainNumbers = false;
+    bool m_ownResults = false;
+    QHash<QString, QByteArray> m_givenParts;
+    QList<int> m_waitingFor;
     bool m_recalculate = false;        // the book asks for every formula to be worked out on opening
     std::optional<bool> m_calculated; // a calculating program saved the book; not known until needed
     QList<Sheet> m_sheets;

@@ -126,7 +126,7 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
         // Written as a number, and made the error when the book is saved.
         m_errors[m_sheets].insert(ref, error);
         rc = worksheet_write_number(m_ws, r, c, 0, format(st));
-    } else if (const auto d = Xlsx::dateCell(value)) {
+    } else if (const auto d = Xlsx::dateCell(value, m_date1904)) {
         if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
         rc = d->serial ? worksheet_write_number(m_ws, r, c, *d->serial, format(st)) : LXW_NO_ERROR;
     } else switch (value.metaType().id()) {
@@ -183,10 +183,9 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
     m_errors[m_sheets].remove(ref);
     if (const QString e = Xlsx::errorOf(result); !e.isEmpty()) {
         rc = typed('e', e);
-    } else if (const auto d = Xlsx::dateCell(result)) {
+    } else if (const auto d = Xlsx::dateCell(result, m_date1904)) {
         if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
-        if (!d->serial) m_unknownResult = true;
-        rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), d->serial.value_or(0));
+        rc = d->serial ? worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), *d->serial) : typed('u', QString());
     } else switch (result.metaType().id()) {
     case QMetaType::Bool:
         rc = typed('b', result.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -194,9 +193,8 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
     case QMetaType::QString: // a text, even one that spells an error: an error comes as Xlsx::CellError
         rc = worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), result.toString().toUtf8().constData());
         break;
-    case QMetaType::UnknownType: // no result known: none shown until the spreadsheet calculates it
-        m_unknownResult = true;
-        rc = worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), "");
+    case QMetaType::UnknownType: // no result known: none stored, the spreadsheet calculates it
+        rc = typed('u', QString());
         break;
     default:
         rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), result.toDouble());
@@ -261,7 +259,7 @@ bool XlsxWriter::save()
 
 bool XlsxWriter::finishParts()
 {
-    const bool calculated = m_knownResults && !m_unknownResult;
+    const bool calculated = m_knownResults;
     QHash<QString, QByteArray> parts;
     const QString bad = QStringLiteral("No se pudo guardar el libro '%1'.").arg(m_file);
     QSet<int> sheets;
@@ -289,7 +287,9 @@ bool XlsxWriter::finishParts()
             const QRegularExpressionMatch c = m.next();
             const bool formula = c.capturedLength(3) > 0;
             QString cell;
-            if (const auto t = typed.constFind(c.captured(1)); formula && t != typed.constEnd())
+            if (const auto t = typed.constFind(c.captured(1)); formula && t != typed.constEnd() && t->first == 'u')
+                cell = QStringLiteral("<c r=\"%1\"%2>%3</c>").arg(c.captured(1), c.captured(2), c.captured(3));
+            else if (formula && t != typed.constEnd())
                 cell = QStringLiteral("<c r=\"%1\"%2 t=\"%3\">%4<v>%5</v></c>")
                            .arg(c.captured(1), c.captured(2), QString(QChar::fromLatin1(t->first)), c.captured(3), xmlText(t->second));
             else if (const auto e = errors.constFind(c.captured(1)); !formula && e != errors.constEnd())
@@ -305,13 +305,17 @@ bool XlsxWriter::finishParts()
         out += QStringView(xml).mid(at);
         parts.insert(part, out.toUtf8());
     }
-    if (calculated) {
-        // libxlsxwriter always asks for the book to be calculated when opened.
+    if (calculated || m_date1904) {
         QByteArray workbook;
         if (!kv::zip::leeParte(m_temp, QStringLiteral("xl/workbook.xml"), workbook)) return fail(bad);
+        QString xml = QString::fromUtf8(workbook);
+        // libxlsxwriter always asks for the book to be calculated when opened, and counts days from 1900.
         static const QRegularExpression fullRe(QStringLiteral("\\s+fullCalcOnLoad=\"(1|true)\""));
-        const QString xml = QString::fromUtf8(workbook);
-        if (xml.contains(fullRe)) parts.insert(QStringLiteral("xl/workbook.xml"), QString(xml).remove(fullRe).toUtf8());
+        if (calculated) xml.remove(fullRe);
+        static const QRegularExpression propertiesRe(QStringLiteral("<workbookPr\\b"));
+        if (m_date1904 && !xml.contains(propertiesRe)) return fail(bad);
+        if (m_date1904) xml.replace(propertiesRe, QStringLiteral("<workbookPr date1904=\"1\""));
+        if (xml.toUtf8() != workbook) parts.insert(QStringLiteral("xl/workbook.xml"), xml.toUtf8());
     }
     QString error;
     if (!parts.isEmpty() && !kv::zip::reescribe(m_temp, parts, &error)) return fail(error.isEmpty() ? bad : error);

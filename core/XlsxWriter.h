@@ -54,10 +54,14 @@ public:
     // error as Xlsx::CellError (a text that spells one stays a text), each saved with its type;
     // an invalid result shows nothing.
     bool setFormula(int row, int column, const QString& formula, const QVariant& result, const Style& style);
-    // The results given to setFormula are the formulas' own (a copy of a calculated book): when
-    // every formula has one, the book is saved as calculated, and readers and spreadsheet programs
-    // take them as they are. Otherwise (and by default) it asks to be calculated when opened.
+    // The results given to setFormula are the formulas' own (a copy of a calculated book): the
+    // book is saved as calculated, and readers and spreadsheet programs take them as they are; a
+    // formula given no result is saved without one, the only one left to be worked out. Otherwise
+    // (and by default) the book asks to be calculated when opened.
     void setKnownResults(bool known) { m_knownResults = known; }
+    // The book counts its days from 1904, as some .xls do: dates are written so. Set before the
+    // first cell.
+    void setDate1904(bool date1904) { m_date1904 = date1904; }
     // Merges the cells of a range of the current sheet; write the first cell's value after it.
     bool mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const Style& style);
     bool setColumnWidth(int column, double width);
@@ -77,9 +81,9 @@ private:
 
     QString m_file, m_temp;
     bool m_knownResults = false;
-    bool m_unknownResult = false; // a formula was given no result
-    // Per 1-based sheet, the cells (as "B4") whose formula result is a bool ('b', "1" or "0")
-    // or an error ('e', its text), written as text results until save.
+    bool m_date1904 = false;
+    // Per 1-based sheet, the cells (as "B4") whose formula result is a bool ('b', "1" or "0"),
+    // an error ('e', its text) or not known ('u'), written as text results until save.
     QHash<int, QHash<QString, QPair<char, QString>>> m_typed;
     // Per 1-based sheet, the cells that hold an error (its text), written as numbers until save.
     QHash<int, QHash<QString, QString>> m_errors;

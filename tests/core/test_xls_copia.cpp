@@ -2,14 +2,18 @@
 // knows stand as results with their own types (an error, a bool, a text), and the book is not
 // asked to be calculated again when every result is known; a result it does not know still is.
 #include "common/EscritoresXls.h"
+#include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
 #include "common/ZipParte.h"
 #include "core/XlsReader.h"
+#include "core/XlsxEditor.h"
 #include "core/XlsxFormula.h"
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -175,7 +179,8 @@ TEST(XlsCopia, AnErrorCellIsCopiedAsAnErrorAndATextAsAText)
     }
 }
 
-// Whether a written book asks to be calculated when opened, and what its formulas read as then.
+// Whether a written book asks to be calculated when opened, and what its formulas read as then: a
+// copy's results stand, one it does not know is saved without a result, left to be worked out.
 TEST(XlsCopia, OnlyABookWhoseEveryResultIsKnownIsSavedAsCalculated)
 {
     const struct {
@@ -185,7 +190,7 @@ TEST(XlsCopia, OnlyABookWhoseEveryResultIsKnownIsSavedAsCalculated)
         bool calcula;
     } casos[] = {
         {"resultados de una copia", true, 2.0, false},
-        {"uno sin resultado", true, QVariant(), true},
+        {"uno sin resultado", true, QVariant(), false},
         {"resultados sin garantia", false, 2.0, true},
     };
     QTemporaryDir dir;
@@ -204,6 +209,9 @@ TEST(XlsCopia, OnlyABookWhoseEveryResultIsKnownIsSavedAsCalculated)
             ASSERT_TRUE(w.save()) << w.error().toStdString();
         }
         EXPECT_EQ(kvtest::parteZip(libro, "xl/workbook.xml").contains("fullCalcOnLoad=\"1\""), c.calcula);
+        if (!c.ultimo.isValid()) {
+            EXPECT_TRUE(kvtest::parteZip(libro, "xl/worksheets/sheet1.xml").contains("<c r=\"E1\"><f>A1*2</f></c>"));
+        }
         XlsxReader x(libro);
         ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
         // Calculated again by the reader, a function it does not know gives no result: named.
@@ -214,3 +222,118 @@ TEST(XlsCopia, OnlyABookWhoseEveryResultIsKnownIsSavedAsCalculated)
 }
 
 } // namespace
+
+namespace {
+
+// A book that counts its days from 1904: a plain number, a day worked out from it, a day a
+// function gives and the number in a date cell.
+const QList<kvtest::HojaFods> kLibro1904 = {{"Fechas", {{kvtest::CeldaFods{"45000"}, kvtest::CeldaFods{"=[.A1]+1", "fecha"},
+                                                         kvtest::CeldaFods{"=DATE(2026;3;2)", "fecha"}, kvtest::CeldaFods{"45000", "fecha"}}}}};
+
+} // namespace
+
+// The copy of a book that counts its days from 1904 counts them so too, and a date the editor
+// writes into such a book (its copy, or one LibreOffice saved) is the day given: the program and
+// LibreOffice read every date as the .xls holds it.
+TEST(XlsCopia, ABookThatCountsItsDaysFrom1904KeepsThemInItsCopyAndItsEdits)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "sin LibreOffice";
+    QTemporaryDir dir;
+    const QString fods = dir.filePath("fechas.fods");
+    ASSERT_TRUE(kvtest::escribeFods(fods, kLibro1904, true));
+    QString error;
+    const QList<QStringList> hechos = kvtest::libreOfficeJuntos(
+        {{{fods}, QStringLiteral("xls"), dir.filePath("xls")}, {{fods}, QStringLiteral("xlsx"), dir.filePath("xlsx")}}, &error);
+    ASSERT_EQ(hechos.size(), 2) << error.toStdString();
+    XlsReader r(hechos[0].value(0));
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_EQ(r.value(1, 4).toDate().daysTo(r.value(1, 2).toDate()), 1);
+    EXPECT_EQ(r.value(1, 3).toDate(), QDate(2026, 3, 2));
+    const QStringList libros = {dir.filePath("copia.xlsx"), hechos[1].value(0)};
+    ASSERT_TRUE(r.saveAsXlsx(libros[0])) << r.error().toStdString();
+    for (const QString& libro : libros) {
+        SCOPED_TRACE(libro.toStdString());
+        XlsxReader x(libro);
+        ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+        EXPECT_TRUE(x.date1904());
+        for (int c = 1; c <= 4; ++c) EXPECT_EQ(x.value(1, c), r.value(1, c)) << c;
+        XlsxEditor e(libro);
+        ASSERT_TRUE(e.setCell(1, 2, 1, QDate(2026, 12, 24)));
+        ASSERT_TRUE(e.setCell(1, 2, 2, QDateTime(QDate(2026, 12, 31), QTime(8, 30))));
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+        XlsxReader y(libro);
+        EXPECT_EQ(y.value(2, 1), QDate(2026, 12, 24));
+        EXPECT_EQ(y.value(2, 2), QDateTime(QDate(2026, 12, 31), QTime(8, 30)));
+        EXPECT_EQ(y.value(1, 2), r.value(1, 2));
+    }
+    const QStringList csv = kvtest::libreOffice({hechos[0].value(0), libros[0], libros[1]}, "csv", dir.filePath("csv"), &error);
+    ASSERT_EQ(csv.size(), 3) << error.toStdString();
+    const QList<QStringList> original = kvtest::leeCsv(csv[0]);
+    ASSERT_FALSE(original.isEmpty());
+    EXPECT_EQ(original[0].value(2), "02/03/2026");
+    for (int i = 1; i < csv.size(); ++i) {
+        const QList<QStringList> filas = kvtest::leeCsv(csv[i]);
+        ASSERT_EQ(filas.size(), 2) << csv[i].toStdString();
+        EXPECT_EQ(filas[0], original[0]) << csv[i].toStdString();
+        EXPECT_EQ(filas[1].value(0), "24/12/2026");
+        EXPECT_TRUE(filas[1].value(1).startsWith("31/12/2026")) << filas[1].value(1).toStdString();
+    }
+}
+
+// The copy reads back as the .xls reads: each result known here is stored and trusted, and the
+// one not known (a function not worked out here, from a writer that stores no results) is saved
+// without a result and named as in the .xls; the book is not marked to be calculated whole.
+TEST(XlsCopia, OnlyTheCellNotKnownIsLeftToBeWorkedOutInTheCopy)
+{
+    QTemporaryDir dir;
+    const QString xls = dir.filePath("nomina.xls");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConXlwt(xls, {{"Nomina", {{"A1", 2, {}}, {"B1", "=A1*3", {}}, {"C1", "=RAND()", {}}, {"D1", "=B1+1", {}}}}}, &error))
+        << error.toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    ASSERT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Nomina", 1, 3)});
+    const QString copia = dir.filePath("copia.xlsx");
+    ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    EXPECT_FALSE(kvtest::parteZip(copia, "xl/workbook.xml").contains("fullCalcOnLoad"));
+    const QByteArray hoja = kvtest::parteZip(copia, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(QString::fromUtf8(hoja).contains(QRegularExpression(QStringLiteral("<c r=\"C1\"[^>]*><f>RAND\\(\\)</f></c>"))))
+        << hoja.toStdString();
+    EXPECT_TRUE(hoja.contains("<f>A1*3</f><v>6</v>")) << hoja.toStdString();
+    XlsxReader x(copia);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(x.value(1, c), r.value(1, c)) << c;
+    EXPECT_EQ(x.problems(), r.problems());
+
+    // A formula this reader does not spell, and whose result it does not know, cannot be carried:
+    // no copy that would read it as an empty cell.
+    const QString otro = dir.filePath("romanos.xls");
+    ASSERT_TRUE(kvtest::escribeConXlwt(otro, {{"Nomina", {{"A1", 2, {}}, {"B1", "=ROMAN(A1)", {}}}}}, &error)) << error.toStdString();
+    XlsReader romanos(otro);
+    ASSERT_EQ(romanos.problems(), QStringList{Xlsx::formulaProblem("Nomina", 1, 2)});
+    EXPECT_FALSE(romanos.saveAsXlsx(dir.filePath("romanos.xlsx")));
+    EXPECT_TRUE(romanos.error().contains("la celda B1 de la hoja 'Nomina'")) << romanos.error().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("romanos.xlsx")));
+}
+
+// A copy whose results are known but for one is read whole: its trusted results stand where
+// working every formula out again would cost more than a book may (78 sums over 65,536 rows),
+// and only the one not known is named.
+TEST(XlsCopia, ACopyWithOneResultNotKnownIsNotRefusedForItsOtherFormulas)
+{
+    QTemporaryDir dir;
+    const QString libro = dir.filePath("sumas.xlsx");
+    {
+        XlsxWriter w(libro);
+        w.setKnownResults(true);
+        ASSERT_TRUE(w.addSheet("Hoja"));
+        for (int r = 1; r <= 800; ++r) ASSERT_TRUE(w.setCell(r, 1, r % 7));
+        for (int r = 1; r <= 78; ++r) ASSERT_TRUE(w.setFormula(r, 2, "SUM(A$1:A$65536)", 2397.0, {}));
+        ASSERT_TRUE(w.setFormula(1, 3, "RAND()", QVariant(), {}));
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    XlsxReader x(libro);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_EQ(x.value(78, 2).toDouble(), 2397);
+    EXPECT_EQ(x.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 3)});
+}

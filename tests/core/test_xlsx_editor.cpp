@@ -1,5 +1,6 @@
 // In-place edits of an existing workbook: values replaced, added before, between and after the
 // cells and rows already there, fill and box styles, and every other part left as it was.
+#include "common/EscritoresXls.h"
 #include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
 #include "common/ZipParte.h"
@@ -7,6 +8,7 @@
 #include "core/XlsxEditor.h"
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
+#include "core/ZipPartes.h"
 
 #include <QDate>
 #include <QDir>
@@ -624,5 +626,151 @@ TEST(XlsxEditor, AnEditedBookKeepsItsResultsWorkedOutOverTheNewValues)
         for (int col = 2; col <= int(std::size(celdas)) + 1; ++col) EXPECT_EQ(filas[0].value(col - 1), celdas[col - 2].muestra) << celdas[col - 2].ref;
         EXPECT_EQ(filas[0].value(10), casos[i].otra ? "25.00" : "");
         EXPECT_EQ(filas[1].value(0), "Procesado");
+    }
+}
+
+namespace {
+
+// The parts of a book written again with every element on a line of its own, indented (none of
+// them holds an empty text).
+bool prettyPrinted(const QString& file, const QStringList& parts)
+{
+    QHash<QString, QByteArray> written;
+    for (const QString& part : parts) written.insert(part, kvtest::parteZip(file, part.toUtf8().constData()).replace("><", ">\n  <"));
+    return kv::zip::reescribe(file, written);
+}
+
+} // namespace
+
+// A book with blanks between its elements (Gnumeric writes every .xlsx so, and any pretty-printed
+// one is so): new cells go between the tags, never inside one, and LibreOffice and this reader
+// read back every value written and every one that was there.
+TEST(XlsxEditor, ABookWithBlanksBetweenItsElementsTakesItsNewCellsWhole)
+{
+    QTemporaryDir dir;
+    const QString fuente = dir.filePath("fuente.xlsx");
+    {
+        XlsxWriter w(fuente);
+        w.setKnownResults(true);
+        w.addSheet("Datos");
+        w.setCell(1, 1, QStringLiteral("Nombre"));
+        w.setCell(1, 3, QStringLiteral("Importe"));
+        w.setCell(2, 1, QStringLiteral("Ñoño"));
+        w.setCell(2, 3, 10.5);
+        w.setFormula(2, 4, "C2*2", 21.0, {});
+        w.setCell(4, 1, QStringLiteral("Pérez"));
+        w.setCell(4, 3, 7);
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    QStringList libros;
+    if (kvtest::hayGnumeric()) {
+        libros << dir.filePath("gnumeric.xlsx");
+        const QStringList errores = kvtest::correJuntos({kvtest::gnumeric(fuente, libros.back(), "xlsx2")});
+        ASSERT_TRUE(errores.value(0).isEmpty()) << errores.value(0).toStdString();
+        ASSERT_TRUE(kvtest::parteZip(libros.back(), "xl/worksheets/sheet1.xml").contains("\n"));
+    }
+    libros << dir.filePath("sangrado.xlsx");
+    ASSERT_TRUE(QFile::copy(fuente, libros.back()));
+    ASSERT_TRUE(prettyPrinted(libros.back(), {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/styles.xml"}));
+
+    const struct {
+        int row, column;
+        QVariant value;
+    } edits[] = {
+        {2, 2, 2025.0},                      // between two cells
+        {2, 5, QStringLiteral("listo")},     // after the row's last cell
+        {2, 3, 20.0},                        // over a value a formula reads
+        {3, 1, QStringLiteral("nuevo")},     // a row between two
+        {6, 2, 99.0},                        // after the last row
+    };
+    for (const QString& libro : std::as_const(libros)) {
+        SCOPED_TRACE(libro.toStdString());
+        XlsxEditor e(libro);
+        ASSERT_TRUE(e.isOpen()) << e.error().toStdString();
+        for (const auto& c : edits) ASSERT_TRUE(e.setCell(1, c.row, c.column, c.value));
+        ASSERT_TRUE(e.setStyle(1, 2, 2, QColor(255, 255, 0), true));
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+        XlsxReader r(libro);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        for (const auto& c : edits) EXPECT_EQ(r.value(c.row, c.column), c.value) << c.row << "," << c.column;
+        EXPECT_EQ(r.value(2, 1).toString(), QStringLiteral("Ñoño"));
+        EXPECT_EQ(r.value(2, 4).toDouble(), 40);
+        EXPECT_EQ(r.value(4, 1).toString(), QStringLiteral("Pérez"));
+        EXPECT_EQ(r.value(4, 3).toDouble(), 7);
+        EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+    }
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
+    QString error;
+    const QStringList csv = kvtest::libreOffice(libros, "csv", dir.filePath("csv"), &error);
+    ASSERT_EQ(csv.size(), libros.size()) << error.toStdString();
+    for (const QString& c : csv) {
+        const QList<QStringList> filas = kvtest::leeCsv(c);
+        ASSERT_EQ(filas.size(), 6) << c.toStdString();
+        EXPECT_EQ(filas[1].mid(0, 5), QStringList({QStringLiteral("Ñoño"), "2025", "20", "40", "listo"})) << c.toStdString();
+        EXPECT_EQ(filas[2].value(0), "nuevo");
+        EXPECT_EQ(filas[3].mid(0, 3), QStringList({QStringLiteral("Pérez"), "", "7"}));
+        EXPECT_EQ(filas[5].value(1), "99");
+    }
+}
+
+// A book from a writer that stores no results asks a spreadsheet for a full calculation on
+// opening; an answer to it keeps the results worked out here over the new values, the sheet
+// read before the one it reads, and reads back with them: by this reader, by a reader that
+// does not calculate, and with no calculation asked any more.
+TEST(XlsxEditor, AnAnswerToABookWithoutResultsKeepsTheResultsWorkedOutHere)
+{
+    const QList<QPair<QString, QList<kvtest::CeldaOpenpyxl>>> hojas = {
+        {"Total", {{"A1", "=Resumen!A1*10", ""}, {"B1", "=Datos!A2&\"-\"", ""}}},
+        {"Datos", {{"A1", 10.0, ""}, {"A2", "clave", ""}, {"B1", "=A1*2", ""}, {"B2", "=A1>20", ""}}},
+        {"Resumen", {{"A1", "=Datos!B1+1", ""}}},
+    };
+    QTemporaryDir dir;
+    const struct {
+        const char* escritor;
+        QString libro;
+    } casos[] = {{"libxlsxwriter", dir.filePath("libxlsxwriter.xlsx")}, {"openpyxl", dir.filePath("openpyxl.xlsx")}};
+    {
+        XlsxWriter w(casos[0].libro);
+        for (const auto& [nombre, celdas] : hojas) {
+            w.addSheet(nombre);
+            for (const auto& c : celdas) {
+                int row = 0, column = 0;
+                ASSERT_TRUE(Xlsx::parseCellRef(c.ref, row, column));
+                const QString texto = c.valor.toString();
+                if (texto.startsWith('=')) w.setFormula(row, column, texto.mid(1), QVariant(), {});
+                else w.setCell(row, column, c.valor);
+            }
+        }
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(casos[1].libro, hojas, &error)) << error.toStdString();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escritor);
+        ASSERT_TRUE(kvtest::libroExterno(c.libro, &error).value("fullCalcOnLoad").toBool()) << error.toStdString();
+        XlsxEditor e(c.libro);
+        ASSERT_TRUE(e.setCell(2, 1, 1, 25.0));
+        ASSERT_TRUE(e.setCell(2, 2, 1, QStringLiteral("otra")));
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+
+        const QJsonObject externo = kvtest::libroExterno(c.libro, &error);
+        ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(externo.value("fullCalcOnLoad").toBool());
+        XlsxReader r(c.libro);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        const struct {
+            int hoja;
+            const char* ref;
+            QJsonValue guardado;
+        } resultados[] = {{0, "A1", 510}, {0, "B1", "otra-"}, {1, "B1", 50}, {1, "B2", true}, {2, "A1", 51}};
+        for (const auto& res : resultados) {
+            SCOPED_TRACE(res.ref);
+            EXPECT_EQ(kvtest::celdaExterna(externo, res.hoja, res.ref).value("result"), res.guardado);
+            int row = 0, column = 0;
+            ASSERT_TRUE(Xlsx::parseCellRef(res.ref, row, column));
+            ASSERT_TRUE(r.selectSheet(res.hoja + 1));
+            EXPECT_EQ(r.value(row, column), res.guardado.toVariant());
+            EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+        }
     }
 }
