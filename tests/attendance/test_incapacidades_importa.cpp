@@ -7,6 +7,7 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/sPrinter.h"
+#include "common/Foto.h"
 #include "common/QtPrinters.h"
 #include "common/LectoresExternos.h"
 #include "common/ZipParte.h"
@@ -234,6 +235,7 @@ TEST_P(IncapacidadImportaTest, ABookOfWordsIsToldInOneMessageThroughTheWindow)
             "\n... y 3 más.",
     }));
     EXPECT_EQ(vistas, 0);
+    kvtest::fotoCaja(QStringLiteral("incapacidades_rechazo"), boxes().prompts().value(1), kv::vbExclamation, QString());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
     sPrinter::setPreviewHandler({});
 }
@@ -254,6 +256,7 @@ TEST_P(IncapacidadImportaTest, TheClosingMessageNamesTheRowsStoredAndARetryStore
     EXPECT_EQ(boxes().prompts().value(1), "Proceso terminado, se importaron 3 registros.\n\nSe importaron los renglones 2, 4 y 5.\n\n"
                                           "No se importó 1 renglón:\nEmpleado: 99 no se encontro.");
     EXPECT_EQ(vistas, 0) << "nothing to list: no empty report";
+    kvtest::fotoCaja(QStringLiteral("incapacidades_cierre"), boxes().prompts().value(1), kv::vbExclamation, QString());
     boxes().clear();
     boxes().queue(kv::vbYes);
     EXPECT_TRUE(w.importar());

@@ -3,6 +3,7 @@
 // buttons, the Excel import and the find dialog stepping through an employee's rows.
 #include "test_captura_fixture.h"
 
+#include "common/Foto.h"
 #include "common/LectoresExternos.h"
 #include "common/QtPrinters.h"
 #include "controls/NewModule.h"
@@ -272,6 +273,7 @@ TEST_P(CapturaPrenominaTest, AWordAmongTheRowsAndAnAmountColumnAreNamed)
     w->IMPORTAR();
     EXPECT_EQ(boxes().prompts(), QStringList{"Importación terminada.\nLa columna CON 7 es un importe y esta ventana guarda unidades: sus "
                                              "valores no se importaron."});
+    kvtest::fotoCaja(QStringLiteral("captura_importes"), boxes().prompts().value(0), kv::vbInformation, QStringLiteral("Kronvale"));
     EXPECT_EQ(movimientos(12), 2);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 7"), 0);
 }
