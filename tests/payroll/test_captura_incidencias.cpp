@@ -122,4 +122,25 @@ TEST_P(CapturaIncidenciasTest, OldXlsWorkbooksImportOnlyWhenNoMarkIsNeeded)
     EXPECT_FALSE(x.value(3, 8).isValid()); // the workbook is untouched
 }
 
+// The book is read through before its first row is stored: a cell refused on its last row stores
+// no row above it and is told once, without a closing message after it.
+TEST_P(CapturaIncidenciasTest, ACellRefusedOnTheLastRowStoresNoRow)
+{
+    const QString archivo = kvtest::libroPrueba(dir.filePath("inc.xlsx"), {
+        {"Incidencias", {
+            {1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "FEC5"}, {1, 5, "COM5"},
+            {2, 2, 1}, {2, 3, 1}, {2, 4, d(2)}, {2, 5, "permiso"},
+            {3, 2, 2}, {3, 3, 1}, {3, 4, d(3)}, {3, 5, "#N/A"},
+        }},
+    });
+    UT_IMPORTANE w;
+    w.RtxtBox1->setText(archivo);
+    w.IMPORTAR();
+    EXPECT_EQ(boxes().prompts().filter("La celda E3 de la hoja Incidencias debe tener un texto y tiene el error #N/A").size(), 1)
+        << boxes().prompts().join('|').toStdString();
+    EXPECT_FALSE(boxes().prompts().contains("Importación terminada.")) << boxes().prompts().join('|').toStdString();
+    EXPECT_TRUE(incidencias().isEmpty());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1"), 0);
+}
+
 KV_DB_TEST_SUITE(CapturaIncidenciasTest);
