@@ -811,13 +811,10 @@ ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCo
                 }
                 // No row is stored under another employee than the sheet names, nor under none: a
                 // word among the rows is refused by name as a fraction is.
-                const QVariant ve = h.valor(f, 1);
-                if (const kv::CeldaImport c = kv::CeldaImport::leer(ve, kv::CeldaImport::EsperaEmpleado, {h.nombre, f, 1});
-                    c.rechazada() || c.numero < 1) {
-                    r.error = c.rechazada() ? c.rechazo
-                                            : QStringLiteral("La celda A%1 de la hoja %2 debe tener un número de empleado (entero, mayor que 0) y tiene el número 0: corríjala y vuelva a importar el libro.")
-                                                  .arg(f)
-                                                  .arg(h.nombre);
+                const kv::CeldaImport emp = kv::CeldaImport::leer(h.valor(f, 1), kv::CeldaImport::EsperaEmpleado, {h.nombre, f, 1});
+                if (emp.rechazada() || emp.numero < 1) {
+                    r.error = emp.rechazada() ? emp.rechazo
+                                              : QStringLiteral("El empleado '%1' de la línea %2 no es válido, favor de verificar.").arg(a.trimmed()).arg(f);
                     return false;
                 }
                 const QDate fecha = solFecha(h.texto(f, 3));
@@ -834,7 +831,7 @@ ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCo
                     r.error = QStringLiteral("La fecha '%1' de la línea %2 no es válida, favor de verificar.").arg(h.texto(f, 3).trimmed()).arg(f);
                     return false;
                 }
-                const long empleado = solNumero(a);
+                const long empleado = long(emp.numero);
                 if (!fecha.isValid()) return true; // no key to write under
                 const QVariant existe = kv::sql::escalar(
                     c, QStringLiteral("SELECT Mov_EmpCve FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = ? AND Mov_FIni = ?"),
