@@ -696,7 +696,7 @@ bool PRO_CAPINCA::importar()
     if (!r.abierto) return false;
     if (!r.rechazos.isEmpty()) {
         // The book is refused whole: what to correct, in one box.
-        kv::MsgBox(QStringLiteral("No se importó ninguna incapacidad: corrija el libro y vuelva a importarlo.\n\n") +
+        kv::MsgBox(QStringLiteral("No se importó ninguna incapacidad.\n\n") +
                        kv::CeldaImport::primeras(r.rechazos),
                    kv::vbExclamation);
         return true;

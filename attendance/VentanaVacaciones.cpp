@@ -457,7 +457,7 @@ void cierreImportacion(int importados, const QStringList& noImportados, const QS
 {
     if (!error.isEmpty() && importados == 0) {
         // A refused book stored nothing: what to correct, in one box.
-        kv::MsgBox(QStringLiteral("No se importó ningún registro: corrija el libro y vuelva a importarlo.\n\n") + error, kv::vbExclamation);
+        kv::MsgBox(QStringLiteral("No se importó ningún registro.\n\n") + error, kv::vbExclamation);
         return;
     }
     // What the sheet imported and what it did not, told once; what stopped the import last.

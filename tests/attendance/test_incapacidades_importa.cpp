@@ -230,7 +230,7 @@ TEST_P(IncapacidadImportaTest, ABookOfWordsIsToldInOneMessageThroughTheWindow)
                                          "texto \"%2\": corríjala y vuelva a importar el libro.");
     EXPECT_EQ(boxes().prompts(), (QStringList{
         "¿Desea importar las incapacidades?",
-        "No se importó ninguna incapacidad: corrija el libro y vuelva a importarlo.\n\n" + celda.arg(2).arg("Juan") + "\n" +
+        "No se importó ninguna incapacidad.\n\n" + celda.arg(2).arg("Juan") + "\n" +
             celda.arg(3).arg("Ana") + "\n" + celda.arg(4).arg("Luis") + "\n" + celda.arg(5).arg("Rosa") + "\n" + celda.arg(6).arg("Pedro") +
             "\n... y 3 más.",
     }));

@@ -482,7 +482,7 @@ TEST_P(VacacionesCaptura, AnImportIsToldInOneMessage)
         "Empleado: 92 no se encontro.\nEmpleado: 93 no se encontro.\nEmpleado: 94 no se encontro.\nEmpleado: 95 no se encontro.\n"
         "... y 2 más.\n\nLa celda E9 de la hoja Hoja1 debe tener un número",
         "Proceso terminado, se importaron 3 registros.\n\nSe importaron los renglones 2, 3 y 5.",
-        "No se importó ningún registro: corrija el libro y vuelva a importarlo.\n\nLa celda B3 de la hoja Hoja1 debe tener una fecha",
+        "No se importó ningún registro.\n\nLa celda B3 de la hoja Hoja1 debe tener una fecha",
     }));
 }
 
