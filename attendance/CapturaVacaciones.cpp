@@ -603,8 +603,15 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
     };
     const auto fecha = [&](int fila, int col, QDate& d) { return (d = celda(fila, col, kv::CeldaImport::EsperaDia).dia).isValid(); };
     const auto numero = [&](int fila, int col) { return celda(fila, col, kv::CeldaImport::EsperaNumero).numero; };
-    QSet<long> conAcceso, sinAcceso;
     constexpr int kUltimaFila = 10000;
+    // The whole sheet is read before anything is stored: a cell that cannot be read refuses the
+    // book, so no row above it is stored and a corrected book imports each row once.
+    struct Leida {
+        int fila;
+        long emp;
+        Vacacion v;
+    };
+    QList<Leida> leidas;
     kv::FinDeDatos fin([&](int f) { return x.value(f, 1); }, kUltimaFila);
     bool conDatos = false;
     for (int fila = 2; fila <= kUltimaFila; ++fila) {
@@ -613,8 +620,9 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
         // A cell whose formula has no value known stops the import, as a bad date does.
         const int ultima = regla == RA::ReglaMarcas::Cubetas ? 16 : 14;
         for (int col = 1; col <= ultima && r.error.isEmpty(); ++col) r.error = x.problem(fila, col);
-        if (!r.error.isEmpty()) break;
-        const long emp = long(numero(fila, 1));
+        if (!r.error.isEmpty()) return r;
+        const kv::CeldaImport empleado = celda(fila, 1, kv::CeldaImport::EsperaEmpleado);
+        const long emp = long(empleado.numero);
         if (emp == 0 && rechazo.isEmpty()) break;
         conDatos = conDatos || rechazo.isEmpty();
         Vacacion v;
@@ -622,14 +630,22 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
         v.fpag = v.fecha;
         v.septimos = int(numero(fila, 4));
         for (int k = 0; k < 10; ++k) v.cat[k] = numero(fila, 5 + k);
+        if (regla == RA::ReglaMarcas::Cubetas) {
+            v.comentario = celda(fila, 15, kv::CeldaImport::EsperaTexto).texto;
+            v.docto = celda(fila, 16, kv::CeldaImport::EsperaTexto).texto;
+        }
         if (!rechazo.isEmpty() || !fechas) {
             r.error = !rechazo.isEmpty() ? rechazo : QStringLiteral("La fila %1 no tiene fechas válidas.").arg(fila);
-            break;
+            return r;
         }
-        if (regla == RA::ReglaMarcas::Cubetas) {
-            v.comentario = x.text(fila, 15);
-            v.docto = x.text(fila, 16);
-        }
+        leidas << Leida{fila, emp, v};
+    }
+    // Each row on its own, as the import always stored them: a missing employee, a repeated
+    // vacation or a failed store is told and the next row goes on.
+    QSet<long> conAcceso, sinAcceso;
+    for (const Leida& l : leidas) {
+        const long emp = l.emp;
+        const Vacacion& v = l.v;
         if (!conAcceso.contains(emp)) {
             if (sinAcceso.contains(emp) || !puedeModificar(emp)) {
                 sinAcceso.insert(emp);
@@ -646,10 +662,13 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
             continue;
         }
         const bool ok = kv::inTransaction(kv::cnn(), [&] { return insertar(emp, v) && RA::MarcarVacaciones(emp, v.fecha, regla); });
-        if (ok) ++r.importados;
-        else
+        if (ok) {
+            ++r.importados;
+            r.filas << l.fila;
+        } else {
             r.avisos << QStringLiteral("No fue posible importar las vacaciones del empleado ") + QString::number(emp) +
                             QStringLiteral(" del día  ") + fechaTexto(v.fecha);
+        }
     }
     return r;
 }

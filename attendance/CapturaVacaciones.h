@@ -132,9 +132,10 @@ QString verificacionSinDiferencias(int anio, int revisadas);
 // the rows (a "Total" line).
 struct Importacion {
     int importados = 0;     // rows stored and marked
+    QList<int> filas;       // the sheet rows stored, in order
     QStringList duplicados; // "Hay una vacación duplicada, empleado N el día D"
     QStringList avisos;     // employees not found, rows that could not be stored
-    QString error;          // the workbook could not be read, or the cell that stopped the import
+    QString error;          // the workbook could not be read, or the cell that refused it: nothing stored
 };
 // With the Cubetas rule columns 15 and 16 hold the comment and the document.
 Importacion importar(const QString& archivo, RutinasAsistencia::ReglaMarcas regla = RutinasAsistencia::ReglaMarcas::Categorias);

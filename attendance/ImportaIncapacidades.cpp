@@ -77,20 +77,24 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         return res;
     }
     res.abierto = true;
+    // The whole sheet is read before anything is stored: a cell that cannot be read refuses the
+    // book, so no row above it is stored and a corrected book imports each row once.
+    QList<FilaHoja> filas;
+    QList<int> numeros;
     kv::FinDeDatos fin([&](int f) { return x.value(f, 1); }, kUltimaFila);
     bool conDatos = false;
     for (int fila = 2; fila <= kUltimaFila; ++fila) {
         // A word under the rows (a "Total" line, a note) ends the data as an empty employee does.
         if (x.problem(fila, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(fila, 1)) && fin.palabraFinal(fila, conDatos)) break;
-        // A cell whose formula has no value known is named and its row left out, never read as 0.
+        // A cell whose formula has no value known is named, never read as 0.
         QString problema;
         for (int col = 1; col <= 10 && problema.isEmpty(); ++col) problema = x.problem(fila, col);
         if (!problema.isEmpty()) {
-            res.noImportados << problema;
+            res.rechazos << problema;
             continue;
         }
         // A cell of the wrong kind (a logical value, an error, a word where a number or a day
-        // goes, a number that is no day) is named and its row left out, as a formula's is.
+        // goes, a number that is no day, an employee that is no whole number) is named.
         QString rechazo;
         const auto celda = [&](int col, kv::CeldaImport::Espera espera) {
             const kv::CeldaImport c = kv::CeldaImport::leer(x.value(fila, col), espera, {x.sheetName(), fila, col, x.date1904()});
@@ -98,8 +102,8 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
             return c;
         };
         FilaHoja r;
-        const kv::CeldaImport empleado = celda(1, kv::CeldaImport::EsperaNumero);
-        if (empleado.vacia() || (!empleado.rechazada() && long(empleado.numero) == 0)) break;
+        const kv::CeldaImport empleado = celda(1, kv::CeldaImport::EsperaEmpleado);
+        if (empleado.vacia() || (!empleado.rechazada() && empleado.numero == 0)) break;
         conDatos = conDatos || !empleado.rechazada();
         r.empleado = long(empleado.numero);
         r.captura = celda(2, kv::CeldaImport::EsperaDiaOSerie).dia;
@@ -108,14 +112,22 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         r.inicio = celda(5, kv::CeldaImport::EsperaDiaOSerie).dia;
         r.dias = celda(6, kv::CeldaImport::EsperaNumero).numero;
         r.fin = celda(7, kv::CeldaImport::EsperaDiaOSerie).dia;
+        r.serie = celda(8, kv::CeldaImport::EsperaTexto).texto;
+        r.comentario = celda(9, kv::CeldaImport::EsperaTexto).texto;
+        r.docto = celda(10, kv::CeldaImport::EsperaTexto).texto;
         if (!rechazo.isEmpty()) {
-            res.noImportados << rechazo;
+            res.rechazos << rechazo;
             continue;
         }
-        r.serie = x.text(fila, 8);
-        r.comentario = x.text(fila, 9);
-        r.docto = x.text(fila, 10);
+        filas << r;
+        numeros << fila;
+    }
+    if (!res.rechazos.isEmpty()) return res;
 
+    // Each row on its own, as the import always stored them: a missing employee, an overlap or a
+    // failed store is told and the next row goes on; a second run finds what the first stored.
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaHoja& r = filas[i];
         kv::FiltroEmpleados filtro(QString(), derechos);
         filtro.setEmpleado(r.empleado);
         nRecordset emp = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOMI FROM [CATALOGO EMPLEADOS]") + filtro.where(), filtro.valores(),
@@ -149,6 +161,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
             continue;
         }
         ++res.importados;
+        res.filasImportadas << numeros[i];
     }
     return res;
 }

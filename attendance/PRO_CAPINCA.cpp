@@ -694,16 +694,32 @@ bool PRO_CAPINCA::importar()
     const ImportaIncapacidades::Resultado r =
         ImportaIncapacidades::importar(nText4->Text().toString().trimmed(), kv::FiltroEmpleados::Derechos::sesion());
     if (!r.abierto) return false;
+    if (!r.rechazos.isEmpty()) {
+        // The book is refused whole: what to correct, in one box.
+        kv::MsgBox(QStringLiteral("No se importó ninguna incapacidad.\n\n") +
+                       kv::CeldaImport::primeras(r.rechazos),
+                   kv::vbExclamation);
+        return true;
+    }
+    // What the sheet imported and what it did not, told once; the report only when it has lines.
+    QString fin = QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros.");
+    if (!r.filasImportadas.isEmpty())
+        fin += QStringLiteral("\n\n") + (r.filasImportadas.size() == 1 ? QStringLiteral("Se importó el renglón ")
+                                                                           : QStringLiteral("Se importaron los renglones ")) +
+               kv::CeldaImport::renglones(r.filasImportadas) + QLatin1Char('.');
+    if (!r.noImportados.isEmpty()) fin += QStringLiteral("\n\n") + kv::CeldaImport::resumen(r.noImportados);
+    if (!r.duplicados.isEmpty())
+        fin += QStringLiteral("\n\n") + (r.duplicados.size() == 1 ? QStringLiteral("Una incapacidad se cruza con otra ya guardada: se lista en el reporte.")
+                                                                      : QStringLiteral("%1 incapacidades se cruzan con otras ya guardadas: se listan en el reporte.")
+                                                                            .arg(r.duplicados.size()));
+    kv::MsgBox(fin, r.noImportados.isEmpty() && r.duplicados.isEmpty() ? kv::vbInformation : kv::vbExclamation);
+    if (r.duplicados.isEmpty()) return true;
     sPrinter& p = kv::printer();
     p.IniciaReporte();
     for (const QString& l : r.duplicados) {
         p.Imprime(l, 100, 10);
         p.SaltoLinea();
     }
-    // What the sheet imported and what it did not, told once.
-    QString fin = QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros.");
-    if (!r.noImportados.isEmpty()) fin += QStringLiteral("\n\n") + kv::CeldaImport::resumen(r.noImportados);
-    kv::MsgBox(fin, r.noImportados.isEmpty() ? kv::vbInformation : kv::vbExclamation);
     p.TerminaReporte();
     return true;
 }

@@ -320,13 +320,17 @@ ImportacionSaldos importar(const QString& archivo)
     }
     // A cell of the wrong kind (a logical value, an error, a word or a number with blanks inside
     // where a number goes) stops the import naming it, as a formula without value does.
-    const auto num = [&](int fila, int col) {
-        const kv::CeldaImport c = kv::CeldaImport::leer(x.value(fila, col), kv::CeldaImport::EsperaNumero, {x.sheetName(), fila, col});
+    const auto leer = [&](int fila, int col, kv::CeldaImport::Espera espera) {
+        const kv::CeldaImport c = kv::CeldaImport::leer(x.value(fila, col), espera, {x.sheetName(), fila, col});
         if (c.rechazada() && r.error.isEmpty()) r.error = c.rechazo;
-        return c.numero;
+        return c;
     };
+    const auto num = [&](int fila, int col) { return leer(fila, col, kv::CeldaImport::EsperaNumero).numero; };
     const kv::sql::Donde d = saldosDonde("PRO_CAPVACA", "nButton5_Click");
     constexpr int kUltimaLinea = 10000;
+    // The whole sheet is read first, then stored in one transaction: a cell that cannot be read,
+    // or a line that cannot be stored, leaves every balance as it was.
+    QList<Fila> filas;
     kv::FinDeDatos fin([&](int f) { return x.value(f, 1); }, kUltimaLinea);
     bool conDatos = false;
     for (int linea = 2; linea <= kUltimaLinea; ++linea) {
@@ -334,20 +338,16 @@ ImportacionSaldos importar(const QString& archivo)
         if (x.problem(linea, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(linea, 1)) && fin.palabraFinal(linea, conDatos)) break;
         // A cell whose formula has no value known stops the import: no balance is read as 0.
         for (int col = 1; col <= 30 && r.error.isEmpty(); ++col) r.error = x.problem(linea, col);
-        if (!r.error.isEmpty()) break;
-        const double numEmp = num(linea, 1);
-        if (!r.error.isEmpty()) break;
+        if (!r.error.isEmpty()) return r;
+        const double numEmp = leer(linea, 1, kv::CeldaImport::EsperaEmpleado).numero;
+        if (!r.error.isEmpty()) return r;
         const long emp = long(numEmp);
         if (emp == 0) break;
         conDatos = true;
-        if (!CapturaVacaciones::puedeModificar(emp)) {
-            r.avisos << QStringLiteral("Empleado: ") + QString::number(emp) + QStringLiteral(" no se encontró.");
-            continue;
-        }
         Fila f;
         f.emp = emp;
-        // The line's own year keys both the delete and the insert.
-        const int anio = int(num(linea, 2));
+        // The line's own year keys both the delete and the insert: a year, never a day's serial.
+        const int anio = int(leer(linea, 2, kv::CeldaImport::EsperaAnio).numero);
         f.anio = anio > 0 ? anio : ConfigEmpresa().IP_ANIO;
         // Triples granted, taken, cancelled from column 3 on, for buckets 0..7.
         for (int k = 0; k < 8; ++k) {
@@ -361,23 +361,37 @@ ImportacionSaldos importar(const QString& archivo)
         }
         f.c[8] = {num(linea, 27), num(linea, 28), 0, num(linea, 27) - num(linea, 28)};
         f.c[9] = {num(linea, 29), num(linea, 30), 0, num(linea, 29) - num(linea, 30)}; // economic days: granted, taken
-        if (!r.error.isEmpty()) break;
-        const bool ok = kv::inTransaction(kv::cnn(), [&] {
+        if (!r.error.isEmpty()) return r;
+        filas << f;
+    }
+    int importados = 0;
+    long fallido = 0;
+    const bool ok = kv::inTransaction(kv::cnn(), [&] {
+        for (const Fila& f : filas) {
+            if (!CapturaVacaciones::puedeModificar(f.emp)) {
+                r.avisos << QStringLiteral("Empleado: ") + QString::number(f.emp) + QStringLiteral(" no se encontró.");
+                continue;
+            }
+            fallido = f.emp;
             if (kv::sql::ejecutar(QStringLiteral("DELETE FROM [VACACIONES CONTROL] WHERE IPYEAR = ? AND ATRAB = ?"),
-                                  {f.anio, qlonglong(emp)}, d) < 0)
+                                  {f.anio, qlonglong(f.emp)}, d) < 0)
                 return false;
             tSqlMake m(&kv::cnn());
             m.Inicializa(kTabla, tSqlMake::Insert);
             // The balances are the sheet's: cancelled days of the year's periods are subtracted too.
             saldosCampos(m, f, true);
-            return m.Execute() > 0;
-        });
-        if (!ok) {
-            r.error = QStringLiteral("No fue posible importar los saldos del empleado ") + QString::number(emp) + QLatin1Char('.');
-            break;
+            if (m.Execute() <= 0) return false;
+            ++importados;
         }
-        ++r.importados;
+        return true;
+    });
+    if (!ok) {
+        r.avisos.clear();
+        r.error = QStringLiteral("No fue posible importar los saldos del empleado ") + QString::number(fallido) +
+                  QStringLiteral("; no se cambió ningún saldo.");
+        return r;
     }
+    r.importados = importados;
     return r;
 }
 

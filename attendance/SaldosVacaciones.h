@@ -86,8 +86,9 @@ struct ImportacionSaldos {
     QString error;      // the workbook could not be read, a cell could not be, or a write failed
 };
 // First sheet, lines 2..10000 up to an empty employee number or a word under the lines (a "Total"
-// line); a cell that is no number stops it by name. Each line replaces the employee's
-// row for its own year (column 2; the processing year when empty).
+// line); a cell that cannot be read (no number, no year in column 2) refuses the book by name.
+// Each line replaces the employee's row for its own year (column 2; the processing year when
+// empty), all lines in one transaction: the book is stored whole or not at all.
 ImportacionSaldos importar(const QString& archivo);
 
 // ---- Seniority and five-year days ----

@@ -450,13 +450,21 @@ void informaImportacion(const CV::Importacion& r, nFrame* panel)
         p.TerminaReporte();
     }
     panel->hide();
-    cierreImportacion(r.importados, r.avisos, r.error);
+    cierreImportacion(r.importados, r.avisos, r.error, r.filas);
 }
 
-void cierreImportacion(int importados, const QStringList& noImportados, const QString& error)
+void cierreImportacion(int importados, const QStringList& noImportados, const QString& error, const QList<int>& filas)
 {
+    if (!error.isEmpty() && importados == 0) {
+        // A refused book stored nothing: what to correct, in one box.
+        kv::MsgBox(QStringLiteral("No se importó ningún registro.\n\n") + error, kv::vbExclamation);
+        return;
+    }
     // What the sheet imported and what it did not, told once; what stopped the import last.
     QString fin = QStringLiteral("Proceso terminado, se importaron ") + QString::number(importados) + QStringLiteral(" registros.");
+    if (!filas.isEmpty())
+        fin += QStringLiteral("\n\n") + (filas.size() == 1 ? QStringLiteral("Se importó el renglón ") : QStringLiteral("Se importaron los renglones ")) +
+               kv::CeldaImport::renglones(filas) + QLatin1Char('.');
     if (!noImportados.isEmpty()) fin += QStringLiteral("\n\n") + kv::CeldaImport::resumen(noImportados);
     if (!error.isEmpty()) fin += QStringLiteral("\n\n") + error;
     kv::MsgBox(fin, noImportados.isEmpty() && error.isEmpty() ? kv::vbInformation : kv::vbExclamation);

@@ -133,7 +133,9 @@ QString archivoAImportar(nText* archivo, const QString& pregunta);
 // Shows the outcome of a vacation import: notices, error, the duplicates printed; hides the panel.
 void informaImportacion(const CapturaVacaciones::Importacion& r, nFrame* panel);
 // The one closing message of a sheet import: "Proceso terminado, se importaron N registros.", the
-// rows not imported (the first few and how many more) and what stopped the import, if anything.
-void cierreImportacion(int importados, const QStringList& noImportados, const QString& error);
+// sheet rows stored (filas, when the import names them), the rows not imported (the first few and
+// how many more) and what stopped the import, if anything; a book refused before anything was
+// stored is told as such.
+void cierreImportacion(int importados, const QStringList& noImportados, const QString& error, const QList<int>& filas = {});
 
 } // namespace kv::attendance

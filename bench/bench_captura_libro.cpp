@@ -44,7 +44,7 @@ QString libro(const QList<long>& empleados, int filas, QList<Fila>& movs)
 {
     const QString archivo = tempDir().filePath(QStringLiteral("libro%1.xlsx").arg(filas));
     XlsxWriter w(archivo);
-    const char* const codigos[] = {"INICIOINSTRUCCIONES", "EMP", "CON20", "FEC20", "COM20", "CON21"};
+    const char* const codigos[] = {"INICIOINSTRUCCIONES", "EMP", "CON20U", "FEC20", "COM20", "CON21U"};
     const int porHoja = (filas + kHojas - 1) / kHojas;
     int n = 0;
     for (int h = 1; h <= kHojas; ++h) {
@@ -59,7 +59,7 @@ QString libro(const QList<long>& empleados, int filas, QList<Fila>& movs)
             w.setCell(fila, 4, dia);
             w.setCell(fila, 5, QStringLiteral("bono semanal"));
             w.setCell(fila, 6, 150.5);
-            movs << Fila{e, 20, unidades, dia} << Fila{e, 21, 0, QDate(1899, 12, 30)};
+            movs << Fila{e, 20, unidades, dia} << Fila{e, 21, 150.5, QDate(1899, 12, 30)};
         }
     }
     return w.save() ? archivo : QString();

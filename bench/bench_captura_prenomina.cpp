@@ -44,7 +44,7 @@ QString libro(const QList<long>& empleados)
     const QString archivo = tempDir().filePath(QStringLiteral("captura.xlsx"));
     XlsxWriter w(archivo);
     w.addSheet(QStringLiteral("Captura"));
-    const char* const codigos[] = {"INICIOINSTRUCCIONES", "EMP", "CON20", "FEC20", "COM20", "CON21"};
+    const char* const codigos[] = {"INICIOINSTRUCCIONES", "EMP", "CON20U", "FEC20", "COM20", "CON21U"};
     for (int c = 0; c < 6; ++c) w.setCell(1, c + 1, QString::fromLatin1(codigos[c]));
     int fila = 2;
     for (long e : empleados) {

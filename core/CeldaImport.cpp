@@ -50,6 +50,8 @@ QString esperado(CeldaImport::Espera e)
     case CeldaImport::EsperaDia:
     case CeldaImport::EsperaDiaOSerie: return QStringLiteral("una fecha");
     case CeldaImport::EsperaHora: return QStringLiteral("una hora");
+    case CeldaImport::EsperaEmpleado: return QStringLiteral("un número de empleado (entero, mayor que 0)");
+    case CeldaImport::EsperaAnio: return QStringLiteral("un año");
     case CeldaImport::EsperaTexto: break;
     }
     return QStringLiteral("un texto");
@@ -142,6 +144,24 @@ QString CeldaImport::primeras(const QStringList& lineas, int cuantas, const QStr
     return l.join(separador);
 }
 
+QString CeldaImport::renglones(const QList<int>& filas)
+{
+    QStringList tramos;
+    for (qsizetype i = 0; i < filas.size();) {
+        qsizetype j = i;
+        while (j + 1 < filas.size() && filas[j + 1] == filas[j] + 1) ++j;
+        if (j >= i + 2) {
+            tramos << QStringLiteral("%1 a %2").arg(filas[i]).arg(filas[j]);
+        } else {
+            for (qsizetype k = i; k <= j; ++k) tramos << QString::number(filas[k]);
+        }
+        i = j + 1;
+    }
+    if (tramos.size() < 2) return tramos.join(QString());
+    const QString ultimo = tramos.takeLast();
+    return tramos.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
+}
+
 bool FinDeDatos::palabraFinal(int fila, bool conDatos)
 {
     if (!conDatos) return false;
@@ -196,6 +216,7 @@ CeldaImport CeldaImport::leer(const QVariant& v, Espera e, const Lugar& lugar, c
     const QString texto = esTexto ? v.toString().trimmed() : QString();
     if (esTexto && texto.isEmpty()) return c;
     if (e == EsperaTexto) {
+        if (esTexto && esError(texto)) return rechaza(lugar, e, encontrado(v));
         c.clase = Texto;
         c.texto = comoTexto(v);
         return c;
@@ -207,13 +228,22 @@ CeldaImport CeldaImport::leer(const QVariant& v, Espera e, const Lugar& lugar, c
 
     switch (e) {
     case EsperaNumero:
+    case EsperaEmpleado:
+    case EsperaAnio: {
         if (numerico) {
             c.numero = v.toDouble();
         } else if (!esTexto || !CeldaImport::numeroDeTexto(texto, c.numero)) {
             return rechaza(lugar, e, encontrado(v));
         }
+        const double n = c.numero;
+        // 12.7 is neither employee 12 nor 13; a serial such as 46083 is a day, not a year.
+        const bool entero = n == std::trunc(n);
+        if (e == EsperaEmpleado && (!entero || n < 0 || n > 2147483647.0))
+            return rechaza(lugar, e, encontrado(v));
+        if (e == EsperaAnio && (!entero || n < 1900 || n > 9999)) return rechaza(lugar, e, encontrado(v));
         c.clase = Numero;
         return c;
+    }
     case EsperaDia:
     case EsperaDiaOSerie: {
         QDate d;

@@ -17,8 +17,11 @@ namespace kv {
 struct CeldaImport {
     enum Clase { Vacia, Numero, Dia, Hora, Texto, Rechazada };
     // What the column expects. DiaOSerie also takes a plain number as the spreadsheet's day
-    // serial (a date typed into a cell of general format).
-    enum Espera { EsperaNumero, EsperaDia, EsperaDiaOSerie, EsperaHora, EsperaTexto };
+    // serial (a date typed into a cell of general format). Empleado takes a whole number from 0
+    // (no employee: each import says what a 0 means) to the widest employee number; a fraction,
+    // a negative number or a wider one names another employee or none, and is refused. Anio takes
+    // a whole year from 1900 to 9999, never a day serial. Texto takes anything but an error value.
+    enum Espera { EsperaNumero, EsperaDia, EsperaDiaOSerie, EsperaHora, EsperaTexto, EsperaEmpleado, EsperaAnio };
     // Where the cell is, for the refusal line; hoja may be empty for a book of one sheet.
     struct Lugar {
         QString hoja;
@@ -67,6 +70,8 @@ struct CeldaImport {
     // The refusals of a book imported whole or not at all, told once: the first lines as they are,
     // parted by separador, and past them how many more ("... y 30 más."); empty for none.
     static QString primeras(const QStringList& lineas, int cuantas = 5, const QString& separador = QStringLiteral("\n"));
+    // Sheet rows named whole and short, in the order given: "2 a 4, 6 y 9"; empty for none.
+    static QString renglones(const QList<int>& filas);
 };
 
 // The employee column of a sheet whose rows run down from under its titles until one has no

@@ -195,9 +195,10 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
                 f.fecha = dia.dia;
                 rechazo = dia.rechazo;
             }
-            // A word is an employee that does not exist; "2 3" is refused by name, never 23.
+            // A word is an employee that does not exist; "2 3" is refused by name, never 23, and
+            // 12.7 never 12.
             if (const QVariant ve = x.value(r, 1); !kv::CeldaImport::esPalabra(ve))
-                if (const kv::CeldaImport emp = kv::CeldaImport::leer(ve, kv::CeldaImport::EsperaNumero, {x.sheetName(), r, 1}); emp.rechazada())
+                if (const kv::CeldaImport emp = kv::CeldaImport::leer(ve, kv::CeldaImport::EsperaEmpleado, {x.sheetName(), r, 1}); emp.rechazada())
                     rechazo = emp.rechazo;
             f.mascara = mascaraDias(d);
             f.turno = buscarHorario(lista, e);

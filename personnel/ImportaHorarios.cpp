@@ -213,9 +213,10 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
             if (c > 0 && f.problema.isEmpty()) f.problema = x.problem(k, c);
         // A logical value, an error, or a number or day of the wrong kind in the employee or (for
         // a schedule change) the date column is named as such, and so is an employee written as
-        // a text that begins as a number and is none ("2 3"); a word there is an employee that
+        // a text that begins as a number and is none ("2 3") or with a fraction (12.7, never
+        // employee 13); a word there is an employee that
         // does not exist, a date written as text is read by its characters.
-        for (const auto& [c, espera] : {std::pair{1, kv::CeldaImport::EsperaNumero}, std::pair{colSupervisor ? 0 : 3, kv::CeldaImport::EsperaDia}}) {
+        for (const auto& [c, espera] : {std::pair{1, kv::CeldaImport::EsperaEmpleado}, std::pair{colSupervisor ? 0 : 3, kv::CeldaImport::EsperaDia}}) {
             const QVariant v = c > 0 ? x.value(k, c) : QVariant();
             if (c == 0 || !f.problema.isEmpty() || (c == 1 ? kv::CeldaImport::esPalabra(v) : kv::CeldaImport::esTexto(v))) continue;
             f.problema = kv::CeldaImport::leer(v, espera, {x.sheetName(), k, c}).rechazo;

@@ -156,6 +156,20 @@ bool solFechaMala(const SolHoja& h, int f)
     return !h.texto(f, 3).trimmed().isEmpty() && !solFecha(h.texto(f, 3)).isValid();
 }
 
+// A logical value, an error, or a number or day of the wrong kind where the employee or (for a
+// schedule change) the day goes, named as such: never read as an employee 0, another employee
+// (12.7 is neither 12 nor 13) or a day that is none. A date written as text is read by its
+// characters; a word in the employee column is an employee that does not exist.
+QString solRechazo(const SolHoja& h, int f, bool conDia)
+{
+    for (const auto& [col, espera] : {std::pair{1, kv::CeldaImport::EsperaEmpleado}, std::pair{conDia ? 3 : 0, kv::CeldaImport::EsperaDia}}) {
+        const QVariant valor = col > 0 ? h.valor(f, col) : QVariant();
+        if (col == 0 || (col == 1 ? kv::CeldaImport::esPalabra(valor) : kv::CeldaImport::esTexto(valor))) continue;
+        if (const kv::CeldaImport c = kv::CeldaImport::leer(valor, espera, {h.nombre, f, col}); c.rechazada()) return c.rechazo;
+    }
+    return {};
+}
+
 struct SolColumnas {
     int encabezado = 0, horario = 0, descanso = 0, resultado = 0, supervisor = 0;
 };
@@ -566,14 +580,10 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
             // column is told below as an employee that does not exist, while a text that begins as
             // a number and is none ("2 3") is refused here by name.
             const bool cambioHorario = (i == 0 ? k.supervisor : v.colSupervisor.value(0)) == 0;
-            for (const auto& [col, espera] : {std::pair{1, kv::CeldaImport::EsperaNumero}, std::pair{cambioHorario ? 3 : 0, kv::CeldaImport::EsperaDia}}) {
-                const QVariant valor = h.valor(f, col);
-                if (col == 0 || (col == 1 ? kv::CeldaImport::esPalabra(valor) : kv::CeldaImport::esTexto(valor))) continue;
-                if (const kv::CeldaImport c = kv::CeldaImport::leer(valor, espera, {h.nombre, f, col}); c.rechazada()) {
-                    problema(QStringLiteral("Linea %1, La importación no se realizó: %2").arg(fila, c.rechazo),
-                             QStringLiteral("La importación no puede continuar: %1").arg(c.rechazo) + kSolCrLf + QStringLiteral("Celda: ") + fila);
-                    return true;
-                }
+            if (const QString rechazo = solRechazo(h, f, cambioHorario); !rechazo.isEmpty()) {
+                problema(QStringLiteral("Linea %1, La importación no se realizó: %2").arg(fila, rechazo),
+                         QStringLiteral("La importación no puede continuar: %1").arg(rechazo) + kSolCrLf + QStringLiteral("Celda: ") + fila);
+                return true;
             }
             if (k.horario) {
                 const QString codigo = h.texto(f, k.horario).toUpper();
@@ -721,6 +731,12 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                         if (colR) error(f, p);
                         return true;
                     }
+                    // An employee no whole number names is none: its row is marked, never stored
+                    // under another (a day that is none is marked below, as it always was).
+                    if (const QString p = solRechazo(h, f, false); !p.isEmpty()) {
+                        if (colR) error(f, p);
+                        return true;
+                    }
                     if (v.tipo == kTipoCambioHorario && solFechaMala(h, f)) {
                         if (colR) error(f, QStringLiteral("Error, la fecha no es válida"));
                         return true;
@@ -793,6 +809,14 @@ ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCo
                     r.error = p;
                     return false;
                 }
+                // No row is stored under another employee than the sheet names, nor under none: a
+                // word among the rows is refused by name as a fraction is.
+                const kv::CeldaImport emp = kv::CeldaImport::leer(h.valor(f, 1), kv::CeldaImport::EsperaEmpleado, {h.nombre, f, 1});
+                if (emp.rechazada() || emp.numero < 1) {
+                    r.error = emp.rechazada() ? emp.rechazo
+                                              : QStringLiteral("El empleado '%1' de la línea %2 no es válido, favor de verificar.").arg(a.trimmed()).arg(f);
+                    return false;
+                }
                 const QDate fecha = solFecha(h.texto(f, 3));
                 const long turno = buscarHorario(horarios, h.texto(f, 5).trimmed());
                 const QString dias = h.texto(f, 4).trimmed().toUpper();
@@ -807,7 +831,7 @@ ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCo
                     r.error = QStringLiteral("La fecha '%1' de la línea %2 no es válida, favor de verificar.").arg(h.texto(f, 3).trimmed()).arg(f);
                     return false;
                 }
-                const long empleado = solNumero(a);
+                const long empleado = long(emp.numero);
                 if (!fecha.isValid()) return true; // no key to write under
                 const QVariant existe = kv::sql::escalar(
                     c, QStringLiteral("SELECT Mov_EmpCve FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = ? AND Mov_FIni = ?"),

@@ -228,7 +228,7 @@ bool DocumentoPrenomina::importar(const RenglonHoja& r, int usuario) const
         long cons = 1;
         for (int n = 1; n <= 300; ++n) {
             const ValorConcepto& v = r.conceptos[n];
-            if (!v.tieneValor()) continue;
+            if (v.unidades == 0) continue; // only units are stored: an amount alone is no movement
             bool hecho = false;
             for (int intento = 0; intento <= kDocReintentos && !hecho; ++intento) {
                 const long filas = c.execute(

@@ -125,14 +125,16 @@ ResultadoHoja LectorInstrucciones::leer(const QString& archivo, const QString& t
         return r;
     }
     if (!a.fuente) return falla(r, a.error), r;
-    if (!a.fuente->escribible() && !m_imp.soloPrueba) {
-        // A workbook that cannot take the marks is never imported unmarked.
+    if (!m_imp.soloPrueba) {
+        // The book is read through once without writing: a cell refused on its last row stops
+        // the import before its first row is stored, and a workbook that cannot take the marks
+        // is never imported unmarked.
         ImportadorHoja prueba = m_imp;
         prueba.soloPrueba = true;
         prueba.estado = nullptr;
         const ResultadoHoja p = LectorInstrucciones(prueba).leer(*a.fuente, titulo);
         if (p.fin != ResultadoHoja::Terminada) return p;
-        if (p.marcas > 0) {
+        if (p.marcas > 0 && !a.fuente->escribible()) {
             MsgBox(QStringLiteral("El libro de Excel tiene renglones que deben marcarse en la columna INS y el formato .xls no se "
                                   "puede modificar. Guárdelo como libro .xlsx y vuelva a importarlo."),
                    vbExclamation, QStringLiteral("Kronvale"));
@@ -151,6 +153,7 @@ ResultadoHoja LectorInstrucciones::leer(FuenteHoja& f, const QString& titulo)
     m_fec.fill(0), m_ini.fill(0), m_fin.fill(0), m_com.fill(0), m_ofi.fill(0), m_ser.fill(0);
     m_emp = m_rfc = m_ins = m_cc = m_dp = 0;
     m_leidas.clear();
+    m_finDatos.reset();
     for (int h = 1; h <= f.hojas(); ++h) {
         if (!leerHoja(f, h, r)) break;
     }
@@ -170,6 +173,8 @@ bool LectorInstrucciones::leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r)
     if (!f.seleccionar(hoja)) return falla(r, f.error()); // never read as an empty sheet
     if (m_imp.estado) m_imp.estado(0, QStringLiteral("Importando Hoja:") + f.nombre(hoja));
     m_datos = false;
+    m_conEmpleados = false;
+    m_finDatos.reset();
     m_hueco = 0;
     for (int k = 1; k <= kHojaUltimaFila; ++k) {
         // A formula whose value is not known is never read as an empty cell or a zero.
@@ -179,8 +184,13 @@ bool LectorInstrucciones::leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r)
             r.fin = ResultadoHoja::Cancelada;
             return false;
         }
-        if (m_datos && !renglon(f, k, r)) return false;
         const QString marca = hojaSinBlancos(primera);
+        const bool marcador = marca.startsWith(QLatin1String("INICIOINSTRUCCIONES")) || marca.startsWith(QLatin1String("FININSTRUCCIONES"));
+        if (m_datos && !renglon(f, k, marcador, r)) return false;
+        if (marcador) {
+            m_conEmpleados = false;
+            m_finDatos.reset();
+        }
         if (marca.startsWith(QLatin1String("INICIOINSTRUCCIONES"))) {
             if (const QStringList p = f.problemas(k); !p.isEmpty()) return falla(r, p.first());
             if (!instrucciones(f, k)) return falla(r, QStringLiteral("Número fuera de rango en la fila %1.").arg(k));
@@ -220,7 +230,7 @@ bool LectorInstrucciones::instrucciones(FuenteHoja& f, int fila)
             malas = 0;
         } else if (q == QLatin1String("CON") || q == QLatin1String("CAT")) {
             if (n >= 1 && n <= 300) {
-                m_valores << Columna{q == QLatin1String("CAT"), int(n), k.u, k.v, c};
+                m_valores << Columna{q == QLatin1String("CAT"), int(n), k.u, k.v, c, texto(f.valor(fila, c)).trimmed()};
                 malas = 0;
             }
         } else if (q == QLatin1String("CC") || q == QLatin1String("DP")) {
@@ -255,17 +265,36 @@ void LectorInstrucciones::marcar(FuenteHoja& f, int fila, ResultadoHoja& r)
     if (m_imp.soloPrueba || f.escribir(fila, m_ins, QStringLiteral("N"))) ++r.marcas;
 }
 
-bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
+bool LectorInstrucciones::palabraFinal(FuenteHoja& f, int fila)
+{
+    if (!m_finDatos) {
+        // The section ends at the next marker row, or with the gap that ends a sheet.
+        int ultima = fila;
+        while (ultima < kHojaUltimaFila) {
+            const QString m = hojaSinBlancos(texto(f.valor(ultima + 1, 1)).toUpper());
+            if (m.startsWith(QLatin1String("INICIOINSTRUCCIONES")) || m.startsWith(QLatin1String("FININSTRUCCIONES"))) break;
+            ++ultima;
+        }
+        const int emp = m_emp;
+        m_finDatos = std::make_unique<FinDeDatos>(
+            [&f, emp](int k) { return f.problema(k, emp).isEmpty() ? f.valor(k, emp) : QVariant(0); }, ultima, kHojaHueco);
+    }
+    return m_finDatos->palabraFinal(fila, m_conEmpleados);
+}
+
+bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, bool marcador, ResultadoHoja& r)
 {
     for (int c : m_leidas)
         if (const QString p = f.problema(fila, c); !p.isEmpty()) return falla(r, p);
     double empleado = 0;
     if (m_emp > 0) {
-        // A word in the employee column is a row of another kind (a title, a total), as it always
-        // was; anything else is an employee number or refused by name: a logical value, an error,
-        // a text that begins as a number and is none ("2 3" is no 23).
-        if (!CeldaImport::esPalabra(f.valor(fila, m_emp))) {
-            const CeldaImport c = celda(f, fila, m_emp, CeldaImport::EsperaNumero);
+        // A word in the employee column under the last employee (a "Total" line, a signature) or
+        // on a marker row is a row of another kind; among the rows it is refused by name, never
+        // passed over, and so is anything else that is no employee number: a logical value, an
+        // error, a fraction, a text that begins as a number and is none ("2 3" is no 23).
+        const QVariant v = f.valor(fila, m_emp);
+        if (!CeldaImport::esPalabra(v) || (!marcador && !palabraFinal(f, fila))) {
+            const CeldaImport c = celda(f, fila, m_emp, CeldaImport::EsperaEmpleado);
             if (c.rechazada()) return falla(r, c.rechazo);
             empleado = c.numero;
         }
@@ -302,6 +331,7 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
     }
     if (numeroEmp < 1) return true;
     m_hueco = 0;
+    m_conEmpleados = true;
     FiltroEmpleados filtro;
     filtro.setEmpleado(long(numeroEmp));
     const QVariant existe = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS]") + filtro.where(), filtro.valores(),
@@ -333,6 +363,7 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
         }
         ValorConcepto& v = d.conceptos[c.numero];
         (c.unidades ? v.unidades : v.importe) += x;
+        if (!c.unidades && !r.importes.contains(c.codigo)) r.importes << c.codigo;
         if (c.numero > 299) continue;
         const int i = c.numero - 1;
         int colFecha = m_fec[i];
@@ -343,8 +374,13 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
             if (d.rechazada()) return falla(r, d.rechazo);
             if (d.clase == CeldaImport::Dia) *dia = d.dia;
         }
-        if (m_com[i] > 0) v.comentario = texto(f.valor(fila, m_com[i]));
-        if (m_ofi[i] > 0) v.documento = texto(f.valor(fila, m_ofi[i]));
+        // A comment or a document is a text: an error value there is refused, never stored.
+        for (const auto& [columna, destino] : {std::pair{m_com[i], &v.comentario}, std::pair{m_ofi[i], &v.documento}}) {
+            if (columna <= 0) continue;
+            const CeldaImport t = celda(f, fila, columna, CeldaImport::EsperaTexto);
+            if (t.rechazada()) return falla(r, t.rechazo);
+            *destino = t.texto;
+        }
     }
     if (m_ins > 0 && texto(f.valor(fila, m_ins)).trimmed().toUpper().startsWith(QLatin1Char('S'))) return true;
     if (m_imp.soloPrueba || !m_imp.escribir) return true;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace kv::payroll {
 
@@ -23,6 +24,7 @@ struct ValorConcepto {
     QString comentario;
     QString documento;
     bool tieneValor() const { return unidades != 0 || importe != 0; }
+    // The importers store units only (an amount alone is named to the user, not stored).
 };
 
 struct RenglonHoja {
@@ -55,6 +57,9 @@ struct ResultadoHoja {
     QList<int> filasFallidas;
     QStringList hojasFallidas;
     int marcas = 0;         // "N" marks written (or, on a trial read, needed)
+    // The amount columns (CON n without U) that held a value: the importers store units only, so
+    // their values were not stored. Each as its instruction cell reads ("CON 7"), once.
+    QStringList importes;
     bool hayIns = false;
     QString error;
 };
@@ -64,6 +69,8 @@ public:
     explicit LectorInstrucciones(const ImportadorHoja& importador) : m_imp(importador) {}
     // Reads the whole workbook. Messages of the reading are shown here; the importer shows its
     // own closing message. titulo is the caption of the importing window (titles a save error).
+    // From a file the book is first read through without writing: a cell refused anywhere ends
+    // the import before any row reaches the importer.
     ResultadoHoja leer(const QString& archivo, const QString& titulo = QString());
     ResultadoHoja leer(FuenteHoja& fuente, const QString& titulo = QString());
 
@@ -83,7 +90,10 @@ private:
     // What a data cell holds for its column, or its refusal naming the sheet and the cell.
     CeldaImport celda(FuenteHoja& f, int fila, int columna, CeldaImport::Espera espera) const;
     bool leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r);
-    bool renglon(FuenteHoja& f, int fila, ResultadoHoja& r);
+    bool renglon(FuenteHoja& f, int fila, bool marcador, ResultadoHoja& r);
+    // Whether the word in the employee cell of fila ends the data section (no employee below it
+    // before the section's end), as a "Total" line does.
+    bool palabraFinal(FuenteHoja& f, int fila);
     bool instrucciones(FuenteHoja& f, int fila);
     void marcar(FuenteHoja& f, int fila, ResultadoHoja& r);
     bool falla(ResultadoHoja& r, const QString& texto);
@@ -93,6 +103,7 @@ private:
         int numero = 0;
         bool unidades = false, v = false;
         int columna = 0;
+        QString codigo; // the instruction cell as written
     };
     ImportadorHoja m_imp;
     QList<Columna> m_valores;
@@ -100,6 +111,8 @@ private:
     int m_emp = 0, m_rfc = 0, m_ins = 0, m_cc = 0, m_dp = 0;
     QList<int> m_leidas; // the columns of the current instructions that a data row is read from
     bool m_datos = false;
+    bool m_conEmpleados = false;            // the data section has had an employee row
+    std::unique_ptr<FinDeDatos> m_finDatos; // of the current data section, made at its first word
     int m_hueco = 0;
     int m_hoja = 0;
     QString m_nombreHoja;

@@ -72,7 +72,7 @@ bool UT_IMPORTANE::escribir(const RenglonHoja& r, int usuario, QStringList& ocup
     const bool ok = kv::inTransaction(c, [&] {
         for (int n = 1; n <= 300; ++n) {
             const kv::payroll::ValorConcepto& v = r.conceptos[n];
-            if (!v.fecha.isValid() || v.fecha == cero || !v.tieneValor()) continue;
+            if (!v.fecha.isValid() || v.fecha == cero || v.unidades == 0) continue; // units only are stored
             // Both ends of a range are days of the incidence.
             const QDate fin = (v.fechaFin.isValid() && v.fechaFin != cero && v.fechaFin > v.fecha) ? v.fechaFin : v.fecha;
             for (QDate d = v.fecha; d <= fin; d = d.addDays(1)) {
@@ -143,7 +143,10 @@ void UT_IMPORTANE::IMPORTAR()
     if (!archivo.trimmed().isEmpty() && QFileInfo(archivo).isFile()) RutinasAsistencia::RegisterPut(QStringLiteral("XLSIMP"), archivo);
     resultado = kv::payroll::LectorInstrucciones(imp).leer(archivo, windowTitle());
     m_corriendo = false;
-    if (resultado.fin == kv::payroll::ResultadoHoja::Contrasena || resultado.fin == kv::payroll::ResultadoHoja::ArchivoFaltante) return;
+    // These, and a refused cell (nothing stored: the book is read through first), were told by the reading.
+    if (resultado.fin == kv::payroll::ResultadoHoja::Contrasena || resultado.fin == kv::payroll::ResultadoHoja::ArchivoFaltante ||
+        (resultado.fin == kv::payroll::ResultadoHoja::Error && resultado.escritos == 0))
+        return;
     if (!ocupados.isEmpty()) {
         sPrinter& p = kv::printer();
         p.IniciaReporte();
@@ -157,6 +160,8 @@ void UT_IMPORTANE::IMPORTAR()
                                                                            : QStringLiteral("Importación terminada.");
     if (resultado.fallidos > 0)
         texto += QStringLiteral("\n%1 renglones no se pudieron guardar.").arg(resultado.fallidos);
+    for (const QString& c : resultado.importes)
+        texto += QStringLiteral("\nLa columna %1 es un importe y esta ventana guarda unidades: sus valores no se importaron.").arg(c);
     kv::MsgBox(texto, resultado.fin == kv::payroll::ResultadoHoja::Cancelada ? kv::vbExclamation : kv::vbInformation,
                QStringLiteral("Kronvale"));
 }

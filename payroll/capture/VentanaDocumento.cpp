@@ -190,13 +190,17 @@ void VentanaDocumento::importarHoja(const QString& modulo, const std::function<b
         QApplication::processEvents();
     };
     kv::payroll::ResultadoHoja r;
+    // The book is stored whole or not at all: a reading stopped anywhere takes back every row.
     kv::inTransaction(kv::cnn(), [&] {
         r = kv::payroll::LectorInstrucciones(imp).leer(nText4->Text().toString(), windowTitle());
-        return true;
+        return r.fin == kv::payroll::ResultadoHoja::Terminada;
     });
-    if (r.fin == kv::payroll::ResultadoHoja::Contrasena || r.fin == kv::payroll::ResultadoHoja::ArchivoFaltante) return;
+    // A refusal was told by the reading itself, once.
+    if (r.fin != kv::payroll::ResultadoHoja::Terminada) return;
     NewModule::Beep();
     QString texto = QStringLiteral("Importación terminada.");
+    for (const QString& c : r.importes)
+        texto += QStringLiteral("\nLa columna %1 es un importe y esta ventana guarda unidades: sus valores no se importaron.").arg(c);
     if (r.fallidos > 0) {
         QStringList filas;
         for (int i = 0; i < r.filasFallidas.size() && i < 30; ++i)

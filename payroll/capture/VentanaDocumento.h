@@ -70,8 +70,9 @@ protected:
     void armarEdicion();
     // The import panel's workbook read through escribir (each gathered row, false when it could
     // not be stored), one transaction for the whole import with each row still all or nothing
-    // inside it; the stages on the panel's labels, then how it ended. modulo names the window
-    // to the error reporter.
+    // inside it, taken back whole when the reading stops; the stages on the panel's labels, then
+    // how it ended and the amount columns it did not store. modulo names the window to the error
+    // reporter.
     void importarHoja(const QString& modulo, const std::function<bool(const kv::payroll::RenglonHoja&)>& escribir);
     long m_fila = 0;
     QString m_rutaFotos;

@@ -7,6 +7,8 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/sPrinter.h"
+#include "common/Foto.h"
+#include "common/QtPrinters.h"
 #include "common/LectoresExternos.h"
 #include "common/ZipParte.h"
 #include "core/Sql.h"
@@ -51,7 +53,6 @@ TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
         {7, d(9), 2, 5, d(12), 2, d(13)},   // starts inside the first row
         {10, d(9), 3, 1, d(10), 2, d(11)},  // the database refuses it
         {QStringLiteral("7"), d(18), 1, 7, QStringLiteral("20/03/2024"), 1, QStringLiteral("20/03/2024")},
-        {7, d(9), 3, 1, QDate(1899, 12, 31), 3, d(12)}, // written as a 0 in a date cell: no start date
         {},
         {8, d(9), 3, 1, d(10), 1, d(10)},   // after the end
     });
@@ -61,9 +62,8 @@ TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
     EXPECT_EQ(r.duplicados, QStringList{QStringLiteral("El empleado 7 tiene una incapacidad duplicada el día 12/03/2024")});
     // Told once by the window with its closing message, never a box per row.
     EXPECT_EQ(r.noImportados, (QStringList{QStringLiteral("Empleado: 99 no se encontró."), QStringLiteral("Empleado: 11 no se encontró."),
-                                           QStringLiteral("No fue posible importar las incapacidad del empleado 10 del día  09/03/2024"),
-                                           QStringLiteral("La celda E8 de la hoja Hoja1 debe tener una fecha y tiene el número 0, que no es "
-                                                          "ningún día: corríjala y vuelva a importar el libro.")}));
+                                           QStringLiteral("No fue posible importar las incapacidad del empleado 10 del día  09/03/2024")}));
+    EXPECT_EQ(r.filasImportadas, (QList<int>{2, 7}));
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7 ORDER BY REG_FECHAAPLI"));
     ASSERT_FALSE(rs.eof());
@@ -102,7 +102,7 @@ TEST_P(IncapacidadImportaTest, EmptyOrUnreadableWorkbook)
 }
 
 // Formulas as openpyxl writes them, without results: the simple ones give their values, another
-// is named to the user and its row left out, never read as employee 0 ending the sheet.
+// is named to the user and the book refused, never read as employee 0 ending the sheet.
 TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
 {
     const QString f = dir.filePath(QStringLiteral("formulas.xlsx"));
@@ -113,9 +113,17 @@ TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
         {"A3", "=3+4", {}}, {"B3", "=DATE(2024,3,9)", fecha}, {"C3", 3, {}}, {"D3", 1, {}}, {"E3", "=B3+1", fecha},
         {"F3", "=C3", {}}, {"G3", "=E3+2", fecha},
     }}}, &error)) << error.toStdString();
-    const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
+    ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(r.rechazos, QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo."});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
+    // Without that row the simple formulas give their values.
+    EXPECT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Hoja1", {
+        {"A2", "=3+4", {}}, {"B2", "=DATE(2024,3,9)", fecha}, {"C2", 3, {}}, {"D2", 1, {}}, {"E2", "=B2+1", fecha},
+        {"F2", "=C2", {}}, {"G2", "=E2+2", fecha},
+    }}}, &error)) << error.toStdString();
+    r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
     EXPECT_EQ(r.importados, 1);
-    EXPECT_EQ(r.noImportados, QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo."});
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAAPLI")), d(10));
@@ -123,26 +131,41 @@ TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
     EXPECT_EQ(rs.toDouble(QStringLiteral("REG_DIAS")), 3.0);
 }
 
-// A cell of the wrong kind is named and its row left out: a logical value, an error or a word
-// where a number goes is never read as 0 (nor TRUE as 1), a number that is no day never as one.
-TEST_P(IncapacidadImportaTest, ACellOfTheWrongKindIsNamedAndItsRowLeftOut)
+// A cell of the wrong kind is named and the book refused before anything is stored, wherever it
+// stands: a logical value, an error or a word where a number goes is never read as 0 (nor TRUE as
+// 1), a number that is no day never as one, an employee with a fraction never as another, an
+// error value never stored as a comment. Refused on its last row, the book leaves the company as
+// it was, byte for byte.
+TEST_P(IncapacidadImportaTest, ACellOfTheWrongKindRefusesTheBookWhereverItStands)
 {
     struct Caso { int columna; QVariant valor; QString celda; };
     const Caso casos[] = {
-        {6, true, "F2 de la hoja Hoja1 debe tener un número y tiene el valor lógico VERDADERO"},
-        {3, QStringLiteral("#N/A"), "C2 de la hoja Hoja1 debe tener un número y tiene el error #N/A"},
-        {6, QStringLiteral("tres"), "F2 de la hoja Hoja1 debe tener un número y tiene el texto \"tres\""},
-        {5, 60.0, "E2 de la hoja Hoja1 debe tener una fecha y tiene el número 60, el 29/02/1900, un día que no existe"},
-        {1, false, "A2 de la hoja Hoja1 debe tener un número y tiene el valor lógico FALSO"},
+        {6, true, "F4 de la hoja Hoja1 debe tener un número y tiene el valor lógico VERDADERO"},
+        {3, QStringLiteral("#N/A"), "C4 de la hoja Hoja1 debe tener un número y tiene el error #N/A"},
+        {6, QStringLiteral("tres"), "F4 de la hoja Hoja1 debe tener un número y tiene el texto \"tres\""},
+        {6, QStringLiteral("2 3"), "F4 de la hoja Hoja1 debe tener un número y tiene el texto \"2 3\""},
+        {5, 60.0, "E4 de la hoja Hoja1 debe tener una fecha y tiene el número 60, el 29/02/1900, un día que no existe"},
+        {5, QDate(1899, 12, 31), "E4 de la hoja Hoja1 debe tener una fecha y tiene el número 0, que no es ningún día"},
+        {1, false, "A4 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el valor lógico FALSO"},
+        {1, 7.4, "A4 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el número 7.4"},
+        {1, QStringLiteral("7.6"), "A4 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el texto \"7.6\""},
+        {1, QStringLiteral("1 0"), "A4 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el texto \"1 0\""},
+        {1, QStringLiteral("2\u00a03"), "A4 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el texto \"2\u00a03\""},
+        {8, QStringLiteral("#REF!"), "H4 de la hoja Hoja1 debe tener un texto y tiene el error #REF!"},
+        {9, QStringLiteral("#N/A"), "I4 de la hoja Hoja1 debe tener un texto y tiene el error #N/A"},
+        {10, QStringLiteral("#DIV/0!"), "J4 de la hoja Hoja1 debe tener un texto y tiene el error #DIV/0!"},
     };
     for (const Caso& c : casos) {
-        QVariantList fila{7, d(9), 3, 1, d(10), 3, d(12)};
-        fila[c.columna - 1] = c.valor;
+        SCOPED_TRACE(c.celda.toStdString());
+        QVariantList ultima{7, d(9), 3, 1, d(20), 1, d(20), QStringLiteral("S-1"), QStringLiteral("GRIPE"), QStringLiteral("OF-1")};
+        ultima[c.columna - 1] = c.valor;
+        const QString f = libro({{7, d(9), 3, 1, d(10), 3, d(12)}, {8, d(9), 3, 1, d(10), 3, d(12)}, ultima});
+        const QByteArray antes = db().estado();
         boxes().clear();
-        const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(libro({fila}), kv::FiltroEmpleados::Derechos());
-        EXPECT_EQ(r.importados, 0) << c.celda.toStdString();
-        EXPECT_EQ(r.noImportados, QStringList{"La celda " + c.celda + ": corríjala y vuelva a importar el libro."});
-        EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0) << c.celda.toStdString();
+        const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
+        EXPECT_EQ(r.importados, 0);
+        EXPECT_EQ(r.rechazos, QStringList{"La celda " + c.celda + ": corríjala y vuelva a importar el libro."});
+        EXPECT_EQ(db().estado(), antes);
     }
     // A date typed as the spreadsheet's day number in a plain cell is still that day.
     const ImportaIncapacidades::Resultado r =
@@ -151,34 +174,21 @@ TEST_P(IncapacidadImportaTest, ACellOfTheWrongKindIsNamedAndItsRowLeftOut)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"), 1);
 }
 
-// Digits parted by blanks are no number: "2 3" days are no 23 days and employee "1 0" is no
-// employee 10. Each is refused naming its cell and nothing of its row is written.
-TEST_P(IncapacidadImportaTest, DigitsPartedByBlanksAreRefusedByName)
+// Blanks around a number are no fault: " 8 " is employee 8 and " 3 " three days.
+TEST_P(IncapacidadImportaTest, BlanksAroundANumberAreNoFault)
 {
-    empleado(10);
-    empleado(23);
     const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(libro({
-        {7, d(9), 3, 1, d(10), QStringLiteral("2 3"), d(12)},
-        {QStringLiteral("1 0"), d(9), 3, 1, d(10), 3, d(12)},
-        {QStringLiteral("2\u00a03"), d(9), 3, 1, d(10), 3, d(12)},
-        {QStringLiteral(" 8 "), d(9), 3, 1, d(10), QStringLiteral(" 3 "), d(12)}, // blanks around are no fault
+        {QStringLiteral(" 8 "), d(9), 3, 1, d(10), QStringLiteral(" 3 "), d(12)},
     }), kv::FiltroEmpleados::Derechos());
     EXPECT_EQ(r.importados, 1);
-    EXPECT_EQ(r.noImportados, (QStringList{
-        "La celda F2 de la hoja Hoja1 debe tener un número y tiene el texto \"2 3\": corríjala y vuelva a importar el libro.",
-        "La celda A3 de la hoja Hoja1 debe tener un número y tiene el texto \"1 0\": corríjala y vuelva a importar el libro.",
-        "La celda A4 de la hoja Hoja1 debe tener un número y tiene el texto \"2\u00a03\": corríjala y vuelva a importar el libro.",
-    }));
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE <> 8"), 0);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE <> 8"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 8 AND REG_DIAS = 3"), 1);
 }
 
 // A "Total" line under the rows ends the data as an empty employee does: the rows above are
-// imported and nothing is refused. A word with employees below it is refused, and they are read.
+// imported and nothing is refused. A word with employees below it refuses the book by name.
 TEST_P(IncapacidadImportaTest, AWordUnderTheRowsEndsTheData)
 {
-    const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(libro({
+    const QList<QVariantList> filas{
         {7, d(9), 3, 1, d(10), 3, d(12)},
         {QStringLiteral("Juan"), d(9), 3, 1, d(14), 1, d(14)},
         {8, d(9), 3, 1, d(10), 2, d(11)},
@@ -186,19 +196,27 @@ TEST_P(IncapacidadImportaTest, AWordUnderTheRowsEndsTheData)
         {QStringLiteral("Firma del médico")},
         {},
         {7, d(9), 3, 1, d(20), 1, d(20)}, // after the end
-    }), kv::FiltroEmpleados::Derechos());
+    };
+    ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(libro(filas), kv::FiltroEmpleados::Derechos());
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(r.rechazos, QStringList{"La celda A3 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el "
+                                      "texto \"Juan\": corríjala y vuelva a importar el libro."});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
+    QList<QVariantList> sinJuan = filas;
+    sinJuan.removeAt(1);
+    r = ImportaIncapacidades::importar(libro(sinJuan), kv::FiltroEmpleados::Derechos());
     EXPECT_EQ(r.importados, 2);
-    EXPECT_EQ(r.noImportados, QStringList{"La celda A3 de la hoja Hoja1 debe tener un número y tiene el texto \"Juan\": corríjala y "
-                                          "vuelva a importar el libro."});
+    EXPECT_TRUE(r.rechazos.isEmpty());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 2);
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
 }
 
-// A book of names down its employee column, through the window: one closing message that names
-// the first refused cells and how many more, never a box per row; nothing is written.
+// A book of names down its employee column, through the window: one message that names the first
+// refused cells and how many more, never a box per row, and no empty report; nothing is written.
 TEST_P(IncapacidadImportaTest, ABookOfWordsIsToldInOneMessageThroughTheWindow)
 {
-    sPrinter::setPreviewHandler([](sPrinter&) {});
+    int vistas = 0;
+    sPrinter::setPreviewHandler([&vistas](sPrinter&) { ++vistas; });
     ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPINCA"), QStringLiteral("7")));
     QList<QVariantList> filas;
     for (const char* nombre : {"Juan", "Ana", "Luis", "Rosa", "Pedro", "Marta", "Iván", "Sofía"})
@@ -208,15 +226,44 @@ TEST_P(IncapacidadImportaTest, ABookOfWordsIsToldInOneMessageThroughTheWindow)
     w.nText4->setText(f);
     boxes().queue(kv::vbYes);
     EXPECT_TRUE(w.importar());
-    const QString celda = QStringLiteral("La celda A%1 de la hoja Hoja1 debe tener un número y tiene el texto \"%2\": corríjala y vuelva a "
-                                         "importar el libro.");
+    const QString celda = QStringLiteral("La celda A%1 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el "
+                                         "texto \"%2\": corríjala y vuelva a importar el libro.");
     EXPECT_EQ(boxes().prompts(), (QStringList{
         "¿Desea importar las incapacidades?",
-        "Proceso terminado, se importaron 0 registros.\n\nNo se importaron 8 renglones:\n" + celda.arg(2).arg("Juan") + "\n" +
+        "No se importó ninguna incapacidad.\n\n" + celda.arg(2).arg("Juan") + "\n" +
             celda.arg(3).arg("Ana") + "\n" + celda.arg(4).arg("Luis") + "\n" + celda.arg(5).arg("Rosa") + "\n" + celda.arg(6).arg("Pedro") +
             "\n... y 3 más.",
     }));
+    EXPECT_EQ(vistas, 0);
+    kvtest::fotoCaja(QStringLiteral("incapacidades_rechazo"), boxes().prompts().value(1), kv::vbExclamation, QString());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
+    sPrinter::setPreviewHandler({});
+}
+
+// Through the window: the closing message names the rows stored; the report of overlaps opens
+// only when it has lines. A second run of the same book stores none of them again: each is an
+// overlap of the one stored, and the report lists it.
+TEST_P(IncapacidadImportaTest, TheClosingMessageNamesTheRowsStoredAndARetryStoresNoneTwice)
+{
+    int vistas = 0;
+    sPrinter::setPreviewHandler([&vistas](sPrinter&) { ++vistas; });
+    const QString f = libro({{7, d(9), 3, 1, d(10), 3, d(12)}, {99, d(9), 3, 1, d(10), 3, d(12)}, {8, d(9), 3, 1, d(10), 2, d(11)},
+                             {7, d(9), 3, 1, d(20), 1, d(20)}});
+    PRO_CAPINCA w;
+    w.nText4->setText(f);
+    boxes().queue(kv::vbYes);
+    EXPECT_TRUE(w.importar());
+    EXPECT_EQ(boxes().prompts().value(1), "Proceso terminado, se importaron 3 registros.\n\nSe importaron los renglones 2, 4 y 5.\n\n"
+                                          "No se importó 1 renglón:\nEmpleado: 99 no se encontró.");
+    EXPECT_EQ(vistas, 0) << "nothing to list: no empty report";
+    kvtest::fotoCaja(QStringLiteral("incapacidades_cierre"), boxes().prompts().value(1), kv::vbExclamation, QString());
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    EXPECT_TRUE(w.importar());
+    EXPECT_EQ(boxes().prompts().value(1), "Proceso terminado, se importaron 0 registros.\n\nNo se importó 1 renglón:\nEmpleado: 99 no se "
+                                          "encontro.\n\n3 incapacidades se cruzan con otras ya guardadas: se listan en el reporte.");
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 3);
     sPrinter::setPreviewHandler({});
 }
 

@@ -2,6 +2,7 @@
 // password sealed), and the check and import of request workbooks: an .xlsx answered in place,
 // an old .xls answered as an .xlsx copy, and a failure that writes nothing.
 #include "attendance/correo/SolicitudCorreo.h"
+#include "common/QtPrinters.h"
 #include "common/Fixture.h"
 #include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
@@ -700,11 +701,28 @@ TEST_P(SolicitudDb, ALogicalValueOrAnErrorIsToldNamingItsCell)
     ASSERT_TRUE(Validar(f, false, horarios, v));
     const QString linea = QString::fromUtf8("Linea %1, La importación no se realizó: La celda %2 de la hoja Hoja1 debe tener %3: corríjala y "
                                             "vuelva a importar el libro.");
-    EXPECT_EQ(v.problemas, (QStringList{linea.arg(2).arg("A2", QString::fromUtf8("un número y tiene el valor lógico VERDADERO")),
-                                        linea.arg(3).arg("A3", QString::fromUtf8("un número y tiene el error #N/A")),
+    EXPECT_EQ(v.problemas, (QStringList{linea.arg(2).arg("A2", QString::fromUtf8("un número de empleado (entero, mayor que 0) y tiene el valor lógico VERDADERO")),
+                                        linea.arg(3).arg("A3", QString::fromUtf8("un número de empleado (entero, mayor que 0) y tiene el error #N/A")),
                                         linea.arg(4).arg("C4", QString::fromUtf8("una fecha y tiene el valor lógico FALSO")),
                                         linea.arg(5).arg("C5", QString::fromUtf8("una fecha y tiene el error #VALUE!")),
-                                        linea.arg(6).arg("A6", QString::fromUtf8("un número y tiene el texto \"1 0\""))}));
+                                        linea.arg(6).arg("A6", QString::fromUtf8("un número de empleado (entero, mayor que 0) y tiene el texto \"1 0\""))}));
+
+    // An employee with a fraction is no employee, neither 10 nor 11: told, marked in the answer,
+    // never stored; the window's file import refuses the book.
+    const QString g = libro("fraccion.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
+                                              {10.4, "ANA", "02/03/2026", "LUN", "MAT"}}});
+    ASSERT_TRUE(Validar(g, false, horarios, v));
+    EXPECT_EQ(v.problemas, QStringList{linea.arg(2).arg("A2", QString::fromUtf8("un número de empleado (entero, mayor que 0) y tiene el número 10.4"))});
+    Salida salida;
+    const long antes = filasMovimientos();
+    const SolicitudCorreo::ImportacionArchivo a = importarArchivo(g, horarios, 1, salida);
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(a.error.startsWith("La celda A2 de la hoja Hoja1 debe tener un número de empleado")) << a.error.toStdString();
+    const SolicitudCorreo::Importacion m = importarSolicitud(g, v, horarios, supervisores, 3, "SUPER", salida);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.actualizados, 0);
+    EXPECT_EQ(m.observaciones, 1);
+    EXPECT_EQ(filasMovimientos(), antes);
 }
 
 TEST(SolicitudCorreo, ImportMessageByCounts)
@@ -748,7 +766,7 @@ TEST_P(SolicitudDb, TheWindowsFileImportCountsAddedAndUpdatedRowsOrWritesNothing
                                             {10, "ANA", "30/03/2026", "DOM", "MAT"}}});
     r = importarArchivo(u, horarios, 1, salida);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QString::fromUtf8("línea 2"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.startsWith(QString::fromUtf8("La celda A2 de la hoja Hoja1 debe tener un número de empleado"))) << r.error.toStdString();
     EXPECT_EQ(filasMovimientos(), 3);
 
     const QString g = libro("malo.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "CODIGO"},

@@ -4,6 +4,7 @@
 #include "HorasFixture.h"
 #include "attendance/CapturaVacaciones.h"
 #include "attendance/VentanaVacaciones.h"
+#include "common/QtPrinters.h"
 #include "common/LectoresExternos.h"
 #include "core/Insta.h"
 #include "core/Sql.h"
@@ -331,6 +332,7 @@ TEST_P(VacacionesCaptura, ImportFromWorkbook)
     EXPECT_EQ(imp.importados, 2);
     EXPECT_EQ(imp.avisos, QStringList{QStringLiteral("Empleado: 99 no se encontró.")});
     EXPECT_EQ(imp.duplicados, QStringList{QStringLiteral("Hay una vacación duplicada, empleado 10 el día 02/09/2024")});
+    EXPECT_EQ(imp.filas, (QList<int>{2, 5})); // the rows the closing message names
     const CV::Vacacion i = CV::cargar(10).value(0);
     EXPECT_EQ(i.fecha, QDate(2024, 5, 6));
     EXPECT_DOUBLE_EQ(i.dias, 0);
@@ -344,30 +346,35 @@ TEST_P(VacacionesCaptura, ImportFromWorkbook)
     marcasIgualesAGuardadas(20);
 }
 
-// Formulas as openpyxl writes them, without results: worked out when simple; another stops the
-// import naming its cell, as a bad date does, with the rows before it stored.
+// Formulas as openpyxl writes them, without results: worked out when simple; another refuses the
+// book naming its cell, as a bad date does, before any row is stored.
 TEST_P(VacacionesCaptura, AFormulaWithoutAResultIsWorkedOutOrStopsTheImport)
 {
     QTemporaryDir dir;
     const QString libro = dir.filePath(QStringLiteral("vac.xlsx"));
     const QString fecha = QStringLiteral("dd/mm/yyyy");
     QString error;
-    ASSERT_TRUE(kvtest::escribeConOpenpyxl(libro, {{"Vacaciones", {
+    QList<kvtest::CeldaOpenpyxl> celdas{
         {"A1", "Empleado", {}}, {"A2", "=5*2", {}}, {"B2", "=DATE(2024,5,6)", fecha}, {"C2", "=B2+4", fecha}, {"D2", 1, {}},
         {"E2", "=2*2", {}}, {"A3", 20, {}}, {"B3", "=DATE(2024,6,3)", fecha}, {"C3", "=B3+2", fecha}, {"E3", "=TODAY()", {}},
-    }}}, &error)) << error.toStdString();
-    const CV::Importacion imp = CV::importar(libro);
+    };
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(libro, {{"Vacaciones", celdas}}, &error)) << error.toStdString();
+    CV::Importacion imp = CV::importar(libro);
     EXPECT_EQ(imp.error, "La celda E3 de la hoja Vacaciones tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.");
-    EXPECT_EQ(imp.importados, 1);
+    EXPECT_EQ(imp.importados, 0);
+    EXPECT_TRUE(CV::cargar(10).isEmpty());
+    celdas.last().valor = 1;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(libro, {{"Vacaciones", celdas}}, &error)) << error.toStdString();
+    imp = CV::importar(libro);
+    EXPECT_EQ(imp.importados, 2);
     const CV::Vacacion v = CV::cargar(10).value(0);
     EXPECT_EQ(v.fecha, QDate(2024, 5, 6));
     EXPECT_EQ(v.ffin, QDate(2024, 5, 10));
     EXPECT_DOUBLE_EQ(v.cat[0], 4);
-    EXPECT_TRUE(CV::cargar(20).isEmpty());
 }
 
-// A 0 in a date cell (XlsxWriter writes 31/12/1899 so) is no date: the import stops at its row,
-// naming the cell, instead of storing a vacation of 1899.
+// A 0 in a date cell (XlsxWriter writes 31/12/1899 so) is no date: the book is refused naming the
+// cell, instead of storing a vacation of 1899. On its last row, the company is left as it was.
 TEST_P(VacacionesCaptura, AZeroInADateCellStopsTheImportAtItsRow)
 {
     QTemporaryDir dir;
@@ -384,10 +391,11 @@ TEST_P(VacacionesCaptura, AZeroInADateCellStopsTheImportAtItsRow)
             for (int c = 0; c < filas[r].size(); ++c) ASSERT_TRUE(w.setCell(r + 1, c + 1, filas[r][c]));
         ASSERT_TRUE(w.save());
     }
+    const QByteArray antes = db().estado();
     const CV::Importacion imp = CV::importar(libro);
     EXPECT_EQ(imp.error, "La celda B3 de la hoja Hoja1 debe tener una fecha y tiene el número 0: corríjala y vuelva a importar el libro.");
-    EXPECT_EQ(imp.importados, 1);
-    EXPECT_TRUE(CV::cargar(20).isEmpty());
+    EXPECT_EQ(imp.importados, 0);
+    EXPECT_EQ(db().estado(), antes);
 }
 
 // A logical value, an error or a word where a number goes (the employee, the seventh days, the
@@ -399,7 +407,8 @@ TEST_P(VacacionesCaptura, ACellOfTheWrongKindStopsTheImportNamingIt)
         {5, true, "E2 de la hoja Hoja1 debe tener un número y tiene el valor lógico VERDADERO"},
         {5, QStringLiteral("#N/A"), "E2 de la hoja Hoja1 debe tener un número y tiene el error #N/A"},
         {4, QStringLiteral("uno"), "D2 de la hoja Hoja1 debe tener un número y tiene el texto \"uno\""},
-        {1, QStringLiteral("#REF!"), "A2 de la hoja Hoja1 debe tener un número y tiene el error #REF!"},
+        {1, QStringLiteral("#REF!"), "A2 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el error #REF!"},
+        {1, 10.4, "A2 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el número 10.4"},
         {3, false, "C2 de la hoja Hoja1 debe tener una fecha y tiene el valor lógico FALSO"},
     };
     QTemporaryDir dir;
@@ -448,7 +457,8 @@ TEST_P(VacacionesCaptura, ATotalLineEndsTheDataAndDigitsPartedByBlanksAreRefused
     for (const auto& [fila, celda] : {std::pair{QVariantList{10, QDate(2024, 7, 1), QDate(2024, 7, 2), 0, QStringLiteral("2 3")},
                                                 QStringLiteral("E2 de la hoja Hoja1 debe tener un número y tiene el texto \"2 3\"")},
                                       std::pair{QVariantList{QStringLiteral("1 0"), QDate(2024, 7, 1), QDate(2024, 7, 2), 0, 2},
-                                                QStringLiteral("A2 de la hoja Hoja1 debe tener un número y tiene el texto \"1 0\"")}}) {
+                                                QStringLiteral("A2 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene "
+                                                               "el texto \"1 0\"")}}) {
         escribe({titulos, fila});
         imp = CV::importar(libro);
         EXPECT_EQ(imp.error, "La celda " + celda + ": corríjala y vuelva a importar el libro.");
@@ -465,12 +475,14 @@ TEST_P(VacacionesCaptura, AnImportIsToldInOneMessage)
     for (int e = 91; e <= 97; ++e) avisos << QStringLiteral("Empleado: %1 no se encontró.").arg(e);
     boxes().clear();
     kv::attendance::cierreImportacion(2, avisos, QStringLiteral("La celda E9 de la hoja Hoja1 debe tener un número"));
-    kv::attendance::cierreImportacion(3, {}, QString());
+    kv::attendance::cierreImportacion(3, {}, QString(), {2, 3, 5});
+    kv::attendance::cierreImportacion(0, {}, QStringLiteral("La celda B3 de la hoja Hoja1 debe tener una fecha"));
     EXPECT_EQ(boxes().prompts(), (QStringList{
         "Proceso terminado, se importaron 2 registros.\n\nNo se importaron 7 renglones:\nEmpleado: 91 no se encontró.\n"
         "Empleado: 92 no se encontró.\nEmpleado: 93 no se encontró.\nEmpleado: 94 no se encontró.\nEmpleado: 95 no se encontró.\n"
         "... y 2 más.\n\nLa celda E9 de la hoja Hoja1 debe tener un número",
-        "Proceso terminado, se importaron 3 registros.",
+        "Proceso terminado, se importaron 3 registros.\n\nSe importaron los renglones 2, 3 y 5.",
+        "No se importó ningún registro.\n\nLa celda B3 de la hoja Hoja1 debe tener una fecha",
     }));
 }
 

@@ -4,6 +4,7 @@
 #include "HorasFixture.h"
 #include "attendance/CapturaVacaciones.h"
 #include "attendance/SaldosVacaciones.h"
+#include "common/QtPrinters.h"
 #include "common/LectoresExternos.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_ACTUALIZASALDOS.h"
@@ -340,21 +341,31 @@ TEST_P(SaldosVacacionesDb, ATotalLineEndsTheLinesAndBlanksInsideANumberAreRefuse
 
     struct Caso { QVariantList linea; const char* celda; };
     const Caso casos[] = {
-        {{10, 2024, QStringLiteral("2 3"), 3}, "C2 de la hoja Hoja1 debe tener un número y tiene el texto \"2 3\""},
-        {{QStringLiteral("2 0"), 2024, 10, 3}, "A2 de la hoja Hoja1 debe tener un número y tiene el texto \"2 0\""},
+        {{10, 2024, QStringLiteral("2 3"), 3}, "C4 de la hoja Hoja1 debe tener un número y tiene el texto \"2 3\""},
+        {{QStringLiteral("2 0"), 2024, 10, 3}, "A4 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el texto \"2 0\""},
+        // An employee with a fraction is neither 20 nor 21; a year is no day's serial.
+        {{20.5, 2024, 10, 3}, "A4 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el número 20.5"},
+        {{10, 46083, 10, 3}, "B4 de la hoja Hoja1 debe tener un año y tiene el número 46083"},
+        {{10, 60, 10, 3}, "B4 de la hoja Hoja1 debe tener un año y tiene el número 60"},
+        {{10, QDate(2026, 3, 2), 10, 3}, "B4 de la hoja Hoja1 debe tener un año y tiene la fecha 02/03/2026"},
     };
     for (const Caso& c : casos) {
-        escribe({c.linea});
+        SCOPED_TRACE(c.celda);
+        // Refused on its last line, the book leaves every balance as it was.
+        escribe({{10, 2024, 1, 1}, {20, 2024, 1, 1}, c.linea});
+        const QByteArray antes = db().estado();
         imp = SV::importar(libro);
-        EXPECT_EQ(imp.error, QStringLiteral("La celda ") + QString::fromUtf8(c.celda) + QStringLiteral(": corríjala y vuelva a importar el libro."));
+        EXPECT_EQ(imp.error, QStringLiteral("La celda ") + QString::fromUtf8(c.celda) +
+                                 QStringLiteral(": corríjala y vuelva a importar el libro."));
         EXPECT_EQ(imp.importados, 0);
+        EXPECT_EQ(db().estado(), antes);
     }
     EXPECT_DOUBLE_EQ(col(10, 2024, "VPER1_ANT"), 10); // the first book's balances stand
     EXPECT_DOUBLE_EQ(col(20, 2024, "VPER1_ANT"), 4);
 }
 
 // Balances that are formulas without results (openpyxl): the simple ones are worked out, another
-// stops the import naming its cell; no balance is read as 0.
+// refuses the book naming its cell; no balance is read as 0, and none stored before it.
 TEST_P(SaldosVacacionesDb, ABalanceFormulaWithoutAResultIsWorkedOutOrNamed)
 {
     empleado(10);
@@ -366,8 +377,14 @@ TEST_P(SaldosVacacionesDb, ABalanceFormulaWithoutAResultIsWorkedOutOrNamed)
         {"A1", "Empleado", {}}, {"A2", 10, {}}, {"B2", 2024, {}}, {"C2", "=SUM(4,6)", {}}, {"D2", "=C2-7", {}},
         {"A3", 20, {}}, {"B3", 2024, {}}, {"C3", "=Otra!A1", {}},
     }}}, &error)) << error.toStdString();
-    const SV::ImportacionSaldos imp = SV::importar(libro);
+    SV::ImportacionSaldos imp = SV::importar(libro);
     EXPECT_EQ(imp.error, "La celda C3 de la hoja Saldos tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.");
+    EXPECT_EQ(imp.importados, 0);
+    EXPECT_EQ(filas(10), 0);
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(libro, {{"Saldos", {
+        {"A1", "Empleado", {}}, {"A2", 10, {}}, {"B2", 2024, {}}, {"C2", "=SUM(4,6)", {}}, {"D2", "=C2-7", {}},
+    }}}, &error)) << error.toStdString();
+    imp = SV::importar(libro);
     EXPECT_EQ(imp.importados, 1);
     EXPECT_DOUBLE_EQ(col(10, 2024, "VPER1_ANT"), 10);
     EXPECT_DOUBLE_EQ(col(10, 2024, "VPER1_ANT_DIS"), 3);

@@ -255,6 +255,23 @@ TEST_P(CapturaZeltamoraDb, ImportAndRemarkByBucket)
     ASSERT_TRUE(CV::reprocesar(10, error, RutinasAsistencia::ReglaMarcas::Cubetas));
     EXPECT_EQ(marcas(10), m);
     EXPECT_DOUBLE_EQ(col("VPER1_ACT_DIS"), 0); // the import does not touch the ledger
+
+    // An error value in the comment or the document is refused by name, never stored as its text.
+    for (const auto& [columna, celda] : {std::pair{15, "O2"}, std::pair{16, "P2"}}) {
+        {
+            XlsxWriter w(libro);
+            ASSERT_TRUE(w.addSheet());
+            QVariantList fila{10, QDate(2024, 6, 3), QDate(2024, 6, 4), 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              QStringLiteral("nota"), QStringLiteral("D-8")};
+            fila[columna - 1] = QStringLiteral("#N/A");
+            for (int c = 0; c < fila.size(); ++c) ASSERT_TRUE(w.setCell(2, c + 1, fila[c]));
+            ASSERT_TRUE(w.save());
+        }
+        const CV::Importacion mala = CV::importar(libro, RutinasAsistencia::ReglaMarcas::Cubetas);
+        EXPECT_EQ(mala.error, QStringLiteral("La celda %1 de la hoja Hoja1 debe tener un texto y tiene el error #N/A: corríjala y vuelva a "
+                                             "importar el libro.").arg(QLatin1String(celda)));
+        EXPECT_EQ(CV::cargar(10).size(), 1);
+    }
 }
 
 // The window: one year per tab with its bucket headers, the balance panel, the five-year parts

@@ -9,6 +9,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFile>
 
 namespace kvtest {
 namespace {
@@ -63,6 +64,35 @@ std::unique_ptr<nConnection> TestDb::openAnother()
     if (!c->openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG"))) return nullptr;
     c->execute(QStringLiteral("SET search_path TO ") + m_schema);
     return c;
+}
+
+QByteArray TestDb::estado()
+{
+    QByteArray out;
+    if (m_engine == Engine::Sqlite) {
+        for (const QString& f : {m_file, m_file + QStringLiteral("-wal"), m_file + QStringLiteral("-journal")}) {
+            QFile archivo(f);
+            if (archivo.open(QIODevice::ReadOnly)) out += f.toUtf8() + '\n' + archivo.readAll();
+        }
+        return out;
+    }
+    QStringList tablas;
+    for (nRecordset t = m_cnn.open(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ? AND "
+                                                  "table_type = 'BASE TABLE' ORDER BY table_name"),
+                                   {m_schema});
+         !t.eof(); t.moveNext())
+        tablas << t.value(0).toString();
+    for (const QString& t : tablas) {
+        QStringList filas;
+        for (nRecordset rs = m_cnn.open(QStringLiteral("SELECT * FROM \"%1\"").arg(t)); !rs.eof(); rs.moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs.fieldCount(); ++i) campos << rs.value(i).toString();
+            filas << campos.join(QLatin1Char('|'));
+        }
+        filas.sort();
+        out += t.toUtf8() + '\n' + filas.join(QLatin1Char('\n')).toUtf8() + '\n';
+    }
+    return out;
 }
 
 MsgBoxRecorder::MsgBoxRecorder()

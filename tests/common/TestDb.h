@@ -34,6 +34,9 @@ public:
     bool createSchema();
     // Opens a second connection on the same database (a second workstation).
     std::unique_ptr<nConnection> openAnother();
+    // The company as it stands: on SQLite the bytes of its file and journal (so that a change
+    // taken back leaves them equal), on PostgreSQL every row of every table of its schema.
+    QByteArray estado();
 
 private:
     Engine m_engine;

@@ -105,6 +105,11 @@ TEST(CeldaImport, TheRowsNotImportedAreToldOnce)
     // A book refused whole tells its refusals the same way, without the count of rows left out.
     EXPECT_EQ(CeldaImport::primeras(l.mid(0, 2), 5, "\n\n"), "La celda A2\n\nLa celda A3");
     EXPECT_EQ(CeldaImport::primeras(l, 2, "\n\n"), "La celda A2\n\nLa celda A3\n\n... y 6 más.");
+    // The rows an import stored, named whole and short.
+    const struct { QList<int> filas; const char* texto; } renglones[] = {
+        {{}, ""}, {{2}, "2"}, {{2, 3}, "2 y 3"}, {{2, 3, 4}, "2 a 4"}, {{2, 5}, "2 y 5"}, {{2, 3, 4, 6, 9, 10}, "2 a 4, 6, 9 y 10"},
+    };
+    for (const auto& c : renglones) EXPECT_EQ(CeldaImport::renglones(c.filas), c.texto);
 }
 
 TEST(CeldaImport, EachCellAgainstWhatItsColumnExpects)
@@ -160,10 +165,29 @@ TEST(CeldaImport, EachCellAgainstWhatItsColumnExpects)
         {QString("#N/A"), CeldaImport::EsperaHora, CeldaImport::Rechazada, "el error #N/A"},
         {QString("tarde"), CeldaImport::EsperaHora, CeldaImport::Rechazada, "el texto \"tarde\""},
         {true, CeldaImport::EsperaHora, CeldaImport::Rechazada, "el valor lógico VERDADERO"},
-        // Texts take any cell as it shows.
+        // Texts take any cell as it shows, but an error value, which the sender never typed.
         {12.0, CeldaImport::EsperaTexto, CeldaImport::Texto, "12"},
         {QVariant(dia), CeldaImport::EsperaTexto, CeldaImport::Texto, "16/03/2026"},
         {QString("OF-9"), CeldaImport::EsperaTexto, CeldaImport::Texto, "OF-9"},
+        {QString("#N/A"), CeldaImport::EsperaTexto, CeldaImport::Rechazada, "debe tener un texto y tiene el error #N/A"},
+        // An employee number is whole, written as a number or as text: 12.7 is neither 12 nor 13.
+        {12.0, CeldaImport::EsperaEmpleado, CeldaImport::Numero, 12.0},
+        {QString(" 12 "), CeldaImport::EsperaEmpleado, CeldaImport::Numero, 12.0},
+        {0.0, CeldaImport::EsperaEmpleado, CeldaImport::Numero, 0.0},
+        {2147483647.0, CeldaImport::EsperaEmpleado, CeldaImport::Numero, 2147483647.0},
+        {12.7, CeldaImport::EsperaEmpleado, CeldaImport::Rechazada, "un número de empleado (entero, mayor que 0) y tiene el número 12.7"},
+        {QString("12.7"), CeldaImport::EsperaEmpleado, CeldaImport::Rechazada, "el texto \"12.7\""},
+        {-3.0, CeldaImport::EsperaEmpleado, CeldaImport::Rechazada, "el número -3"},
+        {3e10, CeldaImport::EsperaEmpleado, CeldaImport::Rechazada, "el número 30000000000"},
+        {QString("Juan5"), CeldaImport::EsperaEmpleado, CeldaImport::Rechazada, "el texto \"Juan5\""},
+        {true, CeldaImport::EsperaEmpleado, CeldaImport::Rechazada, "el valor lógico VERDADERO"},
+        // A year is a year, never a day's serial.
+        {2026.0, CeldaImport::EsperaAnio, CeldaImport::Numero, 2026.0},
+        {QString("2026"), CeldaImport::EsperaAnio, CeldaImport::Numero, 2026.0},
+        {46083.0, CeldaImport::EsperaAnio, CeldaImport::Rechazada, "debe tener un año y tiene el número 46083"},
+        {60.0, CeldaImport::EsperaAnio, CeldaImport::Rechazada, "el número 60"},
+        {2026.5, CeldaImport::EsperaAnio, CeldaImport::Rechazada, "el número 2026.5"},
+        {QVariant(dia), CeldaImport::EsperaAnio, CeldaImport::Rechazada, "la fecha 16/03/2026"},
     };
     const CeldaImport::Lugar lugar{"Semana 1", 5, 3};
     for (const Caso& k : casos) {

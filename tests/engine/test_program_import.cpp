@@ -165,8 +165,9 @@ TEST_P(ProgramImportDb, AWordUnderTheRowsEndsThemAndOneAmongThemIsRefused)
     }
 }
 
-// A logical value, an error, or a number that is no day in the employee or the date column is
-// told naming the cell, with the other refusals; nothing is written.
+// A logical value, an error, or a number that is no day in the employee or the date column, or
+// an employee that is no whole number, is told naming the cell, with the other refusals; nothing
+// is written.
 TEST_P(ProgramImportDb, ACellOfTheWrongKindIsToldNamingIt)
 {
     addEmployee(105);
@@ -180,7 +181,8 @@ TEST_P(ProgramImportDb, ACellOfTheWrongKindIsToldNamingIt)
                                         {105, QString(), QStringLiteral("#N/A"), QStringLiteral("dom"), QStringLiteral("Matutino")},
                                         {105, QString(), 45355.0, QStringLiteral("dom"), QStringLiteral("Matutino")},
                                         {false, QString(), QDate(2024, 3, 4), QStringLiteral("dom"), QStringLiteral("Matutino")},
-                                        {QStringLiteral("10 5"), QString(), QDate(2024, 3, 4), QStringLiteral("dom"), QStringLiteral("Matutino")}};
+                                        {QStringLiteral("10 5"), QString(), QDate(2024, 3, 4), QStringLiteral("dom"), QStringLiteral("Matutino")},
+                                        {105.4, QString(), QDate(2024, 3, 4), QStringLiteral("dom"), QStringLiteral("Matutino")}};
         for (int r = 0; r < filas.size(); ++r)
             for (int c = 0; c < filas[r].size(); ++c) w.setCell(r + 1, c + 1, filas[r][c]);
         ASSERT_TRUE(w.save()) << w.error().toStdString();
@@ -191,9 +193,15 @@ TEST_P(ProgramImportDb, ACellOfTheWrongKindIsToldNamingIt)
     for (const char* linea : {"La celda C2 de la hoja Horarios debe tener una fecha y tiene el valor lógico VERDADERO",
                               "La celda C3 de la hoja Horarios debe tener una fecha y tiene el error #N/A",
                               "La celda C4 de la hoja Horarios debe tener una fecha y tiene el número 45355",
-                              "La celda A5 de la hoja Horarios debe tener un número y tiene el valor lógico FALSO",
-                              "La celda A6 de la hoja Horarios debe tener un número y tiene el texto \"10 5\""})
+                              "La celda A5 de la hoja Horarios debe tener un número de empleado (entero, mayor que 0) y tiene el valor lógico FALSO",
+                              "La celda A6 de la hoja Horarios debe tener un número de empleado (entero, mayor que 0) y tiene el texto \"10 5\""})
         EXPECT_TRUE(m.contains(QString::fromUtf8(linea))) << linea << "\n" << m.toStdString();
+    // Past the five the box shows: an employee with a fraction is no employee, never 105.
+    QList<ImportarTurnos::Fila> leidas;
+    QStringList errores;
+    EXPECT_FALSE(Validar(file, lista, &leidas, &errores));
+    EXPECT_EQ(errores.value(5), "La importación no puede continuar: La celda A7 de la hoja Horarios debe tener un número de empleado (entero, "
+                                "mayor que 0) y tiene el número 105.4: corríjala y vuelva a importar el libro.");
     EXPECT_TRUE(movs(105).isEmpty());
 }
 

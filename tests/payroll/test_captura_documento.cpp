@@ -126,15 +126,15 @@ TEST_P(CapturaDocumentoTest, ImportedRowsTakeTheNextFreeConsecutiveAndFailWhole)
     r.conceptos[5].unidades = 2.345;
     r.conceptos[5].comentario = "  falta ";
     r.conceptos[5].documento = " OF-9 ";
-    r.conceptos[6].importe = 100; // an amount only: stored with AUNSA 0
+    r.conceptos[6].importe = 100; // an amount only: the document keeps units, so it is no row of 0
+    r.conceptos[7].unidades = 1;
     DocumentoPrenomina doc(clave);
     ASSERT_TRUE(doc.importar(r, 4));
-    EXPECT_EQ(filas(), (QStringList{"1/5/2", "1/6/2"})); // c is kept between the concepts of a row
+    EXPECT_EQ(filas(), (QStringList{"1/5/2", "1/7/2"})); // c is kept between the concepts of a row
     EXPECT_EQ(cnn().scalar("SELECT AUNSA FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 5 AND DOCUMENTO = 7").toDouble(), 2.35);
-    EXPECT_EQ(cnn().scalar("SELECT AUNSA FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 6").toDouble(), 0);
-    EXPECT_EQ(cnn().scalar("SELECT COMENTARIO FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 6").toString(), "");
+    EXPECT_EQ(cnn().scalar("SELECT COMENTARIO FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 7").toString(), "");
     EXPECT_EQ(cnn().scalar("SELECT DOCTO FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 5 AND DOCUMENTO = 7").toString(), "OF-9");
-    EXPECT_EQ(contar("SELECT AMUSUARIO FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 6"), 4);
+    EXPECT_EQ(contar("SELECT AMUSUARIO FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 7"), 4);
 
     // A refusal that is no duplicate key ends the row at once, and its first concept goes too.
     if (db().engine() == kvtest::Engine::Sqlite) {
@@ -145,6 +145,7 @@ TEST_P(CapturaDocumentoTest, ImportedRowsTakeTheNextFreeConsecutiveAndFailWhole)
         exec(cnn().translate("CREATE TRIGGER no_seis BEFORE INSERT ON [MOVIMIENTOS PRENOMINA] FOR EACH ROW EXECUTE FUNCTION no_seis()"));
     }
     r.empleado = 2;
+    r.conceptos[6].unidades = 1;
     EXPECT_FALSE(doc.importar(r, 4));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 2"), 0);
 }

@@ -303,7 +303,7 @@ TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
         EXPECT_EQ(leidos[1].conceptos[5].fecha, QDate(2026, 3, 3)) << archivo.toStdString();
     }
     // A formula without a result that is no simple arithmetic stops the reading at its row: its
-    // amount is not read as 0 and left out. (An .xls is read through once first: from one that
+    // amount is not read as 0 and left out. (A book is read through once first: from one that
     // stops, nothing is written.)
     for (const QString& archivo : {rota, rotaXls}) {
         leidos.clear();
@@ -312,7 +312,7 @@ TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
         EXPECT_EQ(r.fin, ResultadoHoja::Error) << archivo.toStdString();
         EXPECT_EQ(r.error, "La celda C3 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de "
                            "cálculo.");
-        EXPECT_EQ(empleadosLeidos(), archivo == rota ? QList<long>{1} : QList<long>{}) << archivo.toStdString();
+        EXPECT_EQ(empleadosLeidos(), QList<long>{}) << archivo.toStdString();
     }
 }
 
@@ -332,15 +332,19 @@ TEST_P(CapturaHojaTest, ACellOfTheWrongKindStopsTheReadingNamingIt)
         {5, true, "E2 de la hoja Captura debe tener una fecha y tiene el valor lógico VERDADERO"},
         {5, QDate(1899, 12, 31), "E2 de la hoja Captura debe tener una fecha y tiene el número 0"}, // a 0 in a date cell
         {5, "el lunes", "E2 de la hoja Captura debe tener una fecha y tiene el texto \"el lunes\""},
-        {2, "#REF!", "B2 de la hoja Captura debe tener un número y tiene el error #REF!"},
+        {2, "#REF!", "B2 de la hoja Captura debe tener un número de empleado (entero, mayor que 0) y tiene el error #REF!"},
+        // An employee number with a fraction is no employee: neither 12 nor 13.
+        {2, 12.7, "B2 de la hoja Captura debe tener un número de empleado (entero, mayor que 0) y tiene el número 12.7"},
+        // An error value in a comment is refused as in an amount, never stored as its text.
+        {6, "#N/A", "F2 de la hoja Captura debe tener un texto y tiene el error #N/A"},
         // Digits parted by blanks are no number: no 23 units, no employee 10.
         {3, "2 3", "C2 de la hoja Captura debe tener un número y tiene el texto \"2 3\""},
-        {2, "1 0", "B2 de la hoja Captura debe tener un número y tiene el texto \"1 0\""},
+        {2, "1 0", "B2 de la hoja Captura debe tener un número de empleado (entero, mayor que 0) y tiene el texto \"1 0\""},
     };
     const kv::payroll::DocumentoPrenomina doc({2026, 1, 10, 7});
     for (const Caso& c : casos) {
         QList<CeldaPrueba> celdas{{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "CON6"}, {1, 5, "FEC5"},
-                                  {2, 2, 1}, {2, 3, 8}, {2, 4, 100}};
+                                  {1, 6, "COM5"}, {2, 2, 1}, {2, 3, 8}, {2, 4, 100}};
         celdas << CeldaPrueba{2, c.columna, c.valor};
         const QString archivo = kvtest::libroPrueba(dir.filePath("mal.xlsx"), {{"Captura", celdas}});
         ImportadorHoja imp = importador();

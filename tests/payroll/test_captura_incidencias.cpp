@@ -61,7 +61,8 @@ TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
             {1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "INI5"}, {1, 5, "FIN5"}, {1, 6, "COM5"},
             {1, 7, "OFI5"}, {1, 8, "CON6"}, {1, 9, "FEC6"}, {1, 10, "INS"},
             {2, 2, 1}, {2, 3, 1.234}, {2, 4, d(2)}, {2, 5, d(4)}, {2, 6, " permiso "}, {2, 7, "OF-1"},
-            {3, 2, 2}, {3, 3, 1}, {3, 4, d(4)}, {3, 5, d(4)}, {3, 8, 50}, {3, 9, d(6)}, // start equals end: one day
+            // start equals end: one day; an amount, which incidences do not keep, is named
+            {3, 2, 2}, {3, 3, 1}, {3, 4, d(4)}, {3, 5, d(4)}, {3, 8, 50}, {3, 9, d(6)},
             {4, 2, 99}, {4, 3, 1}, {4, 4, d(2)},
         }},
     });
@@ -71,15 +72,16 @@ TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
     w.RtxtBox1->setText(archivo);
     w.nCheck3->setValue(true);
     w.IMPORTAR();
-    EXPECT_EQ(boxes().prompts().last(), "Importación terminada.");
+    EXPECT_EQ(boxes().prompts().last(), "Importación terminada.\nLa columna CON6 es un importe y esta ventana guarda unidades: sus "
+                                        "valores no se importaron.");
     EXPECT_FALSE(w.Label2[2]->isHidden());
     EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1.23/permiso/OF-1", "1/03/5/1.23/permiso/OF-1", "1/04/5/1.23/permiso/OF-1",
-                                          "2/04/9/0//", "2/06/6/0//"}));
+                                          "2/04/9/0//"}));
     EXPECT_EQ(w.ocupados, QStringList{"El empleado 2 tiene incidencia de día el " + QLocale().toString(d(4), QLocale::ShortFormat)});
     EXPECT_EQ(w.noExistentes, QStringList{"       99 - No existe"});
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 1"), 3);
     EXPECT_EQ(contar("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_FCH = ?", {d(2)}), 8001);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 2"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 2"), 0);
     EXPECT_EQ(XlsxReader(archivo).value(4, 10).toString(), "N");
     EXPECT_EQ(RutinasAsistencia::RegisterGet("XLSIMP"), archivo);
 }
@@ -118,6 +120,27 @@ TEST_P(CapturaIncidenciasTest, OldXlsWorkbooksImportOnlyWhenNoMarkIsNeeded)
     }
     XlsReader x(archivo);
     EXPECT_FALSE(x.value(3, 8).isValid()); // the workbook is untouched
+}
+
+// The book is read through before its first row is stored: a cell refused on its last row stores
+// no row above it and is told once, without a closing message after it.
+TEST_P(CapturaIncidenciasTest, ACellRefusedOnTheLastRowStoresNoRow)
+{
+    const QString archivo = kvtest::libroPrueba(dir.filePath("inc.xlsx"), {
+        {"Incidencias", {
+            {1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "FEC5"}, {1, 5, "COM5"},
+            {2, 2, 1}, {2, 3, 1}, {2, 4, d(2)}, {2, 5, "permiso"},
+            {3, 2, 2}, {3, 3, 1}, {3, 4, d(3)}, {3, 5, "#N/A"},
+        }},
+    });
+    UT_IMPORTANE w;
+    w.RtxtBox1->setText(archivo);
+    w.IMPORTAR();
+    EXPECT_EQ(boxes().prompts().filter("La celda E3 de la hoja Incidencias debe tener un texto y tiene el error #N/A").size(), 1)
+        << boxes().prompts().join('|').toStdString();
+    EXPECT_FALSE(boxes().prompts().contains("Importación terminada.")) << boxes().prompts().join('|').toStdString();
+    EXPECT_TRUE(incidencias().isEmpty());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1"), 0);
 }
 
 KV_DB_TEST_SUITE(CapturaIncidenciasTest);

@@ -3,6 +3,8 @@
 // buttons, the Excel import and the find dialog stepping through an employee's rows.
 #include "test_captura_fixture.h"
 
+#include "common/Foto.h"
+#include "common/LectoresExternos.h"
 #include "common/QtPrinters.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -209,6 +211,71 @@ TEST_P(CapturaPrenominaTest, ImportsAWorkbookIntoTheDocumentShown)
     EXPECT_EQ(cnn().scalar("SELECT AUNSA FROM [MOVIMIENTOS PRENOMINA] WHERE DOCUMENTO = 12").toDouble(), 2);
     EXPECT_EQ(w->Label2[2]->Caption(), "Registros importados 1");
     EXPECT_FALSE(w->Frame3->isVisible());
+}
+
+// A book is stored whole or not at all, .xlsx and .xls alike: a cell refused on its last row
+// leaves the company as it was and is told once; the corrected book then stores each row once.
+TEST_P(CapturaPrenominaTest, ABookRefusedAtItsLastRowStoresNothing)
+{
+    const auto celdas = [](const QVariant& ultima) {
+        return QList<QPair<QString, QList<kvtest::CeldaOpenpyxl>>>{{"Hoja1", {
+            {"A1", "INICIOINSTRUCCIONES", {}}, {"B1", "EMPLEADO", {}}, {"C1", "CON20U", {}},
+            {"B2", 1, {}}, {"C2", 1.5, {}}, {"B3", 2, {}}, {"C3", 2, {}}, {"B4", 3, {}}, {"C4", ultima, {}}}}};
+    };
+    documento(12);
+    for (const char* tipo : {"xlsx", "xls"}) {
+        SCOPED_TRACE(tipo);
+        const bool xls = QLatin1String(tipo) == QLatin1String("xls");
+        const QString mal = dir.filePath(QStringLiteral("mal.") + tipo), bien = dir.filePath(QStringLiteral("bien.") + tipo);
+        QString error;
+        for (const auto& [archivo, ultima] : {std::pair{mal, QVariant("tres")}, std::pair{bien, QVariant(3)}})
+            ASSERT_TRUE(xls ? kvtest::escribeConXlwt(archivo, celdas(ultima), &error) : kvtest::escribeConOpenpyxl(archivo, celdas(ultima), &error))
+                << error.toStdString();
+        exec("DELETE FROM [MOVIMIENTOS PRENOMINA]");
+        const QByteArray antes = db().estado();
+        boxes().clear();
+        w->nText4->setText(mal);
+        w->IMPORTAR();
+        EXPECT_EQ(boxes().prompts().filter("La celda C4 de la hoja Hoja1 debe tener un número y tiene el texto \"tres\"").size(), 1)
+            << boxes().prompts().join('|').toStdString();
+        EXPECT_FALSE(boxes().prompts().contains("Importación terminada.")) << boxes().prompts().join('|').toStdString();
+        EXPECT_EQ(db().estado(), antes);
+        // The corrected book: each row once, however the refused one was tried before.
+        w->nText4->setText(bien);
+        w->IMPORTAR();
+        EXPECT_EQ(boxes().prompts().last(), "Importación terminada.");
+        EXPECT_EQ(movimientos(12), 3);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 1 AND AUNSA = 1.5"), 1);
+    }
+}
+
+// Nothing passed over without a line: a word among the rows of the employee column is refused
+// by name (one under the last employee ends the data), and an amount column, which this window
+// does not store, is named in the closing message instead of stored as rows of 0 units.
+TEST_P(CapturaPrenominaTest, AWordAmongTheRowsAndAnAmountColumnAreNamed)
+{
+    const auto libro = [this](const QVariant& b3, const QVariant& b4) {
+        return kvtest::libroPrueba(dir.filePath("palabras.xlsx"), {
+            {"Hoja1", {{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMPLEADO"}, {1, 3, "CON20U"}, {1, 4, "CON 7"},
+                       {2, 2, 1}, {2, 3, 1}, {2, 4, 500},
+                       {3, 2, b3}, {3, 3, 2}, {4, 2, b4}, {4, 3, 1}}},
+        });
+    };
+    documento(12);
+    w->nText4->setText(libro("Juan5", 2));
+    w->IMPORTAR();
+    EXPECT_EQ(boxes().prompts().filter("La celda B3 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene "
+                                       "el texto \"Juan5\"").size(), 1)
+        << boxes().prompts().join('|').toStdString();
+    EXPECT_EQ(movimientos(12), 0);
+    boxes().clear();
+    w->nText4->setText(libro(2, "Total"));
+    w->IMPORTAR();
+    EXPECT_EQ(boxes().prompts(), QStringList{"Importación terminada.\nLa columna CON 7 es un importe y esta ventana guarda unidades: sus "
+                                             "valores no se importaron."});
+    kvtest::fotoCaja(QStringLiteral("captura_importes"), boxes().prompts().value(0), kv::vbInformation, QStringLiteral("Kronvale"));
+    EXPECT_EQ(movimientos(12), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 7"), 0);
 }
 
 TEST_P(CapturaPrenominaTest, FindStepsThroughTheRowsOfOneEmployee)

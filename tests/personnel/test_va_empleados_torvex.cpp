@@ -324,17 +324,18 @@ TEST_P(VentanaTorvex, UnaPalabraBajoLasFilasLasTerminaYLosRechazosSeDicenUnaVez)
     EXPECT_EQ(programacion(), QStringLiteral("2"));
 }
 
-// A logical value, an error or a number that is no day in the employee or the date column is
-// named by its cell and nothing is written.
+// A logical value, an error or a number that is no day in the employee or the date column, or an
+// employee that is no whole number, is named by its cell and nothing is written.
 TEST_P(VentanaTorvex, UnaCeldaDeOtraClaseSeNombraYNoSeEscribeNada)
 {
     struct Caso { int columna; QVariant valor; const char* mensaje; };
     const Caso casos[] = {
-        {1, true, "La celda A3 de la hoja Hoja1 debe tener un número y tiene el valor lógico VERDADERO"},
-        {1, QStringLiteral("#N/A"), "La celda A3 de la hoja Hoja1 debe tener un número y tiene el error #N/A"},
+        {1, true, "La celda A3 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el valor lógico VERDADERO"},
+        {1, QStringLiteral("#N/A"), "La celda A3 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el error #N/A"},
+        {1, 10.4, "La celda A3 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el número 10.4"}, // no employee 10
         {3, false, "La celda C3 de la hoja Hoja1 debe tener una fecha y tiene el valor lógico FALSO"},
         {3, QDate(1899, 12, 31), "La celda C3 de la hoja Hoja1 debe tener una fecha y tiene el número 0"},
-        {1, QStringLiteral("1 0"), "La celda A3 de la hoja Hoja1 debe tener un número y tiene el texto \"1 0\""}, // no employee 10
+        {1, QStringLiteral("1 0"), "La celda A3 de la hoja Hoja1 debe tener un número de empleado (entero, mayor que 0) y tiene el texto \"1 0\""}, // no employee 10
     };
     abrir(10);
     for (const Caso& c : casos) {
