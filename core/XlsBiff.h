@@ -69,6 +69,10 @@ struct Book {
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
     QStringList sheetPrefixes;          // per EXTERNSHEET entry: "Name!" as a formula names it
+    // The functions a formula calls through a name (those newer than the format, "_xlfn.IFERROR"):
+    // per NAME record, and per EXTERNSHEET entry its EXTERNNAME records; empty for other names.
+    QStringList functionNames;
+    QList<QStringList> externalFunctions;
     QList<std::shared_ptr<const Xlsx::FormulaShape>> shapes; // every formula's (Formula::shape)
     QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens; // a shared shape's tokens, moved
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }

@@ -1347,6 +1347,18 @@ const QHash<QString, Function>& functions()
     return table;
 }
 
+// A function by its name, with or without the mark later spreadsheets keep it with ("_XLFN.").
+const Function* findFunction(const QString& name)
+{
+    const auto& table = functions();
+    auto f = table.constFind(name);
+    if (f == table.constEnd()) {
+        static const QString mark = QStringLiteral("_XLFN.");
+        f = table.constFind(name.startsWith(mark) ? name.mid(mark.size()) : mark + name);
+    }
+    return f == table.constEnd() ? nullptr : &*f;
+}
+
 Result Evaluator::call(const Node& n)
 {
     const Function* f = n.function;
@@ -1372,13 +1384,13 @@ FormulaKind kindOf(const QList<Node>& nodes, int i)
         return QStringLiteral("+-*/^").contains(n.text) ? FormulaKind::Number : FormulaKind::Logical;
     case Node::Call: break;
     }
-    const auto f = functions().constFind(n.text);
-    if (f == functions().constEnd()) return FormulaKind::Any;
+    const Function* f = findFunction(n.text);
+    if (!f) return FormulaKind::Any;
     if (f->firstBranch < 0) return f->kind;
     // The kind its branches share; IF without its third gives FALSE there.
     if (n.args.size() <= f->firstBranch) return FormulaKind::Any;
     std::optional<FormulaKind> k;
-    if (n.text == QLatin1String("IF") && n.args.size() == 2) k = FormulaKind::Logical;
+    if (f->work == &Evaluator::fnIf && n.args.size() == 2) k = FormulaKind::Logical;
     for (int a : n.args.mid(f->firstBranch)) {
         const FormulaKind ka = kindOf(nodes, a);
         if (k && *k != ka) return FormulaKind::Any;
@@ -1416,7 +1428,7 @@ Tree treeOf(const QString& formula)
     t.nodes = std::move(p.nodes);
     for (Node& n : t.nodes)
         if (n.type == Node::Call)
-            if (const auto f = functions().constFind(n.text); f != functions().constEnd()) n.function = &*f;
+            n.function = findFunction(n.text);
     return t;
 }
 

@@ -485,6 +485,28 @@ TEST(XlsReader, AResultOfAKindItsFormulaCannotGiveIsNoResult)
     EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 3)});
 }
 
+// The .xls format calls a function newer than itself (IFERROR, IFNA) through a name: worked out
+// as in an .xlsx, its genuine 0 and its text in a cell formatted for numbers included.
+TEST(XlsReader, AFunctionCalledThroughANameIsWorkedOut)
+{
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("llamadas_por_nombre", {{"Hoja", {
+        {C{"5"}, C{"=IFERROR([.A1]/[.A2];0)", "moneda"}, C{"=IFERROR(VLOOKUP(9;[.A1:.A2];1;0);0)", "moneda"},
+         C{"=IFNA(VLOOKUP(9;[.A1:.A2];1;0);\"no\")", "moneda"}, C{"=IFERROR([.A1]*2;0)"}, C{"=SUM([.B1:.E1])+IFERROR(1/0;1)", "moneda"}},
+        {C{"0"}, C{"=IFERROR(VLOOKUP(5;[.A1:.A2];1;0);\"x\")", "moneda"}, C{"=IFNA(1/0;3)"}},
+    }}}, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { const char* ref; QVariant valor; } casos[] = {
+        {"B1", 0.0}, {"C1", 0.0}, {"D1", QStringLiteral("no")}, {"E1", 10.0}, {"F1", 11.0},
+        {"B2", 5.0}, {"C2", QStringLiteral("#DIV/0!")},
+    };
+    for (const auto& c : casos) EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+}
+
 // A formula may look into another sheet of the book: LibreOffice saves the text such a lookup or
 // reference finds, in a cell formatted for numbers, as 0; worked out, the cell reads the text.
 // A cell there that holds a formula gives its saved result where that can be trusted, as a cell
