@@ -1147,6 +1147,7 @@ bool read(const QString& file, Book& book, QString& error)
     for (const Sheet& s : book.sheets)
         for (const Formula& f : s.formulas)
             if (f.result.isValid() && !placeholder(f.result)) calculated = true;
+    book.calculated = calculated;
     if (!calculated)
         for (Sheet& s : book.sheets)
             for (Formula& f : s.formulas)

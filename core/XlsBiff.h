@@ -65,6 +65,7 @@ struct Book {
     int biff = 0; // 8 or 5
     bool date1904 = false;
     bool password = false; // the workbook is encrypted (read() fails)
+    bool calculated = false; // a spreadsheet program worked out and saved its formulas' results
     QList<Sheet> sheets;                // in the workbook's order
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format

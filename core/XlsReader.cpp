@@ -162,7 +162,10 @@ bool XlsReader::selectSheet(int index)
     for (quint64 k : unknown) {
         const QVariant& r = s->formulas.value(k).result;
         const bool infinite = r.metaType().id() == QMetaType::Double && !std::isfinite(r.toDouble());
-        m_problems.insert(k, (infinite ? Xlsx::infiniteProblem : Xlsx::formulaProblem)(sheet, int(k >> 32), int(k & 0xffffffffu)));
+        const int row = int(k >> 32), column = int(k & 0xffffffffu);
+        m_problems.insert(k, infinite ? Xlsx::infiniteProblem(sheet, row, column)
+                                      : Xlsx::formulaProblem(sheet, row, column,
+                                                             m_book->calculated ? Xlsx::BookSource::XlsCalculated : Xlsx::BookSource::Generated));
     }
     for (quint64 k : s->infinite) m_problems.insert(k, Xlsx::infiniteProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
     return true;

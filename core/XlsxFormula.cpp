@@ -400,9 +400,25 @@ std::optional<double> serialOf(const QVariant& v, bool date1904)
     }
 }
 
-// -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits the
-// spreadsheet compares (it may take them for one).
+// -1, 0 or 1; nothing for two numbers the spreadsheets may order differently. One takes numbers
+// equal to fifteen significant digits for equal; another those within 2^-48 of each other, but
+// whole numbers only when they are the same. Where the two agree the answer is certain.
 std::optional<int> numberOrder(double x, double y)
+{
+    if (x == y) return 0;
+    const int order = x < y ? -1 : 1;
+    const double d = std::fabs(x - y), ax = std::fabs(x), ay = std::fabs(y);
+    if (d > 1e-14 * std::max(ax, ay)) return order; // apart in the fifteen digits, and beyond 2^-48
+    const double e48 = std::ldexp(1.0, -48);
+    const auto whole = [](double v) { return v == std::trunc(v) && std::fabs(v) < 9007199254740992.0; };
+    const bool closeEqual = x != 0 && y != 0 && !(whole(x) && whole(y)) && d < ax * e48 && d < ay * e48;
+    const bool digitsEqual = QString::number(x, 'g', 15) == QString::number(y, 'g', 15);
+    if (closeEqual != digitsEqual) return std::nullopt;
+    return closeEqual ? 0 : order;
+}
+// The same for a lookup or a criterion, which may take numbers for equal only to the last bit:
+// nothing for two numbers equal to fifteen digits but not to the bit.
+std::optional<int> keyOrder(double x, double y)
 {
     if (x == y) return 0;
     if (std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y))) return std::nullopt;
@@ -440,7 +456,7 @@ struct KeyIndex {
             const double span = 2e-14 * std::fabs(k.number);
             auto it = std::lower_bound(numbers.cbegin(), numbers.cend(), std::pair(k.number - span, -1));
             for (; it != numbers.cend() && it->first <= k.number + span; ++it) {
-                const std::optional<int> o = numberOrder(it->first, k.number);
+                const std::optional<int> o = keyOrder(it->first, k.number);
                 if ((!o || *o == 0) && it->second < at) {
                     at = it->second;
                     near = !o;
@@ -468,7 +484,7 @@ struct KeyIndex {
         const int last = int(std::partition_point(keys.cbegin(), keys.cend(), [&](const Value& c) { return !above(c); }) - keys.cbegin());
         if (k.type == Value::Number)
             for (int i = std::max(0, last - 2); i < std::min(int(keys.size()), last + 2); ++i)
-                if (!numberOrder(keys[std::size_t(i)].number, k.number)) return std::nullopt;
+                if (!keyOrder(keys[std::size_t(i)].number, k.number)) return std::nullopt;
         return last;
     }
 };
@@ -753,7 +769,8 @@ public:
         return finite(std::fabs(a[0]));
     }
     // MOD: the remainder with the divisor's sign. A quotient a hair away from a whole number, or
-    // too large for the spreadsheets to agree, is not worked out.
+    // too large for the spreadsheets to agree, is not worked out; nor is a remainder that rounds
+    // to the divisor itself (MOD(-1E-20,1)), which has no value.
     Result fnMod(const Node& n)
     {
         std::array<double, 2> a{};
@@ -762,7 +779,9 @@ public:
         if (a[1] == 0) return Value::error(QStringLiteral("#DIV/0!"));
         const double q = a[0] / a[1];
         if (!std::isfinite(q) || std::fabs(q) >= 134217728.0 || nearlyWhole(q)) return std::nullopt;
-        return finite(a[0] - a[1] * std::floor(q));
+        const double m = a[0] - a[1] * std::floor(q);
+        if (std::fabs(m) >= std::fabs(a[1])) return std::nullopt;
+        return finite(m);
     }
 
     // SUMIF and COUNTIF over a range of the book's cells, by a criterion whose matches are the
@@ -814,7 +833,7 @@ public:
             if (k.op == QLatin1String("<>") || *k.number == 0) return std::nullopt;
             return false;
         }
-        const std::optional<int> o = numberOrder(v.number, *k.number);
+        const std::optional<int> o = keyOrder(v.number, *k.number);
         if (!o) return std::nullopt;
         if (k.op == QLatin1String("=")) return *o == 0;
         if (k.op == QLatin1String("<>")) return *o != 0;
@@ -1025,8 +1044,11 @@ public:
         if (a->type != b->type) {
             c = a->type == Value::Number ? -1 : b->type == Value::Number ? 1 : a->type == Value::Text ? -1 : 1;
         } else if (a->type == Value::Number) {
-            // Equal to fifteen digits is equal, as the spreadsheet compares: 0.1+0.2=0.3.
-            c = numberOrder(a->number, b->number).value_or(0);
+            // Equal to fifteen digits is equal, as the spreadsheet compares: 0.1+0.2=0.3. Where
+            // the spreadsheets may differ, not worked out.
+            const std::optional<int> o = numberOrder(a->number, b->number);
+            if (!o) return std::nullopt;
+            c = *o;
         } else if (a->type == Value::Logical) {
             c = int(a->logical) - int(b->logical);
         } else {
@@ -1166,7 +1188,7 @@ public:
                 const Value& b = own.keys.back();
                 const std::optional<int> o = b.type != c->type ? std::nullopt
                                              : b.type == Value::Text ? std::optional(qBound(-1, b.text.compare(c->text, Qt::CaseInsensitive), 1))
-                                                                     : numberOrder(b.number, c->number);
+                                                                     : keyOrder(b.number, c->number);
                 ascending = o && *o < 0;
             }
             if (ascending) own.keys.push_back(*c);
@@ -1347,15 +1369,14 @@ const QHash<QString, Function>& functions()
     return table;
 }
 
-// A function by its name, with or without the mark later spreadsheets keep it with ("_XLFN.").
+// A function by its name; one the format knew before is also found with the mark a later
+// spreadsheet's functions are kept with ("_XLFN.IFERROR", as an .xls calls it through a name).
 const Function* findFunction(const QString& name)
 {
     const auto& table = functions();
     auto f = table.constFind(name);
-    if (f == table.constEnd()) {
-        static const QString mark = QStringLiteral("_XLFN.");
-        f = table.constFind(name.startsWith(mark) ? name.mid(mark.size()) : mark + name);
-    }
+    static const QString mark = QStringLiteral("_XLFN.");
+    if (f == table.constEnd() && name.startsWith(mark)) f = table.constFind(name.mid(mark.size()));
     return f == table.constEnd() ? nullptr : &*f;
 }
 
@@ -1519,6 +1540,9 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         return it != to && *it == k ? &places[std::size_t(it - order.cbegin())] : nullptr;
     };
     int visiting = 0;
+    // The formula being worked out read a cell that is named (Failed): its own saved result,
+    // which leans on that cell, is not read in its place.
+    bool readNamed = false;
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
     std::optional<quint64> deeper;
@@ -1555,6 +1579,7 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         Slot* s = slotOf(k);
         if (!s) return {stored(row, column), true};
         if (s->state == Slot::Done) return {s->value, true};
+        if (s->state == Slot::Failed) readNamed = true;
         if (s->state != Slot::Waiting) return {{}, false};
         if (visiting >= kFormulaMaxChain) {
             if (!deeper) deeper = k;
@@ -1563,7 +1588,9 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         const PendingFormula& p = *s->formula;
         s->state = Slot::Visiting;
         ++visiting;
+        const bool outer = std::exchange(readNamed, false);
         QVariant v = work(p, k, cell);
+        const bool named = std::exchange(readNamed, outer || readNamed);
         --visiting;
         s->state = Slot::Waiting;
         if (deeper) return {{}, false}; // put off, nothing kept
@@ -1573,7 +1600,7 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
             const double a = v.toDouble(), b = p.fallback.toDouble();
             if (std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)})) v = b;
         }
-        if (!v.isValid()) v = p.fallback;
+        if (!v.isValid() && !named) v = p.fallback;
         // A day a reference brings shows as this cell is formatted: its serial in a money cell.
         if (!number)
             if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
@@ -1581,6 +1608,7 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         if (p.kind && v.metaType().id() == QMetaType::Double) v = typedNumber(v.value<double>(), p.kind, date1904);
         if (!v.isValid()) {
             s->state = Slot::Failed;
+            readNamed = true;
             return {{}, false};
         }
         s->state = Slot::Done;
@@ -1776,13 +1804,21 @@ void WorkbookFormulas::clear()
     m_unchecked.clear();
 }
 
-QString formulaProblem(const QString& sheet, int row, int column)
+QString formulaProblem(const QString& sheet, int row, int column, BookSource source)
 {
-    return QStringLiteral("La celda %1%2 de la hoja %3 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja "
-                          "de cálculo.")
-        .arg(columnName(column))
-        .arg(row)
-        .arg(sheet);
+    QString advice;
+    switch (source) {
+    case BookSource::Calculated: advice = QStringLiteral("sin resultado guardado: ábrala y guárdela en su hoja de cálculo."); break;
+    case BookSource::XlsCalculated:
+        advice = QStringLiteral("cuyo resultado no queda guardado en un libro .xls: abra el libro en su hoja de cálculo y guárdelo "
+                                "como .xlsx.");
+        break;
+    case BookSource::Generated:
+        advice = QStringLiteral("sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el "
+                                "libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.");
+        break;
+    }
+    return QStringLiteral("La celda %1%2 de la hoja %3 tiene una fórmula %4").arg(columnName(column)).arg(row).arg(sheet, advice);
 }
 
 QString infiniteProblem(const QString& sheet, int row, int column)

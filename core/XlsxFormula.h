@@ -148,8 +148,13 @@ private:
     QSet<int> m_unchecked;             // sheets whose trusted results stand unchecked (the check ran out)
 };
 
+// Who can give the results a book lacks, which the line naming a formula's cell advises: the
+// spreadsheet program that saved it (Calculated); the same, saving the book as .xlsx, where an
+// .xls it saved keeps no text result (XlsCalculated); or the user, opening it in a spreadsheet
+// program, when the writer that made it calculates nothing (Generated).
+enum class BookSource { Calculated, XlsCalculated, Generated };
 // The line that tells the user a cell holds a formula whose value is not known.
-QString formulaProblem(const QString& sheet, int row, int column);
+QString formulaProblem(const QString& sheet, int row, int column, BookSource source = BookSource::Calculated);
 // The line that tells the user a cell holds an infinite number (a result that overflowed).
 QString infiniteProblem(const QString& sheet, int row, int column);
 // An error value as the readers give it: "#DIV/0!", "#N/A"...

@@ -146,6 +146,7 @@ void XlsxReader::close()
     m_date1904 = false;
     m_recalculate = false;
     m_calculated.reset();
+    m_holdsResults.reset();
     m_sheets.clear();
     m_shared.clear();
     m_styleKind.clear();
@@ -352,23 +353,29 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
 
 bool XlsxReader::bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas)
 {
-    if (m_calculated) return *m_calculated;
+    if (!m_calculated) m_calculated = bookHoldsResults(index, formulas);
+    return *m_calculated;
+}
+
+bool XlsxReader::bookHoldsResults(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas)
+{
+    if (m_holdsResults) return *m_holdsResults;
     const auto trueResult = [](const QHash<quint64, Xlsx::SavedFormula>& fs) {
         for (const Xlsx::SavedFormula& f : fs)
             if (f.result.isValid() && !Xlsx::placeholderResult(f.result)) return true;
         return false;
     };
-    bool calculated = trueResult(formulas);
+    bool holds = trueResult(formulas);
     // The other sheets are read for it only when this one tells nothing; one that does not read tells nothing either.
     const QString error = m_error;
-    for (int i = 1; !calculated && i <= m_sheets.size(); ++i) {
+    for (int i = 1; !holds && i <= m_sheets.size(); ++i) {
         QHash<quint64, QVariant> cells;
         QHash<quint64, Xlsx::SavedFormula> others;
-        if (i != index && parseSheet(i, cells, others)) calculated = trueResult(others);
+        if (i != index && parseSheet(i, cells, others)) holds = trueResult(others);
     }
     m_error = error;
-    m_calculated = calculated;
-    return calculated;
+    m_holdsResults = holds;
+    return holds;
 }
 
 bool XlsxReader::loadSheet(int index)
@@ -434,7 +441,11 @@ bool XlsxReader::loadSheet(int index)
         if (it->isValid() && !(it->metaType().id() == QMetaType::QString && it->toString().isEmpty())) cells.insert(it.key(), *it);
     QHash<quint64, QString> problems;
     const QString sheet = m_sheets[index - 1].name;
-    for (quint64 k : unknown) problems.insert(k, Xlsx::formulaProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
+    // A book whose writer calculates none of its formulas has no sender who could save its results.
+    const auto source = !unknown.isEmpty() && !bookHoldsResults(index, formulas) && (m_recalculate || !bookCalculated(index, formulas))
+                            ? Xlsx::BookSource::Generated
+                            : Xlsx::BookSource::Calculated;
+    for (quint64 k : unknown) problems.insert(k, Xlsx::formulaProblem(sheet, int(k >> 32), int(k & 0xffffffffu), source));
     // A number that is no value (infinite, or not a number) is named, never read as a figure.
     for (auto it = cells.begin(); it != cells.end();) {
         if (it->metaType().id() == QMetaType::Double && !std::isfinite(it->toDouble())) {

@@ -74,6 +74,8 @@ private:
     bool parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas);
     // Some formula of the book holds a result that is no placeholder (`formulas` are sheet `index`'s).
     bool bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas);
+    // Some formula of the book holds a result that is no placeholder.
+    bool bookHoldsResults(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas);
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 
     QString m_file;
@@ -84,6 +86,7 @@ private:
     bool m_plainNumbers = false;
     bool m_recalculate = false;        // the book asks for every formula to be worked out on opening
     std::optional<bool> m_calculated; // a calculating program saved the book; not known until needed
+    std::optional<bool> m_holdsResults;
     QList<Sheet> m_sheets;
     QStringList m_shared;
     QList<int> m_styleKind; // per cell style: 0 plain, 1 date, 2 time, 3 date and time

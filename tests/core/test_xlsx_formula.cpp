@@ -57,8 +57,10 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
     QStringList esperados;
     for (int fila : {1, 2, 3, 4, 5, 7, 20}) {
         EXPECT_FALSE(r.value(fila, 3).isValid()) << fila;
-        esperados << QStringLiteral("La celda C%1 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela "
-                                    "en su hoja de cálculo.").arg(fila);
+        // openpyxl calculates nothing: nobody can open and save the book but the user.
+        esperados << QStringLiteral("La celda C%1 de la hoja Captura tiene una fórmula sin resultado guardado, porque el programa que "
+                                    "hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde "
+                                    "ahí, que así guarda sus resultados.").arg(fila);
     }
     EXPECT_EQ(r.problems(), esperados);
     EXPECT_EQ(r.problems(4), QStringList{esperados[3]});
@@ -116,7 +118,7 @@ TEST(XlsxFormula, LookupsByAnExactKeyAreWorkedOut)
     // order, a number equal to fifteen digits but not to the last bit.
     for (int fila = 1; fila <= 10; ++fila) {
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
-        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6)) << fila;
+        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6, Xlsx::BookSource::Generated)) << fila;
     }
 }
 
@@ -156,7 +158,7 @@ TEST(XlsxFormula, LookupsByOrderAreWorkedOutOverKeysThatAscend)
     // key twice, a text looked for among numbers.
     for (int fila = 1; fila <= 7; ++fila) {
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
-        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tarifas", fila, 6)) << fila;
+        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tarifas", fila, 6, Xlsx::BookSource::Generated)) << fila;
     }
 }
 
@@ -215,8 +217,7 @@ TEST(XlsxFormula, AFormulaFilledDownWithoutResultsMovesItsReferences)
     EXPECT_EQ(r.value(2, 2), QVariant(30.0));
     EXPECT_EQ(r.value(3, 2), QVariant(40.0)); // an empty number is no result either
     EXPECT_FALSE(r.value(3, 3).isValid());    // a group whose first cell is missing
-    EXPECT_EQ(r.problems(), QStringList{"La celda C3 de la hoja Datos tiene una fórmula sin resultado guardado: ábrala y guárdela "
-                                        "en su hoja de cálculo."});
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Datos", 3, 3, Xlsx::BookSource::Generated)});
 }
 
 // A few hundred bytes of sheet whose formula, without a stored result, sums twenty ranges of a
@@ -343,6 +344,7 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
         QList<QByteArray> hojas;
         QList<QPair<char, QVariant>> leidas; // first sheet, row 1
         QByteArray nombradas;                // its cells named to the user (they read empty)
+        Xlsx::BookSource fuente = Xlsx::BookSource::Generated;
     };
     const QList<Caso> casos = {
         {"the book asks for every formula to be worked out on opening, each result 0",
@@ -351,7 +353,7 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
           R"(<c r="D1" s="2"><f>)" + buscar + R"(</f><v>0</v></c><c r="E1"><f>ROUND(A1,0)</f><v>0</v></c><c r="F1"><f>A1*2</f><v>7</v></c>)"
           R"(<c r="G1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"},
          {{'A', 1234.5}, {'B', 10.0}, {'C', QStringLiteral("ALTO")}, {'D', {}}, {'E', 1235.0}, {'F', 2469.0}, {'G', {}}},
-         "DG"},
+         "DG", Xlsx::BookSource::Calculated}, // F1 holds a result: a program that calculates saved it
         {"a calculated book: its results stand, unless worked out otherwise",
          R"(<calcPr calcId="191029"/>)",
          {R"(<c r="A1"><f>)" + buscar + R"(</f><v>42</v></c><c r="B1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"
@@ -367,7 +369,7 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
           R"(<c r="C1" s="2"><f>TEXT(1234.5,"0.0")</f><v>0</v></c><c r="D1" t="b"><f>SQRT(5.5225)</f><v>1</v></c>)"
           R"(<c r="E1" s="1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
          {{'A', 2.0}, {'B', {}}, {'C', {}}, {'D', {}}, {'E', {}}},
-         "BCDE"},
+         "BCDE", Xlsx::BookSource::Calculated},
         {"no calculating program's mark, every result of the book 0 or an empty text",
          "",
          {R"(<c r="A1"><f>5+5</f><v>0</v></c><c r="B1"><f>)" + buscar + R"(</f><v>0</v></c><c r="C1" t="str"><f>TEXT(1234.5,"0.0")</f><v></v></c>)",
@@ -390,7 +392,7 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
         ASSERT_TRUE(r.isOpen()) << c.caso << ": " << r.error().toStdString();
         for (const auto& [columna, valor] : c.leidas) EXPECT_EQ(fila1(r, columna), valor) << c.caso << ", " << columna << "1";
         QStringList nombradas;
-        for (char columna : c.nombradas) nombradas << Xlsx::formulaProblem("Hoja1", 1, columna - 'A' + 1);
+        for (char columna : c.nombradas) nombradas << Xlsx::formulaProblem("Hoja1", 1, columna - 'A' + 1, c.fuente);
         EXPECT_EQ(r.problems(), nombradas) << c.caso;
     }
 }
@@ -422,7 +424,7 @@ TEST(XlsxFormula, ResultsOfOutsideWritersAreTakenOnlyWhenTrue)
     EXPECT_FALSE(r.value(1, 3).isValid());
     EXPECT_EQ(r.value(1, 4), QVariant(200.0));
     EXPECT_EQ(r.value(1, 5), QVariant(116.0));
-    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Captura", 1, 3)});
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Captura", 1, 3, Xlsx::BookSource::Generated)});
 
     using C = kvtest::CeldaFods;
     QString error;
@@ -483,6 +485,9 @@ TEST(XlsxFormula, ComparisonsAreTheSpreadsheets)
         {"\"a_b\"<\"a-b\"", {}},
         {"\"{\"<\"0\"", {}},
         {"\"niño\">\"nino\"", {}},
+        // Numbers one spreadsheet takes for equal and another not: not worked out.
+        {"1E+15+1>1E+15", {}}, {"1E+15+1=1E+15", {}}, {"0.3=0.1+0.2+1E-16", true},
+        {"1=1+5E-15", false}, {"1<1+5E-15", true}, {"1E+14+1>1E+14", true},
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
@@ -537,7 +542,7 @@ TEST(XlsxFormula, TheFunctionsPayrollSheetsUseAreWorkedOut)
         {"ROUND(2.675,2)", 2.68}, {"ROUND(-2.5,0)", -3.0}, {"ROUND(1234.5,-2)", 1200.0}, {"ROUND(A1*1.16,2)", 11.6},
         {"ROUNDUP(0.1*3,1)", 0.3}, {"ROUNDUP(-2.01,1)", -2.1}, {"ROUNDDOWN(2.99,0)", 2.0}, {"ROUNDDOWN(-2.99,0)", -2.0},
         {"INT(-2.5)", -3.0}, {"INT(0.1*3*10)", nada}, {"ABS(-3)", 3.0},
-        {"MOD(7,-3)", -2.0}, {"MOD(-7,3)", 2.0}, {"MOD(5,0)", nada}, {"IFERROR(MOD(5,0),\"d\")", QStringLiteral("d")},
+        {"MOD(7,-3)", -2.0}, {"MOD(-7,3)", 2.0}, {"MOD(5,0)", nada}, {"MOD(-1E-20,1)", nada}, {"IFERROR(MOD(5,0),\"d\")", QStringLiteral("d")},
         {"MIN(A1:A4,5)", 5.0}, {"MAX(A1:A4)", 20.0}, {"MIN(A3:A4)", 0.0}, {"MAX(A1:A5)", nada}, {"IFERROR(MAX(A1:A5),-1)", -1.0},
         {"SUMIF(B1:B3,\">1\",C1:C3)", 2.5}, {"SUMIF(B1:B3,2)", 2.0}, {"COUNTIF(A1:A4,\">=10\")", 2.0}, {"COUNTIF(A1:A3,\"X\")", 1.0},
         {"COUNTIF(A1:A3,\"x*\")", nada}, {"COUNTIF(A1:A4,\"<>10\")", nada}, {"SUMIF(B1:B3,\">1\",C1:C2)", nada},
@@ -569,14 +574,14 @@ TEST(XlsxFormula, AnXlsZeroThatMayStandForATextIsWorkedOutOrNamed)
     XlsReader r(f);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
     const QList<QVariant> ana = {103.0, QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), 0.0};
-    // LibreOffice keeps IFERROR in an .xls as the error #N/A beside the result: its saved 0 is named.
-    const QList<QVariant> luis = {QVariant(), QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), QStringLiteral("alto")};
+    // IFERROR, which an .xls calls through a name, is worked out: its text, not the saved 0.
+    const QList<QVariant> luis = {QStringLiteral("sin tarifa"), QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), QStringLiteral("alto")};
     for (int c = 0; c < ana.size(); ++c) {
         EXPECT_EQ(r.value(2, c + 3), ana[c]) << "Ana " << c + 3;
         EXPECT_EQ(r.value(3, c + 3), luis[c]) << "Luis " << c + 3;
     }
-    EXPECT_EQ(r.problems(), (QStringList{Xlsx::formulaProblem("Captura", 2, 6), Xlsx::formulaProblem("Captura", 3, 3),
-                                         Xlsx::formulaProblem("Captura", 3, 6)}));
+    EXPECT_EQ(r.problems(), (QStringList{Xlsx::formulaProblem("Captura", 2, 6, Xlsx::BookSource::XlsCalculated),
+                                         Xlsx::formulaProblem("Captura", 3, 6, Xlsx::BookSource::XlsCalculated)}));
 }
 
 // A lookup costs what it costs in a spreadsheet: a sheet of 60,000 rows, each looking up a
