@@ -149,9 +149,22 @@ bool XlsReader::selectSheet(int index)
                                           m_book->date1904);
         return {storedValue(*o, k), true};
     };
+    // How far each sheet's cells reach, for whole columns and rows.
+    const auto extent = [this, s](const QString& name) -> std::pair<int, int> {
+        const XlsBiff::Sheet* o = s;
+        if (!name.isEmpty()) {
+            o = nullptr;
+            for (const XlsBiff::Sheet& x : m_book->sheets)
+                if (x.worksheet && x.name.compare(name, Qt::CaseInsensitive) == 0) {
+                    o = &x;
+                    break;
+                }
+        }
+        return o ? std::pair(o->lastRow, o->lastColumn) : std::pair(0, 0);
+    };
     QList<quint64> unknown;
     if (!m_work.resolveSheet(index, formulas, [this, s](int row, int column) { return storedValue(*s, xlsKey(row, column)); }, m_book->date1904, m_formulas,
-                             unknown, otherSheets)) {
+                             unknown, otherSheets, extent)) {
         m_current = m_rows = m_columns = 0;
         m_formulas.clear();
         m_refused = true;

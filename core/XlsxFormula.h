@@ -29,6 +29,10 @@ struct FormulaCell {
 // The cells a formula may refer to: of its own sheet when `sheet` is empty, else of the sheet of
 // that name, as the formula spells it.
 using FormulaCells = std::function<FormulaCell(const QString& sheet, int row, int column)>;
+// How far a sheet's cells reach: the last row and column holding anything (of the formula's own
+// sheet when `sheet` is empty; 0, 0 for a sheet that holds nothing or is not known). A whole
+// column or row is worked out over those cells alone: the rest are empty.
+using SheetExtent = std::function<std::pair<int, int>(const QString& sheet)>;
 
 // The value of a formula (as a .xlsx writes it: English names, "," between arguments, with or
 // without the leading "="): a double (a day as a serial of the book's date system), a text, a
@@ -91,7 +95,7 @@ struct FormulaBudget {
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
                                           QList<quint64>& unknown, FormulaBudget* budget = nullptr,
-                                          const FormulaCells& otherSheets = {});
+                                          const FormulaCells& otherSheets = {}, const SheetExtent& extent = {});
 
 // A formula as a workbook keeps it: its text (or its shape in place of it), its cell's number
 // format kind, the result its writer saved beside it (invalid: none) and whether the writer asked
@@ -135,11 +139,12 @@ public:
     // nothing more read of it.
     bool resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas, const std::function<QVariant(int row, int column)>& cells,
                       bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown,
-                      const FormulaCells& otherSheets = {});
+                      const FormulaCells& otherSheets = {}, const SheetExtent& extent = {});
     // The same, the formulas given by their keys in ascending order (each key once).
     using SortedFormulas = std::vector<std::pair<quint64, SavedFormula>>;
     bool resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells, bool date1904,
-                      QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets = {});
+                      QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets = {},
+                      const SheetExtent& extent = {});
     void clear();
 
 private:

@@ -398,6 +398,17 @@ bool XlsxReader::loadSheet(int index)
         bool read = false;
         QHash<quint64, QVariant> cells;
         QHash<quint64, Xlsx::SavedFormula> formulas;
+        std::pair<int, int> reach{0, 0}; // its last row and column holding anything
+    };
+    const auto reachOf = [](const QHash<quint64, QVariant>& cs, const QHash<quint64, Xlsx::SavedFormula>& fs) {
+        std::pair<int, int> r{0, 0};
+        const auto take = [&r](quint64 k) {
+            r.first = std::max(r.first, int(k >> 32));
+            r.second = std::max(r.second, int(k & 0xffffffffu));
+        };
+        for (auto it = cs.cbegin(); it != cs.cend(); ++it) take(it.key());
+        for (auto it = fs.cbegin(); it != fs.cend(); ++it) take(it.key());
+        return r;
     };
     QHash<QString, Other> others;
     const auto otherSheets = [&](const QString& name, int row, int column) -> Xlsx::FormulaCell {
@@ -408,6 +419,7 @@ bool XlsxReader::loadSheet(int index)
                 if (m_sheets[i - 1].name.compare(name, Qt::CaseInsensitive) == 0) {
                     const QString error = m_error;
                     o.read = parseSheet(i, o.cells, o.formulas);
+                    o.reach = reachOf(o.cells, o.formulas);
                     m_error = error;
                     break;
                 }
@@ -424,10 +436,18 @@ bool XlsxReader::loadSheet(int index)
         if (v.metaType().id() == QMetaType::Double && !std::isfinite(v.toDouble())) return {{}, false};
         return {v, true};
     };
+    // How far each sheet's cells reach, for whole columns and rows.
+    const std::pair<int, int> ownReach = reachOf(cells, formulas);
+    const auto extent = [&](const QString& name) -> std::pair<int, int> {
+        if (name.isEmpty()) return ownReach;
+        otherSheets(name, 1, 1); // the sheet read once, as a reference to it reads it
+        const auto n = others.constFind(name);
+        return n != others.constEnd() && n->read ? n->reach : std::pair(0, 0);
+    };
     QHash<quint64, QVariant> worked;
     QList<quint64> unknown;
     if (!m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked, unknown,
-                             otherSheets)) {
+                             otherSheets, extent)) {
         // Nothing of the book is read any more, not even the sheet selected before.
         m_refused = true;
         m_error = Xlsx::bookRefused(m_file);

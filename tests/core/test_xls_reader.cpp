@@ -132,8 +132,9 @@ TEST(XlsReader, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
         if (!f.open(QIODevice::WriteOnly) || f.write(kvtest::libroXls(hojas)) < 0) return QString();
         return f.fileName();
     };
+    // A range is worked out over the cells its sheet holds: these sheets hold their far corner.
     for (int celdas : {1, 5}) {
-        kvtest::HojaXls hoja{"Pesada", {{1, 1, 7.0, {}}}};
+        kvtest::HojaXls hoja{"Pesada", {{1, 1, 7.0, {}}, {62500, 16, 1.0, {}}}};
         for (int k = 0; k < celdas; ++k) hoja.celdas << kvtest::CeldaXls{1 + k, 20, {}, suma};
         const QString f = escribe(QStringLiteral("pesada%1.xls").arg(celdas), {hoja});
         ASSERT_FALSE(f.isEmpty());
@@ -150,7 +151,7 @@ TEST(XlsReader, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
     const QString f = escribe("segunda.xls", {
         {"Datos", {{1, 1, 2.0, {}}, {2, 1, 3.0, {}}, {3, 1, QStringLiteral("texto"), {}},
                    {1, 20, {}, kvtest::sumaXls({{1, 1, 62500, 16}})}, {2, 20, {}, kvtest::sumaXls({{1, 1, 3, 1}, {2, 1, 2, 1}})}}},
-        {"Pesada", {{1, 20, {}, suma}}},
+        {"Pesada", {{1, 20, {}, suma}, {62500, 16, 1.0, {}}}},
     });
     XlsReader r(f);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();

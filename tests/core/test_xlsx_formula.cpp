@@ -248,11 +248,13 @@ TEST(XlsxFormula, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
     };
     const QString rechazo = QStringLiteral("El libro '%1' tiene fórmulas sin resultado guardado que recorren demasiadas celdas para "
                                            "calcularlas: ábralo y guárdelo en su hoja de cálculo.");
-    const QByteArray una = "<row r=\"1\"><c r=\"A1\"><f>" + suma.toUtf8() + "</f></c></row>";
+    // A range is worked out over the cells its sheet holds: these sheets hold their far corner.
+    const QByteArray esquina = "<row r=\"100001\"><c r=\"" + Xlsx::columnName(200).toUtf8() + "100001\"><v>1</v></c></row>";
+    const QByteArray una = "<row r=\"1\"><c r=\"A1\"><f>" + suma.toUtf8() + "</f></c></row>" + esquina;
     QByteArray cinco = "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:E1\" si=\"0\">" + suma.toUtf8() + "</f></c>";
     for (const char* c : {"B1", "C1", "D1", "E1"}) cinco += QByteArray("<c r=\"") + c + "\"><f t=\"shared\" si=\"0\"/></c>";
-    cinco += "</row>";
-    ASSERT_LT(una.size(), 500);
+    cinco += "</row>" + esquina;
+    ASSERT_LT(una.size(), 550);
     for (const auto& [nombre, hoja] : {std::pair{"una.xlsx", una}, std::pair{"cinco.xlsx", cinco}}) {
         const QString f = libro(nombre, {hoja});
         ASSERT_FALSE(f.isEmpty());
@@ -545,7 +547,7 @@ TEST(XlsxFormula, TheFunctionsPayrollSheetsUseAreWorkedOut)
         {"MOD(7,-3)", -2.0}, {"MOD(-7,3)", 2.0}, {"MOD(5,0)", nada}, {"MOD(-1E-20,1)", nada}, {"IFERROR(MOD(5,0),\"d\")", QStringLiteral("d")},
         {"MIN(A1:A4,5)", 5.0}, {"MAX(A1:A4)", 20.0}, {"MIN(A3:A4)", 0.0}, {"MAX(A1:A5)", nada}, {"IFERROR(MAX(A1:A5),-1)", -1.0},
         {"SUMIF(B1:B3,\">1\",C1:C3)", 2.5}, {"SUMIF(B1:B3,2)", 2.0}, {"COUNTIF(A1:A4,\">=10\")", 2.0}, {"COUNTIF(A1:A3,\"X\")", 1.0},
-        {"COUNTIF(A1:A3,\"x*\")", nada}, {"COUNTIF(A1:A4,\"<>10\")", nada}, {"SUMIF(B1:B3,\">1\",C1:C2)", nada},
+        {"COUNTIF(A1:A3,\"x*\")", nada}, {"COUNTIF(A1:A4,\"<>10\")", 3.0}, {"SUMIF(B1:B3,\">1\",C1:C2)", nada},
         {"ROUND(1)", nada}, {"IFERROR(1)", nada}, // arguments missing
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
@@ -623,4 +625,84 @@ TEST(XlsxFormula, ASheetOfLookupsIsWorkedOutWithinTheBooksBudget)
     Xlsx::resolveFormulas(lentas, [](int, int col) { return col == 1 ? QVariant(1.0) : QVariant(); }, false, desconocidas, &otro);
     EXPECT_TRUE(otro.exceeded);
     EXPECT_LT(t.elapsed(), 20000);
+}
+
+// COUNTIF and SUMIF read their criteria as a spreadsheet does (=, <>, <, >, <=, >= with a number
+// or a text, the wildcards * ? and ~, case aside), and whole columns and rows are worked out over
+// the cells their sheet holds: every answer is LibreOffice's, worked out again from an openpyxl
+// book that holds none. Where spreadsheets differ (a logical value, a number written as text, a
+// number against wildcards), the cell is named instead.
+TEST(XlsxFormula, CriteriaAndWholeColumnsAreWorkedOutAsLibreOffice)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
+    const QList<QVariant> numerosYTextos = {10, 5, "abc", "ABC", "abd", "a*c", "a?c", "x", "b", "Bz", {}, "x y"};
+    const QList<QVariant> textos = {"abc", "ABC", "abd", "a*c", "a?c", "x", "b", "Bz", {}, "x y", " x", "a~c"};
+    const QList<QVariant> mezcla = {true, "5", 5, "x", "ñu", false};
+    const QList<QVariant> llanos = {10, "abc", "ABC", "abd", "x", "b", "Bz", {}, "x y", " x", 5, "zeta"}; // ordered alike everywhere
+    QList<CeldaOpenpyxl> datos;
+    for (int i = 0; i < 12; ++i) {
+        const QString fila = QString::number(i + 1);
+        if (numerosYTextos[i].isValid()) datos.append({"A" + fila, numerosYTextos[i], {}});
+        datos.append({"B" + fila, i + 1, {}});
+        if (textos[i].isValid()) datos.append({"C" + fila, textos[i], {}});
+        if (i < mezcla.size()) datos.append({"H" + fila, mezcla[i], {}});
+        if (llanos[i].isValid()) datos.append({"G" + fila, llanos[i], {}});
+    }
+    datos.append({{"J20", 1.5, {}}, {"K20", 2.5, {}}, {"L20", "t", {}}});
+    const QStringList criterios = {
+        "5", ">5", "<5", ">=5", "<=5", "<>5", "=5", "x", "=x", "<>x", "X", "<>", "=", " x",
+        "a*", "A*c", "a?c", "a~*c", "a~?c", "*c", "*", "?", "<>a*", "=a*", "x*y", "*x*", "abc*", "a~~c",
+        "<b", ">b", ">=abc", "<=abd", ">a",
+    };
+    const auto comodines = [](const QString& c) { return c.contains('*') || c.contains('?') || c.contains('~'); };
+    const auto orden = [](const QString& c) { return (c.startsWith('<') || c.startsWith('>')) && !c.startsWith("<>") && !c.contains('5'); };
+    QList<CeldaOpenpyxl> celdas;
+    for (int i = 0; i < criterios.size(); ++i) {
+        const QString f = QString::number(i + 1), k = "\"" + criterios[i] + "\"";
+        celdas.append({{"A" + f, "=COUNTIF(Datos!$A$1:$A$12," + k + ")", {}}, {"B" + f, "=SUMIF(Datos!$A$1:$A$12," + k + ",Datos!$B$1:$B$12)", {}},
+                       {"C" + f, "=COUNTIF(Datos!$C$1:$C$12," + k + ")", {}}, {"D" + f, "=SUMIF(Datos!$C:$C," + k + ",Datos!$B:$B)", {}},
+                       {"E" + f, "=COUNTIF(Datos!$H$1:$H$6," + k + ")", {}}, {"F" + f, "=COUNTIF(Datos!$G$1:$G$12," + k + ")", {}}});
+    }
+    const QStringList lineas = {
+        "=SUM(Datos!B:B)", "=SUM(Datos!$20:$20)", "=COUNTIF(Datos!B:B,Datos!B2)", "=VLOOKUP(Datos!A8,Tabla!A:B,2,FALSE)",
+        "=MATCH(\"x\",Tabla!A:A,0)", "=SUMIF(Datos!A:A,\">5\",Datos!B:B)", "=COUNTIF(Datos!A:A,\"<>x\")", "=COUNTIF(Datos!1:1,\"<>\")",
+        "=VLOOKUP(7,Tabla!D:E,2)", "=COUNTIF(Datos!A:A,5)", "=SUM(Datos!J:L)*2",
+    };
+    QList<CeldaOpenpyxl> resumen;
+    for (int i = 0; i < lineas.size(); ++i) resumen.append({"A" + QString::number(i + 1), lineas[i], {}});
+    resumen.append({"B1", "=SUM(A:A)", {}}); // its own sheet's formulas
+    const QList<CeldaOpenpyxl> tabla = {{"A1", "b", {}}, {"B1", 100, {}}, {"A2", "x", {}}, {"B2", 200, {}}, {"A3", "z", {}}, {"B3", 300, {}},
+                                        {"D1", 1, {}}, {"E1", "uno", {}}, {"D2", 5, {}}, {"E2", "cinco", {}}, {"D3", 10, {}}, {"E3", "diez", {}}};
+    QTemporaryDir dir;
+    const QString f = dir.filePath("criterios.xlsx");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Criterios", celdas}, {"Lineas", resumen}, {"Datos", datos}, {"Tabla", tabla}}, &error))
+        << error.toStdString();
+    const QList<kvtest::HojaLibreOffice> lo = kvtest::leeFods(kvtest::libreOffice({f}, "fods", dir.filePath("fods"), &error).value(0), &error);
+    ASSERT_EQ(lo.size(), 4) << error.toStdString();
+    const auto suyo = [&lo](int hoja, int fila, int col) {
+        const kvtest::CeldaLibreOffice c = lo[hoja].celdas.value({fila, col});
+        return c.tipo == QLatin1String("string") ? QVariant(c.valor) : QVariant(c.valor.toDouble());
+    };
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    int nombradas = 0;
+    for (int i = 0; i < criterios.size(); ++i)
+        for (int col = 1; col <= 6; ++col) {
+            const QString donde = QStringLiteral("%1 %2").arg(criterios[i]).arg(QChar('A' + col - 1));
+            // Wildcards against numbers, anything against logical values or numbers written as text,
+            // and texts of signs in order, may be named.
+            if (col == 5 || ((col <= 2 || col == 6) && comodines(criterios[i])) || (col <= 4 && orden(criterios[i]))) {
+                if (r.problem(i + 1, col).isEmpty()) EXPECT_EQ(r.value(i + 1, col), suyo(0, i + 1, col)) << donde.toStdString();
+                else ++nombradas;
+                continue;
+            }
+            EXPECT_EQ(r.value(i + 1, col), suyo(0, i + 1, col)) << donde.toStdString();
+            EXPECT_TRUE(r.problem(i + 1, col).isEmpty()) << donde.toStdString();
+        }
+    EXPECT_GT(nombradas, 0);
+    ASSERT_TRUE(r.selectSheet(2));
+    for (int fila = 1; fila <= lineas.size(); ++fila) EXPECT_EQ(r.value(fila, 1), suyo(1, fila, 1)) << lineas[fila - 1].toStdString();
+    EXPECT_EQ(r.value(1, 2), suyo(1, 1, 2));
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
 }
