@@ -147,6 +147,9 @@ void XlsxReader::close()
     m_recalculate = false;
     m_calculated.reset();
     m_holdsResults.reset();
+    m_resolved.clear();
+    m_resolving.clear();
+    m_outOfBudget = false;
     m_sheets.clear();
     m_shared.clear();
     m_styleKind.clear();
@@ -378,11 +381,9 @@ bool XlsxReader::bookHoldsResults(int index, const QHash<quint64, Xlsx::SavedFor
     return holds;
 }
 
-bool XlsxReader::loadSheet(int index)
+bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas,
+                         QHash<quint64, QVariant>& worked, QList<quint64>& unknown)
 {
-    QHash<quint64, QVariant> cells;
-    QHash<quint64, Xlsx::SavedFormula> formulas;
-    if (!parseSheet(index, cells, formulas)) return false;
     // A book no calculating program saved, whose formulas all hold 0 or an empty text, holds no
     // results: a writer that does not calculate left them to be worked out on opening.
     bool placeholders = false;
@@ -396,6 +397,7 @@ bool XlsxReader::loadSheet(int index)
     // not read, or of a name no sheet has, is known). Each name a formula spells is read once.
     struct Other {
         bool read = false;
+        int index = 0;
         QHash<quint64, QVariant> cells;
         QHash<quint64, Xlsx::SavedFormula> formulas;
         std::pair<int, int> reach{0, 0}; // its last row and column holding anything
@@ -418,6 +420,7 @@ bool XlsxReader::loadSheet(int index)
             for (int i = 1; i <= m_sheets.size(); ++i)
                 if (m_sheets[i - 1].name.compare(name, Qt::CaseInsensitive) == 0) {
                     const QString error = m_error;
+                    o.index = i;
                     o.read = parseSheet(i, o.cells, o.formulas);
                     o.reach = reachOf(o.cells, o.formulas);
                     m_error = error;
@@ -429,8 +432,25 @@ bool XlsxReader::loadSheet(int index)
         const quint64 k = key(row, column);
         if (!o.read) return {{}, false};
         if (const auto f = o.formulas.constFind(k); f != o.formulas.constEnd()) {
-            if (Xlsx::placeholderResult(f->result) && !m_recalculate && !bookCalculated(index, formulas)) return {{}, false};
-            return Xlsx::savedFormulaCell(*f, m_date1904);
+            const bool placeholder = Xlsx::placeholderResult(f->result) && !m_recalculate && !bookCalculated(index, formulas);
+            if (!placeholder)
+                if (const Xlsx::FormulaCell saved = Xlsx::savedFormulaCell(*f, m_date1904); saved.known) return saved;
+            // Without a result to trust, the other sheet's formulas are worked out first (once),
+            // unless that sheet waits on this one.
+            if (m_outOfBudget || m_resolving.contains(o.index)) return {{}, false};
+            if (!m_resolved.contains(o.index)) {
+                QHash<quint64, QVariant> cs, values;
+                QHash<quint64, Xlsx::SavedFormula> fs;
+                QList<quint64> none;
+                const QString error = m_error;
+                const bool read = parseSheet(o.index, cs, fs);
+                m_error = error;
+                if (!read || !resolve(o.index, cs, fs, values, none)) return {{}, false};
+                m_resolved.insert(o.index, {values, QSet<quint64>(none.cbegin(), none.cend())});
+            }
+            const Resolved& r = m_resolved[o.index];
+            if (r.unknown.contains(k)) return {{}, false};
+            return {r.values.value(k), true};
         }
         const QVariant v = o.cells.value(k);
         if (v.metaType().id() == QMetaType::Double && !std::isfinite(v.toDouble())) return {{}, false};
@@ -444,10 +464,25 @@ bool XlsxReader::loadSheet(int index)
         const auto n = others.constFind(name);
         return n != others.constEnd() && n->read ? n->reach : std::pair(0, 0);
     };
+    m_resolving.insert(index);
+    const bool done = m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked,
+                                          unknown, otherSheets, extent);
+    m_resolving.remove(index);
+    if (!done || m_outOfBudget) {
+        m_outOfBudget = true;
+        return false;
+    }
+    return true;
+}
+
+bool XlsxReader::loadSheet(int index)
+{
+    QHash<quint64, QVariant> cells;
+    QHash<quint64, Xlsx::SavedFormula> formulas;
+    if (!parseSheet(index, cells, formulas)) return false;
     QHash<quint64, QVariant> worked;
     QList<quint64> unknown;
-    if (!m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked, unknown,
-                             otherSheets, extent)) {
+    if (!resolve(index, cells, formulas, worked, unknown)) {
         // Nothing of the book is read any more, not even the sheet selected before.
         m_refused = true;
         m_error = Xlsx::bookRefused(m_file);

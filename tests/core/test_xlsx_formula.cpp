@@ -113,13 +113,14 @@ TEST(XlsxFormula, LookupsByAnExactKeyAreWorkedOut)
         EXPECT_TRUE(r.problem(c.fila, 5).isEmpty()) << c.fila;
     }
     // A text key against a number, an empty cell found, a wildcard, a lookup by order over keys of
-    // mixed kinds, a place
-    // outside the range, a range of two dimensions to MATCH, a formula of another sheet, MATCH by
-    // order, a number equal to fifteen digits but not to the last bit.
+    // mixed kinds, a place outside the range, a range of two dimensions to MATCH, MATCH by order,
+    // a number equal to fifteen digits but not to the last bit.
     for (int fila = 1; fila <= 10; ++fila) {
+        if (fila == 8) continue;
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
         EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6, Xlsx::BookSource::Generated)) << fila;
     }
+    EXPECT_EQ(r.value(8, 6), QVariant(2.0)); // a formula of another sheet, worked out first
 }
 
 // A lookup by order (VLOOKUP without FALSE, MATCH without 0, a rate table) is worked out only
@@ -705,4 +706,40 @@ TEST(XlsxFormula, CriteriaAndWholeColumnsAreWorkedOutAsLibreOffice)
     for (int fila = 1; fila <= lineas.size(); ++fila) EXPECT_EQ(r.value(fila, 1), suyo(1, fila, 1)) << lineas[fila - 1].toStdString();
     EXPECT_EQ(r.value(1, 2), suyo(1, 1, 2));
     EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+}
+
+// A formula that reads another sheet's formulas, in a book whose writer calculates nothing, is
+// worked out after them, whichever order the sheets stand in and however deep the chain; sheets
+// that wait on each other are named. An openpyxl .xlsx and an xlwt .xls alike.
+TEST(XlsxFormula, FormulasReadingOtherSheetsFormulasAreWorkedOutInTheirOrder)
+{
+    const QList<QPair<QString, QList<CeldaOpenpyxl>>> hojas = {
+        {"Resumen", {{"A1", "=Datos!C2+Hoja2!C2", {}}, {"A2", "=SUM(Datos!C1:C3)", {}}, {"A3", "=VLOOKUP(2,Datos!A1:C3,3,FALSE)", {}},
+                     {"A4", "=Ciclo!A1", {}}}},
+        {"Hoja2", {{"C2", "=Datos!C2+1", {}}, {"C3", "=Datos!C3*10", {}}}},
+        {"Datos", {{"A1", 1, {}}, {"A2", 2, {}}, {"A3", 3, {}}, {"C1", "=A1*2", {}}, {"C2", "=A2*2", {}}, {"C3", "=A3*2", {}}}},
+        {"Ciclo", {{"A1", "=Otra!A1+1", {}}}},
+        {"Otra", {{"A1", "=Ciclo!A1+1", {}}}},
+    };
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("cadena.xlsx"), xls = dir.filePath("cadena.xls");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(xlsx, hojas, &error)) << error.toStdString();
+    ASSERT_TRUE(kvtest::escribeConXlwt(xls, hojas, &error)) << error.toStdString();
+    XlsxReader x(xlsx);
+    XlsReader b(xls);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    ASSERT_TRUE(b.isOpen()) << b.error().toStdString();
+    const QList<QVariant> resumen = {9.0, 12.0, 4.0, QVariant()};
+    for (int fila = 1; fila <= resumen.size(); ++fila) {
+        EXPECT_EQ(x.value(fila, 1), resumen[fila - 1]) << fila;
+        EXPECT_EQ(b.value(fila, 1), resumen[fila - 1]) << fila;
+    }
+    const auto nuevo = Xlsx::BookSource::Generated;
+    EXPECT_EQ(x.problems(), QStringList{Xlsx::formulaProblem("Resumen", 4, 1, nuevo)});
+    EXPECT_EQ(b.problems(), QStringList{Xlsx::formulaProblem("Resumen", 4, 1, nuevo)});
+    ASSERT_TRUE(x.selectSheet(2));
+    ASSERT_TRUE(b.selectSheet(2));
+    EXPECT_EQ(x.value(3, 3), QVariant(60.0));
+    EXPECT_EQ(b.value(3, 3), QVariant(60.0));
 }
