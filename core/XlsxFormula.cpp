@@ -1684,25 +1684,30 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
     Lookups lookups;
     lookups.budget = budget;
     lookups.extent = extent;
-    // Each shape's text read once for all its cells; the cells of one shape mostly come together.
-    std::vector<std::unique_ptr<Tree>> trees;
-    QHash<const FormulaShape*, const Tree*> treeOfShape;
+    // Each shape's text read once for its cells, which mostly come together: its tree is kept
+    // while they do, and for the rest of the sheet only once its cells come apart (a shape of one
+    // cell, as when every reference is fixed, is not kept at all). A tree in use is held by the
+    // work on it.
+    QHash<const FormulaShape*, std::shared_ptr<const Tree>> treeOfShape;
+    QSet<const FormulaShape*> seen;
     const FormulaShape* lastShape = nullptr;
-    const Tree* lastTree = nullptr;
+    std::shared_ptr<const Tree> lastTree;
     const auto work = [&](const PendingFormula& p, quint64 k, const FormulaCells& cells) -> QVariant {
         if (!p.shape) return p.text.isEmpty() ? QVariant() : evaluate(p.text, cells, date1904, &lookups);
         if (p.shape->text.isEmpty()) return {};
         if (p.shape != lastShape) {
-            const Tree*& t = treeOfShape[p.shape];
+            std::shared_ptr<const Tree> t = treeOfShape.value(p.shape);
             if (!t) {
-                trees.push_back(std::make_unique<Tree>(treeOf(p.shape->text)));
-                t = trees.back().get();
+                t = std::make_shared<const Tree>(treeOf(p.shape->text));
+                if (seen.contains(p.shape)) treeOfShape.insert(p.shape, t);
+                else seen.insert(p.shape);
             }
             lastShape = p.shape;
-            lastTree = t;
+            lastTree = std::move(t);
         }
+        const std::shared_ptr<const Tree> tree = lastTree;
         const Move move{int(k >> 32) - p.shape->row, int(k & 0xffffffffu) - p.shape->column, p.shape->rows, p.shape->columns};
-        return evaluate(*lastTree, cells, date1904, &lookups, move);
+        return evaluate(*tree, cells, date1904, &lookups, move);
     };
     FormulaCells cell = [&](const QString& sheet, int row, int column) -> FormulaCell {
         // Once the budget is spent every cell is unknown: a sum stops at its next cell.
