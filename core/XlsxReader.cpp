@@ -413,7 +413,8 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
         return r;
     };
     QHash<QString, Other> others;
-    const auto otherSheets = [&](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+    // Another sheet as the formulas name it, read once.
+    const auto readOther = [&](const QString& name) -> const Other& {
         auto n = others.find(name);
         if (n == others.end()) {
             Other o;
@@ -428,7 +429,10 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
                 }
             n = others.insert(name, o);
         }
-        const Other& o = *n;
+        return *n;
+    };
+    const auto otherSheets = [&](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+        const Other& o = readOther(name);
         const quint64 k = key(row, column);
         if (!o.read) return {{}, false};
         if (const auto f = o.formulas.constFind(k); f != o.formulas.constEnd()) {
@@ -439,13 +443,10 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
             // unless that sheet waits on this one.
             if (m_outOfBudget || m_resolving.contains(o.index)) return {{}, false};
             if (!m_resolved.contains(o.index)) {
-                QHash<quint64, QVariant> cs, values;
-                QHash<quint64, Xlsx::SavedFormula> fs;
+                QHash<quint64, QVariant> cs = o.cells, values;
+                QHash<quint64, Xlsx::SavedFormula> fs = o.formulas;
                 QList<quint64> none;
-                const QString error = m_error;
-                const bool read = parseSheet(o.index, cs, fs);
-                m_error = error;
-                if (!read || !resolve(o.index, cs, fs, values, none)) return {{}, false};
+                if (!resolve(o.index, cs, fs, values, none)) return {{}, false};
                 m_resolved.insert(o.index, {values, QSet<quint64>(none.cbegin(), none.cend())});
             }
             const Resolved& r = m_resolved[o.index];
@@ -460,9 +461,8 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
     const std::pair<int, int> ownReach = reachOf(cells, formulas);
     const auto extent = [&](const QString& name) -> std::pair<int, int> {
         if (name.isEmpty()) return ownReach;
-        otherSheets(name, 1, 1); // the sheet read once, as a reference to it reads it
-        const auto n = others.constFind(name);
-        return n != others.constEnd() && n->read ? n->reach : std::pair(0, 0);
+        const Other& o = readOther(name);
+        return o.read ? o.reach : std::pair(0, 0);
     };
     m_resolving.insert(index);
     const bool done = m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked,
