@@ -196,17 +196,20 @@ bool XlsReader::resolve(int index, QHash<quint64, QVariant>& values, QList<quint
         return {storedValue(*o, k), true};
     };
     // How far each sheet's cells reach, for whole columns and rows.
-    const auto extent = [this, s](const QString& name) -> std::pair<int, int> {
-        const XlsBiff::Sheet* o = s;
-        if (!name.isEmpty()) {
-            o = nullptr;
+    QHash<QString, std::pair<int, int>> reach; // per name a formula spells
+    const auto extent = [this, s, &reach](const QString& name) -> std::pair<int, int> {
+        if (name.isEmpty()) return {s->lastRow, s->lastColumn};
+        auto r = reach.constFind(name);
+        if (r == reach.constEnd()) {
+            std::pair<int, int> found{0, 0};
             for (const XlsBiff::Sheet& x : m_book->sheets)
                 if (x.worksheet && x.name.compare(name, Qt::CaseInsensitive) == 0) {
-                    o = &x;
+                    found = {x.lastRow, x.lastColumn};
                     break;
                 }
+            r = reach.insert(name, found);
         }
-        return o ? std::pair(o->lastRow, o->lastColumn) : std::pair(0, 0);
+        return *r;
     };
     m_resolving.insert(index);
     const bool done = m_work.resolveSheet(index, formulas, [this, s](int row, int column) { return storedValue(*s, xlsKey(row, column)); },
