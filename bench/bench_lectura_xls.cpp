@@ -6,7 +6,9 @@
 // - the same with every reference fixed ("$A$1"), so that no two cells' formulas share a shape.
 // Each repetition reads every sheet of both books and every cell; medians and their ratio are
 // reported. KV_BENCH_REPETICIONES changes the count (5). The books are written once by xlwt
-// (tools/deps.sh installs it); without it the bench says so and skips.
+// (tools/deps.sh installs it); without it the bench says so and skips. KV_BENCH_LIBROS names a
+// folder where they are kept from one run to the next: a run that finds them there writes none,
+// so its peak memory is the reader's alone.
 #include "bench/Comparacion.h"
 #include "core/XlsReader.h"
 
@@ -97,8 +99,9 @@ int repeticiones()
 
 void compara(benchmark::State& state, const QString& libro)
 {
-    const QString conFormulas = tempDir().filePath(libro + QStringLiteral("_formulas.xls"));
-    const QString conValores = tempDir().filePath(libro + QStringLiteral("_valores.xls"));
+    const QString carpeta = qEnvironmentVariable("KV_BENCH_LIBROS", tempDir().path());
+    const QString conFormulas = carpeta + QStringLiteral("/") + libro + QStringLiteral("_formulas.xls");
+    const QString conValores = carpeta + QStringLiteral("/") + libro + QStringLiteral("_valores.xls");
     for (const auto& [archivo, formulas] : {std::pair{conFormulas, true}, std::pair{conValores, false}})
         if (!QFile::exists(archivo))
             if (const QString error = escribe(archivo, libro, formulas); !error.isEmpty()) {

@@ -1684,12 +1684,12 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
     Lookups lookups;
     lookups.budget = budget;
     lookups.extent = extent;
-    // Each shape's text read once for its cells, which mostly come together: its tree is kept
-    // while they do, and for the rest of the sheet only once its cells come apart (a shape of one
-    // cell, as when every reference is fixed, is not kept at all). A tree in use is held by the
-    // work on it.
+    // Each shape's text read once for its cells, which mostly come together or a few columns
+    // apart: the trees of the shapes met last are kept, not one per shape of the sheet (a shape
+    // of one cell, as when every reference is fixed, would keep one per cell). A tree in use is
+    // held by the work on it.
+    constexpr qsizetype kKeptTrees = 256;
     QHash<const FormulaShape*, std::shared_ptr<const Tree>> treeOfShape;
-    QSet<const FormulaShape*> seen;
     const FormulaShape* lastShape = nullptr;
     std::shared_ptr<const Tree> lastTree;
     const auto work = [&](const PendingFormula& p, quint64 k, const FormulaCells& cells) -> QVariant {
@@ -1699,8 +1699,8 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
             std::shared_ptr<const Tree> t = treeOfShape.value(p.shape);
             if (!t) {
                 t = std::make_shared<const Tree>(treeOf(p.shape->text));
-                if (seen.contains(p.shape)) treeOfShape.insert(p.shape, t);
-                else seen.insert(p.shape);
+                if (treeOfShape.size() >= kKeptTrees) treeOfShape.clear();
+                treeOfShape.insert(p.shape, t);
             }
             lastShape = p.shape;
             lastTree = std::move(t);
