@@ -115,7 +115,7 @@ TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
     }}}, &error)) << error.toStdString();
     const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
     EXPECT_EQ(r.importados, 1);
-    EXPECT_EQ(r.noImportados, QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo."});
+    EXPECT_EQ(r.noImportados, QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados."});
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAAPLI")), d(10));

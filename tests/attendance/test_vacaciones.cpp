@@ -357,7 +357,7 @@ TEST_P(VacacionesCaptura, AFormulaWithoutAResultIsWorkedOutOrStopsTheImport)
         {"E2", "=2*2", {}}, {"A3", 20, {}}, {"B3", "=DATE(2024,6,3)", fecha}, {"C3", "=B3+2", fecha}, {"E3", "=TODAY()", {}},
     }}}, &error)) << error.toStdString();
     const CV::Importacion imp = CV::importar(libro);
-    EXPECT_EQ(imp.error, "La celda E3 de la hoja Vacaciones tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.");
+    EXPECT_EQ(imp.error, "La celda E3 de la hoja Vacaciones tiene una fórmula sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.");
     EXPECT_EQ(imp.importados, 1);
     const CV::Vacacion v = CV::cargar(10).value(0);
     EXPECT_EQ(v.fecha, QDate(2024, 5, 6));
