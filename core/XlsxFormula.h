@@ -1,7 +1,8 @@
 #pragma once
 // The formulas the workbook readers work out themselves (generators that write formulas without
-// calculating them leave no result, or one that is none): numbers, texts, references to cells
-// and ranges (of other sheets where the reader gives them), + - * / ^ & and comparisons with unary
+// calculating them leave no result, or one that is none): numbers, texts, references to cells,
+// ranges, whole columns and whole rows (of other sheets where the reader gives them; over the
+// cells a sheet holds where the reader tells how far they reach), + - * / ^ & and comparisons with unary
 // signs, a trailing % and parentheses, SUM, MIN, MAX, SUMIF and COUNTIF, ROUND, ROUNDUP,
 // ROUNDDOWN, INT, ABS, MOD, DATE(year; month; day), IF, IFERROR, IFNA, CHOOSE, AND, OR, NOT, TRUE,
 // FALSE, ISERROR, ISNUMBER, ISTEXT, ISBLANK, the lookups VLOOKUP, HLOOKUP, MATCH and INDEX (by
