@@ -2,10 +2,13 @@
 // them out, beside the same books with values in place of the formulas, read in the same run:
 // - a book of twenty sheets of 3,000 rows, each row looking up a 200-row rate table of another
 //   sheet by its exact key (60,000 lookups);
-// - a sheet of 65,536 rows with three formulas a row (a product, a sum of the row, an IF).
+// - a sheet of 65,536 rows with three formulas a row (a product, a sum of the row, an IF);
+// - the same with every reference fixed ("$A$1"), so that no two cells' formulas share a shape.
 // Each repetition reads every sheet of both books and every cell; medians and their ratio are
 // reported. KV_BENCH_REPETICIONES changes the count (5). The books are written once by xlwt
-// (tools/deps.sh installs it); without it the bench says so and skips.
+// (tools/deps.sh installs it); without it the bench says so and skips. KV_BENCH_LIBROS names a
+// folder where they are kept from one run to the next: a run that finds them there writes none,
+// so its peak memory is the reader's alone.
 #include "bench/Comparacion.h"
 #include "core/XlsReader.h"
 
@@ -24,8 +27,9 @@ QTemporaryDir& tempDir()
     return d;
 }
 
-// Writes `archivo` with xlwt: "consultas" (the lookups book) or "filas" (the 65,536 rows), with
-// formulas or with the values they give. Empty, or what went wrong.
+// Writes `archivo` with xlwt: "consultas" (the lookups book), "filas" (the 65,536 rows) or "fijas"
+// (the same rows, references fixed), with formulas or with the values they give. Empty, or what
+// went wrong.
 QString escribe(const QString& archivo, const QString& libro, bool formulas)
 {
     static const char* const kGuion = R"PY(
@@ -48,12 +52,14 @@ if libro == "consultas":
                 ws.write(r, 1, 100.0 + k * 1.5)
 else:
     ws = wb.add_sheet("Filas")
+    d = "$" if libro == "fijas" else ""
     for r in range(65536):
         ws.write(r, 0, r % 97 + 0.5)
         if formulas:
-            ws.write(r, 1, xlwt.Formula("A%d*2" % (r + 1)))
-            ws.write(r, 2, xlwt.Formula("A%d+B%d" % (r + 1, r + 1)))
-            ws.write(r, 3, xlwt.Formula("IF(C%d>100,C%d,0)" % (r + 1, r + 1)))
+            n = "%s%d" % (d, r + 1)
+            ws.write(r, 1, xlwt.Formula("%sA%s*2" % (d, n)))
+            ws.write(r, 2, xlwt.Formula("%sA%s+%sB%s" % (d, n, d, n)))
+            ws.write(r, 3, xlwt.Formula("IF(%sC%s>100,%sC%s,0)" % (d, n, d, n)))
         else:
             a = r % 97 + 0.5
             ws.write(r, 1, a * 2)
@@ -93,8 +99,9 @@ int repeticiones()
 
 void compara(benchmark::State& state, const QString& libro)
 {
-    const QString conFormulas = tempDir().filePath(libro + QStringLiteral("_formulas.xls"));
-    const QString conValores = tempDir().filePath(libro + QStringLiteral("_valores.xls"));
+    const QString carpeta = qEnvironmentVariable("KV_BENCH_LIBROS", tempDir().path());
+    const QString conFormulas = carpeta + QStringLiteral("/") + libro + QStringLiteral("_formulas.xls");
+    const QString conValores = carpeta + QStringLiteral("/") + libro + QStringLiteral("_valores.xls");
     for (const auto& [archivo, formulas] : {std::pair{conFormulas, true}, std::pair{conValores, false}})
         if (!QFile::exists(archivo))
             if (const QString error = escribe(archivo, libro, formulas); !error.isEmpty()) {
@@ -122,6 +129,9 @@ BENCHMARK(BM_LecturaXls_Consultas)->Iterations(1)->Unit(benchmark::kSecond)->Use
 
 void BM_LecturaXls_Filas(benchmark::State& state) { compara(state, QStringLiteral("filas")); }
 BENCHMARK(BM_LecturaXls_Filas)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_LecturaXls_Fijas(benchmark::State& state) { compara(state, QStringLiteral("fijas")); }
+BENCHMARK(BM_LecturaXls_Fijas)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -343,6 +343,7 @@ const Operator kOperators[] = {{"+", 3}, {"-", 3},  {"*", 4}, {"/", 4},  {"^", 5
 struct Term {
     QString text;
     int binds = 10;
+    bool function = false; // the name of a function called through a name: no value
 };
 
 struct Externals {
@@ -425,15 +426,23 @@ QString sheetPrefix(const Externals& ext, int ixti)
     return QLatin1Char('\'') + QString(both).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'!");
 }
 
-// The text of a BIFF8 parsed formula (its tokens in reverse Polish order), as a .xlsx writes
-// formulas; empty when it uses a token or function not spelled here (names, add-ins, arrays,
-// other workbooks).
-QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const QStringList& prefixes)
+// A name that stands for a function of a later spreadsheet ("_xlfn.IFERROR"); empty for any other.
+QString functionName(const QString& name)
 {
+    static const QRegularExpression later(QStringLiteral("^_xlfn\\.[A-Za-z][A-Za-z0-9_.]*$"), QRegularExpression::CaseInsensitiveOption);
+    return later.match(name).hasMatch() ? name : QString();
+}
+
+// The text of a BIFF8 parsed formula (its tokens in reverse Polish order), as a .xlsx writes
+// formulas; empty when it uses a token or function not spelled here (defined names, add-ins,
+// arrays, other workbooks). A function newer than the format is called through its name.
+QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book& book)
+{
+    const QStringList& prefixes = book.sheetPrefixes;
     const Bytes b(rgce);
     QList<Term> stack;
     auto pop = [&stack](Term& t) {
-        if (stack.isEmpty()) return false;
+        if (stack.isEmpty() || stack.last().function) return false;
         t = stack.takeLast();
         return true;
     };
@@ -448,7 +457,10 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const QStr
     auto call = [&](const QString& name, int argc) {
         if (argc > stack.size()) return false;
         QStringList args;
-        for (int i = int(stack.size()) - argc; i < stack.size(); ++i) args << stack[i].text;
+        for (int i = int(stack.size()) - argc; i < stack.size(); ++i) {
+            if (stack[i].function) return false;
+            args << stack[i].text;
+        }
         stack.resize(stack.size() - argc);
         stack.append({name + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')'), 10});
         return true;
@@ -533,6 +545,14 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const QStr
                 fid = b.u16(at);
                 at += 2;
             }
+            if (fid == 0xFF && id == 0x22) {
+                // A call through a name: the name first, then the arguments.
+                if (argc < 1 || argc > stack.size() || !stack[stack.size() - argc].function) return {};
+                const QString name = stack[stack.size() - argc].text;
+                stack.remove(stack.size() - argc);
+                if (!call(name, argc - 1)) return {};
+                break;
+            }
             const Function* f = function(fid);
             if (!f || (id == 0x21 && f->args < 0)) return {};
             if (!call(QString::fromLatin1(f->name), id == 0x21 ? f->args : argc)) return {};
@@ -563,11 +583,22 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const QStr
         }
         case 0x3C: stack.append({QStringLiteral("#REF!"), 10}); at += 6; break;
         case 0x3D: stack.append({QStringLiteral("#REF!"), 10}); at += 10; break;
-        default: return {}; // names, arrays, tables, add-ins, external workbooks
+        case 0x23:
+        case 0x39: {
+            // A name: spelled only as the function a call through it makes.
+            const int i = id == 0x23 ? b.u16(at) - 1 : b.u16(at + 2) - 1;
+            const QStringList& names = id == 0x23 ? book.functionNames : book.externalFunctions.value(b.u16(at));
+            const QString name = i >= 0 && i < names.size() ? names[i] : QString();
+            if (name.isEmpty()) return {};
+            stack.append({name, 10, true});
+            at += id == 0x23 ? 4 : 6;
+            break;
+        }
+        default: return {}; // arrays, tables, external workbooks
         }
         if (!b.ok) return {};
     }
-    return stack.size() == 1 ? stack.first().text : QString();
+    return stack.size() == 1 && !stack.first().function ? stack.first().text : QString();
 }
 
 // What a formula's tokens say but for where its cell stands, so that two cells whose formulas
@@ -627,8 +658,8 @@ bool movedTokens(const QByteArray& rgce, int baseRow, int baseCol, QByteArray& o
         case 0x1E: case 0x21: case 0x29: case 0x2E: case 0x2F: len = 2; break;
         case 0x22: len = 3; break;
         case 0x1F: case 0x2B: case 0x2D: case 0x25: len = 8; break;
-        case 0x2A: case 0x2C: case 0x24: len = 4; break;
-        case 0x26: case 0x27: case 0x28: case 0x3C: case 0x3A: len = 6; break;
+        case 0x2A: case 0x2C: case 0x24: case 0x23: len = 4; break;
+        case 0x26: case 0x27: case 0x28: case 0x3C: case 0x3A: case 0x39: len = 6; break;
         case 0x3D: case 0x3B: len = 10; break;
         default: return false;
         }
@@ -749,7 +780,7 @@ struct Shapes {
         if (const auto s = movable ? byTokens.constFind(moved) : byTokens.constEnd(); s != byTokens.constEnd()) {
             f.shape = *s;
         } else {
-            book.shapes.append(Xlsx::formulaShape(formulaText(rgce, row, col, book.sheetPrefixes), row + 1, col + 1, 65536, 256));
+            book.shapes.append(Xlsx::formulaShape(formulaText(rgce, row, col, book), row + 1, col + 1, 65536, 256));
             f.shape = book.shapes.last().get();
             if (!movable) return;
             byTokens.insert(moved, f.shape);
@@ -927,10 +958,10 @@ QString Book::text(quint64 key, const Formula& formula) const
     if (!formula.shape || formula.shape->text.isEmpty()) return {};
     const int row = int(key >> 32), column = int(key & 0xffffffffu);
     if (row == formula.shape->row && column == formula.shape->column) return formula.shape->text;
-    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, sheetPrefixes);
+    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, *this);
     QByteArray tokens;
     movedTokens(shapeTokens.value(formula.shape), row - 1, column - 1, tokens, true);
-    return formulaText(tokens, row - 1, column - 1, sheetPrefixes);
+    return formulaText(tokens, row - 1, column - 1, *this);
 }
 
 bool read(const QString& file, Book& book, QString& error)
@@ -972,6 +1003,7 @@ bool read(const QString& file, Book& book, QString& error)
     };
     QList<Entry> entries;
     Externals ext;
+    QList<QStringList> externNames; // per SUPBOOK
     QStringList sst;
     while (recs.next(r) && r.type != kEof) {
         const Bytes b(r.data);
@@ -1025,7 +1057,22 @@ bool read(const QString& file, Book& book, QString& error)
             }
             break;
         }
-        case 0x01AE: ext.internal.append(b.u16(2) == 0x0401); break; // SUPBOOK
+        case 0x01AE: // SUPBOOK
+            ext.internal.append(b.u16(2) == 0x0401);
+            externNames.append(QStringList());
+            break;
+        case 0x0023: // EXTERNNAME: of the SUPBOOK before it
+            if (book.biff >= 8 && !externNames.isEmpty()) {
+                qsizetype pos = 6;
+                externNames.last() << functionName(biffString(r, pos, true, 8));
+            }
+            break;
+        case 0x0018: // NAME
+            if (book.biff >= 8 && b.has(0, 15)) {
+                qsizetype pos = 15;
+                book.functionNames << functionName(unicodeChars(r, pos, b.u8(3), b.u8(14)));
+            }
+            break;
         case 0x0017:                                                  // EXTERNSHEET
             if (book.biff >= 8)
                 for (int i = 0, n = b.u16(0); i < n && b.has(2 + 6 * qsizetype(i), 6); ++i)
@@ -1070,6 +1117,7 @@ bool read(const QString& file, Book& book, QString& error)
     for (const Entry& e : entries) ext.sheets << e.name;
     for (int i = 0; i < ext.refs.size(); ++i) ext.prefixes << sheetPrefix(ext, i);
     book.sheetPrefixes = ext.prefixes;
+    for (const auto& x : ext.refs) book.externalFunctions << externNames.value(x[0]);
     Shapes shapes{book, {}, {}, {}, nullptr};
     // Each worksheet's records are its own: sheets that name the same records, or records
     // within another's, are a damaged file (read as they are, a small file would cost memory
@@ -1099,6 +1147,7 @@ bool read(const QString& file, Book& book, QString& error)
     for (const Sheet& s : book.sheets)
         for (const Formula& f : s.formulas)
             if (f.result.isValid() && !placeholder(f.result)) calculated = true;
+    book.calculated = calculated;
     if (!calculated)
         for (Sheet& s : book.sheets)
             for (Formula& f : s.formulas)

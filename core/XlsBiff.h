@@ -65,10 +65,15 @@ struct Book {
     int biff = 0; // 8 or 5
     bool date1904 = false;
     bool password = false; // the workbook is encrypted (read() fails)
+    bool calculated = false; // a spreadsheet program worked out and saved its formulas' results
     QList<Sheet> sheets;                // in the workbook's order
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
     QStringList sheetPrefixes;          // per EXTERNSHEET entry: "Name!" as a formula names it
+    // The functions a formula calls through a name (those newer than the format, "_xlfn.IFERROR"):
+    // per NAME record, and per EXTERNSHEET entry its EXTERNNAME records; empty for other names.
+    QStringList functionNames;
+    QList<QStringList> externalFunctions;
     QList<std::shared_ptr<const Xlsx::FormulaShape>> shapes; // every formula's (Formula::shape)
     QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens; // a shared shape's tokens, moved
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }

@@ -61,6 +61,9 @@ void XlsReader::close()
     m_formulas.clear();
     m_problems.clear();
     m_work.clear();
+    m_resolved.clear();
+    m_resolving.clear();
+    m_outOfBudget = false;
 }
 
 const XlsBiff::Sheet* XlsReader::biffSheet() const
@@ -91,6 +94,35 @@ bool XlsReader::selectSheet(int index)
     }
     m_rows = s->lastRow;
     m_columns = s->lastColumn;
+    QList<quint64> unknown;
+    if (!resolve(index, m_formulas, unknown)) {
+        m_current = m_rows = m_columns = 0;
+        m_formulas.clear();
+        m_refused = true;
+        m_error = Xlsx::bookRefused(m_file);
+        return false;
+    }
+    const QString sheet = m_names.value(index - 1);
+    for (quint64 k : unknown) {
+        const QVariant& r = s->formulas.value(k).result;
+        const bool infinite = r.metaType().id() == QMetaType::Double && !std::isfinite(r.toDouble());
+        const int row = int(k >> 32), column = int(k & 0xffffffffu);
+        m_problems.insert(k, infinite ? Xlsx::infiniteProblem(sheet, row, column)
+                                      : Xlsx::formulaProblem(sheet, row, column,
+                                                             m_book->calculated ? Xlsx::BookSource::XlsCalculated : Xlsx::BookSource::Generated));
+    }
+    for (quint64 k : s->infinite) m_problems.insert(k, Xlsx::infiniteProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
+    return true;
+}
+
+bool XlsReader::resolve(int index, QHash<quint64, QVariant>& values, QList<quint64>& unknown, bool keep)
+{
+    if (const auto r = m_resolved.constFind(index); r != m_resolved.constEnd()) {
+        values = r->values;
+        unknown = QList<quint64>(r->unknown.cbegin(), r->unknown.cend());
+        return true;
+    }
+    const XlsBiff::Sheet* s = worksheet(index);
     // Worked out where it can be, else a saved result that can be what the sender sees (Xlsx::trustedResult).
     // In their cells' order: gathered in one walk of the table, then counted row by row and each
     // put in its row's place, a row's few formulas sorted by column; each formula written once.
@@ -144,28 +176,70 @@ bool XlsReader::selectSheet(int index)
         const XlsBiff::Sheet* o = last;
         const quint64 k = xlsKey(row, column);
         if (!o || o->damaged || o->infinite.contains(k)) return {{}, false};
-        if (const auto f = o->formulas.constFind(k); f != o->formulas.constEnd())
-            return Xlsx::savedFormulaCell({QString(), m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad, true, f->shape},
-                                          m_book->date1904);
+        if (const auto f = o->formulas.constFind(k); f != o->formulas.constEnd()) {
+            const Xlsx::FormulaCell saved = Xlsx::savedFormulaCell(
+                {QString(), m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad, true, f->shape}, m_book->date1904);
+            if (saved.known) return saved;
+            // Without a result to trust, the other sheet's formulas are worked out first (once),
+            // unless that sheet waits on this one.
+            const int other = worksheetIndex(o);
+            if (m_outOfBudget || m_resolving.contains(other)) return {{}, false};
+            if (!m_resolved.contains(other)) {
+                QHash<quint64, QVariant> values;
+                QList<quint64> unknown;
+                if (!resolve(other, values, unknown, true)) return {{}, false};
+            }
+            const Resolved& r = m_resolved[other];
+            if (r.unknown.contains(k)) return {{}, false};
+            return {r.values.value(k), true};
+        }
         return {storedValue(*o, k), true};
     };
-    QList<quint64> unknown;
-    if (!m_work.resolveSheet(index, formulas, [this, s](int row, int column) { return storedValue(*s, xlsKey(row, column)); }, m_book->date1904, m_formulas,
-                             unknown, otherSheets)) {
-        m_current = m_rows = m_columns = 0;
-        m_formulas.clear();
-        m_refused = true;
-        m_error = Xlsx::bookRefused(m_file);
+    // How far each sheet's cells reach, for whole columns and rows.
+    QHash<QString, std::pair<int, int>> reach; // per name a formula spells
+    const auto extent = [this, s, &reach](const QString& name) -> std::pair<int, int> {
+        if (name.isEmpty()) return {s->lastRow, s->lastColumn};
+        auto r = reach.constFind(name);
+        if (r == reach.constEnd()) {
+            std::pair<int, int> found{0, 0};
+            for (const XlsBiff::Sheet& x : m_book->sheets)
+                if (x.worksheet && x.name.compare(name, Qt::CaseInsensitive) == 0) {
+                    found = {x.lastRow, x.lastColumn};
+                    break;
+                }
+            r = reach.insert(name, found);
+        }
+        return *r;
+    };
+    m_resolving.insert(index);
+    const bool done = m_work.resolveSheet(index, formulas, [this, s](int row, int column) { return storedValue(*s, xlsKey(row, column)); },
+                                          m_book->date1904, values, unknown, otherSheets, extent);
+    m_resolving.remove(index);
+    if (!done || m_outOfBudget) {
+        m_outOfBudget = true;
         return false;
     }
-    const QString sheet = m_names.value(index - 1);
-    for (quint64 k : unknown) {
-        const QVariant& r = s->formulas.value(k).result;
-        const bool infinite = r.metaType().id() == QMetaType::Double && !std::isfinite(r.toDouble());
-        m_problems.insert(k, (infinite ? Xlsx::infiniteProblem : Xlsx::formulaProblem)(sheet, int(k >> 32), int(k & 0xffffffffu)));
-    }
-    for (quint64 k : s->infinite) m_problems.insert(k, Xlsx::infiniteProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
+    if (keep) m_resolved.insert(index, {values, QSet<quint64>(unknown.cbegin(), unknown.cend())});
     return true;
+}
+
+int XlsReader::worksheetIndex(const XlsBiff::Sheet* sheet) const
+{
+    int n = 0;
+    for (const XlsBiff::Sheet& s : m_book->sheets)
+        if (s.worksheet) {
+            ++n;
+            if (&s == sheet) return n;
+        }
+    return 0;
+}
+
+const XlsBiff::Sheet* XlsReader::worksheet(int index) const
+{
+    int n = 0;
+    for (const XlsBiff::Sheet& s : m_book->sheets)
+        if (s.worksheet && ++n == index) return &s;
+    return nullptr;
 }
 
 QVariant XlsReader::storedValue(int row, int column) const

@@ -11,6 +11,7 @@
 #include "core/XlsxFormula.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,6 +68,12 @@ private:
     QVariant storedValue(int row, int column) const;
     QVariant storedValue(const XlsBiff::Sheet& sheet, quint64 key) const;
     const XlsBiff::Sheet* biffSheet() const;
+    const XlsBiff::Sheet* worksheet(int index) const; // 1-based, as selectSheet counts
+    int worksheetIndex(const XlsBiff::Sheet* sheet) const;
+    // The values of worksheet `index`'s formula cells (invalid for those in `unknown`), worked
+    // out once, after the sheets its formulas read whose formulas hold no result to trust; false
+    // when the book's budget ran out. Those of a sheet worked out for another's are kept (keep).
+    bool resolve(int index, QHash<quint64, QVariant>& values, QList<quint64>& unknown, bool keep = false);
 
     bool m_protected = false;
     bool m_refused = false; // the book's formulas ran out of their budget
@@ -79,4 +86,11 @@ private:
     QHash<quint64, QVariant> m_formulas; // the current sheet's formula cells and their values
     QHash<quint64, QString> m_problems;
     Xlsx::WorkbookFormulas m_work;
+    struct Resolved {
+        QHash<quint64, QVariant> values;
+        QSet<quint64> unknown;
+    };
+    QHash<int, Resolved> m_resolved; // per worksheet worked out
+    QSet<int> m_resolving;           // worksheets being worked out, waiting on others
+    bool m_outOfBudget = false;
 };

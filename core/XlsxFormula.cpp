@@ -34,6 +34,7 @@ struct Area {
     QString sheet;       // empty: the formula's own
     QString sheetFolded; // the sheet's name case folded
     Corner from, to;     // as written: "B3" or "$A$1:B3"
+    bool whole = false;  // whole columns ("A:B") or whole rows ("3:5"), which reach the sheet's edge
     bool single() const { return row1 == row2 && col1 == col2; }
     // The area a formula filled `rows` below and `columns` right of its cell refers to: the parts
     // not fixed move, wrapping around the sheet's edge (sheetRows, sheetColumns).
@@ -177,6 +178,7 @@ private:
         Area a;
         a.sheet = sheet;
         a.sheetFolded = sheet.toCaseFolded();
+        if (wholeLines(a)) return a;
         if (!cell(a.from)) {
             m_i = start;
             return std::nullopt;
@@ -194,6 +196,48 @@ private:
         a.col1 = std::min(a.from.col, a.to.col);
         a.col2 = std::max(a.from.col, a.to.col);
         return a;
+    }
+
+    // Whole columns ("A:C", "$B:$B") or whole rows ("20:20", "$3:$5") from the current position,
+    // as an area from the sheet's first row (column) to its last; false, and the position
+    // unchanged, when there are none.
+    bool wholeLines(Area& a)
+    {
+        const int start = m_i;
+        // One side: its "$", its letters (columns) or digits (rows), as a number.
+        const auto side = [this](bool columns, int& at, bool& fixed) {
+            fixed = m_i < m_s.size() && m_s[m_i] == u'$';
+            if (fixed) ++m_i;
+            const int from = m_i;
+            qint64 v = 0;
+            while (m_i < m_s.size() && m_i - from < 8 && m_s[m_i].unicode() < 128 &&
+                   (columns ? m_s[m_i].isLetter() : m_s[m_i].isDigit())) {
+                v = columns ? v * 26 + (m_s[m_i].toUpper().unicode() - 'A' + 1) : v * 10 + (m_s[m_i].unicode() - '0');
+                ++m_i;
+            }
+            at = int(v);
+            const bool ends = m_i >= m_s.size() || !(m_s[m_i].isLetterOrNumber() || m_s[m_i] == u'_' || m_s[m_i] == u'.' ||
+                                                     m_s[m_i] == u'(' || m_s[m_i] == u'!' || m_s[m_i] == u'$');
+            return m_i > from && at >= 1 && at <= (columns ? kFormulaMaxColumn : kFormulaMaxRow) && (ends || m_s[m_i] == u':');
+        };
+        for (const bool columns : {true, false}) {
+            m_i = start;
+            int first = 0, last = 0;
+            bool fixedFirst = false, fixedLast = false;
+            if (!side(columns, first, fixedFirst) || m_i >= m_s.size() || m_s[m_i] != u':') continue;
+            ++m_i;
+            if (!side(columns, last, fixedLast) || (m_i < m_s.size() && m_s[m_i] == u':')) continue;
+            a.whole = true;
+            a.from = columns ? Corner{1, first, true, fixedFirst} : Corner{first, 1, fixedFirst, true};
+            a.to = columns ? Corner{kFormulaMaxRow, last, true, fixedLast} : Corner{last, kFormulaMaxColumn, fixedLast, true};
+            a.row1 = std::min(a.from.row, a.to.row);
+            a.row2 = std::max(a.from.row, a.to.row);
+            a.col1 = std::min(a.from.col, a.to.col);
+            a.col2 = std::max(a.from.col, a.to.col);
+            return true;
+        }
+        m_i = start;
+        return false;
     }
 
     // From the loosest operator to the tightest, as the spreadsheet binds them.
@@ -285,7 +329,7 @@ private:
             ++m_i;
             return v;
         }
-        if (c.isDigit() || c == u'.') return literal();
+        if (c == u'.') return literal();
         if (c == u'"') return quoted();
         if (std::optional<Area> a = reference()) {
             Node n;
@@ -293,6 +337,7 @@ private:
             n.area = *a;
             return add(n);
         }
+        if (c.isDigit()) return literal();
         // A function, its name and its arguments; TRUE and FALSE also stand alone.
         const int start = m_i;
         if (m_i < m_s.size() && m_s[m_i].unicode() < 128 && (m_s[m_i].isLetter() || m_s[m_i] == u'_'))
@@ -400,9 +445,25 @@ std::optional<double> serialOf(const QVariant& v, bool date1904)
     }
 }
 
-// -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits the
-// spreadsheet compares (it may take them for one).
+// -1, 0 or 1; nothing for two numbers the spreadsheets may order differently. One takes numbers
+// equal to fifteen significant digits for equal; another those within 2^-48 of each other, but
+// whole numbers only when they are the same. Where the two agree the answer is certain.
 std::optional<int> numberOrder(double x, double y)
+{
+    if (x == y) return 0;
+    const int order = x < y ? -1 : 1;
+    const double d = std::fabs(x - y), ax = std::fabs(x), ay = std::fabs(y);
+    if (d > 1e-14 * std::max(ax, ay)) return order; // apart in the fifteen digits, and beyond 2^-48
+    const double e48 = std::ldexp(1.0, -48);
+    const auto whole = [](double v) { return v == std::trunc(v) && std::fabs(v) < 9007199254740992.0; };
+    const bool closeEqual = x != 0 && y != 0 && !(whole(x) && whole(y)) && d < ax * e48 && d < ay * e48;
+    const bool digitsEqual = QString::number(x, 'g', 15) == QString::number(y, 'g', 15);
+    if (closeEqual != digitsEqual) return std::nullopt;
+    return closeEqual ? 0 : order;
+}
+// The same for a lookup or a criterion, which may take numbers for equal only to the last bit:
+// nothing for two numbers equal to fifteen digits but not to the bit.
+std::optional<int> keyOrder(double x, double y)
 {
     if (x == y) return 0;
     if (std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y))) return std::nullopt;
@@ -440,7 +501,7 @@ struct KeyIndex {
             const double span = 2e-14 * std::fabs(k.number);
             auto it = std::lower_bound(numbers.cbegin(), numbers.cend(), std::pair(k.number - span, -1));
             for (; it != numbers.cend() && it->first <= k.number + span; ++it) {
-                const std::optional<int> o = numberOrder(it->first, k.number);
+                const std::optional<int> o = keyOrder(it->first, k.number);
                 if ((!o || *o == 0) && it->second < at) {
                     at = it->second;
                     near = !o;
@@ -468,7 +529,7 @@ struct KeyIndex {
         const int last = int(std::partition_point(keys.cbegin(), keys.cend(), [&](const Value& c) { return !above(c); }) - keys.cbegin());
         if (k.type == Value::Number)
             for (int i = std::max(0, last - 2); i < std::min(int(keys.size()), last + 2); ++i)
-                if (!numberOrder(keys[std::size_t(i)].number, k.number)) return std::nullopt;
+                if (!keyOrder(keys[std::size_t(i)].number, k.number)) return std::nullopt;
         return last;
     }
 };
@@ -493,6 +554,7 @@ size_t qHash(const KeyRange& k, size_t seed = 0)
 struct Lookups {
     QHash<KeyRange, KeyIndex> indexes;
     FormulaBudget* budget = nullptr;
+    SheetExtent extent; // none: a whole column reaches the sheet's edge
     // The index looked up last (a column of lookups goes to one table), until another is made.
     KeyRange lastRange;
     const KeyIndex* last = nullptr;
@@ -533,6 +595,19 @@ public:
         if (!m_move.rows && !m_move.columns) return n.area;
         return n.area.moved(m_move.rows, m_move.columns, m_move.sheetRows, m_move.sheetColumns);
     }
+
+    // The part of an area that holds cells: beyond the sheet's last row and column every cell
+    // is empty. Empty (row2 < row1) when the sheet holds nothing there.
+    Area held(Area a) const
+    {
+        if (!m_lookups || !m_lookups->extent) return a;
+        const auto [rows, columns] = m_lookups->extent(a.sheet);
+        a.row2 = std::min(a.row2, std::max(rows, a.row1 - 1));
+        a.col2 = std::min(a.col2, std::max(columns, a.col1 - 1));
+        if (a.row2 < a.row1 || a.col2 < a.col1) a.row2 = a.row1 - 1;
+        return a;
+    }
+    static qint64 cellsOf(const Area& a) { return a.row2 < a.row1 ? 0 : qint64(a.row2 - a.row1 + 1) * (a.col2 - a.col1 + 1); }
 
     Result eval(int i)
     {
@@ -657,8 +732,8 @@ public:
                 each(*d);
                 continue;
             }
-            const Area r = area(arg);
-            if (qint64(r.row2 - r.row1 + 1) * (r.col2 - r.col1 + 1) > kFormulaMaxCells) return std::nullopt;
+            const Area r = held(area(arg));
+            if (cellsOf(r) > kFormulaMaxCells) return std::nullopt;
             for (int row = r.row1; row <= r.row2; ++row)
                 for (int col = r.col1; col <= r.col2; ++col) {
                     const Result c = cell(r.sheet, row, col);
@@ -753,7 +828,8 @@ public:
         return finite(std::fabs(a[0]));
     }
     // MOD: the remainder with the divisor's sign. A quotient a hair away from a whole number, or
-    // too large for the spreadsheets to agree, is not worked out.
+    // too large for the spreadsheets to agree, is not worked out; nor is a remainder that rounds
+    // to the divisor itself (MOD(-1E-20,1)), which has no value.
     Result fnMod(const Node& n)
     {
         std::array<double, 2> a{};
@@ -762,26 +838,33 @@ public:
         if (a[1] == 0) return Value::error(QStringLiteral("#DIV/0!"));
         const double q = a[0] / a[1];
         if (!std::isfinite(q) || std::fabs(q) >= 134217728.0 || nearlyWhole(q)) return std::nullopt;
-        return finite(a[0] - a[1] * std::floor(q));
+        const double m = a[0] - a[1] * std::floor(q);
+        if (std::fabs(m) >= std::fabs(a[1])) return std::nullopt;
+        return finite(m);
     }
 
-    // SUMIF and COUNTIF over a range of the book's cells, by a criterion whose matches are the
-    // same in every spreadsheet: a number, or a text of a number after =, <>, <, <=, > or >=,
-    // matches numbers; a text of plain letters, digits and spaces matches that text, case aside.
-    // Any other criterion, and a cell whose match is not certain (a number written as text, a
-    // logical value, an empty cell for 0 or <>), is not worked out.
+    // SUMIF and COUNTIF over a range of the book's cells, by a criterion as the spreadsheets read
+    // it: a number, or a text after =, <>, <, <=, > or >= (none: =). A text that reads as a number
+    // compares numbers; any other text is matched whole, case aside, with the wildcards * (any
+    // run), ? (any one) and ~ (the next taken as it is) after = or <>, and ordered after the
+    // others where every spreadsheet orders alike (plainOrder). <> matches every cell the rest
+    // does not, empty ones too. Where the spreadsheets differ (a logical value, a number written
+    // as text, a number against wildcards, which one spreadsheet matches by its shown text), the
+    // cell's match is not certain and the function not worked out.
     struct Criterion {
         QString op; // "=", "<>", "<", "<=", ">", ">="
         std::optional<double> number;
-        QString text;
+        QString text; // case folded
+        bool wildcards = false;
+        bool typed = false; // a number given as such, not as text
     };
     std::optional<Criterion> criterion(int arg)
     {
         const Result c = eval(arg);
         if (!c) return std::nullopt;
-        if (c->type == Value::Number) return Criterion{QStringLiteral("="), c->number, {}};
+        if (c->type == Value::Number) return Criterion{QStringLiteral("="), c->number, {}, false, true};
         if (c->type != Value::Text) return std::nullopt;
-        Criterion k{QStringLiteral("="), std::nullopt, c->text};
+        Criterion k{QStringLiteral("="), std::nullopt, c->text, false, false};
         for (const char* op : {"<=", ">=", "<>", "<", ">", "="})
             if (k.text.startsWith(QLatin1String(op))) {
                 k.op = QLatin1String(op);
@@ -794,34 +877,90 @@ public:
             k.number = d;
             return k;
         }
-        if (k.op != QLatin1String("=") || k.text.trimmed().isEmpty() || !plainOrder(k.text)
-            || k.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || k.text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+        // A criterion of no text at all, and one naming a logical value, are read differently.
+        if (c->text.isEmpty() || k.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+            k.text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
             return std::nullopt;
+        k.wildcards = k.text.contains(u'*') || k.text.contains(u'?') || k.text.contains(u'~');
+        const bool equality = k.op == QLatin1String("=") || k.op == QLatin1String("<>");
+        if (!equality && (k.wildcards || k.text.isEmpty() || !plainOrder(k.text))) return std::nullopt;
+        k.text = k.text.toCaseFolded();
         return k;
+    }
+    // A text against a pattern of * ? and ~, both case folded.
+    static bool wildcardMatch(QStringView t, QStringView p)
+    {
+        qsizetype ti = 0, pi = 0, star = -1, from = 0;
+        while (ti < t.size()) {
+            if (pi < p.size() && p[pi] == u'*') {
+                star = ++pi;
+                from = ti;
+                continue;
+            }
+            if (pi < p.size()) {
+                const bool escaped = p[pi] == u'~' && pi + 1 < p.size();
+                const QChar want = escaped ? p[pi + 1] : p[pi];
+                if ((!escaped && want == u'?') || want == t[ti]) {
+                    pi += escaped ? 2 : 1;
+                    ++ti;
+                    continue;
+                }
+            }
+            if (star < 0) return false;
+            pi = star;
+            ti = ++from;
+        }
+        while (pi < p.size() && p[pi] == u'*') ++pi;
+        return pi == p.size();
     }
     static std::optional<bool> matches(const Criterion& k, const Value& v)
     {
-        if (v.type == Value::Error) return false;
-        if (v.type == Value::Logical) return std::nullopt;
-        if (!k.number) return v.type == Value::Text && v.text.compare(k.text, Qt::CaseInsensitive) == 0;
-        if (v.type == Value::Text) {
-            bool ok = false;
-            v.text.trimmed().toDouble(&ok);
-            if (ok || k.op == QLatin1String("<>")) return std::nullopt;
-            return false;
+        const bool differs = k.op == QLatin1String("<>");
+        const bool equality = differs || k.op == QLatin1String("=");
+        const bool emptiness = !k.number && k.text.isEmpty(); // "=" or "<>" alone: whether the cell is empty
+        if (v.type == Value::Logical || v.type == Value::Error) {
+            if (emptiness) return differs;
+            if (v.type == Value::Logical) return std::nullopt;
+            return differs ? std::nullopt : std::optional(false);
         }
         if (v.type == Value::Empty) {
-            if (k.op == QLatin1String("<>") || *k.number == 0) return std::nullopt;
-            return false;
+            // "=" alone matches an empty cell, "<>" alone every other; any other criterion's
+            // <> matches it, the rest do not.
+            if (differs) return !k.text.isEmpty() || k.number.has_value();
+            return k.op == QLatin1String("=") && !k.number && k.text.isEmpty();
         }
-        const std::optional<int> o = numberOrder(v.number, *k.number);
-        if (!o) return std::nullopt;
-        if (k.op == QLatin1String("=")) return *o == 0;
-        if (k.op == QLatin1String("<>")) return *o != 0;
-        if (k.op == QLatin1String("<")) return *o < 0;
-        if (k.op == QLatin1String("<=")) return *o <= 0;
-        if (k.op == QLatin1String(">")) return *o > 0;
-        return *o >= 0;
+        if (k.number) {
+            if (v.type == Value::Text) {
+                bool ok = false;
+                v.text.trimmed().toDouble(&ok);
+                if (ok) return std::nullopt;
+                return differs;
+            }
+            const std::optional<int> o = keyOrder(v.number, *k.number);
+            if (!o) return std::nullopt;
+            if (k.op == QLatin1String("=")) return *o == 0;
+            if (differs) return *o != 0;
+            if (k.op == QLatin1String("<")) return *o < 0;
+            if (k.op == QLatin1String("<=")) return *o <= 0;
+            if (k.op == QLatin1String(">")) return *o > 0;
+            return *o >= 0;
+        }
+        if (v.type == Value::Number) {
+            if (k.wildcards) return std::nullopt;
+            return differs;
+        }
+        if (k.text.isEmpty()) return v.text.isEmpty() != differs;
+        const QString t = v.text.toCaseFolded();
+        if (equality) {
+            const bool same = k.wildcards ? wildcardMatch(t, k.text) : t == k.text;
+            return same != differs;
+        }
+        if (!plainOrder(t)) return std::nullopt;
+        const int o = t.compare(k.text);
+        if (k.op == QLatin1String("<")) return o < 0;
+        if (k.op == QLatin1String("<=")) return o <= 0;
+        if (k.op == QLatin1String(">")) return o > 0;
+        return o >= 0;
     }
     Result fnSumIf(const Node& n) { return conditional(n, true); }
     Result fnCountIf(const Node& n) { return conditional(n, false); }
@@ -833,9 +972,14 @@ public:
         if (!a || !s || s->row2 - s->row1 != a->row2 - a->row1 || s->col2 - s->col1 != a->col2 - a->col1) return std::nullopt;
         const std::optional<Criterion> k = criterion(n.args[1]);
         if (!k) return std::nullopt;
+        // Past the cells both ranges hold every cell is empty: counted at once, summed as nothing.
+        const auto span = [](const Area& h, bool down) { return h.row2 < h.row1 ? 0 : down ? h.row2 - h.row1 + 1 : h.col2 - h.col1 + 1; };
+        const Area ha = held(*a), hs = held(*s);
+        const int rows = std::max(span(ha, true), same ? 0 : span(hs, true));
+        const int cols = std::max(span(ha, false), same ? 0 : span(hs, false));
         double total = 0;
-        for (int row = 0; row <= a->row2 - a->row1; ++row)
-            for (int col = 0; col <= a->col2 - a->col1; ++col) {
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col) {
                 const Result c = cell(a->sheet, a->row1 + row, a->col1 + col);
                 if (!c) return std::nullopt;
                 const std::optional<bool> m = matches(*k, *c);
@@ -849,6 +993,14 @@ public:
                 if (!v || v->type == Value::Error) return v;
                 if (v->type == Value::Number) total += v->number;
             }
+        if (!summing) {
+            const qint64 rest = cellsOf(*a) - qint64(rows) * cols;
+            if (rest > 0) {
+                const std::optional<bool> m = matches(*k, Value());
+                if (!m) return std::nullopt;
+                if (*m) total += double(rest);
+            }
+        }
         return finite(total);
     }
 
@@ -1025,8 +1177,11 @@ public:
         if (a->type != b->type) {
             c = a->type == Value::Number ? -1 : b->type == Value::Number ? 1 : a->type == Value::Text ? -1 : 1;
         } else if (a->type == Value::Number) {
-            // Equal to fifteen digits is equal, as the spreadsheet compares: 0.1+0.2=0.3.
-            c = numberOrder(a->number, b->number).value_or(0);
+            // Equal to fifteen digits is equal, as the spreadsheet compares: 0.1+0.2=0.3. Where
+            // the spreadsheets may differ, not worked out.
+            const std::optional<int> o = numberOrder(a->number, b->number);
+            if (!o) return std::nullopt;
+            c = *o;
         } else if (a->type == Value::Logical) {
             c = int(a->logical) - int(b->logical);
         } else {
@@ -1100,7 +1255,7 @@ public:
         const Node& r = m_n[arg];
         if (r.type != Node::Ref) return std::nullopt;
         Area a = area(r);
-        if (qint64(a.row2 - a.row1 + 1) * (a.col2 - a.col1 + 1) > kFormulaMaxCells) return std::nullopt;
+        if (cellsOf(held(a)) > kFormulaMaxCells) return std::nullopt;
         return a;
     }
     Result key(int arg)
@@ -1141,7 +1296,8 @@ public:
         }
         own = KeyIndex();
         bool ascending = true;
-        for (int i = 0, n = length(a, down); i < n; ++i) {
+        const Area h = a.whole ? held(a) : a;
+        for (int i = 0, n = h.row2 < h.row1 ? 0 : length(h, down); i < n; ++i) {
             const Result c = along(a, down, i);
             if (!c) {
                 own.firstUnknown = std::min(own.firstUnknown, i);
@@ -1166,7 +1322,7 @@ public:
                 const Value& b = own.keys.back();
                 const std::optional<int> o = b.type != c->type ? std::nullopt
                                              : b.type == Value::Text ? std::optional(qBound(-1, b.text.compare(c->text, Qt::CaseInsensitive), 1))
-                                                                     : numberOrder(b.number, c->number);
+                                                                     : keyOrder(b.number, c->number);
                 ascending = o && *o < 0;
             }
             if (ascending) own.keys.push_back(*c);
@@ -1347,6 +1503,17 @@ const QHash<QString, Function>& functions()
     return table;
 }
 
+// A function by its name; one the format knew before is also found with the mark a later
+// spreadsheet's functions are kept with ("_XLFN.IFERROR", as an .xls calls it through a name).
+const Function* findFunction(const QString& name)
+{
+    const auto& table = functions();
+    auto f = table.constFind(name);
+    static const QString mark = QStringLiteral("_XLFN.");
+    if (f == table.constEnd() && name.startsWith(mark)) f = table.constFind(name.mid(mark.size()));
+    return f == table.constEnd() ? nullptr : &*f;
+}
+
 Result Evaluator::call(const Node& n)
 {
     const Function* f = n.function;
@@ -1372,13 +1539,13 @@ FormulaKind kindOf(const QList<Node>& nodes, int i)
         return QStringLiteral("+-*/^").contains(n.text) ? FormulaKind::Number : FormulaKind::Logical;
     case Node::Call: break;
     }
-    const auto f = functions().constFind(n.text);
-    if (f == functions().constEnd()) return FormulaKind::Any;
+    const Function* f = findFunction(n.text);
+    if (!f) return FormulaKind::Any;
     if (f->firstBranch < 0) return f->kind;
     // The kind its branches share; IF without its third gives FALSE there.
     if (n.args.size() <= f->firstBranch) return FormulaKind::Any;
     std::optional<FormulaKind> k;
-    if (n.text == QLatin1String("IF") && n.args.size() == 2) k = FormulaKind::Logical;
+    if (f->work == &Evaluator::fnIf && n.args.size() == 2) k = FormulaKind::Logical;
     for (int a : n.args.mid(f->firstBranch)) {
         const FormulaKind ka = kindOf(nodes, a);
         if (k && *k != ka) return FormulaKind::Any;
@@ -1416,7 +1583,7 @@ Tree treeOf(const QString& formula)
     t.nodes = std::move(p.nodes);
     for (Node& n : t.nodes)
         if (n.type == Node::Call)
-            if (const auto f = functions().constFind(n.text); f != functions().constEnd()) n.function = &*f;
+            n.function = findFunction(n.text);
     return t;
 }
 
@@ -1471,7 +1638,8 @@ namespace {
 using PendingInOrder = std::vector<std::pair<quint64, PendingFormula>>;
 
 QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std::function<QVariant(int row, int column)>& stored,
-                                       bool date1904, QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
+                                       bool date1904, QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets,
+                                       const SheetExtent& extent)
 {
     // Every formula's cell in row order, each with where its work stands: found by halving.
     struct Slot {
@@ -1507,30 +1675,39 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         return it != to && *it == k ? &places[std::size_t(it - order.cbegin())] : nullptr;
     };
     int visiting = 0;
+    // The formula being worked out read a cell that is named (Failed): its own saved result,
+    // which leans on that cell, is not read in its place.
+    bool readNamed = false;
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
     std::optional<quint64> deeper;
     Lookups lookups;
     lookups.budget = budget;
-    // Each shape's text read once for all its cells; the cells of one shape mostly come together.
-    std::vector<std::unique_ptr<Tree>> trees;
-    QHash<const FormulaShape*, const Tree*> treeOfShape;
+    lookups.extent = extent;
+    // Each shape's text read once for its cells, which mostly come together or a few columns
+    // apart: the trees of the shapes met last are kept, not one per shape of the sheet (a shape
+    // of one cell, as when every reference is fixed, would keep one per cell). A tree in use is
+    // held by the work on it.
+    constexpr qsizetype kKeptTrees = 256;
+    QHash<const FormulaShape*, std::shared_ptr<const Tree>> treeOfShape;
     const FormulaShape* lastShape = nullptr;
-    const Tree* lastTree = nullptr;
+    std::shared_ptr<const Tree> lastTree;
     const auto work = [&](const PendingFormula& p, quint64 k, const FormulaCells& cells) -> QVariant {
         if (!p.shape) return p.text.isEmpty() ? QVariant() : evaluate(p.text, cells, date1904, &lookups);
         if (p.shape->text.isEmpty()) return {};
         if (p.shape != lastShape) {
-            const Tree*& t = treeOfShape[p.shape];
+            std::shared_ptr<const Tree> t = treeOfShape.value(p.shape);
             if (!t) {
-                trees.push_back(std::make_unique<Tree>(treeOf(p.shape->text)));
-                t = trees.back().get();
+                t = std::make_shared<const Tree>(treeOf(p.shape->text));
+                if (treeOfShape.size() >= kKeptTrees) treeOfShape.clear();
+                treeOfShape.insert(p.shape, t);
             }
             lastShape = p.shape;
-            lastTree = t;
+            lastTree = std::move(t);
         }
+        const std::shared_ptr<const Tree> tree = lastTree;
         const Move move{int(k >> 32) - p.shape->row, int(k & 0xffffffffu) - p.shape->column, p.shape->rows, p.shape->columns};
-        return evaluate(*lastTree, cells, date1904, &lookups, move);
+        return evaluate(*tree, cells, date1904, &lookups, move);
     };
     FormulaCells cell = [&](const QString& sheet, int row, int column) -> FormulaCell {
         // Once the budget is spent every cell is unknown: a sum stops at its next cell.
@@ -1543,6 +1720,7 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         Slot* s = slotOf(k);
         if (!s) return {stored(row, column), true};
         if (s->state == Slot::Done) return {s->value, true};
+        if (s->state == Slot::Failed) readNamed = true;
         if (s->state != Slot::Waiting) return {{}, false};
         if (visiting >= kFormulaMaxChain) {
             if (!deeper) deeper = k;
@@ -1551,7 +1729,9 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         const PendingFormula& p = *s->formula;
         s->state = Slot::Visiting;
         ++visiting;
+        const bool outer = std::exchange(readNamed, false);
         QVariant v = work(p, k, cell);
+        const bool named = std::exchange(readNamed, outer || readNamed);
         --visiting;
         s->state = Slot::Waiting;
         if (deeper) return {{}, false}; // put off, nothing kept
@@ -1561,7 +1741,7 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
             const double a = v.toDouble(), b = p.fallback.toDouble();
             if (std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)})) v = b;
         }
-        if (!v.isValid()) v = p.fallback;
+        if (!v.isValid() && !named) v = p.fallback;
         // A day a reference brings shows as this cell is formatted: its serial in a money cell.
         if (!number)
             if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
@@ -1569,6 +1749,7 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         if (p.kind && v.metaType().id() == QMetaType::Double) v = typedNumber(v.value<double>(), p.kind, date1904);
         if (!v.isValid()) {
             s->state = Slot::Failed;
+            readNamed = true;
             return {{}, false};
         }
         s->state = Slot::Done;
@@ -1630,13 +1811,14 @@ void sortByCell(PendingInOrder& formulas)
 
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
-                                          QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
+                                          QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets,
+                                          const SheetExtent& extent)
 {
     PendingInOrder sorted;
     sorted.reserve(std::size_t(pending.size()));
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) sorted.emplace_back(it.key(), *it);
     sortByCell(sorted);
-    return resolveSorted(sorted, stored, date1904, unknown, budget, otherSheets);
+    return resolveSorted(sorted, stored, date1904, unknown, budget, otherSheets, extent);
 }
 
 bool placeholderResult(const QVariant& v)
@@ -1679,7 +1861,8 @@ FormulaCell savedFormulaCell(const SavedFormula& f, bool date1904)
 
 bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas,
                                     const std::function<QVariant(int row, int column)>& cells, bool date1904,
-                                    QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets)
+                                    QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets,
+                                    const SheetExtent& extent)
 {
     std::vector<std::pair<quint64, std::size_t>> keys;
     keys.reserve(std::size_t(formulas.size()));
@@ -1693,11 +1876,12 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     SortedFormulas sorted;
     sorted.reserve(keys.size());
     for (const auto& [k, i] : keys) sorted.emplace_back(k, *at[i]);
-    return resolveSheet(index, sorted, cells, date1904, values, unknown, otherSheets);
+    return resolveSheet(index, sorted, cells, date1904, values, unknown, otherSheets, extent);
 }
 
 bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells,
-                                    bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets)
+                                    bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets,
+                                    const SheetExtent& extent)
 {
     values.clear();
     unknown.clear();
@@ -1730,7 +1914,7 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
         for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
             if (it.key() != index) check.left -= it.value();
         const qint64 before = check.left;
-        if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets);
+        if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets, extent);
         checked = check.left > 0 && !check.exceeded;
         m_checkCells.insert(index, before - qMax<qint64>(check.left, 0));
         if (!checked) m_unchecked.insert(index);
@@ -1742,7 +1926,7 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
             if (it.key() != index) budget.left -= it.value();
         const qint64 before = budget.left;
         unknown.clear();
-        worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets);
+        worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets, extent);
         if (budget.exceeded) {
             unknown.clear();
             return false;
@@ -1764,13 +1948,21 @@ void WorkbookFormulas::clear()
     m_unchecked.clear();
 }
 
-QString formulaProblem(const QString& sheet, int row, int column)
+QString formulaProblem(const QString& sheet, int row, int column, BookSource source)
 {
-    return QStringLiteral("La celda %1%2 de la hoja %3 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja "
-                          "de cálculo.")
-        .arg(columnName(column))
-        .arg(row)
-        .arg(sheet);
+    QString advice;
+    switch (source) {
+    case BookSource::Calculated: advice = QStringLiteral("sin resultado guardado: ábrala y guárdela en su hoja de cálculo."); break;
+    case BookSource::XlsCalculated:
+        advice = QStringLiteral("cuyo resultado no queda guardado en un libro .xls: abra el libro en su hoja de cálculo y guárdelo "
+                                "como .xlsx.");
+        break;
+    case BookSource::Generated:
+        advice = QStringLiteral("sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el "
+                                "libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.");
+        break;
+    }
+    return QStringLiteral("La celda %1%2 de la hoja %3 tiene una fórmula %4").arg(columnName(column)).arg(row).arg(sheet, advice);
 }
 
 QString infiniteProblem(const QString& sheet, int row, int column)

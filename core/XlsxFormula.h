@@ -1,7 +1,8 @@
 #pragma once
 // The formulas the workbook readers work out themselves (generators that write formulas without
-// calculating them leave no result, or one that is none): numbers, texts, references to cells
-// and ranges (of other sheets where the reader gives them), + - * / ^ & and comparisons with unary
+// calculating them leave no result, or one that is none): numbers, texts, references to cells,
+// ranges, whole columns and whole rows (of other sheets where the reader gives them; over the
+// cells a sheet holds where the reader tells how far they reach), + - * / ^ & and comparisons with unary
 // signs, a trailing % and parentheses, SUM, MIN, MAX, SUMIF and COUNTIF, ROUND, ROUNDUP,
 // ROUNDDOWN, INT, ABS, MOD, DATE(year; month; day), IF, IFERROR, IFNA, CHOOSE, AND, OR, NOT, TRUE,
 // FALSE, ISERROR, ISNUMBER, ISTEXT, ISBLANK, the lookups VLOOKUP, HLOOKUP, MATCH and INDEX (by
@@ -29,6 +30,10 @@ struct FormulaCell {
 // The cells a formula may refer to: of its own sheet when `sheet` is empty, else of the sheet of
 // that name, as the formula spells it.
 using FormulaCells = std::function<FormulaCell(const QString& sheet, int row, int column)>;
+// How far a sheet's cells reach: the last row and column holding anything (of the formula's own
+// sheet when `sheet` is empty; 0, 0 for a sheet that holds nothing or is not known). A whole
+// column or row is worked out over those cells alone: the rest are empty.
+using SheetExtent = std::function<std::pair<int, int>(const QString& sheet)>;
 
 // The value of a formula (as a .xlsx writes it: English names, "," between arguments, with or
 // without the leading "="): a double (a day as a serial of the book's date system), a text, a
@@ -91,7 +96,7 @@ struct FormulaBudget {
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
                                           QList<quint64>& unknown, FormulaBudget* budget = nullptr,
-                                          const FormulaCells& otherSheets = {});
+                                          const FormulaCells& otherSheets = {}, const SheetExtent& extent = {});
 
 // A formula as a workbook keeps it: its text (or its shape in place of it), its cell's number
 // format kind, the result its writer saved beside it (invalid: none) and whether the writer asked
@@ -135,11 +140,12 @@ public:
     // nothing more read of it.
     bool resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas, const std::function<QVariant(int row, int column)>& cells,
                       bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown,
-                      const FormulaCells& otherSheets = {});
+                      const FormulaCells& otherSheets = {}, const SheetExtent& extent = {});
     // The same, the formulas given by their keys in ascending order (each key once).
     using SortedFormulas = std::vector<std::pair<quint64, SavedFormula>>;
     bool resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells, bool date1904,
-                      QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets = {});
+                      QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets = {},
+                      const SheetExtent& extent = {});
     void clear();
 
 private:
@@ -148,8 +154,13 @@ private:
     QSet<int> m_unchecked;             // sheets whose trusted results stand unchecked (the check ran out)
 };
 
+// Who can give the results a book lacks, which the line naming a formula's cell advises: the
+// spreadsheet program that saved it (Calculated); the same, saving the book as .xlsx, where an
+// .xls it saved keeps no text result (XlsCalculated); or the user, opening it in a spreadsheet
+// program, when the writer that made it calculates nothing (Generated).
+enum class BookSource { Calculated, XlsCalculated, Generated };
 // The line that tells the user a cell holds a formula whose value is not known.
-QString formulaProblem(const QString& sheet, int row, int column);
+QString formulaProblem(const QString& sheet, int row, int column, BookSource source = BookSource::Calculated);
 // The line that tells the user a cell holds an infinite number (a result that overflowed).
 QString infiniteProblem(const QString& sheet, int row, int column);
 // An error value as the readers give it: "#DIV/0!", "#N/A"...

@@ -150,6 +150,10 @@ void XlsxReader::close()
     m_date1904 = false;
     m_recalculate = false;
     m_calculated.reset();
+    m_holdsResults.reset();
+    m_resolved.clear();
+    m_resolving.clear();
+    m_outOfBudget = false;
     m_sheets.clear();
     m_shared.clear();
     m_styleKind.clear();
@@ -367,30 +371,34 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
 
 bool XlsxReader::bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas)
 {
-    if (m_calculated) return *m_calculated;
+    if (!m_calculated) m_calculated = bookHoldsResults(index, formulas);
+    return *m_calculated;
+}
+
+bool XlsxReader::bookHoldsResults(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas)
+{
+    if (m_holdsResults) return *m_holdsResults;
     const auto trueResult = [](const QHash<quint64, Xlsx::SavedFormula>& fs) {
         for (const Xlsx::SavedFormula& f : fs)
             if (f.result.isValid() && !Xlsx::placeholderResult(f.result)) return true;
         return false;
     };
-    bool calculated = trueResult(formulas);
+    bool holds = trueResult(formulas);
     // The other sheets are read for it only when this one tells nothing; one that does not read tells nothing either.
     const QString error = m_error;
-    for (int i = 1; !calculated && i <= m_sheets.size(); ++i) {
+    for (int i = 1; !holds && i <= m_sheets.size(); ++i) {
         QHash<quint64, QVariant> cells;
         QHash<quint64, Xlsx::SavedFormula> others;
-        if (i != index && parseSheet(i, cells, others)) calculated = trueResult(others);
+        if (i != index && parseSheet(i, cells, others)) holds = trueResult(others);
     }
     m_error = error;
-    m_calculated = calculated;
-    return calculated;
+    m_holdsResults = holds;
+    return holds;
 }
 
-bool XlsxReader::loadSheet(int index)
+bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas,
+                         QHash<quint64, QVariant>& worked, QList<quint64>& unknown)
 {
-    QHash<quint64, QVariant> cells;
-    QHash<quint64, Xlsx::SavedFormula> formulas;
-    if (!parseSheet(index, cells, formulas)) return false;
     // A book no calculating program saved, whose formulas all hold 0 or an empty text, holds no
     // results: a writer that does not calculate left them to be worked out on opening.
     bool placeholders = false;
@@ -403,43 +411,95 @@ bool XlsxReader::loadSheet(int index)
     // saved results where those can be trusted, as this sheet's are (nothing of a sheet that does
     // not read, or of a name no sheet has, is known). Each name a formula spells is read once.
     struct Other {
-        int index = 0;
         bool read = false;
+        int index = 0;
         QHash<quint64, QVariant> cells;
         QHash<quint64, Xlsx::SavedFormula> formulas;
+        std::pair<int, int> reach{0, 0}; // its last row and column holding anything
+    };
+    const auto reachOf = [](const QHash<quint64, QVariant>& cs, const QHash<quint64, Xlsx::SavedFormula>& fs) {
+        std::pair<int, int> r{0, 0};
+        const auto take = [&r](quint64 k) {
+            r.first = std::max(r.first, int(k >> 32));
+            r.second = std::max(r.second, int(k & 0xffffffffu));
+        };
+        for (auto it = cs.cbegin(); it != cs.cend(); ++it) take(it.key());
+        for (auto it = fs.cbegin(); it != fs.cend(); ++it) take(it.key());
+        return r;
     };
     QHash<QString, Other> others;
-    QList<int> waitingFor;
-    const auto otherSheets = [&](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+    QList<int> waitingFor; // sheets whose formulas this one reads with no result stored
+    // Another sheet as the formulas name it, read once.
+    const auto readOther = [&](const QString& name) -> const Other& {
         auto n = others.find(name);
         if (n == others.end()) {
             Other o;
             for (int i = 1; i <= m_sheets.size(); ++i)
                 if (m_sheets[i - 1].name.compare(name, Qt::CaseInsensitive) == 0) {
-                    o.index = i;
                     const QString error = m_error;
+                    o.index = i;
                     o.read = parseSheet(i, o.cells, o.formulas);
+                    o.reach = reachOf(o.cells, o.formulas);
                     m_error = error;
                     break;
                 }
             n = others.insert(name, o);
         }
-        const Other& o = *n;
+        return *n;
+    };
+    const auto otherSheets = [&](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+        const Other& o = readOther(name);
         const quint64 k = key(row, column);
         if (!o.read) return {{}, false};
         if (const auto f = o.formulas.constFind(k); f != o.formulas.constEnd()) {
             if (!f->result.isValid() && !waitingFor.contains(o.index)) waitingFor << o.index;
-            if (Xlsx::placeholderResult(f->result) && !m_recalculate && !bookCalculated(index, formulas)) return {{}, false};
-            return Xlsx::savedFormulaCell(*f, m_date1904);
+            const bool placeholder = Xlsx::placeholderResult(f->result) && !m_recalculate && !bookCalculated(index, formulas);
+            if (!placeholder)
+                if (const Xlsx::FormulaCell saved = Xlsx::savedFormulaCell(*f, m_date1904); saved.known) return saved;
+            // Without a result to trust, the other sheet's formulas are worked out first (once),
+            // unless that sheet waits on this one.
+            if (m_outOfBudget || m_resolving.contains(o.index)) return {{}, false};
+            if (!m_resolved.contains(o.index)) {
+                QHash<quint64, QVariant> cs = o.cells, values;
+                QHash<quint64, Xlsx::SavedFormula> fs = o.formulas;
+                QList<quint64> none;
+                if (!resolve(o.index, cs, fs, values, none)) return {{}, false};
+                m_resolved.insert(o.index, {values, QSet<quint64>(none.cbegin(), none.cend())});
+            }
+            const Resolved& r = m_resolved[o.index];
+            if (r.unknown.contains(k)) return {{}, false};
+            return {r.values.value(k), true};
         }
         const QVariant v = o.cells.value(k);
         if (v.metaType().id() == QMetaType::Double && !std::isfinite(v.toDouble())) return {{}, false};
         return {v, true};
     };
+    // How far each sheet's cells reach, for whole columns and rows.
+    const std::pair<int, int> ownReach = reachOf(cells, formulas);
+    const auto extent = [&](const QString& name) -> std::pair<int, int> {
+        if (name.isEmpty()) return ownReach;
+        const Other& o = readOther(name);
+        return o.read ? o.reach : std::pair(0, 0);
+    };
+    m_resolving.insert(index);
+    const bool done = m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked,
+                                          unknown, otherSheets, extent);
+    m_resolving.remove(index);
+    if (!done || m_outOfBudget) {
+        m_outOfBudget = true;
+        return false;
+    }
+    return true;
+}
+
+bool XlsxReader::loadSheet(int index)
+{
+    QHash<quint64, QVariant> cells;
+    QHash<quint64, Xlsx::SavedFormula> formulas;
+    if (!parseSheet(index, cells, formulas)) return false;
     QHash<quint64, QVariant> worked;
     QList<quint64> unknown;
-    if (!m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked, unknown,
-                             otherSheets)) {
+    if (!resolve(index, cells, formulas, worked, unknown)) {
         // Nothing of the book is read any more, not even the sheet selected before.
         m_refused = true;
         m_error = Xlsx::bookRefused(m_file);
@@ -453,7 +513,11 @@ bool XlsxReader::loadSheet(int index)
         if (it->isValid() && !(it->metaType().id() == QMetaType::QString && it->toString().isEmpty())) cells.insert(it.key(), *it);
     QHash<quint64, QString> problems;
     const QString sheet = m_sheets[index - 1].name;
-    for (quint64 k : unknown) problems.insert(k, Xlsx::formulaProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
+    // A book whose writer calculates none of its formulas has no sender who could save its results.
+    const auto source = !unknown.isEmpty() && !bookHoldsResults(index, formulas) && (m_recalculate || !bookCalculated(index, formulas))
+                            ? Xlsx::BookSource::Generated
+                            : Xlsx::BookSource::Calculated;
+    for (quint64 k : unknown) problems.insert(k, Xlsx::formulaProblem(sheet, int(k >> 32), int(k & 0xffffffffu), source));
     // A number that is no value (infinite, or not a number) is named, never read as a figure.
     for (auto it = cells.begin(); it != cells.end();) {
         if (it->metaType().id() == QMetaType::Double && !std::isfinite(it->toDouble())) {

@@ -16,6 +16,7 @@
 #include "core/XlsxFormula.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -80,10 +81,17 @@ private:
     };
     bool readPart(const QString& part, QByteArray& data, bool required);
     bool loadSheet(int index);
+    // Works out sheet `index`'s formulas (its `cells` and `formulas` as parseSheet reads them),
+    // after the sheets they read whose formulas hold no result to trust; false when the book's
+    // budget ran out.
+    bool resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas,
+                 QHash<quint64, QVariant>& worked, QList<quint64>& unknown);
     // The cells of sheet `index`: values, and formulas with their saved results.
     bool parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas);
     // Some formula of the book holds a result that is no placeholder (`formulas` are sheet `index`'s).
     bool bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas);
+    // Some formula of the book holds a result that is no placeholder.
+    bool bookHoldsResults(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas);
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 
     QString m_file;
@@ -97,6 +105,14 @@ private:
     QList<int> m_waitingFor;
     bool m_recalculate = false;        // the book asks for every formula to be worked out on opening
     std::optional<bool> m_calculated; // a calculating program saved the book; not known until needed
+    std::optional<bool> m_holdsResults;
+    struct Resolved {
+        QHash<quint64, QVariant> values;
+        QSet<quint64> unknown;
+    };
+    QHash<int, Resolved> m_resolved; // per sheet worked out for another's formulas
+    QSet<int> m_resolving;           // sheets being worked out, waiting on others
+    bool m_outOfBudget = false;
     QList<Sheet> m_sheets;
     QStringList m_shared;
     QList<int> m_styleKind; // per cell style: 0 plain, 1 date, 2 time, 3 date and time

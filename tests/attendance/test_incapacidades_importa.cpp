@@ -115,7 +115,7 @@ TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
     }}}, &error)) << error.toStdString();
     ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
     EXPECT_EQ(r.importados, 0);
-    EXPECT_EQ(r.rechazos, QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo."});
+    EXPECT_EQ(r.rechazos, QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados."});
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
     // Without that row the simple formulas give their values.
     EXPECT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Hoja1", {

@@ -328,7 +328,8 @@ TEST_P(SolicitudDb, ValidationRefusesAnEmptyPathAndAnUnreadableWorkbook)
     ASSERT_TRUE(pesada.open(QIODevice::WriteOnly));
     pesada.write(kvtest::libroXls({{"Cambios", {{1, 1, "EMPLEADO", {}}, {1, 2, "NOMBRE", {}}, {1, 3, "FECHA", {}}, {1, 4, "DESCANSO", {}},
                                                 {2, 1, 10.0, {}}, {2, 2, "ANA", {}}, {2, 3, "02/03/2026", {}}, {2, 4, "DOM", {}}}},
-                                   {"Pesada", {{1, 20, {}, kvtest::sumaXls(QList<kvtest::RangoXls>(20, {1, 1, 62500, 16}))}}}}));
+                                   {"Pesada", {{1, 20, {}, kvtest::sumaXls(QList<kvtest::RangoXls>(20, {1, 1, 62500, 16}))},
+                                               {62500, 16, 1.0, {}}}}})); // the sheet holds the ranges' far corner
     pesada.close();
     const QString rechazo = "El libro '" + pesada.fileName() + "' tiene fórmulas sin resultado guardado que recorren demasiadas "
                                                                "celdas para calcularlas: ábralo y guárdelo en su hoja de cálculo.";
@@ -601,8 +602,8 @@ TEST_P(SolicitudDb, AFormulaWithoutAResultIsWorkedOutOrToldNeverSkipped)
         {"A2", "=LOOKUP(1,A1:A1)", {}}, {"C2", "02/03/2026", {}}, {"D2", "DOM", {}}, {"E2", "MAT", {}},
         {"A3", "=5*4", {}}, {"C3", "09/03/2026", {}}, {"D3", "LUN", {}}, {"E3", "VESP", {}},
     }}}, &error)) << error.toStdString();
-    const QString problema = "La celda A2 de la hoja Cambios tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja "
-                             "de cálculo.";
+    const QString problema = "La celda A2 de la hoja Cambios tiene una fórmula sin resultado guardado, porque el programa que hizo el libro"
+                             " no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.";
     Validacion v;
     ASSERT_TRUE(Validar(f, false, horarios, v));
     EXPECT_EQ(v.problemas, QStringList{"Linea 2, La importación no se realizó: " + problema});
@@ -639,8 +640,8 @@ TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
     ASSERT_FALSE(hecho.isEmpty()) << error.toStdString();
     const QString f = dir.filePath("fechas.xls");
     ASSERT_TRUE(QFile::copy(hecho, f));
-    const QString sinResultado = "La celda %1 de la hoja Cambios tiene una fórmula sin resultado guardado: ábrala y guárdela en su "
-                                 "hoja de cálculo.";
+    const QString sinResultado = "La celda %1 de la hoja Cambios tiene una fórmula "
+                                 "cuyo resultado no queda guardado en un libro .xls: abra el libro en su hoja de cálculo y guárdelo como .xlsx.";
     Validacion v;
     ASSERT_TRUE(Validar(f, false, horarios, v));
     // The usual blank date is worked out: a blank cell, as the sender sees it, never a day.

@@ -360,7 +360,7 @@ TEST_P(VacacionesCaptura, AFormulaWithoutAResultIsWorkedOutOrStopsTheImport)
     };
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(libro, {{"Vacaciones", celdas}}, &error)) << error.toStdString();
     CV::Importacion imp = CV::importar(libro);
-    EXPECT_EQ(imp.error, "La celda E3 de la hoja Vacaciones tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.");
+    EXPECT_EQ(imp.error, "La celda E3 de la hoja Vacaciones tiene una fórmula sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.");
     EXPECT_EQ(imp.importados, 0);
     EXPECT_TRUE(CV::cargar(10).isEmpty());
     celdas.last().valor = 1;

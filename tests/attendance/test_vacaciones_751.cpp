@@ -378,7 +378,7 @@ TEST_P(SaldosVacacionesDb, ABalanceFormulaWithoutAResultIsWorkedOutOrNamed)
         {"A3", 20, {}}, {"B3", 2024, {}}, {"C3", "=Otra!A1", {}},
     }}}, &error)) << error.toStdString();
     SV::ImportacionSaldos imp = SV::importar(libro);
-    EXPECT_EQ(imp.error, "La celda C3 de la hoja Saldos tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.");
+    EXPECT_EQ(imp.error, "La celda C3 de la hoja Saldos tiene una fórmula sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.");
     EXPECT_EQ(imp.importados, 0);
     EXPECT_EQ(filas(10), 0);
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(libro, {{"Saldos", {

@@ -132,8 +132,9 @@ TEST(XlsReader, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
         if (!f.open(QIODevice::WriteOnly) || f.write(kvtest::libroXls(hojas)) < 0) return QString();
         return f.fileName();
     };
+    // A range is worked out over the cells its sheet holds: these sheets hold their far corner.
     for (int celdas : {1, 5}) {
-        kvtest::HojaXls hoja{"Pesada", {{1, 1, 7.0, {}}}};
+        kvtest::HojaXls hoja{"Pesada", {{1, 1, 7.0, {}}, {62500, 16, 1.0, {}}}};
         for (int k = 0; k < celdas; ++k) hoja.celdas << kvtest::CeldaXls{1 + k, 20, {}, suma};
         const QString f = escribe(QStringLiteral("pesada%1.xls").arg(celdas), {hoja});
         ASSERT_FALSE(f.isEmpty());
@@ -150,7 +151,7 @@ TEST(XlsReader, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
     const QString f = escribe("segunda.xls", {
         {"Datos", {{1, 1, 2.0, {}}, {2, 1, 3.0, {}}, {3, 1, QStringLiteral("texto"), {}},
                    {1, 20, {}, kvtest::sumaXls({{1, 1, 62500, 16}})}, {2, 20, {}, kvtest::sumaXls({{1, 1, 3, 1}, {2, 1, 2, 1}})}}},
-        {"Pesada", {{1, 20, {}, suma}}},
+        {"Pesada", {{1, 20, {}, suma}, {62500, 16, 1.0, {}}}},
     });
     XlsReader r(f);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
@@ -232,7 +233,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         int fila = 0, col = 0;
         ASSERT_TRUE(Xlsx::parseCellRef(ref, fila, col));
         EXPECT_FALSE(r.value(fila, col).isValid()) << ref;
-        EXPECT_EQ(r.problem(fila, col), Xlsx::formulaProblem("Nomina", fila, col)) << ref;
+        EXPECT_EQ(r.problem(fila, col), Xlsx::formulaProblem("Nomina", fila, col, Xlsx::BookSource::Generated)) << ref;
     }
     EXPECT_EQ(r.problems().size(), 3);
 }
@@ -271,12 +272,13 @@ TEST(XlsReader, AZeroInADateCellIsNeverADate)
         if (c.xls) {
             EXPECT_EQ(r.value(1, c.col), *c.xls) << c.col;
         }
-        EXPECT_EQ(r.problem(1, c.col), c.nombrada ? Xlsx::formulaProblem("Fechas", 1, c.col) : QString()) << c.col;
+        EXPECT_EQ(r.problem(1, c.col), c.nombrada ? Xlsx::formulaProblem("Fechas", 1, c.col, Xlsx::BookSource::XlsCalculated) : QString()) << c.col;
         EXPECT_EQ(x.value(1, c.col), c.xlsx) << c.col;
         EXPECT_TRUE(x.problem(1, c.col).isEmpty()) << c.col;
     }
-    EXPECT_EQ(r.problem(1, 1), QString::fromUtf8("La celda A1 de la hoja Fechas tiene una fórmula sin resultado guardado: ábrala y "
-                                                 "guárdela en su hoja de cálculo."));
+    // Saved again as .xls the book would hold the same: as .xlsx, the text.
+    EXPECT_EQ(r.problem(1, 1), QString::fromUtf8("La celda A1 de la hoja Fechas tiene una fórmula cuyo resultado no queda guardado en "
+                                                 "un libro .xls: abra el libro en su hoja de cálculo y guárdelo como .xlsx."));
 }
 
 // A book LibreOffice writes as .xls, with formulas of every result kind, a formula filled down
@@ -459,7 +461,7 @@ $ws->write('H2', '=ROUND(B1,0)');
         EXPECT_TRUE(problema(r, c.ref).isEmpty()) << c.ref;
     }
     EXPECT_FALSE(celda(r, "F1").isValid());
-    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 6)});
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 6, Xlsx::BookSource::Generated)});
 }
 
 // LibreOffice saves a formula that gives a text, in a cell formatted for numbers, as the number 0
@@ -482,7 +484,66 @@ TEST(XlsReader, AResultOfAKindItsFormulaCannotGiveIsNoResult)
         {"G1", QStringLiteral("hola")}, {"H1", true},
     };
     for (const auto& c : casos) EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
-    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 3)});
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 3, Xlsx::BookSource::XlsCalculated)});
+}
+
+// The .xls format calls a function newer than itself (IFERROR, IFNA) through a name: worked out
+// as in an .xlsx, its genuine 0 and its text in a cell formatted for numbers included.
+TEST(XlsReader, AFunctionCalledThroughANameIsWorkedOut)
+{
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("llamadas_por_nombre", {{"Hoja", {
+        {C{"5"}, C{"=IFERROR([.A1]/[.A2];0)", "moneda"}, C{"=IFERROR(VLOOKUP(9;[.A1:.A2];1;0);0)", "moneda"},
+         C{"=IFNA(VLOOKUP(9;[.A1:.A2];1;0);\"no\")", "moneda"}, C{"=IFERROR([.A1]*2;0)"}, C{"=SUM([.B1:.E1])+IFERROR(1/0;1)", "moneda"}},
+        {C{"0"}, C{"=IFERROR(VLOOKUP(5;[.A1:.A2];1;0);\"x\")", "moneda"}, C{"=IFNA(1/0;3)"}},
+    }}}, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { const char* ref; QVariant valor; } casos[] = {
+        {"B1", 0.0}, {"C1", 0.0}, {"D1", QStringLiteral("no")}, {"E1", 10.0}, {"F1", 11.0},
+        {"B2", 5.0}, {"C2", QStringLiteral("#DIV/0!")},
+    };
+    for (const auto& c : casos) EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+}
+
+// Where the reader cannot tell what the spreadsheet gives (numbers equal to fifteen digits but not
+// to the bit, a remainder with no value), the result the sender's spreadsheet saved stands; in a
+// book of a writer that calculates nothing, the cell is named. A formula over a cell that is named
+// is named too, its saved result never read in its place.
+TEST(XlsReader, WhatTheReaderCannotTellIsTheSendersOrNamed)
+{
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("sin_certeza", {{"Hoja", {
+        {C{"=1E+15+1>1E+15"}, C{"=MOD(-1E-20;1)"}, C{"=[.D2]<[.D3]"}, C{"100"}, C{"=[.A1]=TRUE()"}},
+        {C{}, C{}, C{}, C{"1"}},
+        {C{}, C{}, C{}, C{"=1+5E-15"}},
+        {C{}, C{}, C{}, C{"=TEXT(1234.5;\"0.0\")", "moneda"}},
+        {C{}, C{}, C{}, C{"=SUM([.D1:.D4])", "moneda"}},
+    }}}, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { const char* ref; QVariant valor; } casos[] = {
+        {"A1", true}, {"B1", QStringLiteral("#VALUE!")}, {"C1", true}, {"E1", true}, {"D4", QVariant()}, {"D5", QVariant()},
+    };
+    for (const auto& c : casos) EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
+    const auto xls_ = Xlsx::BookSource::XlsCalculated;
+    EXPECT_EQ(r.problems(), (QStringList{Xlsx::formulaProblem("Hoja", 4, 4, xls_), Xlsx::formulaProblem("Hoja", 5, 4, xls_)}));
+
+    QTemporaryDir dir;
+    const QString f = dir.filePath("openpyxl.xlsx");
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Hoja", {
+        {"A1", "=1E+15+1>1E+15", {}}, {"B1", "=MOD(-1E-20,1)", {}}, {"C1", "=D2<D3", {}}, {"D2", 1, {}}, {"D3", "=1+5E-15", {}},
+    }}}, &error)) << error.toStdString();
+    XlsxReader x(f);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_EQ(x.value(1, 3), QVariant(true));
+    const auto nuevo = Xlsx::BookSource::Generated;
+    EXPECT_EQ(x.problems(), (QStringList{Xlsx::formulaProblem("Hoja", 1, 1, nuevo), Xlsx::formulaProblem("Hoja", 1, 2, nuevo)}));
 }
 
 // A formula may look into another sheet of the book: LibreOffice saves the text such a lookup or
@@ -558,7 +619,7 @@ TEST(XlsReader, GnumericsResultsStandAndItsLongTextsReadWhole)
     XlsReader r(xls);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
     EXPECT_FALSE(celda(r, "B1").isValid());
-    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 2)});
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 2, Xlsx::BookSource::XlsCalculated)});
 }
 
 // A book in the 1904 date system gives the days a 1900 book gives: its dates, the dates its
@@ -581,7 +642,7 @@ $ws->write('E1', '=DATE(1903,12,31)', $fecha);
         {"A1", QDate(2026, 3, 16)}, {"B1", QDate(2026, 3, 16)}, {"C1", QDate(2026, 3, 17)}, {"D1", QDate(1903, 12, 31)},
     };
     for (const auto& c : casos) EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
-    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 5)}); // no such day in a 1904 book
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 5, Xlsx::BookSource::Generated)}); // no such day in a 1904 book
 }
 
 // An infinite number is no value: named, never an empty cell.

@@ -605,8 +605,8 @@ TEST(XlsxEditor, AnEditedBookKeepsItsResultsWorkedOutOverTheNewValues)
         EXPECT_EQ(x.value(2, 1), QStringLiteral("Procesado"));
         EXPECT_EQ(x.problems().isEmpty(), !c.calcula) << x.problems().join('\n').toStdString();
         ASSERT_TRUE(x.selectSheet(2));
-        // A formula of another sheet's formula is known to this reader by its stored result alone.
-        EXPECT_EQ(x.value(1, 1), c.calcula ? QVariant() : QVariant(51.0));
+        // A formula of another sheet's formula: worked out after it, stored result or none.
+        EXPECT_EQ(x.value(1, 1), QVariant(51.0));
         const QJsonValue resumen = kvtest::celdaExterna(externo, 1, "A1").value("result");
         if (c.calcula) {
             EXPECT_TRUE(resumen.isNull() || resumen.isUndefined());

@@ -57,8 +57,10 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
     QStringList esperados;
     for (int fila : {1, 2, 3, 4, 5, 7, 20}) {
         EXPECT_FALSE(r.value(fila, 3).isValid()) << fila;
-        esperados << QStringLiteral("La celda C%1 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela "
-                                    "en su hoja de cálculo.").arg(fila);
+        // openpyxl calculates nothing: nobody can open and save the book but the user.
+        esperados << QStringLiteral("La celda C%1 de la hoja Captura tiene una fórmula sin resultado guardado, porque el programa que "
+                                    "hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde "
+                                    "ahí, que así guarda sus resultados.").arg(fila);
     }
     EXPECT_EQ(r.problems(), esperados);
     EXPECT_EQ(r.problems(4), QStringList{esperados[3]});
@@ -111,13 +113,14 @@ TEST(XlsxFormula, LookupsByAnExactKeyAreWorkedOut)
         EXPECT_TRUE(r.problem(c.fila, 5).isEmpty()) << c.fila;
     }
     // A text key against a number, an empty cell found, a wildcard, a lookup by order over keys of
-    // mixed kinds, a place
-    // outside the range, a range of two dimensions to MATCH, a formula of another sheet, MATCH by
-    // order, a number equal to fifteen digits but not to the last bit.
+    // mixed kinds, a place outside the range, a range of two dimensions to MATCH, MATCH by order,
+    // a number equal to fifteen digits but not to the last bit.
     for (int fila = 1; fila <= 10; ++fila) {
+        if (fila == 8) continue;
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
-        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6)) << fila;
+        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6, Xlsx::BookSource::Generated)) << fila;
     }
+    EXPECT_EQ(r.value(8, 6), QVariant(2.0)); // a formula of another sheet, worked out first
 }
 
 // A lookup by order (VLOOKUP without FALSE, MATCH without 0, a rate table) is worked out only
@@ -156,7 +159,7 @@ TEST(XlsxFormula, LookupsByOrderAreWorkedOutOverKeysThatAscend)
     // key twice, a text looked for among numbers.
     for (int fila = 1; fila <= 7; ++fila) {
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
-        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tarifas", fila, 6)) << fila;
+        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tarifas", fila, 6, Xlsx::BookSource::Generated)) << fila;
     }
 }
 
@@ -215,8 +218,7 @@ TEST(XlsxFormula, AFormulaFilledDownWithoutResultsMovesItsReferences)
     EXPECT_EQ(r.value(2, 2), QVariant(30.0));
     EXPECT_EQ(r.value(3, 2), QVariant(40.0)); // an empty number is no result either
     EXPECT_FALSE(r.value(3, 3).isValid());    // a group whose first cell is missing
-    EXPECT_EQ(r.problems(), QStringList{"La celda C3 de la hoja Datos tiene una fórmula sin resultado guardado: ábrala y guárdela "
-                                        "en su hoja de cálculo."});
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Datos", 3, 3, Xlsx::BookSource::Generated)});
 }
 
 // A few hundred bytes of sheet whose formula, without a stored result, sums twenty ranges of a
@@ -247,11 +249,13 @@ TEST(XlsxFormula, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
     };
     const QString rechazo = QStringLiteral("El libro '%1' tiene fórmulas sin resultado guardado que recorren demasiadas celdas para "
                                            "calcularlas: ábralo y guárdelo en su hoja de cálculo.");
-    const QByteArray una = "<row r=\"1\"><c r=\"A1\"><f>" + suma.toUtf8() + "</f></c></row>";
+    // A range is worked out over the cells its sheet holds: these sheets hold their far corner.
+    const QByteArray esquina = "<row r=\"100001\"><c r=\"" + Xlsx::columnName(200).toUtf8() + "100001\"><v>1</v></c></row>";
+    const QByteArray una = "<row r=\"1\"><c r=\"A1\"><f>" + suma.toUtf8() + "</f></c></row>" + esquina;
     QByteArray cinco = "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:E1\" si=\"0\">" + suma.toUtf8() + "</f></c>";
     for (const char* c : {"B1", "C1", "D1", "E1"}) cinco += QByteArray("<c r=\"") + c + "\"><f t=\"shared\" si=\"0\"/></c>";
-    cinco += "</row>";
-    ASSERT_LT(una.size(), 500);
+    cinco += "</row>" + esquina;
+    ASSERT_LT(una.size(), 550);
     for (const auto& [nombre, hoja] : {std::pair{"una.xlsx", una}, std::pair{"cinco.xlsx", cinco}}) {
         const QString f = libro(nombre, {hoja});
         ASSERT_FALSE(f.isEmpty());
@@ -343,6 +347,7 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
         QList<QByteArray> hojas;
         QList<QPair<char, QVariant>> leidas; // first sheet, row 1
         QByteArray nombradas;                // its cells named to the user (they read empty)
+        Xlsx::BookSource fuente = Xlsx::BookSource::Generated;
     };
     const QList<Caso> casos = {
         {"the book asks for every formula to be worked out on opening, each result 0",
@@ -351,7 +356,7 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
           R"(<c r="D1" s="2"><f>)" + buscar + R"(</f><v>0</v></c><c r="E1"><f>ROUND(A1,0)</f><v>0</v></c><c r="F1"><f>A1*2</f><v>7</v></c>)"
           R"(<c r="G1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"},
          {{'A', 1234.5}, {'B', 10.0}, {'C', QStringLiteral("ALTO")}, {'D', {}}, {'E', 1235.0}, {'F', 2469.0}, {'G', {}}},
-         "DG"},
+         "DG", Xlsx::BookSource::Calculated}, // F1 holds a result: a program that calculates saved it
         {"a calculated book: its results stand, unless worked out otherwise",
          R"(<calcPr calcId="191029"/>)",
          {R"(<c r="A1"><f>)" + buscar + R"(</f><v>42</v></c><c r="B1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"
@@ -367,7 +372,7 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
           R"(<c r="C1" s="2"><f>TEXT(1234.5,"0.0")</f><v>0</v></c><c r="D1" t="b"><f>SQRT(5.5225)</f><v>1</v></c>)"
           R"(<c r="E1" s="1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
          {{'A', 2.0}, {'B', {}}, {'C', {}}, {'D', {}}, {'E', {}}},
-         "BCDE"},
+         "BCDE", Xlsx::BookSource::Calculated},
         {"no calculating program's mark, every result of the book 0 or an empty text",
          "",
          {R"(<c r="A1"><f>5+5</f><v>0</v></c><c r="B1"><f>)" + buscar + R"(</f><v>0</v></c><c r="C1" t="str"><f>TEXT(1234.5,"0.0")</f><v></v></c>)",
@@ -390,7 +395,7 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
         ASSERT_TRUE(r.isOpen()) << c.caso << ": " << r.error().toStdString();
         for (const auto& [columna, valor] : c.leidas) EXPECT_EQ(fila1(r, columna), valor) << c.caso << ", " << columna << "1";
         QStringList nombradas;
-        for (char columna : c.nombradas) nombradas << Xlsx::formulaProblem("Hoja1", 1, columna - 'A' + 1);
+        for (char columna : c.nombradas) nombradas << Xlsx::formulaProblem("Hoja1", 1, columna - 'A' + 1, c.fuente);
         EXPECT_EQ(r.problems(), nombradas) << c.caso;
     }
 }
@@ -422,7 +427,7 @@ TEST(XlsxFormula, ResultsOfOutsideWritersAreTakenOnlyWhenTrue)
     EXPECT_FALSE(r.value(1, 3).isValid());
     EXPECT_EQ(r.value(1, 4), QVariant(200.0));
     EXPECT_EQ(r.value(1, 5), QVariant(116.0));
-    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Captura", 1, 3)});
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Captura", 1, 3, Xlsx::BookSource::Generated)});
 
     using C = kvtest::CeldaFods;
     QString error;
@@ -483,6 +488,9 @@ TEST(XlsxFormula, ComparisonsAreTheSpreadsheets)
         {"\"a_b\"<\"a-b\"", {}},
         {"\"{\"<\"0\"", {}},
         {"\"niño\">\"nino\"", {}},
+        // Numbers one spreadsheet takes for equal and another not: not worked out.
+        {"1E+15+1>1E+15", {}}, {"1E+15+1=1E+15", {}}, {"0.3=0.1+0.2+1E-16", true},
+        {"1=1+5E-15", false}, {"1<1+5E-15", true}, {"1E+14+1>1E+14", true},
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
@@ -537,10 +545,10 @@ TEST(XlsxFormula, TheFunctionsPayrollSheetsUseAreWorkedOut)
         {"ROUND(2.675,2)", 2.68}, {"ROUND(-2.5,0)", -3.0}, {"ROUND(1234.5,-2)", 1200.0}, {"ROUND(A1*1.16,2)", 11.6},
         {"ROUNDUP(0.1*3,1)", 0.3}, {"ROUNDUP(-2.01,1)", -2.1}, {"ROUNDDOWN(2.99,0)", 2.0}, {"ROUNDDOWN(-2.99,0)", -2.0},
         {"INT(-2.5)", -3.0}, {"INT(0.1*3*10)", nada}, {"ABS(-3)", 3.0},
-        {"MOD(7,-3)", -2.0}, {"MOD(-7,3)", 2.0}, {"MOD(5,0)", nada}, {"IFERROR(MOD(5,0),\"d\")", QStringLiteral("d")},
+        {"MOD(7,-3)", -2.0}, {"MOD(-7,3)", 2.0}, {"MOD(5,0)", nada}, {"MOD(-1E-20,1)", nada}, {"IFERROR(MOD(5,0),\"d\")", QStringLiteral("d")},
         {"MIN(A1:A4,5)", 5.0}, {"MAX(A1:A4)", 20.0}, {"MIN(A3:A4)", 0.0}, {"MAX(A1:A5)", nada}, {"IFERROR(MAX(A1:A5),-1)", -1.0},
         {"SUMIF(B1:B3,\">1\",C1:C3)", 2.5}, {"SUMIF(B1:B3,2)", 2.0}, {"COUNTIF(A1:A4,\">=10\")", 2.0}, {"COUNTIF(A1:A3,\"X\")", 1.0},
-        {"COUNTIF(A1:A3,\"x*\")", nada}, {"COUNTIF(A1:A4,\"<>10\")", nada}, {"SUMIF(B1:B3,\">1\",C1:C2)", nada},
+        {"COUNTIF(A1:A3,\"x*\")", nada}, {"COUNTIF(A1:A4,\"<>10\")", 3.0}, {"SUMIF(B1:B3,\">1\",C1:C2)", nada},
         {"ROUND(1)", nada}, {"IFERROR(1)", nada}, // arguments missing
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
@@ -569,14 +577,14 @@ TEST(XlsxFormula, AnXlsZeroThatMayStandForATextIsWorkedOutOrNamed)
     XlsReader r(f);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
     const QList<QVariant> ana = {103.0, QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), 0.0};
-    // LibreOffice keeps IFERROR in an .xls as the error #N/A beside the result: its saved 0 is named.
-    const QList<QVariant> luis = {QVariant(), QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), QStringLiteral("alto")};
+    // IFERROR, which an .xls calls through a name, is worked out: its text, not the saved 0.
+    const QList<QVariant> luis = {QStringLiteral("sin tarifa"), QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), QStringLiteral("alto")};
     for (int c = 0; c < ana.size(); ++c) {
         EXPECT_EQ(r.value(2, c + 3), ana[c]) << "Ana " << c + 3;
         EXPECT_EQ(r.value(3, c + 3), luis[c]) << "Luis " << c + 3;
     }
-    EXPECT_EQ(r.problems(), (QStringList{Xlsx::formulaProblem("Captura", 2, 6), Xlsx::formulaProblem("Captura", 3, 3),
-                                         Xlsx::formulaProblem("Captura", 3, 6)}));
+    EXPECT_EQ(r.problems(), (QStringList{Xlsx::formulaProblem("Captura", 2, 6, Xlsx::BookSource::XlsCalculated),
+                                         Xlsx::formulaProblem("Captura", 3, 6, Xlsx::BookSource::XlsCalculated)}));
 }
 
 // A lookup costs what it costs in a spreadsheet: a sheet of 60,000 rows, each looking up a
@@ -618,4 +626,120 @@ TEST(XlsxFormula, ASheetOfLookupsIsWorkedOutWithinTheBooksBudget)
     Xlsx::resolveFormulas(lentas, [](int, int col) { return col == 1 ? QVariant(1.0) : QVariant(); }, false, desconocidas, &otro);
     EXPECT_TRUE(otro.exceeded);
     EXPECT_LT(t.elapsed(), 20000);
+}
+
+// COUNTIF and SUMIF read their criteria as a spreadsheet does (=, <>, <, >, <=, >= with a number
+// or a text, the wildcards * ? and ~, case aside), and whole columns and rows are worked out over
+// the cells their sheet holds: every answer is LibreOffice's, worked out again from an openpyxl
+// book that holds none. Where spreadsheets differ (a logical value, a number written as text, a
+// number against wildcards), the cell is named instead.
+TEST(XlsxFormula, CriteriaAndWholeColumnsAreWorkedOutAsLibreOffice)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
+    const QList<QVariant> numerosYTextos = {10, 5, "abc", "ABC", "abd", "a*c", "a?c", "x", "b", "Bz", {}, "x y"};
+    const QList<QVariant> textos = {"abc", "ABC", "abd", "a*c", "a?c", "x", "b", "Bz", {}, "x y", " x", "a~c"};
+    const QList<QVariant> mezcla = {true, "5", 5, "x", "ñu", false};
+    const QList<QVariant> llanos = {10, "abc", "ABC", "abd", "x", "b", "Bz", {}, "x y", " x", 5, "zeta"}; // ordered alike everywhere
+    QList<CeldaOpenpyxl> datos;
+    for (int i = 0; i < 12; ++i) {
+        const QString fila = QString::number(i + 1);
+        if (numerosYTextos[i].isValid()) datos.append({"A" + fila, numerosYTextos[i], {}});
+        datos.append({"B" + fila, i + 1, {}});
+        if (textos[i].isValid()) datos.append({"C" + fila, textos[i], {}});
+        if (i < mezcla.size()) datos.append({"H" + fila, mezcla[i], {}});
+        if (llanos[i].isValid()) datos.append({"G" + fila, llanos[i], {}});
+    }
+    datos.append({{"J20", 1.5, {}}, {"K20", 2.5, {}}, {"L20", "t", {}}});
+    const QStringList criterios = {
+        "5", ">5", "<5", ">=5", "<=5", "<>5", "=5", "x", "=x", "<>x", "X", "<>", "=", " x",
+        "a*", "A*c", "a?c", "a~*c", "a~?c", "*c", "*", "?", "<>a*", "=a*", "x*y", "*x*", "abc*", "a~~c",
+        "<b", ">b", ">=abc", "<=abd", ">a",
+    };
+    const auto comodines = [](const QString& c) { return c.contains('*') || c.contains('?') || c.contains('~'); };
+    const auto orden = [](const QString& c) { return (c.startsWith('<') || c.startsWith('>')) && !c.startsWith("<>") && !c.contains('5'); };
+    QList<CeldaOpenpyxl> celdas;
+    for (int i = 0; i < criterios.size(); ++i) {
+        const QString f = QString::number(i + 1), k = "\"" + criterios[i] + "\"";
+        celdas.append({{"A" + f, "=COUNTIF(Datos!$A$1:$A$12," + k + ")", {}}, {"B" + f, "=SUMIF(Datos!$A$1:$A$12," + k + ",Datos!$B$1:$B$12)", {}},
+                       {"C" + f, "=COUNTIF(Datos!$C$1:$C$12," + k + ")", {}}, {"D" + f, "=SUMIF(Datos!$C:$C," + k + ",Datos!$B:$B)", {}},
+                       {"E" + f, "=COUNTIF(Datos!$H$1:$H$6," + k + ")", {}}, {"F" + f, "=COUNTIF(Datos!$G$1:$G$12," + k + ")", {}}});
+    }
+    const QStringList lineas = {
+        "=SUM(Datos!B:B)", "=SUM(Datos!$20:$20)", "=COUNTIF(Datos!B:B,Datos!B2)", "=VLOOKUP(Datos!A8,Tabla!A:B,2,FALSE)",
+        "=MATCH(\"x\",Tabla!A:A,0)", "=SUMIF(Datos!A:A,\">5\",Datos!B:B)", "=COUNTIF(Datos!A:A,\"<>x\")", "=COUNTIF(Datos!1:1,\"<>\")",
+        "=VLOOKUP(7,Tabla!D:E,2)", "=COUNTIF(Datos!A:A,5)", "=SUM(Datos!J:L)*2",
+    };
+    QList<CeldaOpenpyxl> resumen;
+    for (int i = 0; i < lineas.size(); ++i) resumen.append({"A" + QString::number(i + 1), lineas[i], {}});
+    resumen.append({"B1", "=SUM(A:A)", {}}); // its own sheet's formulas
+    const QList<CeldaOpenpyxl> tabla = {{"A1", "b", {}}, {"B1", 100, {}}, {"A2", "x", {}}, {"B2", 200, {}}, {"A3", "z", {}}, {"B3", 300, {}},
+                                        {"D1", 1, {}}, {"E1", "uno", {}}, {"D2", 5, {}}, {"E2", "cinco", {}}, {"D3", 10, {}}, {"E3", "diez", {}}};
+    QTemporaryDir dir;
+    const QString f = dir.filePath("criterios.xlsx");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Criterios", celdas}, {"Lineas", resumen}, {"Datos", datos}, {"Tabla", tabla}}, &error))
+        << error.toStdString();
+    const QList<kvtest::HojaLibreOffice> lo = kvtest::leeFods(kvtest::libreOffice({f}, "fods", dir.filePath("fods"), &error).value(0), &error);
+    ASSERT_EQ(lo.size(), 4) << error.toStdString();
+    const auto suyo = [&lo](int hoja, int fila, int col) {
+        const kvtest::CeldaLibreOffice c = lo[hoja].celdas.value({fila, col});
+        return c.tipo == QLatin1String("string") ? QVariant(c.valor) : QVariant(c.valor.toDouble());
+    };
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    int nombradas = 0;
+    for (int i = 0; i < criterios.size(); ++i)
+        for (int col = 1; col <= 6; ++col) {
+            const QString donde = QStringLiteral("%1 %2").arg(criterios[i]).arg(QChar('A' + col - 1));
+            // Wildcards against numbers, anything against logical values or numbers written as text,
+            // and texts of signs in order, may be named.
+            if (col == 5 || ((col <= 2 || col == 6) && comodines(criterios[i])) || (col <= 4 && orden(criterios[i]))) {
+                if (r.problem(i + 1, col).isEmpty()) EXPECT_EQ(r.value(i + 1, col), suyo(0, i + 1, col)) << donde.toStdString();
+                else ++nombradas;
+                continue;
+            }
+            EXPECT_EQ(r.value(i + 1, col), suyo(0, i + 1, col)) << donde.toStdString();
+            EXPECT_TRUE(r.problem(i + 1, col).isEmpty()) << donde.toStdString();
+        }
+    EXPECT_GT(nombradas, 0);
+    ASSERT_TRUE(r.selectSheet(2));
+    for (int fila = 1; fila <= lineas.size(); ++fila) EXPECT_EQ(r.value(fila, 1), suyo(1, fila, 1)) << lineas[fila - 1].toStdString();
+    EXPECT_EQ(r.value(1, 2), suyo(1, 1, 2));
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+}
+
+// A formula that reads another sheet's formulas, in a book whose writer calculates nothing, is
+// worked out after them, whichever order the sheets stand in and however deep the chain; sheets
+// that wait on each other are named. An openpyxl .xlsx and an xlwt .xls alike.
+TEST(XlsxFormula, FormulasReadingOtherSheetsFormulasAreWorkedOutInTheirOrder)
+{
+    const QList<QPair<QString, QList<CeldaOpenpyxl>>> hojas = {
+        {"Resumen", {{"A1", "=Datos!C2+Hoja2!C2", {}}, {"A2", "=SUM(Datos!C1:C3)", {}}, {"A3", "=VLOOKUP(2,Datos!A1:C3,3,FALSE)", {}},
+                     {"A4", "=Ciclo!A1", {}}}},
+        {"Hoja2", {{"C2", "=Datos!C2+1", {}}, {"C3", "=Datos!C3*10", {}}}},
+        {"Datos", {{"A1", 1, {}}, {"A2", 2, {}}, {"A3", 3, {}}, {"C1", "=A1*2", {}}, {"C2", "=A2*2", {}}, {"C3", "=A3*2", {}}}},
+        {"Ciclo", {{"A1", "=Otra!A1+1", {}}}},
+        {"Otra", {{"A1", "=Ciclo!A1+1", {}}}},
+    };
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("cadena.xlsx"), xls = dir.filePath("cadena.xls");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(xlsx, hojas, &error)) << error.toStdString();
+    ASSERT_TRUE(kvtest::escribeConXlwt(xls, hojas, &error)) << error.toStdString();
+    XlsxReader x(xlsx);
+    XlsReader b(xls);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    ASSERT_TRUE(b.isOpen()) << b.error().toStdString();
+    const QList<QVariant> resumen = {9.0, 12.0, 4.0, QVariant()};
+    for (int fila = 1; fila <= resumen.size(); ++fila) {
+        EXPECT_EQ(x.value(fila, 1), resumen[fila - 1]) << fila;
+        EXPECT_EQ(b.value(fila, 1), resumen[fila - 1]) << fila;
+    }
+    const auto nuevo = Xlsx::BookSource::Generated;
+    EXPECT_EQ(x.problems(), QStringList{Xlsx::formulaProblem("Resumen", 4, 1, nuevo)});
+    EXPECT_EQ(b.problems(), QStringList{Xlsx::formulaProblem("Resumen", 4, 1, nuevo)});
+    ASSERT_TRUE(x.selectSheet(2));
+    ASSERT_TRUE(b.selectSheet(2));
+    EXPECT_EQ(x.value(3, 3), QVariant(60.0));
+    EXPECT_EQ(b.value(3, 3), QVariant(60.0));
 }

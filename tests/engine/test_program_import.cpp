@@ -228,7 +228,7 @@ TEST_P(ProgramImportDb, FormulasWithoutResultsAreWorkedOutOrTold)
     boxes().clear();
     EXPECT_FALSE(Importar(g, lista, 1));
     ASSERT_EQ(boxes().prompts().size(), 1);
-    EXPECT_TRUE(boxes().prompts().first().contains("La celda A3 de la hoja Horarios tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.")) << shown();
+    EXPECT_TRUE(boxes().prompts().first().contains("La celda A3 de la hoja Horarios tiene una fórmula sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.")) << shown();
     EXPECT_EQ(movs(105).size(), 1);
 }
 

@@ -310,8 +310,8 @@ TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
         boxes().clear();
         const ResultadoHoja r = LectorInstrucciones(importador()).leer(archivo, "Captura");
         EXPECT_EQ(r.fin, ResultadoHoja::Error) << archivo.toStdString();
-        EXPECT_EQ(r.error, "La celda C3 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de "
-                           "cálculo.");
+        EXPECT_EQ(r.error, "La celda C3 de la hoja Captura tiene una fórmula sin resultado guardado, porque el programa que hizo el libro"
+                           " no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.");
         EXPECT_EQ(empleadosLeidos(), QList<long>{}) << archivo.toStdString();
     }
 }
@@ -384,7 +384,9 @@ TEST_P(CapturaHojaTest, ABookRefusedForWhatItsFormulasCostStopsTheReading)
     const QString xls = dir.filePath("pesada.xls");
     QFile f(xls);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kvtest::libroXls({{"Captura", primera}, {"Pesada", {{1, 20, {}, kvtest::sumaXls(QList<kvtest::RangoXls>(20, {1, 1, 62500, 16}))}}}}));
+    // Each sheet holds its ranges' far corner: a range is worked out over the cells its sheet holds.
+    f.write(kvtest::libroXls({{"Captura", primera},
+                              {"Pesada", {{1, 20, {}, kvtest::sumaXls(QList<kvtest::RangoXls>(20, {1, 1, 62500, 16}))}, {62500, 16, 1.0, {}}}}}));
     f.close();
     QStringList rangos;
     for (int k = 0; k < 20; ++k) rangos << "A2:J100001";
@@ -395,7 +397,7 @@ TEST_P(CapturaHojaTest, ABookRefusedForWhatItsFormulasCostStopsTheReading)
         {"xl/workbook.xml", "<workbook " + ns + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Captura" sheetId="1" r:id="rId1"/><sheet name="Pesada" sheetId="2" r:id="rId2"/></sheets></workbook>)"},
         {"xl/_rels/workbook.xml.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" + tipo + R"(" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type=")" + tipo + R"(" Target="worksheets/sheet2.xml"/></Relationships>)"},
         {"xl/worksheets/sheet1.xml", "<worksheet " + ns + R"(><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>INICIOINSTRUCCIONES</t></is></c><c r="B1" t="inlineStr"><is><t>EMP</t></is></c><c r="C1" t="inlineStr"><is><t>CON1</t></is></c></row><row r="2"><c r="B2"><v>1</v></c><c r="C2"><v>5</v></c></row></sheetData></worksheet>)"},
-        {"xl/worksheets/sheet2.xml", "<worksheet " + ns + R"(><sheetData><row r="1"><c r="A1"><f>SUM()" + rangos.join(',').toUtf8() + ")</f></c></row></sheetData></worksheet>"},
+        {"xl/worksheets/sheet2.xml", "<worksheet " + ns + R"(><sheetData><row r="1"><c r="A1"><f>SUM()" + rangos.join(',').toUtf8() + ")</f></c></row><row r=\"100001\"><c r=\"J100001\"><v>1</v></c></row></sheetData></worksheet>"},
     }));
     for (const QString& archivo : {xls, xlsx}) {
         leidos.clear();

@@ -382,7 +382,7 @@ TEST_P(VentanaTorvex, UnaFormulaSinResultadoSeCalculaOSeNombra)
     boxes().clear();
     w->ImportarHorarios(otra);
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La importación no puede continuar: La celda A3 de la hoja Semana tiene una "
-                                                            "fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.\nFila: 3")});
+                                                            "fórmula sin resultado guardado, porque el programa que hizo el libro no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.\nFila: 3")});
     EXPECT_EQ(programacion(), QStringLiteral("1"));
 }
 
