@@ -196,7 +196,7 @@ TEST_P(ImportaChecadas, CsvLinesAreReadWholeOrNamed)
         const auto r = c.forma == Vorda ? imp.importaUSB(archivo, QString(), QDate(), false, true)
                                         : imp.importaTexto(archivo, false, QDate(), c.forma == BioStar, false);
         ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.lineasMalas, c.motivo.isEmpty() ? 0 : 1);
+        EXPECT_EQ(r.lineasMalas, c.motivo.isEmpty() ? 0 : 1);
         if (!c.motivo.isEmpty()) {
             EXPECT_TRUE(r.malas.value(0).startsWith(QStringLiteral("Línea 2: ") + c.motivo)) << r.malas.value(0).toStdString();
         }
