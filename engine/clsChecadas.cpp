@@ -1,7 +1,6 @@
 #include "engine/clsChecadas.h"
 
 #include "controls/nConnection.h"
-#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"

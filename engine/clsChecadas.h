@@ -63,14 +63,12 @@ public:
 
     bool AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
                          const QDateTime& p_dtInicio, bool p_bBioStar);
-    // One line of a comma-separated punch file, read whole: field 1 the employee, a whole number
-    // above 0 written alone (blanks only around it, as every import reads a number written as
-    // text); field 4 the day (and, for BioStar, the time); other than BioStar, fields 6 to 9 each
-    // empty or a time. A line with anything else there ("1 0", "25a", "8 :00") is not read at
-    // all, so that it cannot put a punch on another employee or at another time: false, and the
-    // file import names it.
-    // The employee field is digits only, as a clock writes it ("6E4", "+7", "7." are no number);
-    // a line separated by semicolons is refused as such.
+    // One line of a comma-separated punch file, read whole: field 1 the employee, digits only as
+    // a clock writes them (blanks only around them), a number above 0; field 4 the day (and, for
+    // BioStar, the time); other than BioStar, fields 6 to 9 each empty or a time. A line with
+    // anything else there ("1 0", "25a", "6E4", "+7", "8 :00"), or separated by semicolons, is
+    // not read at all, so that it cannot put a punch on another employee or at another time:
+    // false, with the cause in motivo, and the file import names it.
     struct LineaCsv {
         long empleado = 0;
         QDate dia;
