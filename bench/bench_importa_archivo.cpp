@@ -4,7 +4,7 @@
 // file in one transaction, WAL journal. Each repetition runs both on fresh files; medians and
 // their ratio are reported. KV_BENCH_REPETICIONES changes the count (3). With KRONVALE_TEST_PG
 // the import also runs on PostgreSQL, beside the same raw program through libpq (schemas of
-// their own per repetition).
+// their own per repetition). KV_BENCH_FORMATO=csv writes the same punches as comma-separated lines.
 #include "bench/generator/CrudoPostgres.h"
 #include "bench/generator/CrudoSqlite.h"
 #include "bench/generator/GeneradorEmpresa.h"
@@ -92,15 +92,25 @@ double crudoPg(const QByteArray& conn, long n, int rep)
     return unaTransaccion(db, n);
 }
 
-// The file: the generator's month, one record a line, cut at n records.
-long escribeArchivo(const QString& archivo, const QStringList& buffers, long n)
+// The file: the generator's month, one record a line, cut at n records. As comma-separated
+// lines (csv), a header and then one punch a line: employee,,,dd/MM/yyyy,,HH:mm:ss.
+long escribeArchivo(const QString& archivo, const QStringList& buffers, long n, bool csv)
 {
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return 0;
     QTextStream out(&f);
+    if (csv) out << "empleado,evento,terminal,fecha,x,hora1,hora2,hora3,hora4\n";
     long escritos = 0;
     for (const QString& b : buffers)
-        for (qsizetype pos = 0; pos + 23 <= b.size() && escritos < n; pos += 23, ++escritos) out << b.mid(pos, 23) << '\n';
+        for (qsizetype pos = 0; pos + 23 <= b.size() && escritos < n; pos += 23, ++escritos) {
+            const QString r = b.mid(pos, 23);
+            if (!csv) {
+                out << r << '\n';
+                continue;
+            }
+            out << r.left(8).toLong() << ",,," << r.mid(8, 2) << '/' << r.mid(10, 2) << "/20" << r.mid(12, 2) << ",," << r.mid(14, 2)
+                << ':' << r.mid(16, 2) << ':' << r.mid(18, 2) << '\n';
+        }
     return escritos;
 }
 
@@ -133,9 +143,11 @@ double importa(int provider, int rep, const QString& archivo, long n, const kvbe
         t.start();
         long llamadas = 0;
         qint64 etapa = 0;
-        // The reading asks every 500 lines, the placement at every punch.
+        // The reading asks every 500 lines (comma-separated lines never), the placement at every
+        // punch.
+        const long primera = archivo.endsWith(QLatin1String(".csv")) ? 1 : n / 500 + 1;
         imp.alAvanzar = [&] {
-            if (++llamadas == n / 500 + 1) {
+            if (++llamadas == primera) {
                 etapa = t.nsecsElapsed();
                 cuenta->activa = true;
             }
@@ -163,27 +175,33 @@ int main(int argc, char** argv)
     const int reps = qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES") > 0 ? qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES") : 3;
     kvbench::Empresa emp;
     emp.empleados = kvbench::empleadosDeBench(2000);
-    const QString archivo = tempDir().filePath(QStringLiteral("checadas.txt"));
-    const long n = escribeArchivo(archivo, kvbench::checadas(emp), pedidas);
+    // KV_BENCH_FORMATO=csv: the same punches as comma-separated lines.
+    const bool csv = qgetenv("KV_BENCH_FORMATO") == "csv";
+    const QString archivo = tempDir().filePath(csv ? QStringLiteral("checadas.csv") : QStringLiteral("checadas.txt"));
+    const long n = escribeArchivo(archivo, kvbench::checadas(emp), pedidas, csv);
     const bool pg = !qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG");
-    std::vector<double> base, basePg, sqlite, postgres, lecturaSqlite, lecturaPg;
+    std::vector<double> base, basePg, sqlite, postgres, lecturaSqlite, lecturaPg, segLectura, segLecturaPg;
     double lectura = 0;
     ImportaCuenta cuenta, cuentaPg;
     for (int i = 0; i < reps; ++i) {
         base.push_back(crudo(n, i));
         sqlite.push_back(importa(nProviderSqlite, i, archivo, n, emp, &lectura, i == 0 ? &cuenta : &cuentaPg));
         lecturaSqlite.push_back(lectura);
+        if (sqlite.back() > 0) segLectura.push_back(lectura * n / sqlite.back());
         if (pg) {
             basePg.push_back(crudoPg(qgetenv("KRONVALE_TEST_PG"), n, i));
             postgres.push_back(importa(nProviderPostgres, i, archivo, n, emp, &lectura, &cuentaPg));
             lecturaPg.push_back(lectura);
+            if (postgres.back() > 0) segLecturaPg.push_back(lectura * n / postgres.back());
         }
     }
-    std::printf("%ld punches, %d employees, median of %d runs\n", n, emp.empleados, reps);
+    std::printf("%ld punches (%s), %d employees, median of %d runs\n", n, csv ? "csv lines" : "records", emp.empleados, reps);
     std::printf("raw SQLite, one transaction for the file  %9.0f punches/s\n", mediana(base));
     std::printf("text import, SQLite                       %9.0f punches/s  %.2f of raw, %.0f%% reading and staging\n",
                 mediana(sqlite), mediana(base) > 0 ? mediana(sqlite) / mediana(base) : 0.0, 100 * mediana(lecturaSqlite));
+    std::printf("reading and staging the file, SQLite     %9.3f s\n", mediana(segLectura));
     if (pg) {
+        std::printf("reading and staging the file, PostgreSQL %9.3f s\n", mediana(segLecturaPg));
         std::printf("raw PostgreSQL, one transaction for the file %6.0f punches/s\n", mediana(basePg));
         std::printf("text import, PostgreSQL                   %9.0f punches/s  %.2f of raw, %.0f%% reading and staging\n",
                     mediana(postgres), mediana(basePg) > 0 ? mediana(postgres) / mediana(basePg) : 0.0, 100 * mediana(lecturaPg));

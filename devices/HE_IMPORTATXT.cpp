@@ -36,7 +36,7 @@ HE_IMPORTATXT::HE_IMPORTATXT(QWidget* parent) : QDialog(parent), m_importa(Reloj
 
     // Tab "Importar archivo".
     QWidget* p = b.pagina(nTabStrip1, 1, QStringLiteral("Frame1(1)"));
-    txtArchivo = b.texto(p, {"", nText::ArchivoLeer, "Seleccione archivo .txt o .uni", 2700, 120, 120, 7600, 0, {}, 315});
+    txtArchivo = b.texto(p, {"", nText::ArchivoLeer, "Seleccione archivo .txt, .uni o .csv", 2700, 120, 120, 7600, 0, {}, 315});
     txtArchivo->setDialogDefaultExt(QStringLiteral("txt"));
     const QList<nCheck*> par = b.casillas(p, {{"", "Checadas nuevas", 120, 600, 3600},
                                               {"", "Reprocesar checadas anteriores y nuevas", 120, 900, 3600}});

@@ -53,11 +53,17 @@ QStringList elementos(const QString& linea)
     return out;
 }
 
-// Whole records of 23 ASCII digits, or a line of the time= form.
-bool esRegistro(const QString& t)
+// A clock's time="…" id="…" line: read whole, as the clock wrote it, quotes and all.
+bool esLineaTime(const QString& linea)
 {
-    const bool registros = !t.isEmpty() && t.size() % 23 == 0 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    return registros || t.left(5).toLower() == QLatin1String("time=");
+    return linea.trimmed().left(5).compare(QLatin1String("time="), Qt::CaseInsensitive) == 0;
+}
+
+// The 23-digit record of a punch read from a time= line (for the customer export).
+QString registroDe(const clsChecadas::Registro& r)
+{
+    return QString::number(r.empleado).rightJustified(8, QLatin1Char('0')) + r.t.toString(QStringLiteral("ddMMyyHHmmss"))
+           + QStringLiteral("000");
 }
 
 // Punches placed per transaction in a bulk placement: committing each one cost most of an
@@ -110,10 +116,9 @@ private:
 void HE_ImportaChecadas::error(long linea, const QString& texto, Resultado& r, const QString& motivo)
 {
     ++r.lineasMalas;
-    r.malas << QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": ") + texto.left(60);
-    Globales::AgregarComentario(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": ") + motivo
-                                    + QStringLiteral(": ") + texto.left(60),
-                                m_log, 3);
+    const QString renglon = QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": ") + motivo + QStringLiteral(": ") + texto.left(60);
+    r.malas << renglon;
+    Globales::AgregarComentario(renglon, m_log, 3);
 }
 
 HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& archivo, bool reprocesar, const QDate& desde,
@@ -148,23 +153,43 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
         if (csv) {
             if (numero == 1 || linea.trimmed().isEmpty()) continue; // header
             // A line whose employee, day or times cannot be read whole is named, never placed
-            // for another employee ("1 0" is no employee 10) or with a time left out.
-            if (clsChecadas::LineaCsv l; !clsChecadas::leeLineaCsv(linea, bioStar, l)) {
-                error(numero, linea, r);
-                continue;
-            }
-            m_chk.AgregarChecadas(linea, true, soloExterno, true, QDateTime(), bioStar);
+            // for another employee ("1 0" is no employee 10) or with a time left out. Read once,
+            // staged as read.
+            clsChecadas::LineaCsv l;
+            if (!clsChecadas::leeLineaCsv(linea, bioStar, l)) error(numero, linea, r, l.motivo);
+            else if (soloExterno) m_chk.AgregarChecadas(linea, true, true, true, QDateTime(), bioStar);
+            else m_chk.AgregarLeida(l, bioStar);
             continue;
         }
-        for (const QString& item : elementos(linea)) {
-            const QString t = item.trimmed();
-            if (t.isEmpty()) continue;
-            if (t.startsWith(QLatin1Char('['))) continue; // a bracketed title: the next item takes its place
-            if (!esRegistro(t)) {
-                error(numero, t, r);
-                continue;
+        if (esLineaTime(linea)) {
+            clsChecadas::Registro reg;
+            if (!clsChecadas::leeLineaTime(linea, reg)) error(numero, linea.trimmed(), r, reg.motivo);
+            else if (soloExterno) m_chk.AgregarChecadas(registroDe(reg), true, true, false, QDateTime(), bioStar);
+            else m_chk.AgregarLeido(reg, linea.trimmed());
+        } else {
+            for (const QString& item : elementos(linea)) {
+                const QString t = item.trimmed();
+                if (t.isEmpty()) continue;
+                if (t.startsWith(QLatin1Char('['))) continue; // a bracketed title: the next item takes its place
+                // Whole records of 23 ASCII digits, each with a time of the day; a record that is
+                // none is named.
+                if (t.size() % 23 != 0) {
+                    error(numero, t, r);
+                    continue;
+                }
+                bool todos = true;
+                for (qsizetype pos = 0; pos < t.size(); pos += 23) {
+                    const QStringView texto = QStringView(t).mid(pos, 23);
+                    clsChecadas::Registro reg;
+                    if (!clsChecadas::leeRegistro(texto, reg)) {
+                        error(numero, texto.toString(), r, reg.motivo);
+                        todos = false;
+                    } else if (!soloExterno) {
+                        m_chk.AgregarLeido(reg, texto);
+                    }
+                }
+                if (soloExterno && todos) m_chk.AgregarChecadas(t, true, true, false, QDateTime(), bioStar);
             }
-            m_chk.AgregarChecadas(t, true, soloExterno, false, QDateTime(), bioStar);
         }
         if (alAvanzar && numero % 500 == 0 && !alAvanzar()) {
             detenido = true;
@@ -240,11 +265,10 @@ QString HE_ImportaChecadas::textoFinal(const Resultado& r)
     if (r.lineasMalas == 0) return t;
     t += QStringLiteral("\n\n") + lineas(r.lineasMalas)
          + (r.lineasMalas == 1 ? QStringLiteral(" no se importó") : QStringLiteral(" no se importaron"))
-         + QStringLiteral(" por no ser un registro de checada válido; el detalle está en la pestaña Eventos de la "
-                          "consola de relojes.");
+         + QStringLiteral(" por no ser un registro de checada válido:");
     const int muestra = 15;
     for (int i = 0; i < r.malas.size() && i < muestra; ++i) t += QLatin1Char('\n') + r.malas.at(i);
-    if (r.malas.size() > muestra) t += QStringLiteral("\n…");
+    if (r.malas.size() > muestra) t += QStringLiteral("\n… y ") + lineas(r.malas.size() - muestra) + QStringLiteral(" más.");
     return t;
 }
 
@@ -431,11 +455,12 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
         if (csv && numero == 1) continue;
         if (linea.trimmed().isEmpty()) continue;
         if (vorda) {
-            if (clsChecadas::LineaCsv l; csv && linea.contains(QLatin1Char(',')) && !clsChecadas::leeLineaVorda(linea, l)) {
-                error(numero, linea, r); // never placed for another employee ("1 0" is no employee 10)
-                continue;
-            }
-            m_chk.AgregarChecadasVORDA(linea, cc, csv);
+            // Read once and staged as read; a line that is not of the layout is named, never
+            // placed for another employee ("1 0" is no employee 10) or at another time.
+            clsChecadas::LineaCsv l;
+            if (!csv) error(numero, linea, r, QStringLiteral("el formato especial se lee de archivos .csv"));
+            else if (!clsChecadas::leeLineaVorda(linea, l)) error(numero, linea, r, l.motivo);
+            else m_chk.AgregarLeida(l, false);
             continue;
         }
         switch (m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor)) {

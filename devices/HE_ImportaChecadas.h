@@ -17,7 +17,7 @@ public:
         long registros = 0;  // staged rows placed (or offered to the placement)
         long empleados = 0;  // changes of employee number among them
         long lineasMalas = 0;
-        QStringList malas;   // "Línea N: text" of each line that is not a punch record
+        QStringList malas;   // "Línea N: cause: text" of each line that is not a punch record
         long anteriores = 0; // lines dated before the first date asked for, passed over
         QDate desde;         // that date
         long colocadas = 0;  // punches placed on their working day

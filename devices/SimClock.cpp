@@ -3,9 +3,12 @@
 #include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <utility>
 
 namespace kv::devices {
 
@@ -57,14 +60,38 @@ std::shared_ptr<SimClock> SimClockNet::add(const QString& address)
     return c;
 }
 
+namespace {
+// The address of the last clock find() could not find.
+QString& missing()
+{
+    static QString address;
+    return address;
+}
+} // namespace
+
 std::shared_ptr<SimClock> SimClockNet::find(const QString& address)
 {
     const QString key = address.trimmed().toLower();
+    missing().clear();
     if (auto c = net().value(key)) return c;
     // Another program on this data folder put it there (the demo's clocks).
     auto kept = QFile::exists(keptFile()) ? readKept(address.trimmed()) : nullptr;
     if (kept) net().insert(key, kept);
+    else missing() = address.trimmed();
     return kept;
+}
+
+QString SimClockNet::whyNotFound()
+{
+    const QString address = std::exchange(missing(), QString());
+    if (address.isEmpty()) return {};
+    const QFileInfo f(keptFile());
+    const QString carpeta = QDir::toNativeSeparators(f.absolutePath());
+    if (!f.exists())
+        return QStringLiteral("No se encontró el archivo de relojes simulados \"") + f.fileName() + QStringLiteral("\" en la carpeta de datos ")
+               + carpeta + QStringLiteral(". Copie ahí ese archivo de la carpeta de datos de la demostración.");
+    return QStringLiteral("El reloj simulado de la dirección ") + address + QStringLiteral(" no está en el archivo \"") + f.fileName()
+           + QStringLiteral("\" de la carpeta de datos ") + carpeta + QLatin1Char('.');
 }
 
 void SimClockNet::clear()

@@ -87,6 +87,9 @@ public:
     // the data folder; false when the file could not be written.
     static bool keep();
     static QString keptFile();
+    // Why the last clock looked for was not found, naming the file looked in and its folder;
+    // empty when it was found. Told once: a second call gives nothing.
+    static QString whyNotFound();
 };
 
 } // namespace kv::devices

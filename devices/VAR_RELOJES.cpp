@@ -210,8 +210,11 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     };
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &VAR_RELOJES::TiempoAut_Timer);
+    m_timerHora = new QTimer(this);
+    connect(m_timerHora, &QTimer::timeout, this, &VAR_RELOJES::muestraHora);
     TiempoAut_Timer();
     m_timer->start(1000);
+    m_timerHora->start(1000);
     pedirDesfase = [this](double& horas) { return UT_PONERHORA::Doit(horas, this); };
 }
 
@@ -645,6 +648,11 @@ void VAR_RELOJES::TiempoAut_Timer()
         m_panel4Picture->setPixmap(ImageList1(m_panel4Imagen));
     }
     m_consola.TickAutomatico(QTime::currentTime());
+    muestraHora();
+}
+
+void VAR_RELOJES::muestraHora()
+{
     const QDateTime ahora = QDateTime::currentDateTime();
     m_panel3->setText(QStringLiteral("Hora actual : ") + ahora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     nLabel3->setCaption(ahora.time().toString(QStringLiteral("HH:mm:ss")));
@@ -686,6 +694,7 @@ QPixmap VAR_RELOJES::ImageList1(int index)
 void VAR_RELOJES::closeEvent(QCloseEvent* e)
 {
     m_timer->stop();
+    m_timerHora->stop();
     e->accept();
     if (kv::modoLeerRelojes()) {
         QCoreApplication::quit();

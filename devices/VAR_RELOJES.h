@@ -127,6 +127,10 @@ private:
     QCheckBox* m_check6;
     QCheckBox* m_mensajes;
     QTimer* m_timer;
+    // The time of day shown, on a timer of its own: it goes on while a collection window is open
+    // (the automatic mode's timer is stopped then, or busy in the collection it started).
+    QTimer* m_timerHora;
+    void muestraHora();
     int m_row = 0;
 };
 

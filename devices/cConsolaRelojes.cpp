@@ -11,6 +11,7 @@
 #include "core/Kiosko.h"
 #include "devices/kiosko/UT_EXPORTACHECADASKIOSKO.h"
 #include "devices/Relojes.h"
+#include "devices/SimClock.h"
 #include "core/ModoInicio.h"
 #include "devices/cAdminHuellas.h"
 #include "engine/clsChecadas.h"
@@ -61,7 +62,10 @@ void logLeidos(const QString& nombre, long n)
 
 void logConexionPerdida(const QString& nombre)
 {
-    logConsola(QStringLiteral("   Se perdió la conexión con el reloj '") + nombre + QLatin1Char('\''), 1);
+    // A clock that is nowhere to be reached says where it was looked for.
+    const QString causa = SimClockNet::whyNotFound();
+    if (!causa.isEmpty()) logConsola(QStringLiteral("   No se pudo conectar con el reloj '") + nombre + QStringLiteral("': ") + causa, 1);
+    else logConsola(QStringLiteral("   Se perdió la conexión con el reloj '") + nombre + QLatin1Char('\''), 1);
 }
 
 void logIncompleto(const QString& nombre)

@@ -1,7 +1,6 @@
 #include "engine/clsChecadas.h"
 
 #include "controls/nConnection.h"
-#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -163,14 +162,33 @@ QTime horaCampo(const QString& campo)
     return QTime();
 }
 
-// The employee of a punch line: a whole number above 0, written alone (blanks only around it).
+// The employee of a punch line: ASCII digits only, as a clock writes it, blanks only around them,
+// a whole number above 0. A sign, a point or an exponent ("+7", "7.", "6E4") is a damaged field,
+// never another employee.
 bool empleadoCampo(const QString& campo, long& empleado)
 {
-    double n = 0;
-    if (!kv::CeldaImport::numeroDeTexto(campo, n) || n != std::trunc(n) || n < 1 || n > 2147483647.0) return false;
+    const QString t = campo.trimmed();
+    if (t.isEmpty() || t.size() > 10 || !std::all_of(t.begin(), t.end(), digitoAscii)) return false;
+    const qint64 n = t.toLongLong();
+    if (n < 1 || n > 2147483647) return false;
     empleado = long(n);
     return true;
 }
+
+// The fields of a comma-separated punch line; a line of semicolons (as a spreadsheet in Spanish
+// saves a .csv) is named as such rather than read as one field.
+bool camposCsv(const QString& linea, QStringList& f, QString& motivo)
+{
+    if (!linea.contains(QLatin1Char(',')) && linea.contains(QLatin1Char(';'))) {
+        motivo = QStringLiteral("separada por punto y coma; el archivo debe estar separado por comas");
+        return false;
+    }
+    f = linea.split(QLatin1Char(','));
+    return true;
+}
+
+const QString kEmpleadoNoValido = QStringLiteral("número de empleado no válido");
+const QString kFechaNoValida = QStringLiteral("fecha no válida");
 } // namespace
 
 clsChecadas::clsChecadas() : m_par(cParametrosMotor::actuales()) {}
@@ -509,32 +527,24 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
     // Read once per processor: an import calls this per line, and a number another workstation
     // took meanwhile is found by the staging itself.
     if (m_lContador == 0 && !leerContador()) return false;
-    QString cad = p_sCad;
-    if (cad.trimmed().size() >= 10) {
+    if (p_sCad.trimmed().size() >= 10) {
         if (p_bCsv) {
             LineaCsv l;
-            if (leeLineaCsv(cad, p_bBioStar, l)) {
-                if (!(inicio.isValid() && l.dia < inicio)) {
-                    const QString& ev = l.evento;
-                    const bool valido = !p_bBioStar || m_par.swEmpresa != Insta::kEdicion403
-                                        || ev == QLatin1String("1:N authentication succeeded (Fingerprint)")
-                                        || ev == QLatin1String("Autenticacion correcta");
-                    if (valido)
-                        for (const QDateTime& t : l.checadas) stage(l.empleado, t, 0, QString());
-                    ++m_lTotal;
-                }
+            if (leeLineaCsv(p_sCad, p_bBioStar, l)) {
+                if (!(inicio.isValid() && l.dia < inicio)) AgregarLeida(l, p_bBioStar);
             } else {
-                log(QStringLiteral("Error en registro. Empleado=0"));
+                log(QStringLiteral("Error en registro, ") + l.motivo + QStringLiteral(": ") + p_sCad.left(80), 1);
                 ++m_lTotal;
             }
-        } else {
-            if (cad.left(5).toLower() == QLatin1String("time=")) {
-                const int p = int(cad.indexOf(QStringLiteral("id=")));
-                QString num;
-                for (int i = p + 4; p >= 0 && i < cad.size() && cad[i].isDigit(); ++i) num += cad[i];
-                cad = num.rightJustified(8, QLatin1Char('0')).right(8) + cad.mid(14, 2) + cad.mid(11, 2) + cad.mid(8, 2)
-                      + cad.mid(17, 2) + cad.mid(20, 2) + cad.mid(23, 2) + QStringLiteral("000");
+        } else if (p_sCad.left(5).toLower() == QLatin1String("time=")) {
+            Registro r;
+            if (!leeLineaTime(p_sCad, r)) {
+                log(QStringLiteral("Error en registro, ") + r.motivo + QStringLiteral(": ") + p_sCad.left(80), 1);
+                ++m_lTotal;
+            } else if (!(inicio.isValid() && r.t.date() < inicio)) {
+                AgregarLeido(r, p_sCad);
             }
+        } else {
             // A clock's buffer is staged in one transaction: on SQLite one write of the file
             // instead of one per punch, on PostgreSQL one statement and one commit. It is ended
             // before the stop question, so that no other workstation waits on an open prompt.
@@ -552,6 +562,7 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                 propia = false;
                 if (!retenidas) EtapaPorLotes(false); // the held rows are written, in one commit
             };
+            const QString& cad = p_sCad;
             empieza();
             try {
                 for (int pos = 0; pos < cad.size(); pos += 23) {
@@ -564,23 +575,16 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                         m_bProcesando = true;
                         empieza();
                     }
-                    const QString r = cad.mid(pos, 23);
-                    if (r.trimmed().isEmpty()) break;
-                    const long emp = long(r.left(8).toLong());
-                    const QDate f = fechaRodante(r.mid(12, 2).toInt(), r.mid(10, 2).toInt(), r.mid(8, 2).toInt());
-                    if (inicio.isValid() && f < inicio) continue;
-                    const QDateTime t(f, QTime(0, 0).addSecs(r.mid(14, 2).toInt() * 3600 + r.mid(16, 2).toInt() * 60
-                                                             + r.mid(18, 2).toInt()));
-                    const int es = r.mid(20, 1).toInt();
-                    ++m_lTotal;
-                    if (r.mid(21, 1).toInt() == 1) {
-                        Inserta_ChecadaComedor(emp, t, false);
-                        ++m_lEmpComidas;
-                    } else if (emp > 0) {
-                        stage(emp, t, es, QString());
-                    } else {
-                        log(QStringLiteral("Error en registro. Empleado=0"));
+                    const QStringView texto = QStringView(cad).mid(pos, 23);
+                    if (texto.trimmed().isEmpty()) break;
+                    Registro r;
+                    if (!leeRegistro(texto, r)) {
+                        log(QStringLiteral("Error en registro, ") + r.motivo + QStringLiteral(": ") + texto.toString(), 1);
+                        ++m_lTotal;
+                        continue;
                     }
+                    if (inicio.isValid() && r.t.date() < inicio) continue;
+                    AgregarLeido(r, texto);
                 }
             } catch (...) {
                 if (propia) c.rollbackTrans();
@@ -600,9 +604,17 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
 bool clsChecadas::leeLineaCsv(const QString& linea, bool bioStar, LineaCsv& l)
 {
     l = LineaCsv{};
-    const QStringList f = linea.split(QLatin1Char(','));
+    QStringList f;
+    if (!camposCsv(linea, f, l.motivo)) return false;
+    if (!empleadoCampo(f.value(0), l.empleado)) {
+        l.motivo = kEmpleadoNoValido;
+        return false;
+    }
     const QDateTime d = fechaCampo(f.value(3));
-    if (!empleadoCampo(f.value(0), l.empleado) || !d.isValid()) return false;
+    if (!d.isValid()) {
+        l.motivo = kFechaNoValida;
+        return false;
+    }
     l.dia = d.date();
     if (bioStar) {
         l.checadas << d;
@@ -611,7 +623,10 @@ bool clsChecadas::leeLineaCsv(const QString& linea, bool bioStar, LineaCsv& l)
             const QString c = f.value(i).trimmed();
             if (c.isEmpty()) continue;
             const QTime h = horaCampo(c);
-            if (!h.isValid()) return false;
+            if (!h.isValid()) {
+                l.motivo = QStringLiteral("hora no válida (") + c + QLatin1Char(')');
+                return false;
+            }
             l.checadas << QDateTime(d.date(), h);
         }
     }
@@ -622,18 +637,121 @@ bool clsChecadas::leeLineaCsv(const QString& linea, bool bioStar, LineaCsv& l)
 bool clsChecadas::leeLineaVorda(const QString& linea, LineaCsv& l)
 {
     l = LineaCsv{};
-    const QStringList f = linea.split(QLatin1Char(','));
+    QStringList f;
+    if (!camposCsv(linea, f, l.motivo)) return false;
+    if (!empleadoCampo(f.value(0), l.empleado)) {
+        l.motivo = kEmpleadoNoValido;
+        return false;
+    }
     const QDateTime d = fechaCampo(f.value(5));
-    if (!empleadoCampo(f.value(0), l.empleado) || !d.isValid()) return false;
+    if (!d.isValid()) {
+        l.motivo = kFechaNoValida;
+        return false;
+    }
     l.dia = d.date();
     for (int i = 1; i <= 4; ++i) {
         const QString c = f.value(i).trimmed();
         if (c.isEmpty()) continue;
-        if (c.size() > 4 || !std::all_of(c.begin(), c.end(), digitoAscii)) return false;
         const QString hhmm = c.rightJustified(4, QLatin1Char('0'));
-        l.checadas << QDateTime(d.date(), QTime(0, 0)).addSecs(hhmm.left(2).toInt() * 3600 + hhmm.mid(2, 2).toInt() * 60);
+        const QTime h = c.size() <= 4 && std::all_of(c.begin(), c.end(), digitoAscii)
+                            ? QTime(hhmm.left(2).toInt(), hhmm.mid(2, 2).toInt())
+                            : QTime();
+        if (!h.isValid()) { // "2400", "0060", "0860": no time of the day
+            l.motivo = QStringLiteral("hora no válida (") + c + QLatin1Char(')');
+            return false;
+        }
+        l.checadas << QDateTime(d.date(), h);
     }
     return true;
+}
+
+bool clsChecadas::leeRegistro(QStringView texto, Registro& r)
+{
+    r = Registro{};
+    if (texto.size() != 23 || !std::all_of(texto.begin(), texto.end(), digitoAscii)) {
+        r.motivo = QStringLiteral("registro no válido");
+        return false;
+    }
+    const auto num = [&](qsizetype desde, qsizetype n) { return texto.mid(desde, n).toInt(); };
+    const QTime h(num(14, 2), num(16, 2), num(18, 2));
+    if (!h.isValid()) {
+        r.motivo = QStringLiteral("hora no válida (") + texto.mid(14, 6).toString() + QLatin1Char(')');
+        return false;
+    }
+    r.empleado = long(texto.left(8).toLong());
+    r.t = QDateTime(fechaRodante(num(12, 2), num(10, 2), num(8, 2)), h);
+    r.entradaSalida = num(20, 1);
+    r.comedor = num(21, 1) == 1;
+    return true;
+}
+
+bool clsChecadas::leeLineaTime(QStringView linea, Registro& r)
+{
+    r = Registro{};
+    r.motivo = QStringLiteral("registro no válido");
+    const auto blanco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    QStringView s = linea.trimmed();
+    static constexpr char kForma[] = "time=\"0000-00-00 00:00:00\"";
+    constexpr qsizetype largo = sizeof(kForma) - 1;
+    if (s.size() < largo) return false;
+    for (qsizetype k = 0; k < largo; ++k) {
+        const QChar c = s[k];
+        if (kForma[k] == '0' ? !digitoAscii(c) : c.toLower() != QLatin1Char(kForma[k])) return false;
+    }
+    const auto num = [&](qsizetype desde, qsizetype n) { return s.mid(6 + desde, n).toInt(); };
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    const QTime h(num(11, 2), num(14, 2), num(17, 2));
+    if (!d.isValid() || !h.isValid()) {
+        r.motivo = QStringLiteral("fecha u hora no válida (") + s.mid(6, 19).toString() + QLatin1Char(')');
+        return false;
+    }
+    // The employee: the first id="digits" after the time, as its own attribute.
+    qsizetype i = largo;
+    for (;;) {
+        const qsizetype p = s.indexOf(QLatin1String("id=\""), i, Qt::CaseInsensitive);
+        if (p < 0) {
+            r.motivo = kEmpleadoNoValido;
+            return false;
+        }
+        i = p + 4;
+        if (blanco(s[p - 1])) break;
+    }
+    qsizetype fin = i;
+    while (fin < s.size() && digitoAscii(s[fin])) ++fin;
+    long emp = 0;
+    if (fin >= s.size() || s[fin] != QLatin1Char('"') || !empleadoCampo(s.mid(i, fin - i).toString(), emp)) {
+        r.motivo = kEmpleadoNoValido;
+        return false;
+    }
+    r.empleado = emp;
+    r.t = QDateTime(d, h);
+    r.motivo.clear();
+    return true;
+}
+
+void clsChecadas::AgregarLeida(const LineaCsv& l, bool bioStar)
+{
+    if (m_lContador == 0) leerContador();
+    const QString& ev = l.evento;
+    const bool valido = !bioStar || m_par.swEmpresa != Insta::kEdicion403
+                        || ev == QLatin1String("1:N authentication succeeded (Fingerprint)") || ev == QLatin1String("Autenticacion correcta");
+    if (valido)
+        for (const QDateTime& t : l.checadas) stage(l.empleado, t, 0, QString());
+    ++m_lTotal;
+}
+
+void clsChecadas::AgregarLeido(const Registro& r, QStringView texto)
+{
+    if (m_lContador == 0) leerContador();
+    ++m_lTotal;
+    if (r.comedor) {
+        Inserta_ChecadaComedor(r.empleado, r.t, false);
+        ++m_lEmpComidas;
+    } else if (r.empleado > 0) {
+        stage(r.empleado, r.t, r.entradaSalida, QString());
+    } else {
+        log(QStringLiteral("Error en registro. Empleado=0: ") + texto.toString(), 1);
+    }
 }
 
 clsChecadas::LineaUSB clsChecadas::AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCcto,
@@ -660,12 +778,12 @@ clsChecadas::LineaUSB clsChecadas::AgregarChecadasUSB(const QString& p_sCad, con
 bool clsChecadas::AgregarChecadasVORDA(const QString& p_sCad, const QString&, bool p_bCsv)
 {
     m_bProcesando = true;
-    if (!p_sCad.contains(QLatin1Char(',')) || !p_bCsv) return false;
+    if (!p_bCsv) return false;
     LineaCsv l;
     if (leeLineaVorda(p_sCad, l)) {
         for (const QDateTime& t : l.checadas) stage(l.empleado, t, 0, QString());
     } else {
-        log(QStringLiteral("Error en registro. Empleado=0 o fecha cero"));
+        log(QStringLiteral("Error en registro, ") + l.motivo + QStringLiteral(": ") + p_sCad.left(80), 1);
     }
     return false;
 }

@@ -63,22 +63,41 @@ public:
 
     bool AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
                          const QDateTime& p_dtInicio, bool p_bBioStar);
-    // One line of a comma-separated punch file, read whole: field 1 the employee, a whole number
-    // above 0 written alone (blanks only around it, as every import reads a number written as
-    // text); field 4 the day (and, for BioStar, the time); other than BioStar, fields 6 to 9 each
-    // empty or a time. A line with anything else there ("1 0", "25a", "8 :00") is not read at
-    // all, so that it cannot put a punch on another employee or at another time: false, and the
-    // file import names it.
+    // One line of a comma-separated punch file, read whole: field 1 the employee, digits only as
+    // a clock writes them (blanks only around them), a number above 0; field 4 the day (and, for
+    // BioStar, the time); other than BioStar, fields 6 to 9 each empty or a time. A line with
+    // anything else there ("1 0", "25a", "6E4", "+7", "8 :00"), or separated by semicolons, is
+    // not read at all, so that it cannot put a punch on another employee or at another time:
+    // false, with the cause in motivo, and the file import names it.
     struct LineaCsv {
         long empleado = 0;
         QDate dia;
         QList<QDateTime> checadas; // the line's punches, in the order of its fields
         QString evento;            // field 2: BioStar's event
+        QString motivo;            // why the line was not read, in a few words
     };
     static bool leeLineaCsv(const QString& linea, bool bioStar, LineaCsv& l);
     // A line of the special comma-separated layout (AgregarChecadasVORDA), read the same way: the
-    // employee in field 1, the day in field 6, fields 2 to 5 each empty or up to four digits HHMM.
+    // employee in field 1, the day in field 6, fields 2 to 5 each empty or up to four digits HHMM
+    // of a real time (hours 00-23, minutes 00-59).
     static bool leeLineaVorda(const QString& linea, LineaCsv& l);
+    // A punch record of 23 ASCII digits (EEEEEEEEddMMyyHHmmssTC0), or a clock's line
+    // time="YYYY-MM-DD hh:mm:ss" id="N" as the clock writes it (quotes included, other attributes
+    // after it allowed). A time outside 00:00:00-23:59:59, a date that is none in a time= line, or
+    // an id of anything but digits is not read at all: false, with the cause in motivo.
+    struct Registro {
+        long empleado = 0;
+        QDateTime t;
+        int entradaSalida = 0;
+        bool comedor = false;
+        QString motivo;
+    };
+    static bool leeRegistro(QStringView texto, Registro& r);
+    static bool leeLineaTime(QStringView linea, Registro& r);
+    // What a file import read once with the readers above, staged as AgregarChecadas stages it;
+    // texto is the record as written, for the log.
+    void AgregarLeida(const LineaCsv& l, bool bioStar);
+    void AgregarLeido(const Registro& r, QStringView texto);
     // One line of a clock's USB export, read whole: leading blanks, an employee number of 1 to 9
     // digits, one blank or TAB, "YYYY-MM-DD hh:mm:ss" (a real date and time), then anything. A
     // line of any other shape is not read at all, so that it cannot put a punch on another

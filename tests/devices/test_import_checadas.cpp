@@ -111,6 +111,13 @@ TEST_P(ImportaChecadas, LinesOfRecordsAndBadLines)
         {a + QStringLiteral("0"), 0, 1},
         {a.left(22) + QChar(0x0661), 0, 1}, // a digit, but not an ASCII one
         {a.left(10) + QStringLiteral(" ") + a.mid(11), 0, 1},
+        // a time of the day only: hour 00-23, minute and second 00-59
+        {QStringLiteral("00000001040324235959000"), 1, 0},
+        {QStringLiteral("00000001040324250000000"), 0, 1},
+        {QStringLiteral("00000001040324240000000"), 0, 1},
+        {QStringLiteral("00000001040324086000000"), 0, 1},
+        {QStringLiteral("00000001040324080060000"), 0, 1},
+        {a + QStringLiteral("00000002040324999999000"), 1, 1},
     };
     for (const auto& c : cases) {
         cnn().execute("DELETE FROM [MOVIMIENTOS AUDITORIA]");
@@ -128,32 +135,53 @@ TEST_P(ImportaChecadas, LinesOfRecordsAndBadLines)
     }
 }
 
-// A comma-separated line is read whole: an employee number with blanks or anything else inside
-// ("1 0", "25a", "2.5"), a day or a time that is none, is a bad line, never a punch for another
-// employee or a line with a time left out; blanks around a number are no fault. The same for the
-// special layout of the USB import (times as HHMM, the day last).
+// A comma-separated line is read whole: an employee number of anything but digits ("1 0", "25a",
+// "2.5", "6E4", "+7"), a day or a time that is none, is a bad line named with its cause, never a
+// punch for another employee or a line with a time left out; blanks around a number are no
+// fault. The same for the special layout of the USB import (times as HHMM, the day last). A line
+// separated by semicolons is named as such.
 TEST_P(ImportaChecadas, CsvLinesAreReadWholeOrNamed)
 {
     enum Forma { Csv, BioStar, Vorda };
+    const QString empleado = QStringLiteral("número de empleado no válido"), hora = QStringLiteral("hora no válida"),
+                  puntoYComa = QStringLiteral("separada por punto y coma");
     const struct {
         const char* linea;
         Forma forma;
-        int registros, malas;
+        int registros;
+        QString motivo; // of a bad line
     } cases[] = {
-        {"25,x,x,04/03/2024,x,08:00,,17:05,", Csv, 2, 0},
-        {" 25 ,x,x,04/03/2024,x,08:00,,,", Csv, 1, 0},
-        {"25.0,x,x,04/03/2024,x,08:00:30", Csv, 1, 0},
-        {"25,1:N authentication succeeded (Fingerprint),x,04/03/2024 08:00:00", BioStar, 1, 0},
-        {"25,800,1400,,1830,04/03/2024", Vorda, 3, 0},
-        {"1 0,x,x,04/03/2024,x,08:00,,,", Csv, 0, 1},
-        {"25a,x,x,04/03/2024,x,08:00,,,", Csv, 0, 1},
-        {"2.5,x,x,04/03/2024,x,08:00,,,", Csv, 0, 1},
-        {"0,x,x,04/03/2024,x,08:00,,,", Csv, 0, 1},
-        {"25,x,x,04/03/2024,x,08:00,8 :30,,", Csv, 0, 1},
-        {"25,x,x,4 de marzo,x,08:00,,,", Csv, 0, 1},
-        {"2 5,1:N authentication succeeded (Fingerprint),x,04/03/2024 08:00:00", BioStar, 0, 1},
-        {"2 5,800,1400,,1830,04/03/2024", Vorda, 0, 1},
-        {"25,8:00,1400,,,04/03/2024", Vorda, 0, 1},
+        {"25,x,x,04/03/2024,x,08:00,,17:05,", Csv, 2, {}},
+        {" 25 ,x,x,04/03/2024,x,08:00,,,", Csv, 1, {}},
+        {"0025,x,x,04/03/2024,x,08:00:30", Csv, 1, {}},
+        {"25,1:N authentication succeeded (Fingerprint),x,04/03/2024 08:00:00", BioStar, 1, {}},
+        {"25,800,1400,,1830,04/03/2024", Vorda, 3, {}},
+        {"25,0000,,,2359,04/03/2024", Vorda, 2, {}},
+        {"1 0,x,x,04/03/2024,x,08:00,,,", Csv, 0, empleado},
+        {"25a,x,x,04/03/2024,x,08:00,,,", Csv, 0, empleado},
+        {"2.5,x,x,04/03/2024,x,08:00,,,", Csv, 0, empleado},
+        {"25.0,x,x,04/03/2024,x,08:00:30", Csv, 0, empleado},
+        {"6E4,x,x,04/03/2024,x,08:00,,,", Csv, 0, empleado},
+        {"1e1,x,x,04/03/2024,x,08:00,,,", Csv, 0, empleado},
+        {"+7,x,x,04/03/2024,x,08:00,,,", Csv, 0, empleado},
+        {"7.,x,x,04/03/2024,x,08:00,,,", Csv, 0, empleado},
+        {"0,x,x,04/03/2024,x,08:00,,,", Csv, 0, empleado},
+        {"25,x,x,04/03/2024,x,08:00,8 :30,,", Csv, 0, hora},
+        {"25,x,x,04/03/2024,x,08:00,24:00,,", Csv, 0, hora},
+        {"25,x,x,4 de marzo,x,08:00,,,", Csv, 0, QStringLiteral("fecha no válida")},
+        {"25;x;x;04/03/2024;x;08:00;;;", Csv, 0, puntoYComa},
+        {"2 5,1:N authentication succeeded (Fingerprint),x,04/03/2024 08:00:00", BioStar, 0, empleado},
+        {"1e1,1:N authentication succeeded (Fingerprint),x,04/03/2024 08:00:00", BioStar, 0, empleado},
+        {"2 5,800,1400,,1830,04/03/2024", Vorda, 0, empleado},
+        {"6E4,800,1400,,1830,04/03/2024", Vorda, 0, empleado},
+        {"+7,800,,,,04/03/2024", Vorda, 0, empleado},
+        {"25,8:00,1400,,,04/03/2024", Vorda, 0, hora},
+        {"25,0860,,,,04/03/2024", Vorda, 0, hora},
+        {"25,2530,,,,04/03/2024", Vorda, 0, hora},
+        {"25,2400,,,,04/03/2024", Vorda, 0, hora},
+        {"25,0060,,,,04/03/2024", Vorda, 0, hora},
+        {"25,800,9999,,,04/03/2024", Vorda, 0, hora},
+        {"25;0800;1400;;1830;04/03/2024", Vorda, 0, puntoYComa},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.linea);
@@ -168,10 +196,47 @@ TEST_P(ImportaChecadas, CsvLinesAreReadWholeOrNamed)
         const auto r = c.forma == Vorda ? imp.importaUSB(archivo, QString(), QDate(), false, true)
                                         : imp.importaTexto(archivo, false, QDate(), c.forma == BioStar, false);
         ASSERT_TRUE(r.ok);
-        EXPECT_EQ(r.lineasMalas, c.malas);
+        EXPECT_EQ(r.lineasMalas, c.motivo.isEmpty() ? 0 : 1);
+        if (!c.motivo.isEmpty()) {
+            EXPECT_TRUE(r.malas.value(0).startsWith(QStringLiteral("Línea 2: ") + c.motivo)) << r.malas.value(0).toStdString();
+        }
         EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1"), c.registros);
         EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1 AND AUD_EMPCVE <> 25"), 0);
     }
+}
+
+// A clock's time="…" id="…" lines are read from the file as the clock wrote them, quotes and
+// all: the employee and the moment it holds, or a named bad line.
+TEST_P(ImportaChecadas, TimeLinesAreReadAsTheClockWroteThem)
+{
+    const QString archivo = dir.filePath("reloj.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    f.write("time=\"2027-01-04 08:02:00\" id=\"34\"\n"
+            "time=\"2027-01-04 17:05:09\" id=\"135\" name=\"Ana, de la O\" workcode=\"0\" status=\"1\"\n"
+            "  TIME=\"2027-01-05 07:58:30\" id=\"6\"\n"
+            "time=\"2027-02-30 08:00:00\" id=\"7\"\n"
+            "time=\"2027-01-04 24:00:00\" id=\"7\"\n"
+            "time=\"2027-01-04 08:00:00\" id=\"7a\"\n"
+            "time=\"2027-01-04 08:00:00\" id=\"+7\"\n"
+            "time=\"2027-01-04 08:00:00\" pid=\"7\"\n"
+            "time=2027-01-04 08:00:00 id=7\n");
+    f.close();
+    HE_ImportaChecadas imp(&log);
+    const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.lineasMalas, 6);
+    for (int linea = 4; linea <= 9; ++linea)
+        EXPECT_TRUE(log.text().contains(QStringLiteral("Línea %1: ").arg(linea))) << linea;
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1"), 3);
+    for (const auto& [e, t] : {std::pair{34L, QDateTime(QDate(2027, 1, 4), QTime(8, 2))},
+                               std::pair{135L, QDateTime(QDate(2027, 1, 4), QTime(17, 5, 9))},
+                               std::pair{6L, QDateTime(QDate(2027, 1, 5), QTime(7, 58, 30))}})
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1 AND AUD_EMPCVE=%1 AND AUD_FECHA=")
+                             .arg(e)
+                         + Sql::sqlDateTime(t)),
+                  1)
+            << e;
 }
 
 // Punches are placed in blocks of one transaction each: a stop keeps no part of the block it

@@ -74,6 +74,7 @@ TEST_P(ImportaVentanas, TextImportStagesPlacesCountsAndRemembersTheFile)
     EXPECT_FALSE(w.txtFecha->isEnabled());
     EXPECT_EQ(w.txtFecha->Text().toDate(), QDate::currentDate());
     EXPECT_FALSE(w.chkExterno->isVisibleTo(&w)); // only for edition 12
+    EXPECT_EQ(w.txtArchivo->Caption(), QStringLiteral("Seleccione archivo .txt, .uni o .csv")); // every kind it reads
 
     // The BioStar box is stored at each click.
     w.chkBiostar->setValue(false);
@@ -291,8 +292,9 @@ TEST_P(ImportaVentanas, UsbImportRefusesAndNamesEveryLineOutOfTheLayout)
     EXPECT_EQ(boxes().prompts().at(0).toStdString(),
               QStringLiteral("Proceso terminado.\n\nChecadas colocadas: 4\nChecadas rechazadas: 0"
                              "\n\n1 línea con fecha anterior al 12/03/2024 se pasó por alto."
-                             "\n\n4 líneas no se importaron por no ser un registro de checada válido; el detalle está en la "
-                             "pestaña Eventos de la consola de relojes.\nLínea 2: %1\nLínea 3: %2\nLínea 4: %3\nLínea 8: %4")
+                             "\n\n4 líneas no se importaron por no ser un registro de checada válido:\nLínea 2: registro no "
+                             "válido: %1\nLínea 3: registro no válido: %2\nLínea 4: registro no válido: %3\nLínea 8: número de "
+                             "empleado 0: %4")
                   .arg(lineas[1], lineas[2], lineas[3], lineas[7])
                   .toStdString());
     const QString bitacora = Relojes::Rich1()->text();
@@ -336,8 +338,8 @@ TEST_P(ImportaVentanas, MalformedLinesAreReportedWithTheirNumbersAndTheOpenError
     const QString fin = boxes().prompts().at(0);
     EXPECT_TRUE(fin.startsWith(QStringLiteral("Proceso terminado.")));
     EXPECT_TRUE(fin.contains(QStringLiteral("2 líneas no se importaron"))) << fin.toStdString();
-    EXPECT_TRUE(fin.contains(QStringLiteral("Línea 2: basura"))) << fin.toStdString();
-    EXPECT_TRUE(fin.contains(QStringLiteral("Línea 5: 12345"))) << fin.toStdString();
+    EXPECT_TRUE(fin.contains(QStringLiteral("Línea 2: registro no válido: basura"))) << fin.toStdString();
+    EXPECT_TRUE(fin.contains(QStringLiteral("Línea 5: registro no válido: 12345"))) << fin.toStdString();
     EXPECT_TRUE(Relojes::Rich1()->text().contains(QStringLiteral("Líneas no válidas     -> 2")));
     EXPECT_EQ(punches(1), 1);
     EXPECT_EQ(punches(2), 1);

@@ -3,6 +3,11 @@
 #include "core/Globales.h"
 #include "core/Sql.h"
 #include "devices/cConsolaRelojes.h"
+#include "devices/SimClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QDir>
 #include <QScopeGuard>
@@ -184,6 +189,35 @@ TEST_P(Recoleccion, EveryFamilyIsCollectedAndFailuresLoseNoPunch)
     EXPECT_EQ(zkFalla->logClears, 1);
     EXPECT_EQ(sta->logClears, 1);
     EXPECT_EQ(hpLento->logClears, 0); // HandPunch logs are never deleted
+}
+
+// A simulated clock this data folder does not hold is named with the file it was looked for in
+// and that file's folder (a station on a data folder of its own without the demo's clocks file),
+// not as a lost connection.
+TEST_P(Recoleccion, AClockNotFoundNamesTheFileAndFolderLookedIn)
+{
+    const QFileInfo guardado(SimClockNet::keptFile());
+    const QString carpeta = QDir::toNativeSeparators(guardado.absolutePath());
+    QFile::remove(guardado.filePath());
+    reloj(1, 7, QStringLiteral("Reloj de la entrada principal"), datosRed(QStringLiteral("10.1.0.3"), true));
+    consola.CargarRelojes();
+    consola.RecolectaChecadas(true, 0, QDate());
+    EXPECT_TRUE(logHas(QStringLiteral("   No se pudo conectar con el reloj 'Reloj de la entrada principal': No se encontró el archivo de "
+                                      "relojes simulados \"Relojes simulados.txt\" en la carpeta de datos ")
+                       + carpeta + QStringLiteral(". Copie ahí ese archivo de la carpeta de datos de la demostración.")))
+        << logText().toStdString();
+    EXPECT_FALSE(logHas(QStringLiteral("Se perdió la conexión"))) << logText().toStdString();
+
+    // The file is there, without this clock.
+    SimClockNet::add(QStringLiteral("10.1.0.4"));
+    ASSERT_TRUE(SimClockNet::keep());
+    SimClockNet::clear();
+    consola.RecolectaChecadas(true, 0, QDate());
+    EXPECT_TRUE(logHas(QStringLiteral("   No se pudo conectar con el reloj 'Reloj de la entrada principal': El reloj simulado de la "
+                                      "dirección 10.1.0.3 no está en el archivo \"Relojes simulados.txt\" de la carpeta de datos ")
+                       + carpeta + QLatin1Char('.')))
+        << logText().toStdString();
+    QFile::remove(guardado.filePath());
 }
 
 TEST_P(Recoleccion, OneRowOnlyAndSupremaWaits)

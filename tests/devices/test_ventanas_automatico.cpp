@@ -13,9 +13,11 @@
 #include "devices/VAR_RELOJES.h"
 #include "devices/cConsolaRelojes.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace kvtest;
 using namespace kv::devices;
@@ -172,6 +174,28 @@ TEST_P(VentanasAutomatico, StatusPictureFollowsStartAndStop)
     EXPECT_EQ(w.panel4Picture().toImage(), apagado);
     EXPECT_EQ(w.Label5->text(), QStringLiteral("Modo automático Desactivado"));
     EXPECT_EQ(ajusteActual(QStringLiteral("BATCH_AUT")), QStringLiteral("0"));
+}
+
+// The console's time of day goes on while its collection window is open.
+TEST_P(VentanasAutomatico, TheTimeOfDayKeepsTimeWhileTheCollectionWindowIsOpen)
+{
+    reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.6.0.1"), false));
+    VAR_RELOJES w;
+    w.show();
+    bool abierta = false, avanzo = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<VAR_RECOLECTA*>(QApplication::activeModalWidget());
+        abierta = dialogo != nullptr;
+        const QString antes = w.nLabel3->Caption();
+        for (int i = 0; i < 30 && !avanzo; ++i) {
+            QTest::qWait(100);
+            avanzo = w.nLabel3->Caption() != antes;
+        }
+        if (dialogo) dialogo->reject();
+    });
+    w.nComando_Click(9);
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(avanzo) << w.nLabel3->Caption().toStdString();
 }
 
 TEST_P(VentanasAutomatico, CollectionWindowDateBoxAndOutcome)

@@ -100,6 +100,40 @@ TEST_P(Checadas, StagingLayouts)
     EXPECT_EQ(contar("SELECT MAX(Contador) FROM [Checadas Temporales]"), c.m_lContador);
 }
 
+// A punch line refused while staging is logged with its own cause and the line itself, never as
+// an employee 0; nothing of it is staged (a time out of the day is not wrapped into the next).
+TEST_P(Checadas, ARefusedLineIsLoggedWithItsCause)
+{
+    enum Via { Texto, Csv, Vorda };
+    const struct {
+        QString linea;
+        Via via;
+        QString motivo;
+    } cases[] = {
+        {"25,x,x,12/03/2024,x,08:00,25:00,,", Csv, "hora no válida (25:00)"},
+        {"25,x,x,32/03/2024,x,08:00,,,", Csv, "fecha no válida"},
+        {"2 5,x,x,12/03/2024,x,08:00,,,", Csv, "número de empleado no válido"},
+        {"00000007120324250000000", Texto, "hora no válida (250000)"},
+        {"00000007120324086000000", Texto, "hora no válida (086000)"},
+        {"time=\"2024-03-12 07:45:10\" id=\"12a\"", Texto, "número de empleado no válido"},
+        {"time=\"2024-03-12 24:45:10\" id=\"12\"", Texto, "fecha u hora no válida (2024-03-12 24:45:10)"},
+        {"7,0860,,,,12/03/2024", Vorda, "hora no válida (0860)"},
+        {"7;0800;;;;12/03/2024", Vorda, "separada por punto y coma; el archivo debe estar separado por comas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linea.toStdString());
+        log.clear();
+        clsChecadas chk;
+        chk.Inicializa(&log, 1);
+        if (c.via == Vorda) chk.AgregarChecadasVORDA(c.linea, QString(), true);
+        else chk.AgregarChecadas(c.linea, false, false, c.via == Csv, QDateTime(), false);
+        EXPECT_TRUE(log.text().contains(QStringLiteral("Error en registro, ") + c.motivo + QStringLiteral(": ") + c.linea))
+            << log.text().toStdString();
+        EXPECT_FALSE(log.text().contains(QStringLiteral("Empleado=0"))) << log.text().toStdString();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales]"), 0);
+    }
+}
+
 // A line of a clock's USB export is read whole, in one layout: leading blanks, a number of 1 to
 // 9 digits, one blank or TAB, "YYYY-MM-DD hh:mm:ss", then anything. Real exports that carry a
 // name after the number, longer numbers and prefixes longer than the old 31-character window are
