@@ -485,6 +485,7 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
     const bool done = m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked,
                                           unknown, otherSheets, extent);
     m_resolving.remove(index);
+    if (m_resolving.isEmpty()) m_waitingFor = std::move(waitingFor); // the sheet asked for, not one worked out for it
     if (!done || m_outOfBudget) {
         m_outOfBudget = true;
         return false;
@@ -540,7 +541,6 @@ bool XlsxReader::loadSheet(int index)
     for (auto it = problems.cbegin(); it != problems.cend(); ++it) extend(it.key());
     m_cells = std::move(cells);
     m_problems = std::move(problems);
-    m_waitingFor = std::move(waitingFor);
     m_firstRow = firstRow;
     m_lastRow = lastRow;
     m_firstCol = firstCol;
