@@ -261,7 +261,7 @@ TEST_P(IncapacidadImportaTest, TheClosingMessageNamesTheRowsStoredAndARetryStore
     boxes().queue(kv::vbYes);
     EXPECT_TRUE(w.importar());
     EXPECT_EQ(boxes().prompts().value(1), "Proceso terminado, se importaron 0 registros.\n\nNo se importó 1 renglón:\nEmpleado: 99 no se "
-                                          "encontro.\n\n3 incapacidades se cruzan con otras ya guardadas: se listan en el reporte.");
+                                          "encontró.\n\n3 incapacidades se cruzan con otras ya guardadas: se listan en el reporte.");
     EXPECT_EQ(vistas, 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 3);
     sPrinter::setPreviewHandler({});

@@ -292,7 +292,7 @@ TEST(XlsCopia, OnlyTheCellNotKnownIsLeftToBeWorkedOutInTheCopy)
         << error.toStdString();
     XlsReader r(xls);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
-    ASSERT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Nomina", 1, 3)});
+    ASSERT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Nomina", 1, 3, Xlsx::BookSource::Generated)});
     const QString copia = dir.filePath("copia.xlsx");
     ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
     EXPECT_FALSE(kvtest::parteZip(copia, "xl/workbook.xml").contains("fullCalcOnLoad"));
@@ -303,14 +303,15 @@ TEST(XlsCopia, OnlyTheCellNotKnownIsLeftToBeWorkedOutInTheCopy)
     XlsxReader x(copia);
     ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
     for (int c = 1; c <= 4; ++c) EXPECT_EQ(x.value(1, c), r.value(1, c)) << c;
-    EXPECT_EQ(x.problems(), r.problems());
+    // The same cell named; the copy, saved as calculated, advises saving it from a spreadsheet.
+    EXPECT_EQ(x.problems(), QStringList{Xlsx::formulaProblem("Nomina", 1, 3)});
 
     // A formula this reader does not spell, and whose result it does not know, cannot be carried:
     // no copy that would read it as an empty cell.
     const QString otro = dir.filePath("romanos.xls");
     ASSERT_TRUE(kvtest::escribeConXlwt(otro, {{"Nomina", {{"A1", 2, {}}, {"B1", "=ROMAN(A1)", {}}}}}, &error)) << error.toStdString();
     XlsReader romanos(otro);
-    ASSERT_EQ(romanos.problems(), QStringList{Xlsx::formulaProblem("Nomina", 1, 2)});
+    ASSERT_EQ(romanos.problems(), QStringList{Xlsx::formulaProblem("Nomina", 1, 2, Xlsx::BookSource::Generated)});
     EXPECT_FALSE(romanos.saveAsXlsx(dir.filePath("romanos.xlsx")));
     EXPECT_TRUE(romanos.error().contains("la celda B1 de la hoja 'Nomina'")) << romanos.error().toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("romanos.xlsx")));
