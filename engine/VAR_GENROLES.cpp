@@ -65,7 +65,7 @@ long numero(nGrid* g, long row)
 // The shift list the rotation carries while it is edited (never shown).
 const char* const kTitulosTurnos[] = {"Horario", "Descripción", "Periodo", "Descanso", "Días"};
 // Weekday check boxes 1..7, Monday first.
-const char* const kDiasMarca[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
+const char* const kDiasMarca[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
 
 // The list pages: tab, page frame and columns (widths in the grid's pixels, 0 hides).
 struct ListaRoles {

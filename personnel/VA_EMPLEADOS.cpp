@@ -45,7 +45,7 @@ namespace {
 
 using VaEmp = VA_EMPLEADOS;
 
-const QStringList kEmpDiasSemana{QStringLiteral("Lunes"),   QStringLiteral("Martes"),  QStringLiteral("Miercoles"),
+const QStringList kEmpDiasSemana{QStringLiteral("Lunes"),   QStringLiteral("Martes"),  QStringLiteral("Miércoles"),
                               QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QStringLiteral("Sábado "),
                               QStringLiteral("Domingo")};
 

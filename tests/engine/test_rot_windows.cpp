@@ -432,7 +432,7 @@ TEST_P(RotWindow, HiddenFieldsCarryTheRecordAndTheWeekdayMarks)
     abrir();
     // Weekday marks from GEN_ROLMAR, hidden, and the header follows them (1 January 2024 is a Monday).
     EXPECT_EQ(w->marcasSemana(), QStringLiteral("NNNNNSS"));
-    EXPECT_EQ(w->nCheck2[6]->Caption(), QStringLiteral("Sabado"));
+    EXPECT_EQ(w->nCheck2[6]->Caption(), QStringLiteral("Sábado"));
     EXPECT_EQ(w->xGrid->item(0, 6)->background().color(), QColor(163, 152, 118));
     EXPECT_NE(w->xGrid->item(0, 5)->background().color(), QColor(163, 152, 118));
     for (QWidget* h : std::initializer_list<QWidget*>{w->nText3, w->nGrid1, w->nLabel1, w->nCheck2[1], w->nText1[2], w->nText1[3]})
