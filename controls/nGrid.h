@@ -401,7 +401,10 @@ private:
     void asincBatch();
     bool startAsinc(const QString& sql, long rows);
     bool startCursor();
+    bool startByKeys(const QString& file);
+    bool startedReady(int waitMs);
     bool takeStarted();
+    nRecordset firstByKeys(nRecordset& mine);
     bool fetchNext();
     // *waiting: the engine has not given the page yet (nothing read).
     bool readPage(long rows, const QString& routine, bool* waiting);
@@ -465,6 +468,11 @@ private:
     long m_asincPrimera = 0; // rows of the first page asked for
     QString m_asincSql;
     std::unique_ptr<nConnection> m_asincCnn; // the fill's own session while it runs
+    // SQLite, a plain order over one table's columns: the first page is found from the sort keys
+    // alone, the table's rows cut among the fill's session and these, which sort at once; then
+    // the rows of the keys found are read in the order. (Empty m_asincTabla: not so.)
+    std::vector<std::unique_ptr<nConnection>> m_asincPartes;
+    QString m_asincTabla, m_asincOrden;
     nRecordset m_asincRs;                    // SQLite: the statement, read on from event to event
     QTimer* m_asincTimer = nullptr;
     long m_paintCount = 0;

@@ -3,10 +3,14 @@
 #include "nGrid.h"
 #include "nHeader.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlError>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -15,6 +19,22 @@ constexpr long kFirst = 20;   // rows of the first batch at least (a screen's wo
 constexpr long kPage = 1000;  // rows of each background batch
 constexpr int kFirstWaitMs = 30; // the first screen's rows waited for within the fill's call
 constexpr int kPollMs = 5;       // while the engine sorts, the window looks again this often
+constexpr qint64 kParteMin = 10000; // rowids a session sorts at least when a table is cut
+constexpr int kPartesMax = 4;
+
+// "SELECT * FROM table ORDER BY column [ASC|DESC], ...": the table and the order as written.
+bool ordenLlano(const QString& sql, QString* tabla, QString* orden)
+{
+    static const QString id = QStringLiteral(R"((?:\[[A-Za-z_]\w*\]|"[A-Za-z_]\w*"|[A-Za-z_]\w*))");
+    static const QString termino = id + QStringLiteral(R"((?:\s+(?:ASC|DESC))?)");
+    static const QRegularExpression re(QStringLiteral(R"(^SELECT\s+\*\s+FROM\s+(%1)\s+ORDER\s+BY\s+(%2(?:\s*,\s*%2)*)$)").arg(id, termino),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch()) return false;
+    *tabla = m.captured(1);
+    *orden = m.captured(2);
+    return true;
+}
 } // namespace
 
 std::vector<int> nGrid::boundFields(const nRecordset& rs) const
@@ -134,7 +154,7 @@ bool nGrid::startAsinc(const QString& sql, long rows)
         NewModule::ManejaError(QStringLiteral("nGrid"), routine, QStringLiteral("No hay conexión a la base de datos."), 10001, sql);
         return false;
     }
-    m_asincCnn.reset();
+    releaseAsinc();
     m_asincFase = AsincFase::Paginas;
     if (cnn->transactionDepth() == 0 && !cnn->insideTransaction()) {
         auto own = std::make_unique<nConnection>();
@@ -169,15 +189,112 @@ bool nGrid::startAsinc(const QString& sql, long rows)
     // (On lines of their own: a statement that ends in a "--" comment would comment them out.)
     const QString primera = QStringLiteral("SELECT * FROM (\n") + sql + QStringLiteral("\n) AS kv_pagina LIMIT %1").arg(rows);
     // One snapshot for the first page and the run on PostgreSQL, whose cursor needs a transaction.
-    if ((own.provider() == nProviderPostgres
-         && !own.beginTransWith(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")))
-        || !own.openLater(primera)) {
+    if (own.provider() == nProviderPostgres
+            ? !own.beginTransWith(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")) || !own.openLater(primera)
+            : !startByKeys(own.databaseName()) && !own.openLater(primera)) {
         NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, own, sql);
         return false;
     }
     // The first screen within the call when the engine gives it at once, as it does for an order
     // along an index.
-    return !own.laterReady(kFirstWaitMs) || takeStarted();
+    return !startedReady(kFirstWaitMs) || takeStarted();
+}
+
+// SQLite, an order no index gives: the engine reads every row of the table before its first,
+// and a wide table's rows cost more to read than to sort. For a plain order over one table's
+// columns the first page is found from the sort keys and rowids alone, the table cut by rowid
+// among up to four sessions that read their parts at once; the rows of the keys found are then
+// read in the statement's order (firstByKeys). False, with nothing started, for another shape.
+bool nGrid::startByKeys(const QString& file)
+{
+    nConnection& own = *m_asincCnn;
+    QString tabla, orden;
+    if (!ordenLlano(m_asincSql, &tabla, &orden)) return false;
+    bool ordena = false;
+    {
+        nRecordset plan = own.open(QStringLiteral("EXPLAIN QUERY PLAN ") + m_asincSql);
+        for (; plan.ok() && !plan.eof(); plan.moveNext()) {
+            const QString paso = plan.value(plan.fieldCount() - 1).toString();
+            ordena = ordena || (paso.contains(QLatin1String("TEMP B-TREE")) && paso.contains(QLatin1String("ORDER BY")));
+        }
+    }
+    if (!ordena) return false;
+    // An ordinary table whose rowid no column of its own hides.
+    const QString nombre = tabla.startsWith(QLatin1Char('[')) || tabla.startsWith(QLatin1Char('"')) ? tabla.mid(1, tabla.size() - 2) : tabla;
+    const QString crea =
+        own.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {nombre}).toString();
+    static const QRegularExpression sinRowid(QStringLiteral(R"(^\s*CREATE\s+VIRTUAL\s|WITHOUT\s+ROWID)"), QRegularExpression::CaseInsensitiveOption);
+    if (crea.isEmpty() || sinRowid.match(crea).hasMatch()
+        || own.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE lower(name) IN ('rowid', '_rowid_', 'oid')"), {nombre})
+                   .toLongLong()
+               != 0)
+        return false;
+    nRecordset extremos = own.open(QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(tabla));
+    if (!extremos.ok() || extremos.eof() || extremos.value(0).isNull()) return false;
+    const __int128 lo = extremos.value(0).toLongLong(), largo = __int128(extremos.value(1).toLongLong()) - lo + 1;
+    extremos = nRecordset();
+    if (largo < kParteMin) return false; // a small table sorts at once anyway
+    const int partes = int(std::clamp<__int128>(std::min<__int128>(QThread::idealThreadCount(), largo / kParteMin), 1, kPartesMax));
+    for (int i = 1; i < partes; ++i) {
+        auto p = std::make_unique<nConnection>();
+        if (!p->openSqlite(file, false, true)) {
+            m_asincPartes.clear();
+            return false;
+        }
+        m_asincPartes.push_back(std::move(p));
+    }
+    for (int i = 0; i < partes; ++i) {
+        const qint64 desde = qint64(lo + largo * i / partes), hasta = qint64(lo + largo * (i + 1) / partes - 1);
+        nConnection& c = i == 0 ? own : *m_asincPartes[size_t(i - 1)];
+        if (!c.openLater(QStringLiteral("SELECT rowid FROM %1 WHERE rowid BETWEEN %2 AND %3 ORDER BY %4 LIMIT %5")
+                             .arg(tabla, QString::number(desde), QString::number(hasta), orden)
+                             .arg(m_asincPrimera))) {
+            m_asincPartes.clear();
+            return false;
+        }
+    }
+    m_asincTabla = tabla;
+    m_asincOrden = orden;
+    return true;
+}
+
+// Whether the first page (every part of it) or the run came, waiting for it up to waitMs.
+bool nGrid::startedReady(int waitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!m_asincCnn->laterReady(waitMs)) return false;
+    for (const auto& p : m_asincPartes)
+        if (!p->laterReady(int(std::max<qint64>(0, waitMs - t.elapsed())))) return false;
+    return true;
+}
+
+// The rows of the keys the parts found, in the statement's order: its first page, which lies
+// among the first pages of the parts.
+nRecordset nGrid::firstByKeys(nRecordset& mine)
+{
+    QVariantList llaves;
+    const auto toma = [&llaves](nRecordset& rs) {
+        for (; !rs.eof(); rs.moveNext()) llaves << rs.value(0);
+    };
+    toma(mine);
+    mine = nRecordset();
+    for (const auto& p : m_asincPartes) {
+        nRecordset rs = p->laterResult();
+        if (!rs.ok()) {
+            NewModule::ManejaErrorDb(QStringLiteral("nGrid"), QStringLiteral("SQLFillAsinc"), *p, m_asincSql);
+            return {};
+        }
+        toma(rs);
+    }
+    m_asincPartes.clear();
+    const QStringList marcas(llaves.size(), QStringLiteral("?"));
+    nRecordset rs = m_asincCnn->open(QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2) ORDER BY %3 LIMIT %4")
+                                         .arg(m_asincTabla, marcas.join(QLatin1Char(',')), m_asincOrden)
+                                         .arg(m_asincPrimera),
+                                     llaves);
+    if (!rs.ok()) NewModule::ManejaErrorDb(QStringLiteral("nGrid"), QStringLiteral("SQLFillAsinc"), *m_asincCnn, m_asincSql);
+    return rs;
 }
 
 bool nGrid::startCursor()
@@ -202,6 +319,10 @@ bool nGrid::takeStarted()
         return false;
     }
     if (m_asincFase == AsincFase::Primera) {
+        if (!m_asincTabla.isEmpty()) {
+            rs = firstByKeys(rs);
+            if (!rs.ok()) return false;
+        }
         // A first page short of full is the whole statement.
         if (copyRows(rs, m_asincPrimera) < m_asincPrimera) {
             m_asincEof = true;
@@ -277,6 +398,9 @@ void nGrid::releaseAsinc()
 {
     // the statement before the session it runs on (closing the session ends its transaction)
     m_asincRs = nRecordset();
+    m_asincPartes.clear();
+    m_asincTabla.clear();
+    m_asincOrden.clear();
     m_asincCnn.reset();
 }
 
@@ -304,7 +428,7 @@ void nGrid::asincBatch()
             return;
         }
         // The engine still sorts: the window looks again shortly.
-        if (!m_asincCnn->laterReady()) {
+        if (!startedReady(0)) {
             m_asincTimer->start(kPollMs);
             return;
         }

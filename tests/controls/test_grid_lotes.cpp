@@ -360,6 +360,63 @@ TEST_P(GridLotes, TheFirstScreenComesBeforeTheWholeSortAndTheWindowAnswersMeanwh
     EXPECT_EQ(desordenadas, 0);
 }
 
+// An order no index gives, over a table whose keys are spread wide, negative ones too: the first
+// screen holds the statement's own first rows, and then every row comes in its order; so too
+// where a column of the table is named as SQLite's row number (empty in the rows that lead).
+TEST_P(GridLotes, AnOrderWithoutAnIndexShowsTheStatementsOwnFirstRows)
+{
+    constexpr long kN = 3001; // prime: i * 7919 % kN takes each value once
+    const bool pg = cnn().provider() == nProviderPostgres;
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [ESPARCIDOS] ([K] integer PRIMARY KEY, [V] integer, [N] varchar(40))")), 0);
+    if (!pg) {
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [SOMBRA] ([K] integer PRIMARY KEY, [V] integer, [rowid] integer)")), 0);
+    }
+    ASSERT_TRUE(cnn().beginTrans());
+    for (long i = 0; i < kN; ++i) {
+        const long lugar = i * 7919 % kN;
+        const qlonglong k = qlonglong(lugar - kN / 2) * 997;
+        // the rows of the lowest and highest keys lead the first order
+        const qlonglong v = lugar == 0 || lugar == kN - 1 ? 99 : i % 37;
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [ESPARCIDOS] ([K], [V], [N]) VALUES (?, ?, ?)"),
+                                {k, v, QStringLiteral("NOMBRE %1").arg(i % 53)}),
+                  1);
+        if (!pg) {
+            ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [SOMBRA] ([K], [V], [rowid]) VALUES (?, ?, ?)"),
+                                    {k, qlonglong(i % 37), i % 37 >= 35 ? QVariant() : QVariant(k)}),
+                      1);
+        }
+    }
+    ASSERT_TRUE(cnn().commitTrans());
+    QStringList sentencias{QStringLiteral("SELECT * FROM [ESPARCIDOS] ORDER BY [V] DESC, [K]"),
+                           QStringLiteral("select * from ESPARCIDOS order by N asc, K desc")};
+    if (!pg) sentencias << QStringLiteral("SELECT * FROM [SOMBRA] ORDER BY [V] DESC, [K]");
+    for (const QString& sql : sentencias) {
+        SCOPED_TRACE(sql.toStdString());
+        std::vector<qlonglong> esperadas;
+        for (nRecordset rs = cnn().open(sql); !rs.eof(); rs.moveNext()) esperadas.push_back(rs.value(QStringLiteral("K")).toLongLong());
+        ASSERT_EQ(long(esperadas.size()), kN);
+        nGrid g;
+        g.setCols(1);
+        g.setColAdoCampo(1, QStringLiteral("K"));
+        g.SQLFillGrid(sql, true);
+        QElapsedTimer t;
+        t.start();
+        while (g.Rows() == 0 && g.fillRunning() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const long primera = std::max(20L, g.RowsVisibles() + 1);
+        ASSERT_EQ(g.Rows(), primera);
+        long distintas = 0;
+        for (long r = 1; r <= primera; ++r)
+            if (g.TextMatrix(r, 1).toLongLong() != esperadas[size_t(r - 1)]) ++distintas;
+        EXPECT_EQ(distintas, 0);
+        terminar(g);
+        ASSERT_EQ(g.Rows(), kN);
+        distintas = 0;
+        for (long r = 1; r <= kN; ++r)
+            if (g.TextMatrix(r, 1).toLongLong() != esperadas[size_t(r - 1)]) ++distintas;
+        EXPECT_EQ(distintas, 0);
+    }
+}
+
 KV_DB_TEST_SUITE(GridLotes);
 
 } // namespace
