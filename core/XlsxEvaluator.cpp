@@ -1,0 +1,106 @@
+// The formula evaluator's operators, comparisons and results (XlsxEvaluator.h).
+#include "core/XlsxEvaluator.h"
+
+namespace Xlsx::calc {
+
+std::optional<int> numberOrder(double x, double y)
+{
+    if (x == y) return 0;
+    const int order = x < y ? -1 : 1;
+    const double d = std::fabs(x - y), ax = std::fabs(x), ay = std::fabs(y);
+    if (d > 1e-14 * std::max(ax, ay)) return order; // apart in the fifteen digits, and beyond 2^-48
+    const double e48 = std::ldexp(1.0, -48);
+    const auto whole = [](double v) { return v == std::trunc(v) && std::fabs(v) < 9007199254740992.0; };
+    const bool closeEqual = x != 0 && y != 0 && !(whole(x) && whole(y)) && d < ax * e48 && d < ay * e48;
+    const bool digitsEqual = QString::number(x, 'g', 15) == QString::number(y, 'g', 15);
+    if (closeEqual != digitsEqual) return std::nullopt;
+    return closeEqual ? 0 : order;
+}
+
+QVariant Evaluator::result(const Result& r)
+{
+    if (!r) return {};
+    switch (r->type) {
+    case Value::Empty: return 0.0;
+    case Value::Number: return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
+    case Value::Text: return r->text;
+    case Value::Logical: return r->logical;
+    case Value::Error: return {}; // an error worked out is the cell's problem, as one not worked out
+    }
+    return {};
+}
+
+Result Evaluator::compare(const QString& op, Result a, Result b)
+{
+    if (!a || !b) return std::nullopt;
+    if (a->type == Value::Error) return a;
+    if (b->type == Value::Error) return b;
+    // An empty cell compares as the other side's kind holds nothing: 0, "" or FALSE.
+    if (a->type == Value::Empty) a->type = b->type == Value::Empty ? Value::Number : b->type;
+    if (b->type == Value::Empty) b->type = a->type;
+    int c = 0;
+    if (a->type != b->type) {
+        c = a->type == Value::Number ? -1 : b->type == Value::Number ? 1 : a->type == Value::Text ? -1 : 1;
+    } else if (a->type == Value::Number) {
+        // Equal to fifteen digits is equal, as the spreadsheet compares: 0.1+0.2=0.3. Where
+        // the spreadsheets may differ, not worked out.
+        const std::optional<int> o = numberOrder(a->number, b->number);
+        if (!o) return std::nullopt;
+        c = *o;
+    } else if (a->type == Value::Logical) {
+        c = int(a->logical) - int(b->logical);
+    } else {
+        c = a->text.compare(b->text, Qt::CaseInsensitive);
+        // Texts are ordered by the sender's language: only those whose order is the same in
+        // every spreadsheet (plainOrder) are ordered here.
+        if (c != 0 && op != QLatin1String("=") && op != QLatin1String("<>") && !(plainOrder(a->text) && plainOrder(b->text)))
+            return std::nullopt;
+    }
+    if (op == QLatin1String("=")) return Value::of(c == 0);
+    if (op == QLatin1String("<>")) return Value::of(c != 0);
+    if (op == QLatin1String("<")) return Value::of(c < 0);
+    if (op == QLatin1String("<=")) return Value::of(c <= 0);
+    if (op == QLatin1String(">")) return Value::of(c > 0);
+    return Value::of(c >= 0);
+}
+
+Result Evaluator::binary(const Node& n)
+{
+    const QString& op = n.text;
+    if (op.size() > 1 || op == QLatin1String("=") || op == QLatin1String("<") || op == QLatin1String(">"))
+        return compare(op, eval(n.args[0]), eval(n.args[1]));
+    // The first error of the operands is the result.
+    const Result left = eval(n.args[0]);
+    if (isError(left)) return left;
+    const Result right = eval(n.args[1]);
+    if (isError(right)) return right;
+    if (op == QLatin1String("&")) {
+        const std::optional<QString> l = text(left);
+        if (!l) return std::nullopt;
+        const std::optional<QString> r = text(right);
+        if (!r || l->size() + r->size() > kMaxText) return std::nullopt;
+        return Value::of(*l + *r);
+    }
+    const std::optional<double> l = number(left);
+    if (!l) return std::nullopt;
+    const std::optional<double> r = number(right);
+    if (!r) return std::nullopt;
+    double v = 0;
+    switch (op[0].unicode()) {
+    case '+': v = *l + *r; break;
+    case '-': v = *l - *r; break;
+    case '*': v = *l * *r; break;
+    case '^':
+        // 0^0 and a root of a negative number are errors in one spreadsheet and not in another.
+        if (*l == 0 && *r <= 0) return *r == 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
+        v = std::pow(*l, *r);
+        break;
+    default:
+        if (*r == 0) return Value::error(QStringLiteral("#DIV/0!"));
+        v = *l / *r;
+    }
+    if (!std::isfinite(v)) return std::nullopt;
+    return Value::of(v);
+}
+
+} // namespace Xlsx::calc

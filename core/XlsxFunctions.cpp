@@ -1,0 +1,97 @@
+// The functions the formula evaluator knows (XlsxEvaluator.h), one line each: the name, the least
+// and the most arguments it takes, what it gives, where its branches start and the member that
+// works it out (in XlsxFunctions<Family>.cpp). A formula's call is dispatched through it.
+#include "core/XlsxEvaluator.h"
+
+namespace Xlsx::calc {
+
+const QHash<QString, Function>& functions()
+{
+    using K = FormulaKind;
+    using E = Evaluator;
+    static const QHash<QString, Function> table{
+        // Logic (XlsxFunctionsLogic.cpp).
+        {"IF", {2, 3, K::Any, 1, &E::fnIf}},
+        {"CHOOSE", {2, -1, K::Any, 1, &E::fnChoose}},
+        {"IFERROR", {2, 2, K::Any, 0, &E::fnIfError}},
+        // A function of later spreadsheets is kept with this mark: without it, it is none.
+        {"_XLFN.IFNA", {2, 2, K::Any, 0, &E::fnIfNa}},
+        {"TRUE", {0, 0, K::Logical, -1, &E::fnTrue}},
+        {"FALSE", {0, 0, K::Logical, -1, &E::fnFalse}},
+        {"AND", {1, -1, K::Logical, -1, &E::fnAnd}},
+        {"OR", {1, -1, K::Logical, -1, &E::fnOr}},
+        {"NOT", {1, 1, K::Logical, -1, &E::fnNot}},
+        {"ISERROR", {1, 1, K::Logical, -1, &E::fnIsError}},
+        {"ISNUMBER", {1, 1, K::Logical, -1, &E::fnIsNumber}},
+        {"ISTEXT", {1, 1, K::Logical, -1, &E::fnIsText}},
+        {"ISBLANK", {1, 1, K::Logical, -1, &E::fnIsBlank}},
+        // Maths (XlsxFunctionsMaths.cpp).
+        {"SUM", {1, -1, K::Number, -1, &E::fnSum}},
+        {"MIN", {1, -1, K::Number, -1, &E::fnMin}},
+        {"MAX", {1, -1, K::Number, -1, &E::fnMax}},
+        {"ROUND", {2, 2, K::Number, -1, &E::fnRound}},
+        {"ROUNDUP", {2, 2, K::Number, -1, &E::fnRoundUp}},
+        {"ROUNDDOWN", {2, 2, K::Number, -1, &E::fnRoundDown}},
+        {"INT", {1, 1, K::Number, -1, &E::fnInt}},
+        {"ABS", {1, 1, K::Number, -1, &E::fnAbs}},
+        {"MOD", {2, 2, K::Number, -1, &E::fnMod}},
+        {"DATE", {3, 3, K::Number, -1, &E::fnDate}},
+        // Criteria (XlsxFunctionsCriteria.cpp).
+        {"SUMIF", {2, 3, K::Number, -1, &E::fnSumIf}},
+        {"COUNTIF", {2, 2, K::Number, -1, &E::fnCountIf}},
+        // Lookups (XlsxFunctionsLookups.cpp).
+        {"VLOOKUP", {3, 4, K::Any, -1, &E::fnVlookup}},
+        {"HLOOKUP", {3, 4, K::Any, -1, &E::fnHlookup}},
+        {"MATCH", {2, 3, K::Number, -1, &E::fnMatch}},
+        {"INDEX", {2, 3, K::Any, -1, &E::fnIndex}},
+        // Texts (XlsxFunctionsTexts.cpp).
+        {"CONCATENATE", {1, -1, K::Text, -1, &E::fnConcatenate}},
+        {"LEFT", {1, 2, K::Text, -1, &E::fnLeft}},
+        {"RIGHT", {1, 2, K::Text, -1, &E::fnRight}},
+        {"MID", {3, 3, K::Text, -1, &E::fnMid}},
+        {"LEN", {1, 1, K::Number, -1, &E::fnLen}},
+        {"UPPER", {1, 1, K::Text, -1, &E::fnUpper}},
+        {"LOWER", {1, 1, K::Text, -1, &E::fnLower}},
+        {"PROPER", {1, 1, K::Text, -1, &E::fnProper}},
+        {"TRIM", {1, 1, K::Text, -1, &E::fnTrim}},
+        {"SUBSTITUTE", {3, 4, K::Text, -1, &E::fnSubstitute}},
+        {"REPT", {2, 2, K::Text, -1, &E::fnRept}},
+        // Known by their kind alone.
+        {"TEXT", {0, -1, K::Text}}, {"T", {0, -1, K::Text}}, {"CHAR", {0, -1, K::Text}}, {"REPLACE", {0, -1, K::Text}},
+        {"CLEAN", {0, -1, K::Text}}, {"FIXED", {0, -1, K::Text}}, {"DOLLAR", {0, -1, K::Text}},
+        {"TIME", {0, -1, K::Number}}, {"TRUNC", {0, -1, K::Number}}, {"VALUE", {0, -1, K::Number}},
+        {"COUNT", {0, -1, K::Number}}, {"COUNTA", {0, -1, K::Number}}, {"COUNTBLANK", {0, -1, K::Number}},
+        {"SUMPRODUCT", {0, -1, K::Number}}, {"PRODUCT", {0, -1, K::Number}}, {"AVERAGE", {0, -1, K::Number}},
+        {"DAY", {0, -1, K::Number}}, {"MONTH", {0, -1, K::Number}}, {"YEAR", {0, -1, K::Number}},
+        {"HOUR", {0, -1, K::Number}}, {"MINUTE", {0, -1, K::Number}}, {"SECOND", {0, -1, K::Number}},
+        {"WEEKDAY", {0, -1, K::Number}}, {"NOW", {0, -1, K::Number}}, {"TODAY", {0, -1, K::Number}},
+        {"DATEVALUE", {0, -1, K::Number}}, {"TIMEVALUE", {0, -1, K::Number}}, {"FIND", {0, -1, K::Number}},
+        {"SEARCH", {0, -1, K::Number}}, {"CODE", {0, -1, K::Number}}, {"SQRT", {0, -1, K::Number}},
+        {"POWER", {0, -1, K::Number}},
+        {"ISERR", {0, -1, K::Logical}}, {"ISNA", {0, -1, K::Logical}}, {"ISLOGICAL", {0, -1, K::Logical}},
+        {"ISNONTEXT", {0, -1, K::Logical}}, {"EXACT", {0, -1, K::Logical}},
+    };
+    return table;
+}
+
+// A function by its name; one the format knew before is also found with the mark a later
+// spreadsheet's functions are kept with ("_XLFN.IFERROR", as an .xls calls it through a name).
+const Function* findFunction(const QString& name)
+{
+    const auto& table = functions();
+    auto f = table.constFind(name);
+    static const QString mark = QStringLiteral("_XLFN.");
+    if (f == table.constEnd() && name.startsWith(mark)) f = table.constFind(name.mid(mark.size()));
+    return f == table.constEnd() ? nullptr : &*f;
+}
+
+Result Evaluator::call(const Node& n)
+{
+    const Function* f = n.function;
+    if (!f || !f->work) return std::nullopt;
+    const qsizetype argc = n.args.size();
+    if (argc < f->minArgs || (f->maxArgs >= 0 && argc > f->maxArgs)) return std::nullopt;
+    return (this->*(f->work))(n);
+}
+
+} // namespace Xlsx::calc

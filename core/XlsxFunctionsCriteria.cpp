@@ -1,0 +1,167 @@
+// The conditional functions of the formula evaluator (XlsxEvaluator.h): SUMIF and COUNTIF, and
+// the criteria they match cells by.
+#include "core/XlsxEvaluator.h"
+
+namespace Xlsx::calc {
+
+// SUMIF and COUNTIF: over a range of the book's cells, by a criterion as the spreadsheets read
+// it: a number, or a text after =, <>, <, <=, > or >= (none: =). A text that reads as a number
+// compares numbers; any other text is matched whole, case aside, with the wildcards * (any
+// run), ? (any one) and ~ (the next taken as it is) after = or <>, and ordered after the
+// others where every spreadsheet orders alike (plainOrder). <> matches every cell the rest
+// does not, empty ones too. Where the spreadsheets differ (a logical value, a number written
+// as text, a number against wildcards, which one spreadsheet matches by its shown text), the
+// cell's match is not certain and the function not worked out.
+
+std::optional<Evaluator::Criterion> Evaluator::criterion(int arg)
+{
+    const Result c = eval(arg);
+    if (!c) return std::nullopt;
+    if (c->type == Value::Number) return Criterion{QStringLiteral("="), c->number, {}, false, true};
+    if (c->type != Value::Text) return std::nullopt;
+    Criterion k{QStringLiteral("="), std::nullopt, c->text, false, false};
+    for (const char* op : {"<=", ">=", "<>", "<", ">", "="})
+        if (k.text.startsWith(QLatin1String(op))) {
+            k.op = QLatin1String(op);
+            k.text = k.text.mid(int(qstrlen(op)));
+            break;
+        }
+    bool ok = false;
+    const double d = k.text.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(d) && !k.text.trimmed().isEmpty()) {
+        k.number = d;
+        return k;
+    }
+    // A criterion of no text at all, and one naming a logical value, are read differently.
+    if (c->text.isEmpty() || k.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+        k.text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    k.wildcards = k.text.contains(u'*') || k.text.contains(u'?') || k.text.contains(u'~');
+    const bool equality = k.op == QLatin1String("=") || k.op == QLatin1String("<>");
+    if (!equality && (k.wildcards || k.text.isEmpty() || !plainOrder(k.text))) return std::nullopt;
+    k.text = k.text.toCaseFolded();
+    return k;
+}
+
+// A text against a pattern of * ? and ~, both case folded.
+bool Evaluator::wildcardMatch(QStringView t, QStringView p)
+{
+    qsizetype ti = 0, pi = 0, star = -1, from = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == u'*') {
+            star = ++pi;
+            from = ti;
+            continue;
+        }
+        if (pi < p.size()) {
+            const bool escaped = p[pi] == u'~' && pi + 1 < p.size();
+            const QChar want = escaped ? p[pi + 1] : p[pi];
+            if ((!escaped && want == u'?') || want == t[ti]) {
+                pi += escaped ? 2 : 1;
+                ++ti;
+                continue;
+            }
+        }
+        if (star < 0) return false;
+        pi = star;
+        ti = ++from;
+    }
+    while (pi < p.size() && p[pi] == u'*') ++pi;
+    return pi == p.size();
+}
+
+std::optional<bool> Evaluator::matches(const Criterion& k, const Value& v)
+{
+    const bool differs = k.op == QLatin1String("<>");
+    const bool equality = differs || k.op == QLatin1String("=");
+    const bool emptiness = !k.number && k.text.isEmpty(); // "=" or "<>" alone: whether the cell is empty
+    if (v.type == Value::Logical || v.type == Value::Error) {
+        if (emptiness) return differs;
+        if (v.type == Value::Logical) return std::nullopt;
+        return differs ? std::nullopt : std::optional(false);
+    }
+    if (v.type == Value::Empty) {
+        // "=" alone matches an empty cell, "<>" alone every other; any other criterion's
+        // <> matches it, the rest do not.
+        if (differs) return !k.text.isEmpty() || k.number.has_value();
+        return k.op == QLatin1String("=") && !k.number && k.text.isEmpty();
+    }
+    if (k.number) {
+        if (v.type == Value::Text) {
+            bool ok = false;
+            v.text.trimmed().toDouble(&ok);
+            if (ok) return std::nullopt;
+            return differs;
+        }
+        const std::optional<int> o = keyOrder(v.number, *k.number);
+        if (!o) return std::nullopt;
+        if (k.op == QLatin1String("=")) return *o == 0;
+        if (differs) return *o != 0;
+        if (k.op == QLatin1String("<")) return *o < 0;
+        if (k.op == QLatin1String("<=")) return *o <= 0;
+        if (k.op == QLatin1String(">")) return *o > 0;
+        return *o >= 0;
+    }
+    if (v.type == Value::Number) {
+        if (k.wildcards) return std::nullopt;
+        return differs;
+    }
+    if (k.text.isEmpty()) return v.text.isEmpty() != differs;
+    const QString t = v.text.toCaseFolded();
+    if (equality) {
+        const bool same = k.wildcards ? wildcardMatch(t, k.text) : t == k.text;
+        return same != differs;
+    }
+    if (!plainOrder(t)) return std::nullopt;
+    const int o = t.compare(k.text);
+    if (k.op == QLatin1String("<")) return o < 0;
+    if (k.op == QLatin1String("<=")) return o <= 0;
+    if (k.op == QLatin1String(">")) return o > 0;
+    return o >= 0;
+}
+
+Result Evaluator::fnSumIf(const Node& n) { return conditional(n, true); }
+
+Result Evaluator::fnCountIf(const Node& n) { return conditional(n, false); }
+
+Result Evaluator::conditional(const Node& n, bool summing)
+{
+    const std::optional<Area> a = range(n.args[0]);
+    const std::optional<Area> s = summing && n.args.size() == 3 ? range(n.args[2]) : a;
+    const bool same = !(summing && n.args.size() == 3);
+    if (!a || !s || s->row2 - s->row1 != a->row2 - a->row1 || s->col2 - s->col1 != a->col2 - a->col1) return std::nullopt;
+    const std::optional<Criterion> k = criterion(n.args[1]);
+    if (!k) return std::nullopt;
+    // Past the cells both ranges hold every cell is empty: counted at once, summed as nothing.
+    const auto span = [](const Area& h, bool down) { return h.row2 < h.row1 ? 0 : down ? h.row2 - h.row1 + 1 : h.col2 - h.col1 + 1; };
+    const Area ha = held(*a), hs = held(*s);
+    const int rows = std::max(span(ha, true), same ? 0 : span(hs, true));
+    const int cols = std::max(span(ha, false), same ? 0 : span(hs, false));
+    double total = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            const Result c = cell(a->sheet, a->row1 + row, a->col1 + col);
+            if (!c) return std::nullopt;
+            const std::optional<bool> m = matches(*k, *c);
+            if (!m) return std::nullopt;
+            if (!*m) continue;
+            if (!summing) {
+                ++total;
+                continue;
+            }
+            const Result v = same ? c : cell(s->sheet, s->row1 + row, s->col1 + col);
+            if (!v || v->type == Value::Error) return v;
+            if (v->type == Value::Number) total += v->number;
+        }
+    if (!summing) {
+        const qint64 rest = cellsOf(*a) - qint64(rows) * cols;
+        if (rest > 0) {
+            const std::optional<bool> m = matches(*k, Value());
+            if (!m) return std::nullopt;
+            if (*m) total += double(rest);
+        }
+    }
+    return finite(total);
+}
+
+} // namespace Xlsx::calc
