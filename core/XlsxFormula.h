@@ -54,7 +54,8 @@ QString shiftFormula(const QString& formula, int rows, int columns);
 // One formula that fills many cells, as a writer fills it down a column: its text as it stands
 // at one cell (row, column), read once for all of them. At another cell its references without
 // "$" move by the distance, wrapping around the sheet's edge (`rows`, `columns`), as an .xls
-// keeps them. `kind` is formulaKind(text).
+// keeps them. `kind` is formulaKind(text) wherever a saved result of the shape is to be judged
+// (trustedResult); a reader may leave it Any for a shape none of whose cells holds one.
 struct FormulaShape {
     QString text; // empty: a formula the reader does not spell
     int row = 0, column = 0;
