@@ -1010,7 +1010,7 @@ bool read(const QString& file, Book& book, QString& error)
         error = bad;
         return false;
     }
-    bool calculated = false; // a spreadsheet program's calculation engine saved the book
+    bool engineMark = false; // a spreadsheet program's calculation engine saved the book
     QList<Font> fonts;
     QHash<int, QString> formats;
     QList<QByteArray> xfs;
@@ -1098,7 +1098,7 @@ bool read(const QString& file, Book& book, QString& error)
                 for (int i = 0, n = b.u16(0); i < n && b.has(2 + 6 * qsizetype(i), 6); ++i)
                     ext.refs.append({b.u16(2 + 6 * i), qint16(b.u16(4 + 6 * i)), qint16(b.u16(6 + 6 * i))});
             break;
-        case 0x01C1: calculated = true; break; // RECALCID
+        case 0x01C1: engineMark = true; break; // RECALCID
         default: break;
         }
     }
@@ -1160,18 +1160,18 @@ bool read(const QString& file, Book& book, QString& error)
         }
         if (s.worksheet) readTo = end;
     }
-    // Excel and LibreOffice name their calculation engine in every book they save. A book without
-    // that name whose formulas all hold an empty text or 0 was never calculated: a generator wrote
-    // each formula with a placeholder to be worked out on opening. Those are no results.
-    const auto placeholder = Xlsx::placeholderResult;
-    for (const Sheet& s : book.sheets)
-        for (const Formula& f : s.formulas)
-            if (f.result.isValid() && !placeholder(f.result)) calculated = true;
-    book.calculated = calculated;
-    if (!calculated)
+    // A book never calculated holds placeholders where a generator wrote its formulas to be worked
+    // out on opening: those are no results.
+    book.calculated = Xlsx::bookCalculated(engineMark, [&book] {
+        for (const Sheet& s : book.sheets)
+            for (const Formula& f : s.formulas)
+                if (Xlsx::calculatedResult(f.result)) return true;
+        return false;
+    });
+    if (!book.calculated)
         for (Sheet& s : book.sheets)
             for (Formula& f : s.formulas)
-                if (placeholder(f.result)) f.result = QVariant();
+                if (Xlsx::placeholderResult(f.result)) f.result = QVariant();
     // What a formula gives by its text is asked only to judge a saved result (Xlsx::trustedResult):
     // read for the shapes of the formulas that hold one.
     QSet<const Xlsx::FormulaShape*> judged;
