@@ -608,8 +608,10 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book
 // tokens not walked here and for a reference spelled as a whole column or row, whose text
 // depends on where it stands: such a formula is spelled at its own cell (false). With `back`,
 // the other way: tokens so moved placed at the cell (baseRow, baseCol), as its record holds them.
-bool movedTokens(const QByteArray& rgce, int baseRow, int baseCol, QByteArray& out, bool back = false)
+// `moves` tells whether any part of a reference moves (false: the formula reads alike at every cell).
+bool movedTokens(const QByteArray& rgce, int baseRow, int baseCol, QByteArray& out, bool back = false, bool* moves = nullptr)
 {
+    if (moves) *moves = false;
     if (back) {
         baseRow = -baseRow;
         baseCol = -baseCol;
@@ -630,6 +632,7 @@ bool movedTokens(const QByteArray& rgce, int baseRow, int baseCol, QByteArray& o
         const int colField = u16(colAt);
         if (colField & 0x8000) put16(rowAt, (u16(rowAt) - baseRow) & 0xFFFF);
         if (colField & 0x4000) put16(colAt, (colField & 0xFF00) | (((colField & 0xFF) - baseCol) & 0xFF));
+        if (moves && (colField & 0xC000)) *moves = true;
     };
     // An area's rows (at, at + 2) and columns (at + 4, at + 6).
     const auto area = [&](qsizetype at) {
@@ -666,6 +669,8 @@ bool movedTokens(const QByteArray& rgce, int baseRow, int baseCol, QByteArray& o
         if (len > n - at) return false;
         if (id == 0x24) corner(at, at + 2);
         else if (id == 0x3A) corner(at + 2, at + 4);
+        else if (moves && ((id == 0x2C && (u16(at + 2) & 0xC000)) || (id == 0x2D && ((u16(at + 4) | u16(at + 6)) & 0xC000))))
+            *moves = true; // a shared formula's reference, kept as its distance from the cell
         else if ((id == 0x25 && !area(at)) || (id == 0x3B && !area(at + 2))) return false;
         at += len;
     }
@@ -759,32 +764,45 @@ struct Shared {
 
 // A worksheet's records from its BOF at offset; `end` is where they stop (offset itself for a
 // sheet of another kind, whose records are not read).
-// The book's formula shapes by their moved tokens (movedTokens), and the one given last: the
-// formulas of a column filled down come one after another.
+// The book's formula shapes by their moved tokens (movedTokens), and the one given last in each
+// column: the formulas of a column filled down come one after another there.
 struct Shapes {
     Book& book;
-    QHash<QByteArray, const Xlsx::FormulaShape*> byTokens;
-    QByteArray moved, lastMoved;
-    const Xlsx::FormulaShape* last = nullptr;
+    QHash<QByteArray, const Xlsx::FormulaShape*> byTokens; // the shapes whose references move
+    QByteArray moved;
+    std::array<std::pair<QByteArray, const Xlsx::FormulaShape*>, 256> lastInColumn{};
 
     // Gives the formula its shape, and its tokens (0-based row and column of its cell) when they
-    // cannot be moved: those of a shape that can are kept once, moved (Book::shapeTokens).
+    // cannot be moved: those of a shape that can are kept once, moved (Book::shapeTokens). A
+    // formula whose references are all fixed reads alike at every cell: its shape is shared down
+    // its column, and not looked for elsewhere (a sheet of such formulas, each its own, would
+    // keep a record of every one).
     void give(Formula& f, const QByteArray& rgce, int row, int col)
     {
-        const bool movable = movedTokens(rgce, row, col, moved);
+        bool moves = false;
+        const bool movable = movedTokens(rgce, row, col, moved, false, &moves);
         if (!movable) f.tokens = QByteArray(rgce.constData(), rgce.size());
+        auto& [lastMoved, last] = lastInColumn[std::size_t(col & 0xFF)];
         if (movable && last && moved == lastMoved) {
             f.shape = last;
             return;
         }
-        if (const auto s = movable ? byTokens.constFind(moved) : byTokens.constEnd(); s != byTokens.constEnd()) {
+        if (const auto s = movable && moves ? byTokens.constFind(moved) : byTokens.constEnd(); s != byTokens.constEnd()) {
             f.shape = *s;
         } else {
-            book.shapes.append(Xlsx::formulaShape(formulaText(rgce, row, col, book), row + 1, col + 1, 65536, 256));
-            f.shape = book.shapes.last().get();
+            auto shape = std::make_shared<Xlsx::FormulaShape>();
+            shape->text = formulaText(rgce, row, col, book);
+            shape->row = row + 1;
+            shape->column = col + 1;
+            shape->rows = 65536;
+            shape->columns = 256;
+            book.shapes.append(shape);
+            f.shape = shape.get();
             if (!movable) return;
-            byTokens.insert(moved, f.shape);
-            book.shapeTokens.insert(f.shape, moved);
+            if (moves) {
+                byTokens.insert(moved, f.shape);
+                book.shapeTokens.insert(f.shape, moved);
+            }
         }
         std::swap(moved, lastMoved);
         last = f.shape;
@@ -959,8 +977,10 @@ QString Book::text(quint64 key, const Formula& formula) const
     const int row = int(key >> 32), column = int(key & 0xffffffffu);
     if (row == formula.shape->row && column == formula.shape->column) return formula.shape->text;
     if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, *this);
+    const auto moved = shapeTokens.constFind(formula.shape);
+    if (moved == shapeTokens.constEnd()) return formula.shape->text; // its references are all fixed
     QByteArray tokens;
-    movedTokens(shapeTokens.value(formula.shape), row - 1, column - 1, tokens, true);
+    movedTokens(*moved, row - 1, column - 1, tokens, true);
     return formulaText(tokens, row - 1, column - 1, *this);
 }
 
@@ -990,7 +1010,7 @@ bool read(const QString& file, Book& book, QString& error)
         error = bad;
         return false;
     }
-    bool calculated = false; // a spreadsheet program's calculation engine saved the book
+    bool engineMark = false; // a spreadsheet program's calculation engine saved the book
     QList<Font> fonts;
     QHash<int, QString> formats;
     QList<QByteArray> xfs;
@@ -1078,7 +1098,7 @@ bool read(const QString& file, Book& book, QString& error)
                 for (int i = 0, n = b.u16(0); i < n && b.has(2 + 6 * qsizetype(i), 6); ++i)
                     ext.refs.append({b.u16(2 + 6 * i), qint16(b.u16(4 + 6 * i)), qint16(b.u16(6 + 6 * i))});
             break;
-        case 0x01C1: calculated = true; break; // RECALCID
+        case 0x01C1: engineMark = true; break; // RECALCID
         default: break;
         }
     }
@@ -1118,7 +1138,7 @@ bool read(const QString& file, Book& book, QString& error)
     for (int i = 0; i < ext.refs.size(); ++i) ext.prefixes << sheetPrefix(ext, i);
     book.sheetPrefixes = ext.prefixes;
     for (const auto& x : ext.refs) book.externalFunctions << externNames.value(x[0]);
-    Shapes shapes{book, {}, {}, {}, nullptr};
+    Shapes shapes{book, {}, {}, {}};
     // Each worksheet's records are its own: sheets that name the same records, or records
     // within another's, are a damaged file (read as they are, a small file would cost memory
     // and time without bound).
@@ -1140,18 +1160,27 @@ bool read(const QString& file, Book& book, QString& error)
         }
         if (s.worksheet) readTo = end;
     }
-    // Excel and LibreOffice name their calculation engine in every book they save. A book without
-    // that name whose formulas all hold an empty text or 0 was never calculated: a generator wrote
-    // each formula with a placeholder to be worked out on opening. Those are no results.
-    const auto placeholder = Xlsx::placeholderResult;
-    for (const Sheet& s : book.sheets)
-        for (const Formula& f : s.formulas)
-            if (f.result.isValid() && !placeholder(f.result)) calculated = true;
-    book.calculated = calculated;
-    if (!calculated)
+    // A book never calculated holds placeholders where a generator wrote its formulas to be worked
+    // out on opening: those are no results.
+    book.calculated = Xlsx::bookCalculated(engineMark, [&book] {
+        for (const Sheet& s : book.sheets)
+            for (const Formula& f : s.formulas)
+                if (Xlsx::calculatedResult(f.result)) return true;
+        return false;
+    });
+    if (!book.calculated)
         for (Sheet& s : book.sheets)
             for (Formula& f : s.formulas)
-                if (placeholder(f.result)) f.result = QVariant();
+                if (Xlsx::placeholderResult(f.result)) f.result = QVariant();
+    // What a formula gives by its text is asked only to judge a saved result (Xlsx::trustedResult):
+    // read for the shapes of the formulas that hold one.
+    QSet<const Xlsx::FormulaShape*> judged;
+    for (const Sheet& s : book.sheets)
+        for (const Formula& f : s.formulas)
+            if (f.shape && f.result.isValid()) judged.insert(f.shape);
+    if (!judged.isEmpty())
+        for (const std::shared_ptr<Xlsx::FormulaShape>& s : book.shapes)
+            if (!s->text.isEmpty() && judged.contains(s.get())) s->kind = Xlsx::formulaKind(s->text);
     return true;
 }
 

@@ -74,8 +74,11 @@ struct Book {
     // per NAME record, and per EXTERNSHEET entry its EXTERNNAME records; empty for other names.
     QStringList functionNames;
     QList<QStringList> externalFunctions;
-    QList<std::shared_ptr<const Xlsx::FormulaShape>> shapes; // every formula's (Formula::shape)
-    QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens; // a shared shape's tokens, moved
+    // Every formula's (Formula::shape); a shape's kind is read only where a formula of it holds a
+    // saved result, the one place it is asked.
+    QList<std::shared_ptr<Xlsx::FormulaShape>> shapes;
+    // A shape's tokens, moved, when its references move; one without reads alike at every cell.
+    QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens;
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
     // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it;
     // empty when the formula uses what is not spelled here.

@@ -54,7 +54,8 @@ QString shiftFormula(const QString& formula, int rows, int columns);
 // One formula that fills many cells, as a writer fills it down a column: its text as it stands
 // at one cell (row, column), read once for all of them. At another cell its references without
 // "$" move by the distance, wrapping around the sheet's edge (`rows`, `columns`), as an .xls
-// keeps them. `kind` is formulaKind(text).
+// keeps them. `kind` is formulaKind(text) wherever a saved result of the shape is to be judged
+// (trustedResult); a reader may leave it Any for a shape none of whose cells holds one.
 struct FormulaShape {
     QString text; // empty: a formula the reader does not spell
     int row = 0, column = 0;
@@ -116,6 +117,13 @@ struct SavedFormula {
 // book that bears no calculating program's mark and whose formulas hold nothing else holds no
 // results: its reader drops them.
 bool placeholderResult(const QVariant& result);
+// A saved result only a calculating program writes: there is one, and it is no placeholder.
+inline bool calculatedResult(const QVariant& result) { return result.isValid() && !placeholderResult(result); }
+// Whether a calculating program worked out a book's formulas and saved their results, for both
+// readers: it names its calculation engine in the books it saves (`engineMark`: a .xlsx's calcId,
+// an .xls's RECALCID); a book without that mark was calculated when some formula of it holds a
+// calculatedResult (`holdsResults`, asked only then: a reader may have sheets to read for it).
+inline bool bookCalculated(bool engineMark, const std::function<bool()>& holdsResults) { return engineMark || holdsResults(); }
 
 // The saved result can be what the sender sees: there is one, the writer did not ask for it to be
 // worked out again, it is a finite number (and not 0 in a date cell, which LibreOffice saves for a

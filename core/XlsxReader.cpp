@@ -70,7 +70,7 @@ bool XlsxReader::open(const QString& file)
             // Excel names its calculation engine; a writer that leaves its results to be worked out on opening says so.
             const QString full = wb.attributes().value(QLatin1String("fullCalcOnLoad")).toString();
             m_recalculate = full == QLatin1String("1") || full.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-            if (wb.attributes().hasAttribute(QLatin1String("calcId"))) m_calculated = true;
+            if (wb.attributes().hasAttribute(QLatin1String("calcId"))) m_engineMark = true;
         } else if (wb.name() == QLatin1String("workbookPr")) {
             const QString v = wb.attributes().value(QLatin1String("date1904")).toString();
             m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
@@ -82,9 +82,9 @@ bool XlsxReader::open(const QString& file)
             if (!part.isEmpty()) m_sheets.append({wb.attributes().value(QLatin1String("name")).toString(), part});
         }
     }
-    if (m_ownResults) {
+    if (m_ownResults) { // the program's own copy: its results are as its reader gave them
         m_recalculate = false;
-        m_calculated = true;
+        m_engineMark = true;
     }
     if (wb.hasError() || m_sheets.isEmpty()) {
         m_error = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(file);
@@ -149,6 +149,7 @@ void XlsxReader::close()
     m_error.clear();
     m_date1904 = false;
     m_recalculate = false;
+    m_engineMark = false;
     m_calculated.reset();
     m_holdsResults.reset();
     m_resolved.clear();
@@ -371,7 +372,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
 
 bool XlsxReader::bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas)
 {
-    if (!m_calculated) m_calculated = bookHoldsResults(index, formulas);
+    if (!m_calculated) m_calculated = Xlsx::bookCalculated(m_engineMark, [&] { return bookHoldsResults(index, formulas); });
     return *m_calculated;
 }
 
@@ -380,7 +381,7 @@ bool XlsxReader::bookHoldsResults(int index, const QHash<quint64, Xlsx::SavedFor
     if (m_holdsResults) return *m_holdsResults;
     const auto trueResult = [](const QHash<quint64, Xlsx::SavedFormula>& fs) {
         for (const Xlsx::SavedFormula& f : fs)
-            if (f.result.isValid() && !Xlsx::placeholderResult(f.result)) return true;
+            if (Xlsx::calculatedResult(f.result)) return true;
         return false;
     };
     bool holds = trueResult(formulas);

@@ -88,7 +88,7 @@ private:
                  QHash<quint64, QVariant>& worked, QList<quint64>& unknown);
     // The cells of sheet `index`: values, and formulas with their saved results.
     bool parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas);
-    // Some formula of the book holds a result that is no placeholder (`formulas` are sheet `index`'s).
+    // Xlsx::bookCalculated for this book (`formulas` are sheet `index`'s), decided once.
     bool bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas);
     // Some formula of the book holds a result that is no placeholder.
     bool bookHoldsResults(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas);
@@ -104,6 +104,7 @@ private:
     QHash<QString, QByteArray> m_givenParts;
     QList<int> m_waitingFor;
     bool m_recalculate = false;        // the book asks for every formula to be worked out on opening
+    bool m_engineMark = false;        // a calculating program named its engine (calcId), or the book is the program's own copy
     std::optional<bool> m_calculated; // a calculating program saved the book; not known until needed
     std::optional<bool> m_holdsResults;
     struct Resolved {

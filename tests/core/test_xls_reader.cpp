@@ -760,7 +760,10 @@ TEST(XlsReader, AFormulaFilledAlongASheetIsWorkedOutAtEachCell)
               // Filled down and across: $A moves down only, C$1 across only (E reads D1, worked out first).
               << Caso{"D" + n, ref(fila - 1, 0, true, false) + ref(0, 2, false, true) + por, fila * 10.0, "$A" + n + "*C$1"}
               << Caso{"E" + n, ref(fila - 1, 0, true, false) + ref(0, 3, false, true) + por, fila * 10.0, "$A" + n + "*D$1"}
-              << Caso{"I" + n, sumaHasta(fila), fila * (fila + 1) / 2.0, "SUM($A$1:A" + n + ")"};
+              << Caso{"I" + n, sumaHasta(fila), fila * (fila + 1) / 2.0, "SUM($A$1:A" + n + ")"}
+              // Every reference fixed: each row's its own, or the same one down the column.
+              << Caso{"J" + n, ref(fila - 1, 0, false, false) + ref(fila - 1, 0, false, false) + mas, fila * 2.0, "$A$" + n + "+$A$" + n}
+              << Caso{"K" + n, ref(1, 0, false, false) + ref(2, 0, false, false) + por, 6.0, "$A$2*$A$3"};
     }
     // One row up from row 1 is row 65536; seven columns left of G is IV.
     casos << Caso{"F1", refN(-1, -5), 1000.0, "A65536"} << Caso{"F2", refN(-1, -5), 1.0, "A1"}
