@@ -465,18 +465,6 @@ FormulaKind formulaKind(const QString& formula)
     return root ? kindOf(p.nodes, *root) : FormulaKind::Any;
 }
 
-std::shared_ptr<const FormulaShape> formulaShape(const QString& text, int row, int column, int rows, int columns)
-{
-    auto s = std::make_shared<FormulaShape>();
-    s->text = text;
-    s->row = row;
-    s->column = column;
-    s->rows = rows;
-    s->columns = columns;
-    s->kind = text.isEmpty() ? FormulaKind::Any : formulaKind(text);
-    return s;
-}
-
 namespace {
 
 // A sheet's formulas to be worked out, by their cells' keys in row order.

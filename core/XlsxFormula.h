@@ -62,7 +62,6 @@ struct FormulaShape {
     int rows = 0, columns = 0;
     FormulaKind kind = FormulaKind::Any;
 };
-std::shared_ptr<const FormulaShape> formulaShape(const QString& text, int row, int column, int rows, int columns);
 
 // A formula of a sheet to be worked out: its text (or its shape, which then stands for its
 // text), the kind of its cell's number format (formatKind) and what the cell holds when the
