@@ -117,7 +117,10 @@ bool XlsReader::selectSheet(int index)
 
 bool XlsReader::resolve(int index, QHash<quint64, QVariant>& values, QList<quint64>& unknown, bool keep)
 {
-    if (const auto r = m_resolved.constFind(index); r != m_resolved.constEnd()) {
+    // A sheet worked out earlier for another's formulas is taken as it came out, but for the one
+    // asked for, when a cell of it waited there on the sheet then being worked out: that cell is known
+    // now, and what a sheet shows must not depend on which sheet was read first.
+    if (const auto r = m_resolved.constFind(index); r != m_resolved.constEnd() && (keep || r->unknown.isEmpty())) {
         values = r->values;
         unknown = QList<quint64>(r->unknown.cbegin(), r->unknown.cend());
         return true;
@@ -183,7 +186,7 @@ bool XlsReader::resolve(int index, QHash<quint64, QVariant>& values, QList<quint
             // Without a result to trust, the other sheet's formulas are worked out first (once),
             // unless that sheet waits on this one.
             const int other = worksheetIndex(o);
-            if (m_outOfBudget || m_resolving.contains(other)) return {{}, false};
+            if (m_outOfBudget || m_resolving.contains(other) || m_resolving.size() >= Xlsx::WorkbookFormulas::kMaxSheetDepth) return {{}, false};
             if (!m_resolved.contains(other)) {
                 QHash<quint64, QVariant> values;
                 QList<quint64> unknown;

@@ -743,28 +743,45 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
         all.reserve(formulas.size());
         for (const auto& [k, f] : formulas)
             all.emplace_back(k, PendingFormula{f.text, f.kind, stored.contains(k) ? f.result : QVariant(), f.shape});
-        FormulaBudget check;
-        for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
-            if (it.key() != index) check.left -= it.value();
-        const qint64 before = check.left;
+        // A sheet worked out for this one's formulas spends from this one's budget.
+        FormulaBudget own;
+        FormulaBudget& check = m_activeCheck ? *m_activeCheck : own;
+        if (!m_activeCheck)
+            for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
+                if (it.key() != index) own.left -= it.value();
+        const qint64 before = check.left, nestedBefore = m_nestedCheck;
+        FormulaBudget* const outer = m_activeCheck;
+        m_activeCheck = &check;
         if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets, extent);
+        m_activeCheck = outer;
         checked = check.left > 0 && !check.exceeded;
-        m_checkCells.insert(index, before - qMax<qint64>(check.left, 0));
+        // Each sheet charged once: what the sheets worked out inside this one spent is theirs.
+        const qint64 spent = before - qMax<qint64>(check.left, 0);
+        m_checkCells.insert(index, spent - (m_nestedCheck - nestedBefore));
+        m_nestedCheck = nestedBefore + spent;
         if (!checked) m_unchecked.insert(index);
     }
     if (!checked) {
         // The book's budget less what its other sheets spent: a sheet selected again is not charged twice.
-        FormulaBudget budget;
-        for (auto it = m_formulaCells.cbegin(); it != m_formulaCells.cend(); ++it)
-            if (it.key() != index) budget.left -= it.value();
-        const qint64 before = budget.left;
+        // A sheet worked out for this one's formulas spends from this one's budget.
+        FormulaBudget own;
+        FormulaBudget& budget = m_active ? *m_active : own;
+        if (!m_active)
+            for (auto it = m_formulaCells.cbegin(); it != m_formulaCells.cend(); ++it)
+                if (it.key() != index) own.left -= it.value();
+        const qint64 before = budget.left, nestedBefore = m_nested;
+        FormulaBudget* const outer = m_active;
+        m_active = &budget;
         unknown.clear();
         worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets, extent);
+        m_active = outer;
         if (budget.exceeded) {
             unknown.clear();
             return false;
         }
-        m_formulaCells.insert(index, before - budget.left);
+        const qint64 spent = before - budget.left;
+        m_formulaCells.insert(index, spent - (m_nested - nestedBefore));
+        m_nested = nestedBefore + spent;
         values = stored;
     }
     if (values.isEmpty()) values = std::move(worked);
@@ -779,6 +796,8 @@ void WorkbookFormulas::clear()
     m_formulaCells.clear();
     m_checkCells.clear();
     m_unchecked.clear();
+    m_active = m_activeCheck = nullptr;
+    m_nested = m_nestedCheck = 0;
 }
 
 QString formulaProblem(const QString& sheet, int row, int column, BookSource source)

@@ -159,6 +159,14 @@ private:
     QHash<int, qint64> m_formulaCells; // per sheet: the cells its formulas without a trusted result visited
     QHash<int, qint64> m_checkCells;   // per sheet: the cells working out every formula visited
     QSet<int> m_unchecked;             // sheets whose trusted results stand unchecked (the check ran out)
+    // The budgets of the sheet being worked out, which the sheets its formulas read spend from, and
+    // what those sheets spent, so that the book's budget holds across them and each is charged once.
+    FormulaBudget* m_active = nullptr;
+    FormulaBudget* m_activeCheck = nullptr;
+    qint64 m_nested = 0, m_nestedCheck = 0;
+    // How deep sheets may be worked out inside one another before a formula reading further is not known.
+public:
+    static constexpr int kMaxSheetDepth = 64;
 };
 
 // Who can give the results a book lacks, which the line naming a formula's cell advises: the

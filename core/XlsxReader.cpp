@@ -459,7 +459,8 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
                 if (const Xlsx::FormulaCell saved = Xlsx::savedFormulaCell(*f, m_date1904); saved.known) return saved;
             // Without a result to trust, the other sheet's formulas are worked out first (once),
             // unless that sheet waits on this one.
-            if (m_outOfBudget || m_resolving.contains(o.index)) return {{}, false};
+            if (m_outOfBudget || m_resolving.contains(o.index) || m_resolving.size() >= Xlsx::WorkbookFormulas::kMaxSheetDepth)
+                return {{}, false};
             if (!m_resolved.contains(o.index)) {
                 QHash<quint64, QVariant> cs = o.cells, values;
                 QHash<quint64, Xlsx::SavedFormula> fs = o.formulas;
