@@ -128,7 +128,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     m_reproceso = false;
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor fevirique"),
+        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor verifique"),
                    kv::vbOKOnly, kTituloImportaChecadas);
         return r;
     }
@@ -164,6 +164,8 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
         if (esLineaTime(linea)) {
             clsChecadas::Registro reg;
             if (!clsChecadas::leeLineaTime(linea, reg)) error(numero, linea.trimmed(), r, reg.motivo);
+            else if (soloExterno && reg.empleado > 99999999)
+                error(numero, linea.trimmed(), r, QStringLiteral("número de empleado de más de 8 cifras, que el registro no admite"));
             else if (soloExterno) m_chk.AgregarChecadas(registroDe(reg), true, true, false, QDateTime(), bioStar);
             else m_chk.AgregarLeido(reg, linea.trimmed());
         } else {
@@ -177,18 +179,15 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
                     error(numero, t, r);
                     continue;
                 }
-                bool todos = true;
+                QString buenos; // for the export: the records read, without the ones named
                 for (qsizetype pos = 0; pos < t.size(); pos += 23) {
                     const QStringView texto = QStringView(t).mid(pos, 23);
                     clsChecadas::Registro reg;
-                    if (!clsChecadas::leeRegistro(texto, reg)) {
-                        error(numero, texto.toString(), r, reg.motivo);
-                        todos = false;
-                    } else if (!soloExterno) {
-                        m_chk.AgregarLeido(reg, texto);
-                    }
+                    if (!clsChecadas::leeRegistro(texto, reg)) error(numero, texto.toString(), r, reg.motivo);
+                    else if (soloExterno) buenos += texto;
+                    else m_chk.AgregarLeido(reg, texto);
                 }
-                if (soloExterno && todos) m_chk.AgregarChecadas(t, true, true, false, QDateTime(), bioStar);
+                if (soloExterno && !buenos.isEmpty()) m_chk.AgregarChecadas(buenos, true, true, false, QDateTime(), bioStar);
             }
         }
         if (alAvanzar && numero % 500 == 0 && !alAvanzar()) {

@@ -191,12 +191,21 @@ void VentanaDocumento::importarHoja(const QString& modulo, const std::function<b
     };
     kv::payroll::ResultadoHoja r;
     // The book is stored whole or not at all: a reading stopped anywhere takes back every row.
-    kv::inTransaction(kv::cnn(), [&] {
+    bool leido = false;
+    const bool guardado = kv::inTransaction(kv::cnn(), [&] {
+        leido = true;
         r = kv::payroll::LectorInstrucciones(imp).leer(nText4->Text().toString(), windowTitle());
         return r.fin == kv::payroll::ResultadoHoja::Terminada;
     });
     // A refusal was told by the reading itself, once.
-    if (r.fin != kv::payroll::ResultadoHoja::Terminada) return;
+    if (leido && r.fin != kv::payroll::ResultadoHoja::Terminada) return;
+    if (!guardado) {
+        // The transaction could not begin or commit: every row was taken back.
+        kv::MsgBox(QStringLiteral("No se pudo guardar el libro en la base de datos; no se importó ningún registro.\n") +
+                       kv::cnn().lastError().description,
+                   kv::vbCritical, windowTitle());
+        return;
+    }
     NewModule::Beep();
     QString texto = QStringLiteral("Importación terminada.");
     for (const QString& c : r.importes)

@@ -360,7 +360,7 @@ TEST_P(ImportaVentanas, MalformedLinesAreReportedWithTheirNumbersAndTheOpenError
     });
     HE_ImportaChecadas imp(Relojes::Rich1());
     EXPECT_FALSE(imp.importaTexto(archivo(QStringLiteral("no-existe.txt")), false, QDate(), false, false).ok);
-    EXPECT_EQ(texto, QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor fevirique"));
+    EXPECT_EQ(texto, QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor verifique"));
     EXPECT_EQ(botones, kv::vbOKOnly);
 }
 
