@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -110,7 +111,9 @@ bool abreSegunCarpeta(QFileDevice& f, QIODevice::OpenMode modo)
     // A QSaveFile writes a new file that takes the name: it gets its folder's sharing.
     if (!f.open(modo)) return false;
     if (!f.setPermissions(permisosSegunCarpeta(QFileInfo(f.fileName()).absolutePath()))) {
-        f.close();
+        // A save file is given up, never closed (closing one aborts): the old file stays.
+        if (auto* guardado = qobject_cast<QSaveFile*>(&f)) guardado->cancelWriting();
+        else f.close();
         return false;
     }
     return true;

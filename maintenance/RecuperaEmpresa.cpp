@@ -194,8 +194,10 @@ bool Recuperador::restauraSqlite(const QString& unido)
     if (!QFileInfo::exists(m_archivo + QLatin1String(kFinAparte))) QFile::remove(nota);
     const bool abierta = reabre();
     // The company as its users know it, never its file's path.
-    error.replace(QFileInfo(m_archivo).absoluteFilePath(), QStringLiteral("de la empresa ") + m_p.empresa.trimmed())
-        .replace(m_archivo, QStringLiteral("de la empresa ") + m_p.empresa.trimmed());
+    // The file's leftovers (its name and an ending) keep their path: the user may need to find them.
+    const QString empresa = QStringLiteral("«") + m_p.empresa.trimmed() + QStringLiteral("»");
+    for (const QString& ruta : {QFileInfo(m_archivo).absoluteFilePath(), m_archivo})
+        error.replace(QRegularExpression(QRegularExpression::escape(ruta) + QStringLiteral("(?![.\\w])")), empresa);
     if (!cambiado || !abierta) {
         m_error = abierta ? error : error + QStringLiteral(" No se pudo volver a abrir la base de datos.");
         return false;

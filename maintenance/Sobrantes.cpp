@@ -326,6 +326,12 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
     }
     if (BaseSqliteSana(archivo)) {
         // The swap ended (or never began): the company's file is whole, the old one only takes room.
+        // Still the same file under both names, the restore stopped before its swap: nothing of the
+        // backup was put in place.
+        struct stat a {}, b {};
+        if (::stat(QFile::encodeName(archivo).constData(), &a) == 0 && ::stat(QFile::encodeName(aparte).constData(), &b) == 0 &&
+            a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+            origen.clear();
         BorraArchivoSqlite(aparte);
         if (!origen.isEmpty())
             out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a la recuperación del respaldo %2, que no "
