@@ -139,7 +139,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         }
         const long nomina = long(emp.toLong(QStringLiteral("NNOMI")));
         emp = nRecordset(); // read: its statement ends before the absence is written
-        const QString fallo = QStringLiteral("No fue posible importar las incapacidad del empleado ") + QString::number(r.empleado) +
+        const QString fallo = QStringLiteral("No fue posible importar la incapacidad del empleado ") + QString::number(r.empleado) +
                               QStringLiteral(" del día  ") + r.captura.toString(QStringLiteral("dd/MM/yyyy"));
         if (!r.captura.isValid() || !r.inicio.isValid() || !r.fin.isValid() || r.fin < r.inicio) {
             res.noImportados << fallo;

@@ -78,7 +78,7 @@ QList<Fila> filasPrenominaMovimiento(long empleado, const QDate& ini, const QDat
     const QString cola = tipo == 1   ? QStringLiteral(" e incapacidad el mismo día.")
                          : tipo == 2 ? QStringLiteral(" y vacación el mismo día.")
                                      : QStringLiteral(" y permiso especial el mismo día.");
-    return {{rs.toDate(QStringLiteral("AINICIO")), QStringLiteral("Captura del concepo ") + rs.text(QStringLiteral("NOMBRE")) + cola}};
+    return {{rs.toDate(QStringLiteral("AINICIO")), QStringLiteral("Captura del concepto ") + rs.text(QStringLiteral("NOMBRE")) + cola}};
 }
 
 QList<Fila> filasPrenomina(long empleado, const QDate& fecha, bool* ok)
@@ -93,7 +93,7 @@ QList<Fila> filasPrenomina(long empleado, const QDate& fecha, bool* ok)
     for (; !rs.eof(); rs.moveNext()) {
         const Marcas m = marcas(rs);
         QString t;
-        if (m.inc > 0) t = QStringLiteral("Incidencia en prenomina e incapacidad capturada el mismo día.");
+        if (m.inc > 0) t = QStringLiteral("Incidencia en prenómina e incapacidad capturada el mismo día.");
         if (m.per > 0) t = QStringLiteral("Incidencia en prenómina y permiso capturado el mismo día.");
         if (m.san > 0) t = QStringLiteral("Incidencia en prenómina y sanción capturada el mismo día");
         if (m.vac > 0) t = QStringLiteral("Incidencia en prenómina y vacación capturada el mismo día");

@@ -204,7 +204,7 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
             f.turno = buscarHorario(lista, e);
             if (f.turno <= 0)
                 *errores << QStringLiteral("La importación no puede continuar, el horario ") + e
-                        + QStringLiteral(" no esta registrado, favor de verificar.") + donde;
+                        + QStringLiteral(" no está registrado, favor de verificar.") + donde;
             if (!existe(f.empleado) && rechazo.isEmpty())
                 *errores << QStringLiteral("La importación no puede continuar, el empleado ") + a
                         + QStringLiteral(" no existe, favor de verificar.") + donde;

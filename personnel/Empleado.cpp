@@ -428,14 +428,14 @@ ResultadoGrabar Empleado::Grabar(EmpleadoEdicion& e)
         m_carpetaFotos = carpeta;
         m_carpetaLeida = true;
         if (carpeta.isEmpty()) {
-            kv::MsgBox(QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografias "
+            kv::MsgBox(QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografías "
                                       "(parámetros del sistema, Reloj checador)."),
                        kv::vbExclamation);
         } else {
             // Every station shows it: shared as its folder is, never by the umask's leave.
             QSaveFile archivo(RA::RutaFoto(e.ntrab, carpeta));
             if (e.foto.isNull() || !kv::abreSegunCarpeta(archivo) || !e.foto.save(&archivo, "JPG", 90) || !archivo.commit())
-                kv::MsgBox(QStringLiteral("Error al tratar de grabar la fotografia."), kv::vbExclamation);
+                kv::MsgBox(QStringLiteral("Error al tratar de grabar la fotografía."), kv::vbExclamation);
         }
         e.fotoNueva = false;
     }

@@ -270,7 +270,7 @@ bool ImportaHorarios::Validar(const QList<Hoja>& hojas)
             // a blank code is a row without a schedule
             if (f.conHorario && !codigo.isEmpty() && filaHorario(codigo) < 0) {
                 rechazos << impAviso(QStringLiteral("La importación no puede continuar, el horario ") + codigo +
-                                         QStringLiteral(" no esta registrado, favor de verificar."),
+                                         QStringLiteral(" no está registrado, favor de verificar."),
                                      f.fila);
                 continue;
             }

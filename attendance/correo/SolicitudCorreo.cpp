@@ -570,7 +570,7 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
         solRecorreHoja(h, paso, titulo, [&](int f, const QString& a) {
             const QString fila = QString::number(f);
             if (const QString p = h.problema(f, {1, 3, k.descanso ? 4 : 0, k.horario, k.supervisor}); !p.isEmpty()) {
-                problema(QStringLiteral("Linea %1, La importación no se realizó: %2").arg(fila, p),
+                problema(QStringLiteral("Línea %1, La importación no se realizó: %2").arg(fila, p),
                          QStringLiteral("La importación no puede continuar: %1").arg(p) + kSolCrLf + QStringLiteral("Celda: ") + fila);
                 return true;
             }
@@ -581,7 +581,7 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
             // a number and is none ("2 3") is refused here by name.
             const bool cambioHorario = (i == 0 ? k.supervisor : v.colSupervisor.value(0)) == 0;
             if (const QString rechazo = solRechazo(h, f, cambioHorario); !rechazo.isEmpty()) {
-                problema(QStringLiteral("Linea %1, La importación no se realizó: %2").arg(fila, rechazo),
+                problema(QStringLiteral("Línea %1, La importación no se realizó: %2").arg(fila, rechazo),
                          QStringLiteral("La importación no puede continuar: %1").arg(rechazo) + kSolCrLf + QStringLiteral("Celda: ") + fila);
                 return true;
             }
@@ -589,26 +589,26 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
                 const QString codigo = h.texto(f, k.horario).toUpper();
                 // A row without a code changes rest days only; it names no unknown shift.
                 if (!codigo.trimmed().isEmpty() && buscarHorario(horarios, codigo) == 0)
-                    problema(QStringLiteral("Linea %1, La importación no se realizó, el horario %2 no esta registrado, favor de verificar.").arg(fila, codigo),
-                             QStringLiteral("La importación no puede continuar, el horario %1 no esta registrado, favor de verificar.").arg(codigo)
+                    problema(QStringLiteral("Línea %1, La importación no se realizó, el horario %2 no está registrado, favor de verificar.").arg(fila, codigo),
+                             QStringLiteral("La importación no puede continuar, el horario %1 no está registrado, favor de verificar.").arg(codigo)
                                  + kSolCrLf + QStringLiteral("Celda: ") + fila);
             }
             if (!solExisteEmpleado(solNumero(a), empleados, donde))
-                problema(QStringLiteral("Linea %1, La importación no se realizó completamente, el trabajador %2 no esta registrado, favor de verificar.").arg(fila, a),
+                problema(QStringLiteral("Línea %1, La importación no se realizó completamente, el trabajador %2 no está registrado, favor de verificar.").arg(fila, a),
                          QStringLiteral("La importación no puede continuar, el trabajador %1 no existe, favor de verificar.").arg(a) + kSolCrLf
                              + QStringLiteral("Celda: ") + fila);
             // A schedule change needs day names under "DESCANSO"; caught here so that the
             // import can skip the row instead of stopping half-way.
             if (cambioHorario && solFechaMala(h, f)) {
                 const QString fecha = h.texto(f, 3).trimmed();
-                problema(QStringLiteral("Linea %1, La importación no se realizó, la fecha %2 no es válida, favor de verificar.").arg(fila, fecha),
+                problema(QStringLiteral("Línea %1, La importación no se realizó, la fecha %2 no es válida, favor de verificar.").arg(fila, fecha),
                          QStringLiteral("La importación no puede continuar, la fecha %1 no es válida, favor de verificar.").arg(fecha)
                              + kSolCrLf + QStringLiteral("Celda: ") + fila);
             }
             QString mascara;
             if (k.descanso && cambioHorario && !mascaraDescanso(h.texto(f, 4).trimmed().toUpper(), mascara)) {
                 const QString dias = h.texto(f, 4).trimmed();
-                problema(QStringLiteral("Linea %1, La importación no se realizó, los días de descanso '%2' no son válidos, favor de verificar.").arg(fila, dias),
+                problema(QStringLiteral("Línea %1, La importación no se realizó, los días de descanso '%2' no son válidos, favor de verificar.").arg(fila, dias),
                          QStringLiteral("La importación no puede continuar, los días de descanso '%1' no son válidos, favor de verificar.").arg(dias)
                              + kSolCrLf + QStringLiteral("Celda: ") + fila);
             }

@@ -92,16 +92,16 @@ TEST_P(Conflictos, PrePayrollMovementTextsByKindAndOnlyTheFirst)
         int tipo;
         QString texto;
     } casos[] = {
-        {1, "Captura del concepo BONO e incapacidad el mismo día."},
-        {2, "Captura del concepo BONO y vacación el mismo día."},
-        {3, "Captura del concepo BONO y permiso especial el mismo día."},
-        {0, "Captura del concepo BONO y permiso especial el mismo día."},
+        {1, "Captura del concepto BONO e incapacidad el mismo día."},
+        {2, "Captura del concepto BONO y vacación el mismo día."},
+        {3, "Captura del concepto BONO y permiso especial el mismo día."},
+        {0, "Captura del concepto BONO y permiso especial el mismo día."},
     };
     for (const Caso& c : casos) EXPECT_EQ(DiasConflicto::DoitZeltamora(1, ini, fin, c.tipo), (QList<Fila>{{d0.addDays(2), c.texto}}));
     // Day collisions come first.
     dia(0, 0, 0, 1, 1);
     EXPECT_EQ(DiasConflicto::DoitZeltamora(1, ini, fin, 1),
-              (QList<Fila>{{d0, kSanPer}, {d0.addDays(2), "Captura del concepo BONO e incapacidad el mismo día."}}));
+              (QList<Fila>{{d0, kSanPer}, {d0.addDays(2), "Captura del concepto BONO e incapacidad el mismo día."}}));
     EXPECT_TRUE(DiasConflicto::DoitZeltamora(1, d0.addDays(4), d0.addDays(5), 1).size() == 1);
 }
 
@@ -111,7 +111,7 @@ TEST_P(Conflictos, PrePayrollDayLastTextInOrder)
         int vac, inc, per, san;
         QString texto; // empty: nothing listed
     } casos[] = {
-        {0, 1, 0, 0, "Incidencia en prenomina e incapacidad capturada el mismo día."},
+        {0, 1, 0, 0, "Incidencia en prenómina e incapacidad capturada el mismo día."},
         {0, 0, 1, 0, "Incidencia en prenómina y permiso capturado el mismo día."},
         {0, 0, 0, 1, "Incidencia en prenómina y sanción capturada el mismo día"},
         {2, 0, 0, 0, "Incidencia en prenómina y vacación capturada el mismo día"},

@@ -62,7 +62,7 @@ TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
     EXPECT_EQ(r.duplicados, QStringList{QStringLiteral("El empleado 7 tiene una incapacidad duplicada el día 12/03/2024")});
     // Told once by the window with its closing message, never a box per row.
     EXPECT_EQ(r.noImportados, (QStringList{QStringLiteral("Empleado: 99 no se encontró."), QStringLiteral("Empleado: 11 no se encontró."),
-                                           QStringLiteral("No fue posible importar las incapacidad del empleado 10 del día  09/03/2024")}));
+                                           QStringLiteral("No fue posible importar la incapacidad del empleado 10 del día  09/03/2024")}));
     EXPECT_EQ(r.filasImportadas, (QList<int>{2, 7}));
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7 ORDER BY REG_FECHAAPLI"));

@@ -274,10 +274,10 @@ TEST_P(SolicitudDb, ValidationFindsTheColumnsTheKindAndEveryProblem)
     EXPECT_EQ(v.colSupervisor, QList<int>{0});
     EXPECT_EQ(v.tipo, kTipoCambioHorario);
     EXPECT_EQ(v.problemas,
-              QStringList({QString::fromUtf8("Linea 5, La importación no se realizó completamente, el trabajador 99 no esta registrado, favor de verificar."),
-                           QString::fromUtf8("Linea 6, La importación no se realizó, los días de descanso 'sábado' no son válidos, favor de verificar."),
-                           QString::fromUtf8("Linea 7, La importación no se realizó, el horario XYZ no esta registrado, favor de verificar."),
-                           QString::fromUtf8("Linea 7, La importación no se realizó, los días de descanso '' no son válidos, favor de verificar.")}));
+              QStringList({QString::fromUtf8("Línea 5, La importación no se realizó completamente, el trabajador 99 no está registrado, favor de verificar."),
+                           QString::fromUtf8("Línea 6, La importación no se realizó, los días de descanso 'sábado' no son válidos, favor de verificar."),
+                           QString::fromUtf8("Línea 7, La importación no se realizó, el horario XYZ no está registrado, favor de verificar."),
+                           QString::fromUtf8("Línea 7, La importación no se realizó, los días de descanso '' no son válidos, favor de verificar.")}));
 
     // Interactive: the problems in one box instead, once the book is read.
     Validar(f, true, horarios, v);
@@ -285,7 +285,7 @@ TEST_P(SolicitudDb, ValidationFindsTheColumnsTheKindAndEveryProblem)
     ASSERT_EQ(boxes().prompts().size(), 1);
     const QStringList cajas = boxes().prompts()[0].split("\n\n");
     ASSERT_EQ(cajas.size(), 4) << boxes().prompts()[0].toStdString();
-    EXPECT_EQ(cajas[2], QString::fromUtf8("La importación no puede continuar, el horario XYZ no esta registrado, favor de verificar.\r\nCelda: 7"));
+    EXPECT_EQ(cajas[2], QString::fromUtf8("La importación no puede continuar, el horario XYZ no está registrado, favor de verificar.\r\nCelda: 7"));
     EXPECT_EQ(cajas[0], QString::fromUtf8("La importación no puede continuar, el trabajador 99 no existe, favor de verificar.\r\nCelda: 5"));
 
     // The first sheet decides the kind; a later sheet starting blank is still read, and a
@@ -606,7 +606,7 @@ TEST_P(SolicitudDb, AFormulaWithoutAResultIsWorkedOutOrToldNeverSkipped)
                              " no calcula sus fórmulas: abra el libro en una hoja de cálculo y guárdelo desde ahí, que así guarda sus resultados.";
     Validacion v;
     ASSERT_TRUE(Validar(f, false, horarios, v));
-    EXPECT_EQ(v.problemas, QStringList{"Linea 2, La importación no se realizó: " + problema});
+    EXPECT_EQ(v.problemas, QStringList{"Línea 2, La importación no se realizó: " + problema});
     Salida salida;
     const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -645,7 +645,7 @@ TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
     Validacion v;
     ASSERT_TRUE(Validar(f, false, horarios, v));
     // The usual blank date is worked out: a blank cell, as the sender sees it, never a day.
-    EXPECT_EQ(v.problemas, (QStringList{"Linea 2, La importación no se realizó: " + sinResultado.arg("C2")}))
+    EXPECT_EQ(v.problemas, (QStringList{"Línea 2, La importación no se realizó: " + sinResultado.arg("C2")}))
         << v.problemas.join('|').toStdString();
     Salida salida;
     const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
@@ -672,7 +672,7 @@ TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
         ASSERT_TRUE(w.save()) << w.error().toStdString();
     }
     ASSERT_TRUE(Validar(g, false, horarios, v));
-    EXPECT_EQ(v.problemas, QStringList{QString::fromUtf8("Linea 2, La importación no se realizó: La celda C2 de la hoja Cambios debe tener "
+    EXPECT_EQ(v.problemas, QStringList{QString::fromUtf8("Línea 2, La importación no se realizó: La celda C2 de la hoja Cambios debe tener "
                                                          "una fecha y tiene el número 0: corríjala y vuelva a importar el libro.")});
     const QString fechas = "SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]";
     const long antes = valor(fechas.toUtf8()).toLongLong();
@@ -700,7 +700,7 @@ TEST_P(SolicitudDb, ALogicalValueOrAnErrorIsToldNamingItsCell)
                                              {"1 0", "ANA", "02/03/2026", "LUN", "MAT"}}}); // no employee 10
     Validacion v;
     ASSERT_TRUE(Validar(f, false, horarios, v));
-    const QString linea = QString::fromUtf8("Linea %1, La importación no se realizó: La celda %2 de la hoja Hoja1 debe tener %3: corríjala y "
+    const QString linea = QString::fromUtf8("Línea %1, La importación no se realizó: La celda %2 de la hoja Hoja1 debe tener %3: corríjala y "
                                             "vuelva a importar el libro.");
     EXPECT_EQ(v.problemas, (QStringList{linea.arg(2).arg("A2", QString::fromUtf8("un número de empleado (entero, mayor que 0) y tiene el valor lógico VERDADERO")),
                                         linea.arg(3).arg("A3", QString::fromUtf8("un número de empleado (entero, mayor que 0) y tiene el error #N/A")),

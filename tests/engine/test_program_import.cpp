@@ -109,10 +109,10 @@ TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
     ASSERT_EQ(boxes().prompts().size(), 1);
     const QString m = boxes().prompts().first();
     EXPECT_TRUE(m.contains(QStringLiteral("el empleado 999 no existe, favor de verificar.\nHoja Horarios 1, celda: 3"))) << m.toStdString();
-    EXPECT_TRUE(m.contains(QStringLiteral("el horario Vespertino no esta registrado"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("el horario Vespertino no está registrado"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("la fecha 2024-03-06 no es válida"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("el día de descanso feriado no es válido"))) << m.toStdString();
-    EXPECT_TRUE(m.contains(QStringLiteral("el horario Cero no esta registrado"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("el horario Cero no está registrado"))) << m.toStdString();
     // Told once: the first five refusals and how many more.
     EXPECT_FALSE(m.contains(QStringLiteral("la fecha 30/12/1899 no es válida"))) << m.toStdString();
     EXPECT_TRUE(m.endsWith(QStringLiteral("\n\n... y 1 más."))) << m.toStdString();

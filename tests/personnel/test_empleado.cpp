@@ -474,7 +474,7 @@ TEST_P(EmpleadoDb, NewPhotoReplacesTheOneReadersShow)
     e.fotoNueva = true;
     ASSERT_EQ(emp.Grabar(e), ResultadoGrabar::Grabado);
     EXPECT_FALSE(e.fotoNueva);
-    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografias "
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografías "
                                                       "(parámetros del sistema, Reloj checador)."));
 }
 

@@ -253,7 +253,7 @@ TEST_P(VentanaTorvex, UnaFilaMalaNoDejaEscribirNada)
     };
     const QList<Caso> casos{
         {{QStringLiteral("13"), QString(), QStringLiteral("15/01/2024"), QStringLiteral("X9")},
-         "La importación no puede continuar, el horario X9 no esta registrado, favor de verificar.\nFila: 3"},
+         "La importación no puede continuar, el horario X9 no está registrado, favor de verificar.\nFila: 3"},
         {{QStringLiteral("13"), QString(), QStringLiteral("15/01/2024"), QString(), QStringLiteral("LUN, FERIADO")},
          "La importación no puede continuar, el descanso LUN, FERIADO no es válido, favor de verificar.\nFila: 3"},
         {{QStringLiteral("99"), QString(), QStringLiteral("15/01/2024"), QStringLiteral("M1")},
@@ -319,7 +319,7 @@ TEST_P(VentanaTorvex, UnaPalabraBajoLasFilasLasTerminaYLosRechazosSeDicenUnaVez)
     w->ImportarHorarios(libro({malo}));
     QStringList lineas;
     for (int i = 1; i <= 5; ++i)
-        lineas << QStringLiteral("La importación no puede continuar, el horario X%1 no esta registrado, favor de verificar.\nFila: %2").arg(i).arg(i + 1);
+        lineas << QStringLiteral("La importación no puede continuar, el horario X%1 no está registrado, favor de verificar.\nFila: %2").arg(i).arg(i + 1);
     EXPECT_EQ(boxes().prompts().join("|").toStdString(), (lineas.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n... y 2 más.")).toStdString());
     EXPECT_EQ(programacion(), QStringLiteral("2"));
 }
