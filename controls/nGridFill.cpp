@@ -319,12 +319,14 @@ bool nGrid::takeStarted()
         return false;
     }
     if (m_asincFase == AsincFase::Primera) {
-        if (!m_asincTabla.isEmpty()) {
+        const bool porClaves = !m_asincTabla.isEmpty();
+        if (porClaves) {
             rs = firstByKeys(rs);
             if (!rs.ok()) return false;
         }
-        // A first page short of full is the whole statement.
-        if (copyRows(rs, m_asincPrimera) < m_asincPrimera) {
+        // A first page short of full is the whole statement; not one found by its keys, which other
+        // sessions read each at its moment (a row deleted meanwhile leaves it short): the run tells.
+        if (copyRows(rs, m_asincPrimera) < m_asincPrimera && !porClaves) {
             m_asincEof = true;
             return true;
         }
