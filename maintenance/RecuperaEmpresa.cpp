@@ -187,7 +187,7 @@ bool Recuperador::restauraSqlite(const QString& unido)
     const bool cambiado = CambiaArchivoSqlite(m_archivo, nuevo, error, [&](const QString& p) {
         if (p == QLatin1String("aparte")) {
             QFile f(nota);
-            if (!abrePrivado(f) || f.write(m_origen.toUtf8()) < 0 || !f.flush()) return false;
+            if (!abreSegunCarpeta(f) || f.write(m_origen.toUtf8()) < 0 || !f.flush()) return false;
         }
         return !m_p.antesDe || m_p.antesDe(p);
     });
@@ -293,7 +293,10 @@ bool Recuperador::restauraPostgres(const QString& unido)
     // The working files go before the swap: whatever a stop leaves after it is the old schema alone.
     m_enCurso.borraTrabajo();
     if (!paso(QStringLiteral("aparte")) || !paso(QStringLiteral("cambio"))) return descarta();
-    // The restored schema names its backup until the old one is dropped, for a start after a stop.
+    // The restored schema names its backup until the old one is dropped, for a start after a stop;
+    // then it gets back the comment the backup gave it.
+    const QString comentario =
+        m_c.scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"), {nuevo}).toString();
     bool cambiado = m_c.execute(QStringLiteral("COMMENT ON SCHEMA %1 IS %2")
                                     .arg(identificadorPg(nuevo), Sql::quote(QLatin1String(kNotaOrigen) + m_origen)))
                     >= 0;
@@ -311,7 +314,8 @@ bool Recuperador::restauraPostgres(const QString& unido)
         MsgBox(QStringLiteral("La base de datos anterior quedó en el esquema %1; puede borrarlo.").arg(aparte), vbExclamation,
                kTituloRecuperacion);
     } else {
-        m_c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(actual) + QStringLiteral(" IS NULL"));
+        m_c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(actual) + QStringLiteral(" IS ") +
+                    (comentario.isEmpty() ? QStringLiteral("NULL") : Sql::quote(comentario)));
     }
     return true;
 }

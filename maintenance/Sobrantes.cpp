@@ -383,7 +383,9 @@ QStringList AsientaEsquemasPg(nConnection& c)
                                       "La base de datos de la empresa está completa; se borró el esquema anterior.")
                            .arg(aparte);
         }
-        if (!nota.isEmpty()) c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(esquema) + QStringLiteral(" IS NULL"));
+        // Only the restore's own note goes: a comment of the company's stays.
+        if (nota.startsWith(QLatin1String(kNotaOrigen)))
+            c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(esquema) + QStringLiteral(" IS NULL"));
         return out;
     }
     // The company's schema is missing or empty: the old one goes back, in one transaction.

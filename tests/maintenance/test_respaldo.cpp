@@ -119,6 +119,9 @@ protected:
 
 TEST_P(RespaldoTest, RespaldoYRecuperacionDejanLaEmpresaComoEstaba)
 {
+    // A comment the company's schema holds goes with its backup and comes back with it.
+    const QString esquema = GetParam() == Engine::Postgres ? cnn().scalar(QStringLiteral("SELECT current_schema()")).toString() : QString();
+    if (GetParam() == Engine::Postgres) exec(QStringLiteral("COMMENT ON SCHEMA \"%1\" IS 'Planta norte'").arg(esquema));
     const RegistroRespaldo antes = registroDe(cnn());
     const qint64 bloqueos = cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]"));
     const ResultadoRespaldo r = RealizaRespaldo(cnn(), peticion(QStringLiteral("empresa 20261215")));
@@ -191,6 +194,11 @@ TEST_P(RespaldoTest, RespaldoYRecuperacionDejanLaEmpresaComoEstaba)
     exec(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'DESPUES', 'x')"));
     EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE YEAR(REG_FCH) = 2026 AND MONTH(REG_FCH) = 11")),
               kEmpleados * 20);
+    if (GetParam() == Engine::Postgres) {
+        EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"), {esquema})
+                      .toString(),
+                  QStringLiteral("Planta norte"));
+    }
 }
 
 // A step that fails, or a refusal, leaves the company as it was, with no working file behind.
