@@ -1185,20 +1185,27 @@ void nConnection::setDbError(const nDbError& e)
     if (errorHook()) errorHook()(m_error);
 }
 
+PGconn* nConnection::pgAbierta(const QString& sql)
+{
+    PGconn* c = m_provider == nProviderPostgres ? pgConnOf(nativeHandle()) : nullptr;
+    if (c && PQstatus(c) == CONNECTION_OK) return c;
+    nDbError e;
+    e.sql = sql;
+    e.kind = nErrorKind::Connection;
+    e.description = QStringLiteral("La conexión con la base de datos no está abierta.");
+    setDbError(e);
+    return nullptr;
+}
+
 nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command,
                                  bool interruptible)
 {
     nRecordset rs;
     rs.m_provider = m_provider;
-    PGconn* c = m_provider == nProviderPostgres ? pgConnOf(nativeHandle()) : nullptr;
+    PGconn* c = pgAbierta(text);
+    if (!c) return rs;
     nDbError e;
     e.sql = text;
-    if (!c || PQstatus(c) != CONNECTION_OK) {
-        e.kind = nErrorKind::Connection;
-        e.description = QStringLiteral("La conexión con la base de datos no está abierta.");
-        setDbError(e);
-        return rs;
-    }
     // Values as text, typed by the server from the statement (dates in the stored form).
     std::vector<QByteArray> texts(size_t(params.size()));
     std::vector<const char*> values(size_t(params.size()), nullptr);
@@ -1273,15 +1280,10 @@ bool nConnection::openLater(const QString& sql)
 {
     stopLater();
     if (m_provider == nProviderSqlite) return sqliteOpenLater(sql);
-    PGconn* c = m_provider == nProviderPostgres ? pgConnOf(nativeHandle()) : nullptr;
+    PGconn* c = pgAbierta(sql);
+    if (!c) return false;
     nDbError e;
     e.sql = sql;
-    if (!c || PQstatus(c) != CONNECTION_OK) {
-        e.kind = nErrorKind::Connection;
-        e.description = QStringLiteral("La conexión con la base de datos no está abierta.");
-        setDbError(e);
-        return false;
-    }
     const QByteArray text = translate(sql).toUtf8();
     if (!PQsendQueryParams(c, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
         e.kind = PQstatus(c) == CONNECTION_OK ? nErrorKind::Other : nErrorKind::Connection;

@@ -324,6 +324,8 @@ private:
     nRecordset sqliteOpenUnnamed(const QString& sql, const QVariantList& params, long* affected);
     bool sqliteInsideTransaction() const;
     bool sqliteReadsOnly(const QString& sql) const;
+    // The session's libpq connection when it is open; else the error "not open" is set for sql.
+    struct pg_conn* pgAbierta(const QString& sql);
     // PostgreSQL through libpq on the driver's own session (see openStatement, openUnnamed).
     // interruptible: the statement is sent and waited for through the statement wait, if set.
     nRecordset pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command = nullptr,
