@@ -134,6 +134,7 @@ ResultadoHoja LectorInstrucciones::leer(const QString& archivo, const QString& t
         prueba.estado = nullptr;
         const ResultadoHoja p = LectorInstrucciones(prueba).leer(*a.fuente, titulo);
         if (p.fin != ResultadoHoja::Terminada) return p;
+        m_avisado = true;
         if (p.marcas > 0 && !a.fuente->escribible()) {
             MsgBox(QStringLiteral("El libro de Excel tiene renglones que deben marcarse en la columna INS y el formato .xls no se "
                                   "puede modificar. Guárdelo como libro .xlsx y vuelva a importarlo."),
@@ -356,8 +357,9 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, bool marcador, Result
         const double x = valor.numero;
         if (x == 0) continue;
         if (c.categoria) {
-            // Category sums are read and kept by no importer; only the warning remains.
-            if (c.unidades && c.v && !m_imp.soloPrueba)
+            // Category sums are read and kept by no importer; only the warning remains, shown by
+            // the first read of the book: a box never waits while the writing read holds the company.
+            if (c.unidades && c.v && !m_avisado)
                 MsgBox(QStringLiteral("No se están evaluando las unidades de categorías."), vbExclamation, QStringLiteral("Kronvale"));
             continue;
         }

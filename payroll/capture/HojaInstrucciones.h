@@ -113,6 +113,7 @@ private:
     bool m_datos = false;
     bool m_conEmpleados = false;            // the data section has had an employee row
     std::unique_ptr<FinDeDatos> m_finDatos; // of the current data section, made at its first word
+    bool m_avisado = false; // the trial read showed the reading's warnings, before anything was written
     int m_hueco = 0;
     int m_hoja = 0;
     QString m_nombreHoja;

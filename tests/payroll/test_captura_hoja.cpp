@@ -96,6 +96,32 @@ protected:
     }
 };
 
+// The warning that category units are not evaluated comes from the first read of the book, before
+// any row is written: a box never waits while the writing read holds the company.
+TEST_P(CapturaHojaTest, TheCategoryWarningComesBeforeAnyRowIsWritten)
+{
+    for (long e : {1, 3}) empleado(e);
+    const QString archivo = kvtest::libroPrueba(dir.filePath("categorias.xlsx"), {
+        {"Captura", {
+            {3, 1, "inicio instrucciones"}, {3, 2, "EMPLEADO"}, {3, 3, "CON 5 U"}, {3, 4, "CAT2UV"},
+            {4, 2, 1}, {4, 3, 2},
+            {5, 2, 3}, {5, 4, 3},
+            {6, 1, "FIN INSTRUCCIONES"},
+        }},
+    });
+    ImportadorHoja imp = importador();
+    qsizetype cajasAlEscribir = -1;
+    imp.escribir = [this, &cajasAlEscribir](const RenglonHoja& r) {
+        if (cajasAlEscribir < 0) cajasAlEscribir = boxes().prompts().size();
+        leidos << r;
+        return true;
+    };
+    const ResultadoHoja r = LectorInstrucciones(imp).leer(archivo, "Captura");
+    EXPECT_EQ(r.fin, ResultadoHoja::Terminada);
+    EXPECT_EQ(cajasAlEscribir, 1);
+    EXPECT_EQ(boxes().prompts(), QStringList{"No se están evaluando las unidades de categorías."});
+}
+
 TEST_P(CapturaHojaTest, ValuesGatherPerConceptAndMarksLandInTheWorkbook)
 {
     for (long e : {1, 2, 3}) empleado(e);
