@@ -29,7 +29,9 @@ void cierraCarpetaAbierta(const QString& dir)
     struct stat st {};
     if (::lstat(ruta.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
     if ((st.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP) || (st.st_mode & S_IWOTH)) return;
-    if (st.st_mode & (S_IRWXG | S_IRWXO)) ::chmod(ruta.constData(), st.st_mode & 07700);
+    // A folder already the user's alone keeps its files from others: nothing to walk.
+    if (!(st.st_mode & (S_IRWXG | S_IRWXO))) return;
+    ::chmod(ruta.constData(), st.st_mode & 07700);
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (it.hasNext()) {
         const QByteArray archivo = QFile::encodeName(it.next());
