@@ -56,6 +56,7 @@ QList<MovimientoPrenomina> DocumentoPrenomina::leer(bool* ok) const
         m.consecutivo = long(rs.toLong(QStringLiteral("ACONS")));
         m.unidades = rs.toDouble(QStringLiteral("AUNSA"));
         m.inicio = rs.toDate(QStringLiteral("AINICIO"));
+        if (m.inicio == QDate(1899, 12, 30)) m.inicio = QDate(); // day zero: a row given no date
         m.comentario = rs.text(QStringLiteral("COMENTARIO"));
         m.oficio = rs.text(QStringLiteral("DOCTO"));
         m.usuario = int(rs.toLong(QStringLiteral("AMUSUARIO")));
@@ -223,7 +224,8 @@ bool DocumentoPrenomina::importar(const RenglonHoja& r, int usuario) const
     nConnection& c = kv::cnn();
     const QDateTime ahora = QDateTime::currentDateTime();
     const long maxAntes = m_maxDocumento;
-    // Errors of the import's inserts are counted, not reported one by one.
+    // No statement here reports its own error: the reading takes the whole book back and tells
+    // the refusal once, with no transaction open.
     const bool ok = kv::inTransaction(c, [&] {
         long cons = 1;
         for (int n = 1; n <= 300; ++n) {

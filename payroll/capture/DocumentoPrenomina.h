@@ -24,7 +24,7 @@ struct MovimientoPrenomina {
     long empleado = 0;
     int concepto = 0;
     double unidades = 0; // AUNSA: days or amount
-    QDate inicio;
+    QDate inicio; // invalid for none (stored as day zero)
     QString comentario;
     QString oficio; // DOCTO
     int usuario = 0;

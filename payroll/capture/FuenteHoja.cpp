@@ -22,10 +22,10 @@ public:
     QString problema(int fila, int columna) const override { return m_lector.problem(fila, columna); }
     QStringList problemas(int fila) const override { return m_lector.problems(fila); }
     bool escribible() const override { return true; }
-    bool escribir(int fila, int columna, const QString& texto) override
+    bool escribir(int hoja, int fila, int columna, const QString& texto) override
     {
         if (!m_editor && !(m_editor = std::make_unique<XlsxEditor>(m_archivo))->isOpen()) return false;
-        return m_editor->setCell(m_lector.currentSheet(), fila, columna, texto);
+        return m_editor->setCell(hoja, fila, columna, texto);
     }
     bool guardar(QString& error) override
     {
@@ -57,7 +57,7 @@ public:
     QString problema(int fila, int columna) const override { return m_lector.problem(fila, columna); }
     QStringList problemas(int fila) const override { return m_lector.problems(fila); }
     bool escribible() const override { return false; }
-    bool escribir(int, int, const QString&) override { return false; }
+    bool escribir(int, int, int, const QString&) override { return false; }
     // Nothing is ever written into an .xls (a workbook that needs marks is refused before the
     // reading), so there is nothing to save.
     bool guardar(QString&) override { return true; }

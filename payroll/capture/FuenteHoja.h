@@ -24,8 +24,8 @@ public:
     virtual QString problema(int fila, int columna) const = 0;
     virtual QStringList problemas(int fila) const = 0;
     virtual bool escribible() const = 0;
-    // A text into a cell of the selected sheet; kept until guardar().
-    virtual bool escribir(int fila, int columna, const QString& texto) = 0;
+    // A text into a cell of a sheet; kept until guardar().
+    virtual bool escribir(int hoja, int fila, int columna, const QString& texto) = 0;
     virtual bool guardar(QString& error) = 0;
 };
 

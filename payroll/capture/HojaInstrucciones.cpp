@@ -1,5 +1,6 @@
 #include "payroll/capture/HojaInstrucciones.h"
 
+#include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
@@ -9,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,9 +22,13 @@ constexpr int kHojaUltimaFila = 32000;
 constexpr int kHojaHueco = 199;
 constexpr int kHojaMalas = 100;
 
+// Without the blanks, tabs and line breaks anywhere in it; called for every cell read.
 QString hojaSinBlancos(QString s)
 {
-    s.remove(QRegularExpression(QStringLiteral("\\s")));
+    s.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || (u >= u'\t' && u <= u'\r');
+    });
     return s;
 }
 
@@ -98,9 +104,9 @@ LectorInstrucciones::Codigo LectorInstrucciones::codigo(const QString& celda)
 
 bool LectorInstrucciones::falla(ResultadoHoja& r, const QString& texto)
 {
-    // A reading error stops the import where it stands; the workbook is not saved.
-    Globales::raiseErr(Globales::ErrClass::Other, 13, texto);
-    ManejaError(m_imp.modulo, QStringLiteral("IMPORTAR"), QString());
+    // The book is what must be corrected, so there is nothing to try again: a plain warning
+    // naming the cell, and the import stops before anything is written or marked.
+    MsgBox(texto, vbExclamation, QStringLiteral("Kronvale"));
     r.fin = ResultadoHoja::Error;
     r.error = texto;
     return false;
@@ -125,46 +131,99 @@ ResultadoHoja LectorInstrucciones::leer(const QString& archivo, const QString& t
         return r;
     }
     if (!a.fuente) return falla(r, a.error), r;
-    if (!m_imp.soloPrueba) {
-        // The book is read through once without writing: a cell refused on its last row stops
-        // the import before its first row is stored, and a workbook that cannot take the marks
-        // is never imported unmarked.
-        ImportadorHoja prueba = m_imp;
-        prueba.soloPrueba = true;
-        prueba.estado = nullptr;
-        const ResultadoHoja p = LectorInstrucciones(prueba).leer(*a.fuente, titulo);
-        if (p.fin != ResultadoHoja::Terminada) return p;
-        m_avisado = true;
-        if (p.marcas > 0 && !a.fuente->escribible()) {
-            MsgBox(QStringLiteral("El libro de Excel tiene renglones que deben marcarse en la columna INS y el formato .xls no se "
-                                  "puede modificar. Guárdelo como libro .xlsx y vuelva a importarlo."),
-                   vbExclamation, QStringLiteral("Kronvale"));
-            r.fin = ResultadoHoja::Error;
-            r.marcas = p.marcas;
-            return r;
-        }
+    FuenteHoja& f = *a.fuente;
+    // The whole book first: a cell refused on its last row stops the import before its first row
+    // is stored, and every box of the reading is answered before the company is held.
+    leerLibro(f, r);
+    if (r.fin == ResultadoHoja::Error) return r;
+    r.marcas = int(m_marcas.size());
+    if (!m_marcas.isEmpty() && !f.escribible()) {
+        MsgBox(QStringLiteral("El libro de Excel tiene renglones que deben marcarse en la columna INS y el formato .xls no se "
+                              "puede modificar. Guárdelo como libro .xlsx y vuelva a importarlo."),
+               vbExclamation, QStringLiteral("Kronvale"));
+        r.fin = ResultadoHoja::Error;
+        return r;
     }
-    return leer(*a.fuente, titulo);
+    for (const auto& [empleado, rfc] : std::as_const(m_faltantes)) {
+        if (empleado == 0 && m_imp.rfcFaltante) m_imp.rfcFaltante(rfc);
+        if (empleado != 0 && m_imp.empleadoFaltante) m_imp.empleadoFaltante(empleado);
+    }
+    if (r.fin == ResultadoHoja::Terminada) escribirLibro(f, r);
+    if (r.fin == ResultadoHoja::Error) return r;
+    // Imported (or cancelled, as at the end of the book): the rows naming no employee are marked.
+    for (const Marca& m : std::as_const(m_marcas)) f.escribir(m.hoja, m.fila, m.columna, QStringLiteral("N"));
+    if (r.hayIns) {
+        QString error;
+        if (!f.guardar(error)) MsgBox(error, vbInformation, titulo);
+    }
+    return r;
 }
 
-ResultadoHoja LectorInstrucciones::leer(FuenteHoja& f, const QString& titulo)
+void LectorInstrucciones::leerLibro(FuenteHoja& f, ResultadoHoja& r)
 {
-    ResultadoHoja r;
     m_valores.clear();
     m_fec.fill(0), m_ini.fill(0), m_fin.fill(0), m_com.fill(0), m_ofi.fill(0), m_ser.fill(0);
     m_emp = m_rfc = m_ins = m_cc = m_dp = 0;
     m_leidas.clear();
     m_finDatos.reset();
+    m_leidos.clear();
+    m_marcas.clear();
+    m_faltantes.clear();
+    m_empleados.reset();
     for (int h = 1; h <= f.hojas(); ++h) {
         if (!leerHoja(f, h, r)) break;
     }
-    if (r.fin == ResultadoHoja::Error) return r;
-    if (m_imp.estado) m_imp.estado(2, QStringLiteral("Registros importados ") + QString::number(r.escritos));
-    if (r.hayIns && !m_imp.soloPrueba) {
-        QString error;
-        if (!f.guardar(error)) MsgBox(error, vbInformation, titulo);
+}
+
+void LectorInstrucciones::escribirLibro(FuenteHoja& f, ResultadoHoja& r)
+{
+    if (!m_imp.escribir || m_leidos.isEmpty()) return;
+    nConnection& c = kv::cnn();
+    // One row's values, reused: only the concepts a row filled are set and put back after it.
+    auto d = std::make_unique<RenglonHoja>();
+    for (ValorConcepto& v : d->conceptos) v.fecha = v.fechaFin = QDate(1899, 12, 30);
+    const ValorConcepto vacio = d->conceptos[0];
+    const Leido* refusado = nullptr;
+    QString causa;
+    int escritos = 0;
+    const bool guardado = kv::inTransaction(c, [&] {
+        for (const Leido& l : std::as_const(m_leidos)) {
+            if (m_imp.cancelado && m_imp.cancelado()) {
+                r.fin = ResultadoHoja::Cancelada;
+                return false;
+            }
+            d->hoja = l.hoja;
+            d->fila = l.fila;
+            d->empleado = l.empleado;
+            for (const auto& [n, v] : l.conceptos) d->conceptos[n] = v;
+            const bool ok = m_imp.escribir(*d);
+            for (const auto& [n, v] : l.conceptos) d->conceptos[n] = vacio;
+            if (!ok) {
+                refusado = &l;
+                causa = c.lastError().description;
+                return false;
+            }
+            ++escritos;
+            if (m_imp.estado) m_imp.estado(2, QStringLiteral("Registros importados ") + QString::number(escritos));
+        }
+        return true;
+    });
+    if (guardado) {
+        r.escritos = escritos;
+        return;
     }
-    return r;
+    if (m_imp.estado) m_imp.estado(2, QStringLiteral("Registros importados 0"));
+    if (r.fin == ResultadoHoja::Cancelada) return;
+    // Told once the book is taken back, so the box never holds the company.
+    r.fin = ResultadoHoja::Error;
+    if (refusado)
+        r.error = QStringLiteral("La base de datos no aceptó el renglón %1 de la hoja %2; no se importó ningún registro del libro.\n")
+                      .arg(refusado->fila)
+                      .arg(f.nombre(refusado->hoja)) +
+                  causa;
+    else
+        r.error = QStringLiteral("No se pudo guardar el libro en la base de datos; no se importó ningún registro.\n") + c.lastError().description;
+    MsgBox(r.error, vbExclamation, QStringLiteral("Kronvale"));
 }
 
 bool LectorInstrucciones::leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r)
@@ -199,7 +258,7 @@ bool LectorInstrucciones::leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r)
             m_datos = m_emp > 0 || m_rfc > 0;
             if (m_datos) {
                 m_hueco = 0;
-            } else if (!m_imp.soloPrueba) {
+            } else {
                 MsgBox(QStringLiteral("Falta especificar el campo para identificar al empleado, use 'EMPLEADO' o 'RFC' para "
                                       "identificar al empleado. "),
                        vbInformation, QStringLiteral("Kronvale"));
@@ -260,10 +319,23 @@ bool LectorInstrucciones::instrucciones(FuenteHoja& f, int fila)
     return true;
 }
 
-void LectorInstrucciones::marcar(FuenteHoja& f, int fila, ResultadoHoja& r)
+void LectorInstrucciones::marcar(FuenteHoja& f, int fila)
 {
     if (m_ins <= 0 || !texto(f.valor(fila, m_ins)).trimmed().isEmpty()) return;
-    if (m_imp.soloPrueba || f.escribir(fila, m_ins, QStringLiteral("N"))) ++r.marcas;
+    m_marcas << Marca{m_hoja, fila, m_ins};
+}
+
+bool LectorInstrucciones::existe(long empleado)
+{
+    if (!m_empleados) {
+        // One read for the whole book of the employees the user may handle, in place of one a row.
+        m_empleados.emplace();
+        FiltroEmpleados filtro;
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS]") + filtro.where(), filtro.valores(),
+                                       kv::sql::Donde(m_imp.modulo, QStringLiteral("IMPORTAR")));
+        for (; !rs.eof(); rs.moveNext()) m_empleados->insert(long(rs.toLong(QStringLiteral("NTRAB"))));
+    }
+    return m_empleados->contains(empleado);
 }
 
 bool LectorInstrucciones::palabraFinal(FuenteHoja& f, int fila)
@@ -315,8 +387,8 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, bool marcador, Result
             if (n.isValid() && !n.isNull()) {
                 empleado = n.toDouble();
             } else {
-                if (!m_imp.soloPrueba && m_imp.rfcFaltante) m_imp.rfcFaltante(rfc);
-                marcar(f, fila, r);
+                m_faltantes.append({0, rfc});
+                marcar(f, fila);
             }
         }
     }
@@ -333,37 +405,39 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, bool marcador, Result
     if (numeroEmp < 1) return true;
     m_hueco = 0;
     m_conEmpleados = true;
-    FiltroEmpleados filtro;
-    filtro.setEmpleado(long(numeroEmp));
-    const QVariant existe = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS]") + filtro.where(), filtro.valores(),
-                                             kv::sql::Donde(m_imp.modulo, QStringLiteral("IMPORTAR")));
-    if (!existe.isValid() || existe.isNull()) {
-        if (!m_imp.soloPrueba && m_imp.empleadoFaltante) m_imp.empleadoFaltante(long(numeroEmp));
-        marcar(f, fila, r);
+    if (!existe(long(numeroEmp))) {
+        m_faltantes.append({long(numeroEmp), QString()});
+        marcar(f, fila);
         return true;
     }
     if (m_imp.estado)
         m_imp.estado(1, QStringLiteral("Importando renglón   ") + QString::number(fila) + QStringLiteral("        Empleado ") +
                             QString::number(numeroEmp));
 
-    RenglonHoja d;
+    Leido d;
     d.hoja = m_hoja;
     d.fila = fila;
     d.empleado = long(numeroEmp);
-    for (ValorConcepto& v : d.conceptos) v.fecha = v.fechaFin = QDate(1899, 12, 30);
     for (const Columna& c : m_valores) {
         const CeldaImport valor = celda(f, fila, c.columna, CeldaImport::EsperaNumero);
         if (valor.rechazada()) return falla(r, valor.rechazo);
         const double x = valor.numero;
         if (x == 0) continue;
         if (c.categoria) {
-            // Category sums are read and kept by no importer; only the warning remains, shown by
-            // the first read of the book: a box never waits while the writing read holds the company.
-            if (c.unidades && c.v && !m_avisado)
+            // Category sums are read and kept by no importer; only the warning remains, shown while
+            // the book is read, before any transaction.
+            if (c.unidades && c.v)
                 MsgBox(QStringLiteral("No se están evaluando las unidades de categorías."), vbExclamation, QStringLiteral("Kronvale"));
             continue;
         }
-        ValorConcepto& v = d.conceptos[c.numero];
+        auto hecho = std::find_if(d.conceptos.begin(), d.conceptos.end(), [&c](const auto& p) { return p.first == c.numero; });
+        if (hecho == d.conceptos.end()) {
+            ValorConcepto nuevo;
+            nuevo.fecha = nuevo.fechaFin = QDate(1899, 12, 30);
+            d.conceptos.append({c.numero, nuevo});
+            hecho = d.conceptos.end() - 1;
+        }
+        ValorConcepto& v = hecho->second;
         (c.unidades ? v.unidades : v.importe) += x;
         if (!c.unidades && !r.importes.contains(c.codigo)) r.importes << c.codigo;
         if (c.numero > 299) continue;
@@ -385,15 +459,7 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, bool marcador, Result
         }
     }
     if (m_ins > 0 && texto(f.valor(fila, m_ins)).trimmed().toUpper().startsWith(QLatin1Char('S'))) return true;
-    if (m_imp.soloPrueba || !m_imp.escribir) return true;
-    if (m_imp.escribir(d)) {
-        ++r.escritos;
-    } else {
-        ++r.fallidos;
-        r.filasFallidas << fila;
-        r.hojasFallidas << f.nombre(m_hoja);
-    }
-    if (m_imp.estado) m_imp.estado(2, QStringLiteral("Registros importados ") + QString::number(r.escritos));
+    m_leidos << std::move(d);
     return true;
 }
 

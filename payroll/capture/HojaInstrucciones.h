@@ -8,10 +8,12 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kv::payroll {
 
@@ -24,7 +26,6 @@ struct ValorConcepto {
     QString comentario;
     QString documento;
     bool tieneValor() const { return unidades != 0 || importe != 0; }
-    // The importers store units only (an amount alone is named to the user, not stored).
 };
 
 struct RenglonHoja {
@@ -36,13 +37,14 @@ struct RenglonHoja {
 
 // What an importer gives the reading.
 struct ImportadorHoja {
-    QString modulo;          // for the error reporter
-    bool iniFin = false;     // INI n and FIN n are recognised
-    bool soloPrueba = false; // read everything, write nothing, mark nothing
-    // A data row whose RFC, or whose employee number, names no employee the user may handle.
+    QString modulo;      // for the error reporter
+    bool iniFin = false; // INI n and FIN n are recognised
+    // A data row whose RFC, or whose employee number, names no employee the user may handle; told
+    // once the whole book has been read and found sound, before any row is written.
     std::function<void(const QString& rfc)> rfcFaltante;
     std::function<void(long empleado)> empleadoFaltante;
-    // Writes a gathered row; false when it could not be stored.
+    // Writes a gathered row on the company connection; false when the database refused it (its
+    // lastError() says why). Every row of the book is written inside one transaction.
     std::function<bool(const RenglonHoja&)> escribir;
     std::function<bool()> cancelado;
     // Status labels 0 (stage), 1 (row) and 2 (count); pending window messages run after them.
@@ -52,27 +54,25 @@ struct ImportadorHoja {
 struct ResultadoHoja {
     enum Fin { Terminada, Cancelada, Contrasena, ArchivoFaltante, Error };
     Fin fin = Terminada;
-    int escritos = 0;       // rows stored
-    int fallidos = 0;       // rows the importer could not store
-    QList<int> filasFallidas;
-    QStringList hojasFallidas;
-    int marcas = 0;         // "N" marks written (or, on a trial read, needed)
+    int escritos = 0; // rows stored
+    int marcas = 0;   // "N" marks the book needed
     // The amount columns (CON n without U) that held a value: the importers store units only, so
     // their values were not stored. Each as its instruction cell reads ("CON 7"), once.
     QStringList importes;
     bool hayIns = false;
-    QString error;
+    QString error; // what stopped the import, as it was told
 };
 
 class LectorInstrucciones {
 public:
     explicit LectorInstrucciones(const ImportadorHoja& importador) : m_imp(importador) {}
-    // Reads the whole workbook. Messages of the reading are shown here; the importer shows its
-    // own closing message. titulo is the caption of the importing window (titles a save error).
-    // From a file the book is first read through without writing: a cell refused anywhere ends
-    // the import before any row reaches the importer.
+    // Imports a workbook: it is read whole first, every message of the reading shown then, with
+    // no transaction open; a book refused anywhere stores nothing. Only then are its rows written,
+    // all in one transaction: a row the database refuses takes back the whole book and is told
+    // with the database's words. The "N" marks go into the book once it is imported (or the
+    // import cancelled). The importer shows its own closing message. titulo is the caption of the
+    // importing window (titles a save error).
     ResultadoHoja leer(const QString& archivo, const QString& titulo = QString());
-    ResultadoHoja leer(FuenteHoja& fuente, const QString& titulo = QString());
 
     // The leading number of an instruction cell's text ("CON 15 U" gives 15 through codigo()).
     static double numero(const QVariant& v);
@@ -87,15 +87,29 @@ public:
     static Codigo codigo(const QString& celda);
 
 private:
+    // A gathered row as kept until the writing: only the concepts that hold something.
+    struct Leido {
+        int hoja = 0, fila = 0;
+        long empleado = 0;
+        QList<std::pair<int, ValorConcepto>> conceptos;
+    };
+    struct Marca {
+        int hoja, fila, columna;
+    };
+
     // What a data cell holds for its column, or its refusal naming the sheet and the cell.
     CeldaImport celda(FuenteHoja& f, int fila, int columna, CeldaImport::Espera espera) const;
+    void leerLibro(FuenteHoja& f, ResultadoHoja& r);
     bool leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r);
     bool renglon(FuenteHoja& f, int fila, bool marcador, ResultadoHoja& r);
     // Whether the word in the employee cell of fila ends the data section (no employee below it
     // before the section's end), as a "Total" line does.
     bool palabraFinal(FuenteHoja& f, int fila);
     bool instrucciones(FuenteHoja& f, int fila);
-    void marcar(FuenteHoja& f, int fila, ResultadoHoja& r);
+    void marcar(FuenteHoja& f, int fila);
+    bool existe(long empleado);
+    // Writes every gathered row in one transaction; false (told here) when it did not store them.
+    void escribirLibro(FuenteHoja& f, ResultadoHoja& r);
     bool falla(ResultadoHoja& r, const QString& texto);
 
     struct Columna {
@@ -113,10 +127,15 @@ private:
     bool m_datos = false;
     bool m_conEmpleados = false;            // the data section has had an employee row
     std::unique_ptr<FinDeDatos> m_finDatos; // of the current data section, made at its first word
-    bool m_avisado = false; // the trial read showed the reading's warnings, before anything was written
     int m_hueco = 0;
     int m_hoja = 0;
     QString m_nombreHoja;
+    QList<Leido> m_leidos;
+    QList<Marca> m_marcas;
+    // The employees and RFCs not found, in the order the book names them.
+    QList<std::pair<long, QString>> m_faltantes;
+    // The employees the user may handle, read once for the book.
+    std::optional<QSet<long>> m_empleados;
 };
 
 } // namespace kv::payroll

@@ -293,7 +293,7 @@ void PRO_CAPPRENOMINA::Refill(long documento)
         nGrid1->setTextMatrix(r, ColConc, m.concepto);
         nGrid1->setTextMatrix(r, ColConcepto, m.nombreConcepto);
         nGrid1->setTextMatrix(r, ColUnidades, m.unidades);
-        nGrid1->setTextMatrix(r, ColInicio, m.inicio);
+        nGrid1->setTextMatrix(r, ColInicio, m.inicio.isValid() ? QVariant(m.inicio) : QVariant());
         nGrid1->setTextMatrix(r, ColObs, m.comentario);
         nGrid1->setTextMatrix(r, ColOficio, m.oficio);
         nGrid1->setTextMatrix(r, ColUsuario, m.usuario);

@@ -36,6 +36,7 @@ public:
     static bool autorizaBorrado();
 
 private:
+    void recargar() override { Refill(clave().documento); }
     void construirEdicion();
     void nuevoRenglon(long fila);
     kv::payroll::MovimientoPrenomina renglon(long fila) const;

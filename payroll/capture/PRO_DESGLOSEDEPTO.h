@@ -30,6 +30,7 @@ public:
     double getHoras(long empleado, long excluida, int columna) const;
 
 private:
+    void recargar() override { refill(); }
     void construirEdicion();
     void setPeriodos();
     int m_tipo = 6;

@@ -7,7 +7,6 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
-#include "core/SqlEjecuta.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
@@ -64,20 +63,23 @@ UT_IMPORTANE::UT_IMPORTANE(QWidget* parent) : QWidget(parent)
 
 bool UT_IMPORTANE::escribir(const RenglonHoja& r, int usuario, QStringList& ocupados)
 {
+    // The reading writes the whole book in one transaction and tells a refusal with the
+    // database's words once it is taken back: no statement here stops on a box of its own.
     nConnection& c = kv::cnn();
-    const kv::sql::Donde donde(kImpModulo, QStringLiteral("IMPORTAR"));
     const QDateTime ahora = QDateTime::currentDateTime();
     const QDate cero(1899, 12, 30);
     QStringList lineas;
     const bool ok = kv::inTransaction(c, [&] {
         for (int n = 1; n <= 300; ++n) {
             const kv::payroll::ValorConcepto& v = r.conceptos[n];
-            if (!v.fecha.isValid() || v.fecha == cero || v.unidades == 0) continue; // units only are stored
+            // An amount alone is written too, with no units: the incidence and the day's mark are
+            // what this import is for.
+            if (!v.fecha.isValid() || v.fecha == cero || !v.tieneValor()) continue;
             // Both ends of a range are days of the incidence.
             const QDate fin = (v.fechaFin.isValid() && v.fechaFin != cero && v.fechaFin > v.fecha) ? v.fechaFin : v.fecha;
             for (QDate d = v.fecha; d <= fin; d = d.addDays(1)) {
-                nRecordset rs = kv::sql::abrir(c, QStringLiteral("SELECT INC_EMPCVE FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE = ? AND INC_FECHA = ?"),
-                                               {qlonglong(r.empleado), d}, donde);
+                nRecordset rs = c.open(QStringLiteral("SELECT INC_EMPCVE FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE = ? AND INC_FECHA = ?"),
+                                       {qlonglong(r.empleado), d});
                 if (!rs.ok()) return false;
                 if (!rs.eof()) {
                     lineas << QStringLiteral("El empleado ") + QString::number(r.empleado) + QStringLiteral(" tiene incidencia de día el ") +
@@ -86,17 +88,16 @@ bool UT_IMPORTANE::escribir(const RenglonHoja& r, int usuario, QStringList& ocup
                 }
                 const QVariantList valores{qlonglong(r.empleado), d, n, v.comentario.trimmed(), v.documento.trimmed(),
                                            RutinasAsistencia::FNredo2(v.unidades), usuario, ahora};
-                if (kv::sql::ejecutar(c,
-                                      QStringLiteral("INSERT INTO [REGISTRO INCIDENCIAS] (INC_EMPCVE, INC_FECHA, INC_REG, INC_CONCVE, INC_COMENTARIO, "
-                                                     "INC_DOCTO, INC_VALOR, INC_USUARIO, INC_MODIFICADO, INC_HINICIO, INC_HFIN, INC_TIEMPO, INC_TIPO) "
-                                                     "VALUES (?,?,1,?,?,?,?,?,?,0,0,0,0)"),
-                                      valores, donde) <= 0)
+                if (c.execute(QStringLiteral("INSERT INTO [REGISTRO INCIDENCIAS] (INC_EMPCVE, INC_FECHA, INC_REG, INC_CONCVE, INC_COMENTARIO, "
+                                             "INC_DOCTO, INC_VALOR, INC_USUARIO, INC_MODIFICADO, INC_HINICIO, INC_HFIN, INC_TIEMPO, INC_TIPO) "
+                                             "VALUES (?,?,1,?,?,?,?,?,?,0,0,0,0)"),
+                              valores) <= 0)
                     return false;
-                const long dia = kv::sql::ejecutar(c, QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_esPEsp = 1 WHERE REG_EMPCVE = ? AND REG_FCH = ?"),
-                                                   {qlonglong(r.empleado), d}, donde);
+                const long dia = c.execute(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_esPEsp = 1 WHERE REG_EMPCVE = ? AND REG_FCH = ?"),
+                                           {qlonglong(r.empleado), d});
                 if (dia < 0) return false;
-                if (dia == 0 && kv::sql::ejecutar(c, QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, Reg_esPEsp) VALUES (?,?,1)"),
-                                                  {d, qlonglong(r.empleado)}, donde) <= 0)
+                if (dia == 0 && c.execute(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, Reg_esPEsp) VALUES (?,?,1)"),
+                                          {d, qlonglong(r.empleado)}) <= 0)
                     return false;
             }
         }
@@ -143,9 +144,11 @@ void UT_IMPORTANE::IMPORTAR()
     if (!archivo.trimmed().isEmpty() && QFileInfo(archivo).isFile()) RutinasAsistencia::RegisterPut(QStringLiteral("XLSIMP"), archivo);
     resultado = kv::payroll::LectorInstrucciones(imp).leer(archivo, windowTitle());
     m_corriendo = false;
-    // These, and a refused cell (nothing stored: the book is read through first), were told by the reading.
+    // Stored whole or not at all: a cancelled or refused book left no incidence to report.
+    if (resultado.fin != kv::payroll::ResultadoHoja::Terminada) ocupados.clear();
+    // These, and a refused book (nothing stored), were told by the reading.
     if (resultado.fin == kv::payroll::ResultadoHoja::Contrasena || resultado.fin == kv::payroll::ResultadoHoja::ArchivoFaltante ||
-        (resultado.fin == kv::payroll::ResultadoHoja::Error && resultado.escritos == 0))
+        resultado.fin == kv::payroll::ResultadoHoja::Error)
         return;
     if (!ocupados.isEmpty()) {
         sPrinter& p = kv::printer();
@@ -156,10 +159,10 @@ void UT_IMPORTANE::IMPORTAR()
         }
         p.TerminaReporte();
     }
-    QString texto = resultado.fin == kv::payroll::ResultadoHoja::Cancelada ? QStringLiteral("Importación Cancelada.")
-                                                                           : QStringLiteral("Importación terminada.");
-    if (resultado.fallidos > 0)
-        texto += QStringLiteral("\n%1 renglones no se pudieron guardar.").arg(resultado.fallidos);
+    // A cancelled book is taken back whole.
+    QString texto = resultado.fin == kv::payroll::ResultadoHoja::Cancelada
+                        ? QStringLiteral("Importación Cancelada.\nNo se importó ningún registro del libro.")
+                        : QStringLiteral("Importación terminada.");
     for (const QString& c : resultado.importes)
         texto += QStringLiteral("\nLa columna %1 es un importe y esta ventana guarda unidades: sus valores no se importaron.").arg(c);
     kv::MsgBox(texto, resultado.fin == kv::payroll::ResultadoHoja::Cancelada ? kv::vbExclamation : kv::vbInformation,

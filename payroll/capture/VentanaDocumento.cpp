@@ -9,7 +9,6 @@
 #include "controls/nLabel.h"
 #include "controls/NewModule.h"
 #include "controls/nText.h"
-#include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
@@ -65,6 +64,7 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
     Frame3 = b.marco(this, {"Frame3", "Importar prenomina.", 0, 0, 0, 0, frCaptionLine});
     nText4 = b.texto(Frame3, {"nText4", nText::ArchivoLeer, "Archivo", 800, 0, 0, 5000, 250});
     nText4->setDialogFilter(QStringLiteral("Archivos de excel (*.xls;*.xlsx)|*.xls;*.xlsx"));
+    nText4->setModificarBarra(false); // the book's name is no part of the document
     nButton7 = b.boton(Frame3, {"nButton7", "Importar"});
     nButton7->setMinimumSize(110, 26);
     for (int i = 0; i < 3; ++i) {
@@ -181,6 +181,8 @@ void VentanaDocumento::terminarRenglon()
 
 void VentanaDocumento::importarHoja(const QString& modulo, const std::function<bool(const kv::payroll::RenglonHoja&)>& escribir)
 {
+    // Rows edited and not saved are settled first: the window shows the document as stored after.
+    if (!nBarra1->ChecaModificado()) return;
     kv::payroll::ImportadorHoja imp;
     imp.modulo = modulo;
     imp.escribir = escribir;
@@ -189,33 +191,15 @@ void VentanaDocumento::importarHoja(const QString& modulo, const std::function<b
         Label2[i]->setVisible(!t.isEmpty());
         QApplication::processEvents();
     };
-    kv::payroll::ResultadoHoja r;
-    // The book is stored whole or not at all: a reading stopped anywhere takes back every row.
-    bool leido = false;
-    const bool guardado = kv::inTransaction(kv::cnn(), [&] {
-        leido = true;
-        r = kv::payroll::LectorInstrucciones(imp).leer(nText4->Text().toString(), windowTitle());
-        return r.fin == kv::payroll::ResultadoHoja::Terminada;
-    });
-    // A refusal was told by the reading itself, once.
-    if (leido && r.fin != kv::payroll::ResultadoHoja::Terminada) return;
-    if (!guardado) {
-        // The transaction could not begin or commit: every row was taken back.
-        kv::MsgBox(QStringLiteral("No se pudo guardar el libro en la base de datos; no se importó ningún registro.\n") +
-                       kv::cnn().lastError().description,
-                   kv::vbCritical, windowTitle());
-        return;
-    }
+    // The book is read and checked whole before its rows are written in one transaction; what
+    // stopped it was told by the reading, once.
+    const kv::payroll::ResultadoHoja r = kv::payroll::LectorInstrucciones(imp).leer(nText4->Text().toString(), windowTitle());
+    if (r.fin != kv::payroll::ResultadoHoja::Terminada) return;
+    recargar();
     NewModule::Beep();
     QString texto = QStringLiteral("Importación terminada.");
     for (const QString& c : r.importes)
         texto += QStringLiteral("\nLa columna %1 es un importe y esta ventana guarda unidades: sus valores no se importaron.").arg(c);
-    if (r.fallidos > 0) {
-        QStringList filas;
-        for (int i = 0; i < r.filasFallidas.size() && i < 30; ++i)
-            filas << r.hojasFallidas.value(i) + QStringLiteral(" renglón ") + QString::number(r.filasFallidas[i]);
-        texto += QStringLiteral("\n%1 renglones no se pudieron guardar:\n").arg(r.fallidos) + filas.join(QLatin1Char('\n'));
-    }
     kv::MsgBox(texto, kv::vbInformation, QStringLiteral("Kronvale"));
     Frame3->hide();
 }

@@ -68,12 +68,13 @@ protected:
     // The edit frame: one borderless box over each column 1..kUltimaEditable, box 0 before them
     // and box 10 after them catching the focus that leaves the row.
     void armarEdicion();
-    // The import panel's workbook read through escribir (each gathered row, false when it could
-    // not be stored), one transaction for the whole import with each row still all or nothing
-    // inside it, taken back whole when the reading stops; the stages on the panel's labels, then
-    // how it ended and the amount columns it did not store. modulo names the window to the error
-    // reporter.
+    // The import panel's workbook: read and checked whole, then each gathered row written
+    // through escribir (false when the database refused it), all in one transaction; the stages
+    // on the panel's labels, then how it ended and the amount columns it did not store, and the
+    // document shown again as stored. modulo names the window to the error reporter.
     void importarHoja(const QString& modulo, const std::function<bool(const kv::payroll::RenglonHoja&)>& escribir);
+    // Shows the document again as it is stored.
+    virtual void recargar() = 0;
     long m_fila = 0;
     QString m_rutaFotos;
     QVBoxLayout* m_lay = nullptr;

@@ -53,6 +53,25 @@ protected:
         exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NCCTO, NDEP, NVIGENTE, NNOMI, NRFC) VALUES (?,?,1,1,1,?,?)"),
              {qlonglong(ntrab), QStringLiteral("PEREZ/LOPEZ/JUAN%1").arg(ntrab), nomina, rfc});
     }
+    // A database rule that refuses an insert into tabla when condicion (on NEW) holds, with texto
+    // for its words; quitaRechazo() drops it.
+    void rechazo(const QString& tabla, const QString& condicion, const QString& texto)
+    {
+        if (db().engine() == Engine::Sqlite) {
+            exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON [%1] WHEN %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                     .arg(tabla, condicion, texto));
+        } else {
+            exec(QStringLiteral("CREATE OR REPLACE FUNCTION rechazo() RETURNS trigger AS $$ BEGIN IF %1 THEN RAISE EXCEPTION '%2'; END IF; "
+                                "RETURN NEW; END $$ LANGUAGE plpgsql")
+                     .arg(condicion, texto));
+            exec(cnn().translate(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON [%1] FOR EACH ROW EXECUTE FUNCTION rechazo()").arg(tabla)));
+        }
+    }
+    void quitaRechazo(const QString& tabla)
+    {
+        exec(db().engine() == Engine::Sqlite ? QStringLiteral("DROP TRIGGER rechazo")
+                                             : cnn().translate(QStringLiteral("DROP TRIGGER rechazo ON [%1]").arg(tabla)));
+    }
     QTemporaryDir dir;
 };
 

@@ -61,7 +61,8 @@ TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
             {1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "INI5"}, {1, 5, "FIN5"}, {1, 6, "COM5"},
             {1, 7, "OFI5"}, {1, 8, "CON6"}, {1, 9, "FEC6"}, {1, 10, "INS"},
             {2, 2, 1}, {2, 3, 1.234}, {2, 4, d(2)}, {2, 5, d(4)}, {2, 6, " permiso "}, {2, 7, "OF-1"},
-            // start equals end: one day; an amount, which incidences do not keep, is named
+            // start equals end: one day; an amount alone writes its incidence with no units, and the
+            // amount, which incidences do not keep, is named
             {3, 2, 2}, {3, 3, 1}, {3, 4, d(4)}, {3, 5, d(4)}, {3, 8, 50}, {3, 9, d(6)},
             {4, 2, 99}, {4, 3, 1}, {4, 4, d(2)},
         }},
@@ -76,12 +77,12 @@ TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
                                         "valores no se importaron.");
     EXPECT_FALSE(w.Label2[2]->isHidden());
     EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1.23/permiso/OF-1", "1/03/5/1.23/permiso/OF-1", "1/04/5/1.23/permiso/OF-1",
-                                          "2/04/9/0//"}));
+                                          "2/04/9/0//", "2/06/6/0//"}));
     EXPECT_EQ(w.ocupados, QStringList{"El empleado 2 tiene incidencia de día el " + QLocale().toString(d(4), QLocale::ShortFormat)});
     EXPECT_EQ(w.noExistentes, QStringList{"       99 - No existe"});
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 1"), 3);
     EXPECT_EQ(contar("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_FCH = ?", {d(2)}), 8001);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 2"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 2 AND REG_FCH = ?", {d(6)}), 1);
     EXPECT_EQ(XlsxReader(archivo).value(4, 10).toString(), "N");
     EXPECT_EQ(RutinasAsistencia::RegisterGet("XLSIMP"), archivo);
 }
@@ -141,6 +142,35 @@ TEST_P(CapturaIncidenciasTest, ACellRefusedOnTheLastRowStoresNoRow)
     EXPECT_FALSE(boxes().prompts().contains("Importación terminada.")) << boxes().prompts().join('|').toStdString();
     EXPECT_TRUE(incidencias().isEmpty());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1"), 0);
+}
+
+// A day the database refuses takes the whole book back, with the database's words; once the
+// cause is gone the same book writes each incidence once.
+TEST_P(CapturaIncidenciasTest, ARowTheDatabaseRefusesTakesTheBookBack)
+{
+    const QString archivo = kvtest::libroPrueba(dir.filePath("inc.xlsx"), {
+        {"Incidencias", {
+            {1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "FEC5"},
+            {2, 2, 1}, {2, 3, 1}, {2, 4, d(2)},
+            {3, 2, 2}, {3, 3, 1}, {3, 4, d(3)},
+        }},
+    });
+    rechazo("REGISTRO INCIDENCIAS", "NEW.INC_EMPCVE = 2", "dia cerrado");
+    UT_IMPORTANE w;
+    w.RtxtBox1->setText(archivo);
+    w.IMPORTAR();
+    ASSERT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join('|').toStdString();
+    EXPECT_TRUE(boxes().prompts()[0].startsWith("La base de datos no aceptó el renglón 3 de la hoja Incidencias; no se importó ningún "
+                                                "registro del libro.\n"));
+    EXPECT_TRUE(boxes().prompts()[0].contains("dia cerrado")) << boxes().prompts()[0].toStdString();
+    EXPECT_TRUE(incidencias().isEmpty());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]"), 0);
+    quitaRechazo("REGISTRO INCIDENCIAS");
+    boxes().clear();
+    w.IMPORTAR();
+    EXPECT_EQ(boxes().prompts(), QStringList{"Importación terminada."});
+    EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1//", "2/03/5/1//"}));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1"), 2);
 }
 
 KV_DB_TEST_SUITE(CapturaIncidenciasTest);

@@ -13,6 +13,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/UT_PWNOCUENTA.h"
 #include "core/tConfigEmpresa.h"
@@ -21,8 +22,11 @@
 #include "payroll/capture/NOM_CAPTURA_INDUSTRIAL_FIND.h"
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -74,6 +78,26 @@ protected:
         w->documentoTecleado();
     }
     long movimientos(long doc = 7) { return contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE DOCUMENTO = ?", {qlonglong(doc)}); }
+    // As a clerk imports: the panel opened, the book's name typed and the panel's button pressed.
+    void importaTecleando(const QString& archivo)
+    {
+        if (!w->Frame3->isVisible()) w->nButtonImportar->Click();
+        QLineEdit* e = w->nText4->editBox();
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, archivo);
+        QTest::keyClick(e, Qt::Key_Tab);
+        w->nButton7->Click();
+    }
+    // A book of three employees, concept 20 in units, as LibreOffice-less writers make it.
+    bool libroTres(const QString& archivo, const QVariant& ultima, QString* error)
+    {
+        const QList<QPair<QString, QList<kvtest::CeldaOpenpyxl>>> celdas{{"Hoja1", {
+            {"A1", "INICIOINSTRUCCIONES", {}}, {"B1", "EMPLEADO", {}}, {"C1", "CON20U", {}},
+            {"B2", 1, {}}, {"C2", 1.5, {}}, {"B3", 2, {}}, {"C3", 2, {}}, {"B4", 3, {}}, {"C4", ultima, {}}}}};
+        return archivo.endsWith(".xls") ? kvtest::escribeConXlwt(archivo, celdas, error) : kvtest::escribeConOpenpyxl(archivo, celdas, error);
+    }
     std::unique_ptr<PRO_CAPPRENOMINA> w;
 };
 
@@ -276,6 +300,106 @@ TEST_P(CapturaPrenominaTest, AWordAmongTheRowsAndAnAmountColumnAreNamed)
     kvtest::fotoCaja(QStringLiteral("captura_importes"), boxes().prompts().value(0), kv::vbInformation, QStringLiteral("Kronvale"));
     EXPECT_EQ(movimientos(12), 2);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE ACONC = 7"), 0);
+}
+
+// A row the database refuses takes the whole book back, .xlsx and .xls alike: nothing stays of the
+// rows before it, the database's words are in the message, and once the cause is gone the same
+// book stores each row once. The window then shows the rows it stored, its bar at rest, each
+// with its concept's name and no day zero for a book without dates.
+TEST_P(CapturaPrenominaTest, ARowTheDatabaseRefusesTakesTheBookBackAndTheRetryStoresEachRowOnce)
+{
+    w->show();
+    documento(12);
+    // A folder whose name the keys can type whole.
+    QTemporaryDir carpeta(QDir::tempPath() + QStringLiteral("/capturaXXXXXX"));
+    for (const char* tipo : {"xlsx", "xls"}) {
+        SCOPED_TRACE(tipo);
+        const QString archivo = carpeta.filePath(QStringLiteral("tres.") + tipo);
+        QString error;
+        ASSERT_TRUE(libroTres(archivo, 3, &error)) << error.toStdString();
+        exec("DELETE FROM [MOVIMIENTOS PRENOMINA]");
+        w->Refill(12);
+        rechazo("MOVIMIENTOS PRENOMINA", "NEW.ATRAB = 3", "el empleado 3 tiene la nomina cerrada");
+        const QByteArray antes = db().estado();
+        boxes().clear();
+        importaTecleando(archivo);
+        ASSERT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join('|').toStdString();
+        EXPECT_TRUE(boxes().prompts()[0].startsWith("La base de datos no aceptó el renglón 4 de la hoja Hoja1; no se importó ningún "
+                                                    "registro del libro.\n"))
+            << boxes().prompts()[0].toStdString();
+        EXPECT_TRUE(boxes().prompts()[0].contains("el empleado 3 tiene la nomina cerrada")) << boxes().prompts()[0].toStdString();
+        EXPECT_EQ(db().estado(), antes);
+        EXPECT_EQ(w->nLabel4_2->Caption(), "0");
+
+        quitaRechazo("MOVIMIENTOS PRENOMINA");
+        boxes().clear();
+        importaTecleando(archivo);
+        EXPECT_EQ(boxes().prompts(), QStringList{"Importación terminada."});
+        EXPECT_EQ(movimientos(12), 3);
+        for (long e : {1, 2, 3})
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = ?", {qlonglong(e)}), 1) << e;
+        // Stored with the day zero a book without dates gives; shown as no date.
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE AINICIO = ?", {QDate(1899, 12, 30)}), 3);
+        EXPECT_EQ(w->nLabel4_2->Caption(), "3");
+        EXPECT_FALSE(w->nBarra1->Modificado());
+        EXPECT_EQ(w->nGrid1->TextMatrix(1, PRO_CAPPRENOMINA::ColTrab).toLongLong(), 1);
+        EXPECT_EQ(w->nGrid1->TextMatrix(2, PRO_CAPPRENOMINA::ColUnidades).toDouble(), 2);
+        for (long r = 1; r <= 3; ++r) {
+            EXPECT_EQ(w->nGrid1->TextMatrix(r, PRO_CAPPRENOMINA::ColConcepto).toString(), "BONO") << r;
+            EXPECT_TRUE(w->nGrid1->TextMatrix(r, PRO_CAPPRENOMINA::ColInicio).toString().isEmpty()) << r;
+        }
+    }
+    if (QTest::currentTestFailed()) w->grab().save(dir.filePath("captura.png"));
+}
+
+// Nothing waits on a box while the company is held: the category warning, a refused cell and the
+// missing employee column are told while the book is read, before its transaction begins. While
+// each box is up, the company connection holds no transaction and another workstation writes.
+TEST_P(CapturaPrenominaTest, TheReadingsBoxesHoldNothing)
+{
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    if (db().engine() == kvtest::Engine::Sqlite) otra->execute("PRAGMA busy_timeout = 500");
+    struct Caso {
+        const char* nombre;
+        QList<kvtest::CeldaPrueba> celdas;
+        const char* caja;
+        long guardados;
+    };
+    const Caso casos[] = {
+        {"categoria", {{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMPLEADO"}, {1, 3, "CON20U"}, {1, 4, "CAT2UV"}, {2, 2, 1}, {2, 3, 1}, {2, 4, 5}},
+         "No se están evaluando las unidades de categorías.", 1},
+        {"celda", {{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMPLEADO"}, {1, 3, "CON20U"}, {2, 2, 1}, {2, 3, 1}, {3, 2, 2}, {3, 3, "dos"}},
+         "La celda C3 de la hoja Hoja1 debe tener un número y tiene el texto \"dos\": corríjala y vuelva a importar el libro.", 0},
+        {"sinEmpleado", {{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "CON20U"}, {2, 2, 1}},
+         "Falta especificar el campo para identificar al empleado, use 'EMPLEADO' o 'RFC' para identificar al empleado. ", 0},
+    };
+    documento(12);
+    int clave = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec("DELETE FROM [MOVIMIENTOS PRENOMINA]");
+        const QString archivo = kvtest::libroPrueba(dir.filePath(QString::fromLatin1(c.nombre) + ".xlsx"), {{"Hoja1", c.celdas}});
+        QStringList cajas;
+        QList<int> botones;
+        kv::setMsgBoxAnswerer([&](const QString& texto, int flags, const QString&) {
+            cajas << texto;
+            botones << (flags & 0xF);
+            // The box is open: the company is free for everybody else.
+            EXPECT_FALSE(cnn().unfinishedStatements().contains(QStringLiteral("transacción abierta"))) << texto.toStdString();
+            EXPECT_EQ(otra->execute("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, TIPOMOV) VALUES (?, 'OTRA', 6)", {++clave}), 1)
+                << texto.toStdString() << " " << otra->lastError().description.toStdString();
+            return kv::defaultAnswer(flags);
+        });
+        w->nText4->setText(archivo);
+        w->IMPORTAR();
+        kv::setMsgBoxAnswerer(nullptr);
+        ASSERT_FALSE(cajas.isEmpty());
+        EXPECT_EQ(cajas[0], QString::fromUtf8(c.caja));
+        EXPECT_EQ(botones[0], kv::vbOKOnly) << "a box with nothing to try again";
+        EXPECT_EQ(movimientos(12), c.guardados);
+    }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [CATALOGO MOVIMIENTOS] WHERE NOMBRE = 'OTRA'"), clave - 100);
 }
 
 TEST_P(CapturaPrenominaTest, FindStepsThroughTheRowsOfOneEmployee)
