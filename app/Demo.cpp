@@ -171,8 +171,8 @@ bool escribeHistoria(const kvbench::Empresa& e)
     return true;
 }
 
-// The concepts that pay the demo's incidences, named in the pre-payroll's settings. Worked rest
-// days are paid only once authorised.
+// The concepts that pay the demo's incidences, named in the pre-payroll's settings, and the
+// movement kinds of every concept. Worked rest days are paid only once authorised.
 bool escribeConceptos()
 {
     const struct {
@@ -191,6 +191,12 @@ bool escribeConceptos()
             return false;
         if (!ConfigEmpresa().Grabar(QString::fromLatin1(c.ajuste), QString::number(c.clave))) return false;
     }
+    // The pre-payroll capture names its rows and looks its concepts up among the movement kinds:
+    // each concept is also a kind of units of its own key that pays it.
+    if (kv::cnn().execute(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, NOMINA, TIPOMOV) "
+                                         "SELECT IDCONC, ICNOM, IDCONC, 6 FROM [CATALOGO CONCEPTOS]"))
+        < 0)
+        return false;
     if (!ConfigEmpresa().Grabar(QStringLiteral("DES_AUTORIZA"), QStringLiteral("1"))) return false;
     ConfigEmpresa().Leer(true);
     return true;

@@ -19,6 +19,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
+#include "payroll/capture/DocumentoPrenomina.h"
 #include "payroll/prenomina/CorridaPrenomina.h"
 #include "reports/hours/Comedor.h"
 
@@ -250,6 +251,21 @@ TEST_P(DemoDb, TheDemoIsACompany)
     }
     EXPECT_EQ(bajas, 1);
     EXPECT_EQ(anterior, altas[1].empleado);
+    // Every concept is a movement kind of the pre-payroll capture, under its key and its name: a
+    // captured row shows its concept's name.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO CONCEPTOS]")), 11);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO CONCEPTOS] AS C INNER JOIN [CATALOGO MOVIMIENTOS] AS M ON "
+                                    "M.CLAVE = C.IDCONC AND M.NOMBRE = C.ICNOM AND M.NOMINA = C.IDCONC AND M.TIPOMOV = 6")),
+              11);
+    const kv::payroll::DocumentoPrenomina doc({e.inicio.year(), 1, 1, 1});
+    kv::payroll::MovimientoPrenomina m;
+    m.empleado = 1;
+    m.concepto = Demo::kPermisoConGoce;
+    m.unidades = 1;
+    ASSERT_TRUE(doc.guardar(m));
+    const QList<kv::payroll::MovimientoPrenomina> filas = doc.leer();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0].nombreConcepto, QStringLiteral("Permiso con goce"));
 }
 
 // A year of use: day rows placed from punches in every month, the history of earlier weeks as the
