@@ -324,6 +324,7 @@ TEST_P(CapturaPrenominaTest, ARowTheDatabaseRefusesTakesTheBookBackAndTheRetrySt
         boxes().clear();
         importaTecleando(archivo);
         ASSERT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join('|').toStdString();
+        kvtest::fotoCaja(QStringLiteral("captura_rechazo_base"), boxes().prompts()[0], kv::vbExclamation, QStringLiteral("Kronvale"));
         EXPECT_TRUE(boxes().prompts()[0].startsWith("La base de datos no aceptó el renglón 4 de la hoja Hoja1; no se importó ningún "
                                                     "registro del libro.\n"))
             << boxes().prompts()[0].toStdString();
@@ -349,7 +350,7 @@ TEST_P(CapturaPrenominaTest, ARowTheDatabaseRefusesTakesTheBookBackAndTheRetrySt
             EXPECT_TRUE(w->nGrid1->TextMatrix(r, PRO_CAPPRENOMINA::ColInicio).toString().isEmpty()) << r;
         }
     }
-    if (QTest::currentTestFailed()) w->grab().save(dir.filePath("captura.png"));
+    kvtest::foto(QStringLiteral("captura_importada"), w.get());
 }
 
 // Nothing waits on a box while the company is held: the category warning, a refused cell and the
@@ -397,6 +398,7 @@ TEST_P(CapturaPrenominaTest, TheReadingsBoxesHoldNothing)
         ASSERT_FALSE(cajas.isEmpty());
         EXPECT_EQ(cajas[0], QString::fromUtf8(c.caja));
         EXPECT_EQ(botones[0], kv::vbOKOnly) << "a box with nothing to try again";
+        kvtest::fotoCaja(QStringLiteral("captura_caja_") + QString::fromLatin1(c.nombre), cajas[0], kv::vbExclamation, QStringLiteral("Kronvale"));
         EXPECT_EQ(movimientos(12), c.guardados);
     }
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [CATALOGO MOVIMIENTOS] WHERE NOMBRE = 'OTRA'"), clave - 100);
