@@ -29,9 +29,10 @@ namespace kv::personnel {
 
 namespace {
 const QString kConModulo = QStringLiteral("VA_CATCON");
-// Frame1's top with and without the additional-concept frame above it.
+// Frame1's top with and without the additional-concept frame above it (clear of that frame's
+// bottom once both are rounded to pixels).
 constexpr int kConFrame1Arriba = 2250;
-constexpr int kConFrame1Abajo = 2580;
+constexpr int kConFrame1Abajo = 2640;
 constexpr int kConTipoAdicional = 6;
 
 // The listing's header lines: each heading at its 1-based column.
