@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 #ifndef TRELMIC_EXPORT
 #if defined(TRELMIC_BUILD)
 #define TRELMIC_EXPORT Q_DECL_EXPORT
@@ -44,5 +46,9 @@ TRELMIC_EXPORT bool preparaSegunCarpeta(const QString& ruta);
 // missing one, or a QSaveFile's new file) gets permisosSegunCarpeta; an existing one opened in
 // place keeps its mode.
 TRELMIC_EXPORT bool abreSegunCarpeta(QFileDevice& f, QIODevice::OpenMode modo = QIODevice::WriteOnly);
+// The two opens above give up a file whose mode cannot be set (a file system that keeps no
+// modes): false, nothing written, a QSaveFile's old file as it was, the device closed.
+// Seam: how the mode of an open file is set (tests make it fail).
+TRELMIC_EXPORT std::function<bool(QFileDevice&, QFileDevice::Permissions)>& ponePermisos();
 
 } // namespace kv
