@@ -140,13 +140,14 @@ bool tUsuarios::USUARIO_OPEN(int userId)
     // record locks go, and its session row is written in one statement, so that two sign-ins of
     // the same user on the same workstation at once both succeed (no gap between removing the
     // old row and adding the new one).
+    // A company too busy for the first statement is said once: the sign-in stops there.
     const QVariantList who{int(USER_ID), ComputerName};
-    execRetry(c, QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ? AND LOCK <> ''"), who,
-              QStringLiteral("USUARIO_OPEN"));
-    if (!execRetry(c,
-                   QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (?, ?, ?, '') "
-                                  "ON CONFLICT (USUARIO_ID, COMPUTER_ID, LOCK) DO UPDATE SET Fecha = excluded.Fecha"),
-                   {int(USER_ID), ComputerName, QDateTime::currentDateTime()}, QStringLiteral("USUARIO_OPEN")))
+    if (!execRetry(c, QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ? AND LOCK <> ''"), who,
+                   QStringLiteral("USUARIO_OPEN"))
+        || !execRetry(c,
+                      QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (?, ?, ?, '') "
+                                     "ON CONFLICT (USUARIO_ID, COMPUTER_ID, LOCK) DO UPDATE SET Fecha = excluded.Fecha"),
+                      {int(USER_ID), ComputerName, QDateTime::currentDateTime()}, QStringLiteral("USUARIO_OPEN")))
         return false;
     m_open = true;
     kv::cambiaPresencia(kv::quienSoy(NOMBRE));
