@@ -17,10 +17,17 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <vector>
+
 namespace {
 const QString kModUsuarios = QStringLiteral("tUsuarios");
 std::function<void()> g_modificaMenu;
 std::function<void()> g_recarga;
+std::vector<std::function<void()>>& alTerminar()
+{
+    static std::vector<std::function<void()>> lista;
+    return lista;
+}
 
 // Opens a read on the company connection, asking the error reporter on failure.
 bool openRetry(nConnection& c, const QString& sql, const QVariantList& params, nRecordset& rs,
@@ -64,8 +71,15 @@ void tUsuarios::setRecargaHook(std::function<void()> hook)
     g_recarga = std::move(hook);
 }
 
+void tUsuarios::alTerminarSesion(std::function<void()> olvida)
+{
+    if (olvida) alTerminar().push_back(std::move(olvida));
+}
+
 void tUsuarios::limpiar()
 {
+    // Whatever was kept for the session that ends goes with it.
+    for (const auto& olvida : alTerminar()) olvida();
     USER_ID = 0;
     TIPO = 0;
     NOMBRE.clear();
