@@ -113,8 +113,10 @@ bool Recuperador::descomprime(const QString& unido, const QString& destino)
     const QStorageInfo disco(QFileInfo(destino).absolutePath());
     const qint64 limite = disco.isValid() ? disco.bytesAvailable() : (qint64(1) << 40);
     HuellaDatos huella;
-    if (const QString e = kv::gzip::decompressFile(unido, destino, limite, std::ref(huella)); !e.isEmpty()) {
-        m_error = e;
+    if (QString e = kv::gzip::decompressFile(unido, destino, limite, std::ref(huella)); !e.isEmpty()) {
+        // The joined copy is the program's own: the user knows the backup by the file chosen.
+        m_error = e.replace(QFileInfo(unido).absoluteFilePath(), QFileInfo(m_p.respaldo).fileName())
+                      .replace(unido, QFileInfo(m_p.respaldo).fileName());
         return false;
     }
     if (m_p.valor) m_p.valor(QStringLiteral("100%"));
