@@ -364,13 +364,15 @@ TEST_P(VentanasRespaldoTest, LosTiemposNoCuentanLasPreguntas)
     w.RtxtBox1->setText(r.resultado().destino);
     w.LeeEncabezado(r.resultado().destino);
     cajas.clear();
+    reloj.restart();
     ASSERT_TRUE(w.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
+    const qint64 totalRecupera = reloj.elapsed();
     Insta::CIANOM = QStringLiteral("Peña Hermanos");
     EXPECT_TRUE(cajas.value(0).endsWith(QStringLiteral("¿ESTÁ USTED SEGURO?"))) << cajas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(filaAlCerrar.isEmpty()) << filaAlCerrar.toStdString();
     EXPECT_TRUE(etiquetaAlCerrar.startsWith(QStringLiteral("Tiempo "))) << etiquetaAlCerrar.toStdString();
     EXPECT_EQ(w.LblTimer->Caption(), etiquetaAlCerrar);
-    EXPECT_LT(w.resultado().transcurrido, espera);
+    EXPECT_LE(w.resultado().transcurrido, totalRecupera - espera) << " of " << totalRecupera << " ms";
     QFile::remove(propuesto);
     kv::setMsgBoxAnswerer({});
     Usuario().USUARIO_CLOSE();
