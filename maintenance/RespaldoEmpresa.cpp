@@ -280,7 +280,9 @@ ResultadoRespaldo Respaldador::corre()
     // The backup of that name stays until the new one is written and checked.
     const bool reemplazar = QFileInfo::exists(destino);
     if (reemplazar
-        && MsgBox(QStringLiteral("El archivo '") + destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"), vbYesNo | vbQuestion) != vbYes)
+        && MsgBox(QStringLiteral("El archivo '") + QFileInfo(destino).fileName() + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"),
+                  vbYesNo | vbQuestion)
+               != vbYes)
         return cancela();
     // The work starts here: the questions, this one and any later, are not its time.
     RelojDeTrabajo reloj;

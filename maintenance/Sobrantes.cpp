@@ -68,7 +68,8 @@ bool esDiario(const QString& archivo)
     return archivo.endsWith(QLatin1String("-wal")) || archivo.endsWith(QLatin1String("-shm")) || archivo.endsWith(QLatin1String("-journal"));
 }
 
-// Removes working files of a backup or restore; the lines that say so (journals go unnamed).
+// Removes working files of a backup or restore; the lines that say so, each file by its own name
+// (journals go unnamed).
 QStringList borraTrabajo(const QString& carpeta, const QStringList& archivos)
 {
     QStringList out;
@@ -77,7 +78,7 @@ QStringList borraTrabajo(const QString& carpeta, const QStringList& archivos)
         if (!QFile::remove(ruta) || esDiario(f)) continue;
         out << QStringLiteral("Se encontró el archivo %1, de un respaldo o una recuperación que no terminó. La base de datos de la "
                               "empresa no se había cambiado; se borró el archivo sobrante.")
-                   .arg(ruta);
+                   .arg(f);
     }
     return out;
 }
@@ -300,7 +301,7 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
         BorraArchivoSqlite(nuevo);
         out << QStringLiteral("Se encontró el archivo %1, de %2 que no terminó. La base de datos de la empresa no se había cambiado; "
                               "se borró el archivo sobrante.")
-                   .arg(nuevo, operacionDe(QLatin1String(fin)));
+                   .arg(QFileInfo(nuevo).fileName(), operacionDe(QLatin1String(fin)));
     }
     // The copies and files a backup or restore works with beside the company.
     if (nuevos) {
@@ -321,7 +322,7 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
         if (!abierta && std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(archivo).constData()) == 0)
             out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó, y faltaba %2; "
                                   "se puso de nuevo en su lugar.")
-                       .arg(aparte, archivo);
+                       .arg(QFileInfo(aparte).fileName(), QFileInfo(archivo).fileName());
         return out;
     }
     if (BaseSqliteSana(archivo)) {
@@ -337,11 +338,11 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
             out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a la recuperación del respaldo %2, que no "
                                   "terminó de limpiar. La recuperación se hizo: la empresa tiene los datos de ese respaldo, y lo que "
                                   "se cambió después de él ya no está. Se borró el archivo anterior.")
-                       .arg(aparte, origen);
+                       .arg(QFileInfo(aparte).fileName(), origen);
         else
             out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó de limpiar. "
                                   "La base de datos de la empresa está completa; se borró el archivo anterior.")
-                       .arg(aparte);
+                       .arg(QFileInfo(aparte).fileName());
         return out;
     }
     if (abierta || !BaseSqliteSana(aparte)) return out;
@@ -349,7 +350,7 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
     if (std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(archivo).constData()) == 0)
         out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó, y la base de datos "
                               "%2 no estaba completa; se puso de nuevo la anterior en su lugar.")
-                   .arg(aparte, archivo);
+                   .arg(QFileInfo(aparte).fileName(), QFileInfo(archivo).fileName());
     return out;
 }
 

@@ -238,7 +238,7 @@ TEST_P(RespaldoTest, UnPasoFallidoDejaLaEmpresaComoEstaba)
     boxes().queue(kv::vbNo);
     const ResultadoRespaldo noReemplaza = RealizaRespaldo(cnn(), peticion(QStringLiteral("bueno")));
     EXPECT_FALSE(noReemplaza.ok);
-    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El archivo '") + bueno.destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"),
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El archivo '") + QFileInfo(bueno.destino).fileName() + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"),
                                               QStringLiteral("RESPALDO CANCELADO.")}));
     QFile f(bueno.destino);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

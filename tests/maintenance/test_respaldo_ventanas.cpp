@@ -342,14 +342,14 @@ TEST_P(VentanasRespaldoTest, LosTiemposNoCuentanLasPreguntas)
     QFile::remove(propuesto);
     ASSERT_TRUE(r.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(r.resultado().destino, propuesto);
-    // Again under the same name: the question names it as it was proposed and written.
+    // Again under the same name: the question names the file by its own name, not its folder.
     cajas.clear();
     r.RtxtBox1[0]->setText(propuesto);
     QElapsedTimer reloj;
     reloj.start();
     ASSERT_TRUE(r.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
     const qint64 total = reloj.elapsed();
-    EXPECT_EQ(cajas.value(0), QStringLiteral("El archivo '") + propuesto + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"));
+    EXPECT_EQ(cajas.value(0), QStringLiteral("El archivo '") + QFileInfo(propuesto).fileName() + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"));
     EXPECT_EQ(r.resultado().destino, propuesto);
     const QStringList tiempo = textos(r).filter(QStringLiteral("Tiempo de respaldo "));
     ASSERT_EQ(tiempo.size(), 1) << textos(r).join(QLatin1Char('|')).toStdString();
