@@ -1,9 +1,11 @@
 #include "maintenance/Sobrantes.h"
 
 #include "controls/nAdo.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/MsgBox.h"
 #include "core/Schema.h"
+#include "core/Sql.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/SeparaAnio.h"
 
@@ -366,13 +368,32 @@ QStringList AsientaEsquemasPg(nConnection& c)
         out << QStringLiteral("Se encontró el esquema %1, de una recuperación que no terminó. La base de datos de la empresa no se "
                               "había cambiado; se borró el esquema sobrante.")
                    .arg(nuevo);
-    if (!existeEsquemaPg(c, aparte)) return out;
-    if (existeEsquemaPg(c, esquema) && esquemaConEmpresa(c, esquema)) {
-        // The backup the restore put in place, as its schema's comment tells.
-        const QString nota = c.scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"),
-                                      {esquema})
-                                 .toString();
-        const QString origen = nota.startsWith(QLatin1String(kNotaOrigen)) ? nota.mid(int(qstrlen(kNotaOrigen))).trimmed() : QString();
+    // The backup the restore put in place, as its schema's comment tells: its first line names
+    // the backup, the next ones are the comment the backup gave the schema.
+    const bool conEmpresa = existeEsquemaPg(c, esquema) && esquemaConEmpresa(c, esquema);
+    const QString nota = conEmpresa ? c.scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"),
+                                               {esquema})
+                                          .toString()
+                                    : QString();
+    const bool deRecuperacion = nota.startsWith(QLatin1String(kNotaOrigen));
+    const QString origen = deRecuperacion ? nota.mid(int(qstrlen(kNotaOrigen))).section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
+    const QString suyo = deRecuperacion ? nota.section(QLatin1Char('\n'), 1) : QString();
+    // Only the restore's own note goes: a comment of the company's stays.
+    auto quitaNota = [&] {
+        return c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(esquema) + QStringLiteral(" IS ")
+                         + (suyo.isEmpty() ? QStringLiteral("NULL") : Sql::quote(suyo)))
+               >= 0;
+    };
+    if (!existeEsquemaPg(c, aparte)) {
+        // Stopped after the old schema was dropped, before the note gave way to the comment.
+        if (deRecuperacion && quitaNota())
+            out << QStringLiteral("Se encontró en el esquema %1 la nota de la recuperación del respaldo %2, que no terminó de "
+                                  "limpiar. La recuperación se hizo: la empresa tiene los datos de ese respaldo, y lo que se cambió "
+                                  "después de él ya no está. Se borró la nota.")
+                       .arg(esquema, origen);
+        return out;
+    }
+    if (conEmpresa) {
         if (c.execute(QStringLiteral("DROP SCHEMA ") + identificadorPg(aparte) + QStringLiteral(" CASCADE")) >= 0) {
             if (!origen.isEmpty())
                 out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a la recuperación del respaldo %2, que no "
@@ -384,9 +405,7 @@ QStringList AsientaEsquemasPg(nConnection& c)
                                       "La base de datos de la empresa está completa; se borró el esquema anterior.")
                            .arg(aparte);
         }
-        // Only the restore's own note goes: a comment of the company's stays.
-        if (nota.startsWith(QLatin1String(kNotaOrigen)))
-            c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(esquema) + QStringLiteral(" IS NULL"));
+        if (deRecuperacion) quitaNota();
         return out;
     }
     // The company's schema is missing or empty: the old one goes back, in one transaction.
