@@ -120,6 +120,22 @@ bool preparaSegunCarpeta(const QString& ruta)
     return ok;
 }
 
+bool creaCarpetaSegunCarpeta(const QString& carpeta)
+{
+    const QFileInfo fi(carpeta);
+    const QFileDevice::Permissions p = permisosSegunCarpeta(fi.absolutePath());
+    mode_t modo = S_IRWXU;
+    if (p & QFileDevice::WriteGroup) modo |= S_IRWXG;
+    if (p & QFileDevice::WriteOther) modo |= S_IRWXO;
+    const QByteArray n = QFile::encodeName(fi.absoluteFilePath());
+    if (::mkdir(n.constData(), modo) != 0) return errno == EEXIST && fi.isDir();
+    // The umask may have taken bits; the setgid bit the parent passed on is kept.
+    struct stat st {};
+    if (::stat(n.constData(), &st) != 0) return false;
+    ::chmod(n.constData(), modo | (st.st_mode & S_ISGID));
+    return true;
+}
+
 bool abreSegunCarpeta(QFileDevice& f, QIODevice::OpenMode modo)
 {
     if (auto* archivo = qobject_cast<QFile*>(&f)) {

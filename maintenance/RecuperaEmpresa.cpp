@@ -345,7 +345,7 @@ ResultadoRecupera Recuperador::corre()
     if (!m_enCurso.empieza([&](bool sola) {
             if (sola) AvisaSobrantes(pg ? AsientaEsquemasPg(m_c) : AsientaArchivoSqlite(m_archivo, true), kTituloRecuperacion);
         })) {
-        m_r.mensaje = EnCurso::sinMarca();
+        m_r.mensaje = m_enCurso.sinMarca();
         MsgBox(m_r.mensaje, vbExclamation, kTituloRecuperacion);
         return m_r;
     }

@@ -276,7 +276,7 @@ ResultadoRespaldo Respaldador::corre()
     if (!m_enCurso.empieza([&](bool sola) {
             if (sola) AvisaSobrantes(AsientaRespaldos(QFileInfo(destino).absolutePath(), marca), kTituloRespaldo);
         }))
-        return cancela(EnCurso::sinMarca());
+        return cancela(m_enCurso.sinMarca());
     // The backup of that name stays until the new one is written and checked.
     const bool reemplazar = QFileInfo::exists(destino);
     if (reemplazar

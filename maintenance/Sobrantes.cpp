@@ -100,13 +100,18 @@ bool mismoArchivo(int fd, const QByteArray& ruta)
     return ::fstat(fd, &a) == 0 && ::stat(ruta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The mark file open and locked as asked (flock), -1 when not taken. A holder that ends may
-// remove the file under one waiting for it, who then locks the file that now bears the name.
-int bloqueaMarca(const QString& ruta, int modo)
+// The mark file open and locked as asked (flock), -1 when not taken (sinPermiso: the file was
+// refused to this user). A holder that ends may remove the file under one waiting for it, who
+// then locks the file that now bears the name. Made missing, it is shared as the company file
+// is, so that the company's other users may take it after this run.
+int bloqueaMarca(const QString& ruta, int modo, bool& sinPermiso)
 {
     const QByteArray n = QFile::encodeName(ruta);
     for (int intento = 0; intento < 100; ++intento) {
-        const int fd = ::open(n.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        preparaSegunCarpeta(ruta);
+        const int fd = ::open(n.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) continue;
+        sinPermiso = fd < 0 && (errno == EACCES || errno == EPERM);
         if (fd < 0) return -1;
         int r;
         do r = ::flock(fd, modo);
@@ -154,8 +159,13 @@ EnCurso::EnCurso(const QString& archivo)
 
 EnCurso::EnCurso(nConnection& servidor, const QString& base) : m_c(&servidor), m_clave(claveEnCurso(QStringLiteral("base ") + base)) {}
 
-QString EnCurso::sinMarca()
+QString EnCurso::sinMarca() const
 {
+    if (m_sinPermiso)
+        return QStringLiteral("No se pudo señalar que la operación está en curso: el archivo %1, junto a la empresa, es de otro "
+                              "usuario del sistema y este usuario no tiene permiso para abrirlo (permiso denegado). No se hizo "
+                              "ningún cambio.")
+            .arg(QFileInfo(m_archivo).fileName());
     return QStringLiteral("No se pudo señalar que la operación está en curso: la carpeta de la empresa no permite escribir o se perdió "
                           "la conexión con el servidor. No se hizo ningún cambio.");
 }
@@ -190,7 +200,7 @@ bool EnCurso::exclusivaSiLibre()
             m_exclusiva = m_c->scalar(QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS BIGINT))"), {m_clave}).toBool();
         }
     } else if (!m_archivo.isEmpty()) {
-        m_fd = bloqueaMarca(m_archivo, LOCK_EX | LOCK_NB);
+        m_fd = bloqueaMarca(m_archivo, LOCK_EX | LOCK_NB, m_sinPermiso);
         m_exclusiva = m_fd >= 0;
     }
     return m_exclusiva;
@@ -212,7 +222,7 @@ bool EnCurso::compartidaEsperando()
     // A settling that takes the file between the two holds finds nothing of this run yet.
     if (m_fd >= 0) ::close(m_fd);
     m_exclusiva = false;
-    m_fd = bloqueaMarca(m_archivo, LOCK_SH);
+    m_fd = bloqueaMarca(m_archivo, LOCK_SH, m_sinPermiso);
     m_compartida = m_fd >= 0;
     return m_compartida;
 }
