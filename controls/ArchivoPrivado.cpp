@@ -11,6 +11,30 @@
 
 namespace kv {
 
+std::function<bool(QFileDevice&, QFileDevice::Permissions)>& ponePermisos()
+{
+    static std::function<bool(QFileDevice&, QFileDevice::Permissions)> f = [](QFileDevice& d, QFileDevice::Permissions p) {
+        return d.setPermissions(p);
+    };
+    return f;
+}
+
+namespace {
+// The open file gets the mode p, or is given up with nothing written: a save file is cancelled
+// (closing one aborts the program) and the file of its name stays as it was; a plain one is closed.
+bool ponModoODeja(QFileDevice& f, QFileDevice::Permissions p)
+{
+    if (ponePermisos()(f, p)) return true;
+    if (auto* guardado = qobject_cast<QSaveFile*>(&f)) {
+        guardado->cancelWriting();
+        guardado->commit(); // closes it, taking the new file away
+    } else {
+        f.close();
+    }
+    return false;
+}
+} // namespace
+
 bool abrePrivado(QFileDevice& f, QIODevice::OpenMode modo)
 {
     auto* archivo = qobject_cast<QFile*>(&f);
@@ -19,12 +43,8 @@ bool abrePrivado(QFileDevice& f, QIODevice::OpenMode modo)
     struct stat st {};
     if (f.handle() >= 0 && ::fstat(f.handle(), &st) == 0 && !S_ISREG(st.st_mode)) return true;
     // An existing file kept its mode through the open; a QSaveFile's new file has the umask's.
-    if (f.permissions() & ~(kPermisosPrivados | QFileDevice::ReadUser | QFileDevice::WriteUser)) {
-        if (!f.setPermissions(kPermisosPrivados)) {
-            f.close();
-            return false;
-        }
-    }
+    if (f.permissions() & ~(kPermisosPrivados | QFileDevice::ReadUser | QFileDevice::WriteUser))
+        return ponModoODeja(f, kPermisosPrivados);
     return true;
 }
 
@@ -100,6 +120,22 @@ bool preparaSegunCarpeta(const QString& ruta)
     return ok;
 }
 
+bool creaCarpetaSegunCarpeta(const QString& carpeta)
+{
+    const QFileInfo fi(carpeta);
+    const QFileDevice::Permissions p = permisosSegunCarpeta(fi.absolutePath());
+    mode_t modo = S_IRWXU;
+    if (p & QFileDevice::WriteGroup) modo |= S_IRWXG;
+    if (p & QFileDevice::WriteOther) modo |= S_IRWXO;
+    const QByteArray n = QFile::encodeName(fi.absoluteFilePath());
+    if (::mkdir(n.constData(), modo) != 0) return errno == EEXIST && fi.isDir();
+    // The umask may have taken bits; the setgid bit the parent passed on is kept.
+    struct stat st {};
+    if (::stat(n.constData(), &st) != 0) return false;
+    ::chmod(n.constData(), modo | (st.st_mode & S_ISGID));
+    return true;
+}
+
 bool abreSegunCarpeta(QFileDevice& f, QIODevice::OpenMode modo)
 {
     if (auto* archivo = qobject_cast<QFile*>(&f)) {
@@ -109,14 +145,7 @@ bool abreSegunCarpeta(QFileDevice& f, QIODevice::OpenMode modo)
         return archivo->open(modo);
     }
     // A QSaveFile writes a new file that takes the name: it gets its folder's sharing.
-    if (!f.open(modo)) return false;
-    if (!f.setPermissions(permisosSegunCarpeta(QFileInfo(f.fileName()).absolutePath()))) {
-        // A save file is given up, never closed (closing one aborts): the old file stays.
-        if (auto* guardado = qobject_cast<QSaveFile*>(&f)) guardado->cancelWriting();
-        else f.close();
-        return false;
-    }
-    return true;
+    return f.open(modo) && ponModoODeja(f, permisosSegunCarpeta(QFileInfo(f.fileName()).absolutePath()));
 }
 
 } // namespace kv

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 #ifndef TRELMIC_EXPORT
 #if defined(TRELMIC_BUILD)
 #define TRELMIC_EXPORT Q_DECL_EXPORT
@@ -40,9 +42,17 @@ TRELMIC_EXPORT QFileDevice::Permissions permisosSegunCarpeta(const QString& carp
 // Makes the new, empty file ruta (false when it exists) with permisosSegunCarpeta of its folder,
 // whatever the umask. SQLite gives its -wal and -shm files the mode of the database file.
 TRELMIC_EXPORT bool preparaSegunCarpeta(const QString& ruta);
+// Makes the missing folder carpeta (its parent must exist) shared as a file made in the parent
+// would be, with the right to enter it; the group the system gave it (a parent with the setgid
+// bit passes it on, and its group) stays. True when it is there.
+TRELMIC_EXPORT bool creaCarpetaSegunCarpeta(const QString& carpeta);
 // Opens f for writing as a file several users share through its folder: a file made here (a
 // missing one, or a QSaveFile's new file) gets permisosSegunCarpeta; an existing one opened in
 // place keeps its mode.
 TRELMIC_EXPORT bool abreSegunCarpeta(QFileDevice& f, QIODevice::OpenMode modo = QIODevice::WriteOnly);
+// The two opens above give up a file whose mode cannot be set (a file system that keeps no
+// modes): false, nothing written, a QSaveFile's old file as it was, the device closed.
+// Seam: how the mode of an open file is set (tests make it fail).
+TRELMIC_EXPORT std::function<bool(QFileDevice&, QFileDevice::Permissions)>& ponePermisos();
 
 } // namespace kv

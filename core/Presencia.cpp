@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -33,19 +34,15 @@ void escribe(int fd, const QString& quien)
 
 Presencia::Presencia(const QString& archivo, const QString& quien)
 {
-    // Shared as the company file is: every user who may open it leaves his program's mark there.
-    const QFileDevice::Permissions modo = permisosSegunCarpeta(QFileInfo(archivo).absolutePath());
+    // Shared as the company file is: every user who may open it leaves his program's mark there,
+    // and reads the others' (the folder and each mark follow the company's folder, its group too).
     const QString carpeta = carpetaDe(archivo);
-    if (!QFileInfo::exists(carpeta)) {
-        if (!QDir().mkpath(carpeta)) return;
-        QFileDevice::Permissions enCarpeta = modo | QFileDevice::ExeOwner;
-        if (modo & QFileDevice::WriteGroup) enCarpeta |= QFileDevice::ExeGroup;
-        if (modo & QFileDevice::WriteOther) enCarpeta |= QFileDevice::ExeOther;
-        QFile::setPermissions(carpeta, enCarpeta);
-    }
+    if (!creaCarpetaSegunCarpeta(carpeta)) return;
     static int serie = 0;
     m_ruta = QDir(carpeta).filePath(QStringLiteral("%1-%2-%3").arg(QSysInfo::machineHostName()).arg(QCoreApplication::applicationPid()).arg(++serie, 4, 10, QLatin1Char('0')));
-    m_fd = ::open(QFile::encodeName(m_ruta).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A mark of that name was left by a program of the same number that died.
+    ::unlink(QFile::encodeName(m_ruta).constData());
+    if (preparaSegunCarpeta(m_ruta)) m_fd = ::open(QFile::encodeName(m_ruta).constData(), O_RDWR | O_CLOEXEC);
     if (m_fd >= 0 && ::flock(m_fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -54,7 +51,6 @@ Presencia::Presencia(const QString& archivo, const QString& quien)
         m_ruta.clear();
         return;
     }
-    QFile::setPermissions(m_ruta, modo);
     escribe(m_fd, quien);
 }
 
@@ -105,6 +101,11 @@ QStringList otrosPresentes(const QString& archivo)
         const QString ruta = carpeta.filePath(n);
         if (ruta == propia) continue;
         const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+            // Whether its program lives cannot be told: it is named as what it is.
+            out << QStringLiteral("un programa de otro usuario del sistema (su archivo %1 no se puede leer: permiso denegado)").arg(n);
+            continue;
+        }
         if (fd < 0) continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // Nobody holds it: left by a program that ended without removing it.

@@ -17,10 +17,17 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <vector>
+
 namespace {
 const QString kModUsuarios = QStringLiteral("tUsuarios");
 std::function<void()> g_modificaMenu;
 std::function<void()> g_recarga;
+std::vector<std::function<void()>>& alTerminar()
+{
+    static std::vector<std::function<void()>> lista;
+    return lista;
+}
 
 // Opens a read on the company connection, asking the error reporter on failure.
 bool openRetry(nConnection& c, const QString& sql, const QVariantList& params, nRecordset& rs,
@@ -64,8 +71,15 @@ void tUsuarios::setRecargaHook(std::function<void()> hook)
     g_recarga = std::move(hook);
 }
 
+void tUsuarios::alTerminarSesion(std::function<void()> olvida)
+{
+    if (olvida) alTerminar().push_back(std::move(olvida));
+}
+
 void tUsuarios::limpiar()
 {
+    // Whatever was kept for the session that ends goes with it.
+    for (const auto& olvida : alTerminar()) olvida();
     USER_ID = 0;
     TIPO = 0;
     NOMBRE.clear();
@@ -140,13 +154,14 @@ bool tUsuarios::USUARIO_OPEN(int userId)
     // record locks go, and its session row is written in one statement, so that two sign-ins of
     // the same user on the same workstation at once both succeed (no gap between removing the
     // old row and adding the new one).
+    // A company too busy for the first statement is said once: the sign-in stops there.
     const QVariantList who{int(USER_ID), ComputerName};
-    execRetry(c, QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ? AND LOCK <> ''"), who,
-              QStringLiteral("USUARIO_OPEN"));
-    if (!execRetry(c,
-                   QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (?, ?, ?, '') "
-                                  "ON CONFLICT (USUARIO_ID, COMPUTER_ID, LOCK) DO UPDATE SET Fecha = excluded.Fecha"),
-                   {int(USER_ID), ComputerName, QDateTime::currentDateTime()}, QStringLiteral("USUARIO_OPEN")))
+    if (!execRetry(c, QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ? AND LOCK <> ''"), who,
+                   QStringLiteral("USUARIO_OPEN"))
+        || !execRetry(c,
+                      QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (?, ?, ?, '') "
+                                     "ON CONFLICT (USUARIO_ID, COMPUTER_ID, LOCK) DO UPDATE SET Fecha = excluded.Fecha"),
+                      {int(USER_ID), ComputerName, QDateTime::currentDateTime()}, QStringLiteral("USUARIO_OPEN")))
         return false;
     m_open = true;
     kv::cambiaPresencia(kv::quienSoy(NOMBRE));

@@ -85,6 +85,9 @@ public:
     static void setModificaMenuHook(std::function<void()> hook);
     // Extra reloads run by USUARIO_OPEN(0) and the login (company settings, caches...).
     static void setRecargaHook(std::function<void()> hook);
+    // What keeps something for one session alone (passwords opened for it) registers here how
+    // to forget it: called at sign-out and when a user signs in, in this or another company.
+    static void alTerminarSesion(std::function<void()> olvida);
 
 private:
     void limpiar();

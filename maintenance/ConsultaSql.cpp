@@ -645,6 +645,22 @@ QString claveNueva()
     return clave;
 }
 
+// The last password opened, with the company user's it was sealed with: both in clear, so
+// forgotten when the session ends (a sign-out, another company).
+struct Abierta {
+    QString guardada, contexto, claveEmpresa, clave;
+};
+Abierta& claveAbierta()
+{
+    static Abierta ultima;
+    static const bool olvidable = [] {
+        tUsuarios::alTerminarSesion([] { claveAbierta() = {}; });
+        return true;
+    }();
+    Q_UNUSED(olvidable);
+    return ultima;
+}
+
 // The role's password as kept in the company; empty when there is none or it does not open.
 QString leeClaveRol(nConnection& empresa, const QString& rol, const QString& claveEmpresa)
 {
@@ -653,11 +669,8 @@ QString leeClaveRol(nConnection& empresa, const QString& rol, const QString& cla
     const QString guardada = rs.ok() && !rs.eof() ? rs.value(0).toString() : QString();
     if (!Secrets::isSealed(guardada)) return {};
     // Opening the seal costs a deliberately slow key derivation: the last one opened is kept in
-    // memory for the program's run, and a sealed text another workstation changed is opened anew.
-    struct Abierta {
-        QString guardada, contexto, claveEmpresa, clave;
-    };
-    static Abierta ultima;
+    // memory for the session, and a sealed text another workstation changed is opened anew.
+    Abierta& ultima = claveAbierta();
     const QString contexto = contextoClave(empresa, rol);
     if (ultima.guardada == guardada && ultima.contexto == contexto && ultima.claveEmpresa == claveEmpresa) return ultima.clave;
     bool ok = false;
@@ -1010,6 +1023,12 @@ void ConsultaSql::rechaza(const QString& mensaje, bool cerrar)
 }
 
 QString ConsultaSql::archivoResultado() { return kv::dataFile(QStringLiteral("test.txt")); }
+
+bool ConsultaSql::guardaClaves()
+{
+    const Abierta& a = claveAbierta();
+    return !a.clave.isEmpty() || !a.claveEmpresa.isEmpty();
+}
 
 std::function<QDateTime()>& ConsultaSql::reloj()
 {

@@ -125,6 +125,8 @@ public:
 
     // Seam: the clock of the audit.
     static std::function<QDateTime()>& reloj();
+    // Whether the console keeps an opened password in memory (kept for one session only).
+    static bool guardaClaves();
 
 private:
     // Which cancel stopped a run (see corteDe).

@@ -113,8 +113,10 @@ bool Recuperador::descomprime(const QString& unido, const QString& destino)
     const QStorageInfo disco(QFileInfo(destino).absolutePath());
     const qint64 limite = disco.isValid() ? disco.bytesAvailable() : (qint64(1) << 40);
     HuellaDatos huella;
-    if (const QString e = kv::gzip::decompressFile(unido, destino, limite, std::ref(huella)); !e.isEmpty()) {
-        m_error = e;
+    if (QString e = kv::gzip::decompressFile(unido, destino, limite, std::ref(huella)); !e.isEmpty()) {
+        // The joined copy is the program's own: the user knows the backup by the file chosen.
+        m_error = e.replace(QFileInfo(unido).absoluteFilePath(), QFileInfo(m_p.respaldo).fileName())
+                      .replace(unido, QFileInfo(m_p.respaldo).fileName());
         return false;
     }
     if (m_p.valor) m_p.valor(QStringLiteral("100%"));
@@ -294,12 +296,13 @@ bool Recuperador::restauraPostgres(const QString& unido)
     m_enCurso.borraTrabajo();
     if (!paso(QStringLiteral("aparte")) || !paso(QStringLiteral("cambio"))) return descarta();
     // The restored schema names its backup until the old one is dropped, for a start after a stop;
-    // then it gets back the comment the backup gave it.
+    // then it gets back the comment the backup gave it, which the note carries on its next lines
+    // for a start that finds the note alone.
     const QString comentario =
         m_c.scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"), {nuevo}).toString();
-    bool cambiado = m_c.execute(QStringLiteral("COMMENT ON SCHEMA %1 IS %2")
-                                    .arg(identificadorPg(nuevo), Sql::quote(QLatin1String(kNotaOrigen) + m_origen)))
-                    >= 0;
+    QString nota = QLatin1String(kNotaOrigen) + QString(m_origen).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!comentario.isEmpty()) nota += QLatin1Char('\n') + comentario;
+    bool cambiado = m_c.execute(QStringLiteral("COMMENT ON SCHEMA %1 IS %2").arg(identificadorPg(nuevo), Sql::quote(nota))) >= 0;
     cambiado = cambiado && m_c.beginTrans();
     cambiado = cambiado && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(actual) + QStringLiteral(" RENAME TO ") + identificadorPg(aparte)) >= 0
                && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(nuevo) + QStringLiteral(" RENAME TO ") + identificadorPg(actual)) >= 0;
@@ -313,7 +316,8 @@ bool Recuperador::restauraPostgres(const QString& unido)
         // The restore is in place; the old schema only takes room, and the next start drops it.
         MsgBox(QStringLiteral("La base de datos anterior quedó en el esquema %1; puede borrarlo.").arg(aparte), vbExclamation,
                kTituloRecuperacion);
-    } else {
+    } else if (paso(QStringLiteral("comentario"))) {
+        // (Stopped before it, the next start finds the note and puts the comment back.)
         m_c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(actual) + QStringLiteral(" IS ") +
                     (comentario.isEmpty() ? QStringLiteral("NULL") : Sql::quote(comentario)));
     }
@@ -341,7 +345,7 @@ ResultadoRecupera Recuperador::corre()
     if (!m_enCurso.empieza([&](bool sola) {
             if (sola) AvisaSobrantes(pg ? AsientaEsquemasPg(m_c) : AsientaArchivoSqlite(m_archivo, true), kTituloRecuperacion);
         })) {
-        m_r.mensaje = EnCurso::sinMarca();
+        m_r.mensaje = m_enCurso.sinMarca();
         MsgBox(m_r.mensaje, vbExclamation, kTituloRecuperacion);
         return m_r;
     }

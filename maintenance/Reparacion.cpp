@@ -105,7 +105,7 @@ public:
                 AvisaSobrantes(AsientaBasesPg(m_marca, m_nombre), QStringLiteral("Reparación de base de datos"));
             };
         }
-        if (!m_enCurso->empieza(asienta)) return falla(EnCurso::sinMarca());
+        if (!m_enCurso->empieza(asienta)) return falla(m_enCurso->sinMarca());
         m_temporal = NombreTemporal(m_nombre, m_provider, QDateTime::currentDateTime());
         if (!sqlDeleteDatabase(vieja, m_temporal)) return falla(QStringLiteral("REPARACIÓN CANCELADA."));
 

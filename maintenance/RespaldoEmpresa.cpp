@@ -276,11 +276,13 @@ ResultadoRespaldo Respaldador::corre()
     if (!m_enCurso.empieza([&](bool sola) {
             if (sola) AvisaSobrantes(AsientaRespaldos(QFileInfo(destino).absolutePath(), marca), kTituloRespaldo);
         }))
-        return cancela(EnCurso::sinMarca());
+        return cancela(m_enCurso.sinMarca());
     // The backup of that name stays until the new one is written and checked.
     const bool reemplazar = QFileInfo::exists(destino);
     if (reemplazar
-        && MsgBox(QStringLiteral("El archivo '") + destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"), vbYesNo | vbQuestion) != vbYes)
+        && MsgBox(QStringLiteral("El archivo '") + QFileInfo(destino).fileName() + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"),
+                  vbYesNo | vbQuestion)
+               != vbYes)
         return cancela();
     // The work starts here: the questions, this one and any later, are not its time.
     RelojDeTrabajo reloj;

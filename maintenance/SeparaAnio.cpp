@@ -386,7 +386,7 @@ ResultadoSepara Separador::corre()
         m_r.avisos << m_hallado;
         MsgBox(m_hallado, vbInformation);
     }
-    if (!marcada) return cancela(EnCurso::sinMarca());
+    if (!marcada) return cancela(enCurso.sinMarca());
     auto agrega = [&](const QString& t, qint64 n) {
         if (m_p.agrega) m_p.agrega(t, n);
     };

@@ -1,9 +1,11 @@
 #include "maintenance/Sobrantes.h"
 
 #include "controls/nAdo.h"
+#include "controls/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/MsgBox.h"
 #include "core/Schema.h"
+#include "core/Sql.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/SeparaAnio.h"
 
@@ -68,7 +70,8 @@ bool esDiario(const QString& archivo)
     return archivo.endsWith(QLatin1String("-wal")) || archivo.endsWith(QLatin1String("-shm")) || archivo.endsWith(QLatin1String("-journal"));
 }
 
-// Removes working files of a backup or restore; the lines that say so (journals go unnamed).
+// Removes working files of a backup or restore; the lines that say so, each file by its own name
+// (journals go unnamed).
 QStringList borraTrabajo(const QString& carpeta, const QStringList& archivos)
 {
     QStringList out;
@@ -77,7 +80,7 @@ QStringList borraTrabajo(const QString& carpeta, const QStringList& archivos)
         if (!QFile::remove(ruta) || esDiario(f)) continue;
         out << QStringLiteral("Se encontró el archivo %1, de un respaldo o una recuperación que no terminó. La base de datos de la "
                               "empresa no se había cambiado; se borró el archivo sobrante.")
-                   .arg(ruta);
+                   .arg(f);
     }
     return out;
 }
@@ -97,13 +100,18 @@ bool mismoArchivo(int fd, const QByteArray& ruta)
     return ::fstat(fd, &a) == 0 && ::stat(ruta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The mark file open and locked as asked (flock), -1 when not taken. A holder that ends may
-// remove the file under one waiting for it, who then locks the file that now bears the name.
-int bloqueaMarca(const QString& ruta, int modo)
+// The mark file open and locked as asked (flock), -1 when not taken (sinPermiso: the file was
+// refused to this user). A holder that ends may remove the file under one waiting for it, who
+// then locks the file that now bears the name. Made missing, it is shared as the company file
+// is, so that the company's other users may take it after this run.
+int bloqueaMarca(const QString& ruta, int modo, bool& sinPermiso)
 {
     const QByteArray n = QFile::encodeName(ruta);
     for (int intento = 0; intento < 100; ++intento) {
-        const int fd = ::open(n.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        preparaSegunCarpeta(ruta);
+        const int fd = ::open(n.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) continue;
+        sinPermiso = fd < 0 && (errno == EACCES || errno == EPERM);
         if (fd < 0) return -1;
         int r;
         do r = ::flock(fd, modo);
@@ -151,8 +159,13 @@ EnCurso::EnCurso(const QString& archivo)
 
 EnCurso::EnCurso(nConnection& servidor, const QString& base) : m_c(&servidor), m_clave(claveEnCurso(QStringLiteral("base ") + base)) {}
 
-QString EnCurso::sinMarca()
+QString EnCurso::sinMarca() const
 {
+    if (m_sinPermiso)
+        return QStringLiteral("No se pudo señalar que la operación está en curso: el archivo %1, junto a la empresa, es de otro "
+                              "usuario del sistema y este usuario no tiene permiso para abrirlo (permiso denegado). No se hizo "
+                              "ningún cambio.")
+            .arg(QFileInfo(m_archivo).fileName());
     return QStringLiteral("No se pudo señalar que la operación está en curso: la carpeta de la empresa no permite escribir o se perdió "
                           "la conexión con el servidor. No se hizo ningún cambio.");
 }
@@ -187,7 +200,7 @@ bool EnCurso::exclusivaSiLibre()
             m_exclusiva = m_c->scalar(QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS BIGINT))"), {m_clave}).toBool();
         }
     } else if (!m_archivo.isEmpty()) {
-        m_fd = bloqueaMarca(m_archivo, LOCK_EX | LOCK_NB);
+        m_fd = bloqueaMarca(m_archivo, LOCK_EX | LOCK_NB, m_sinPermiso);
         m_exclusiva = m_fd >= 0;
     }
     return m_exclusiva;
@@ -209,7 +222,7 @@ bool EnCurso::compartidaEsperando()
     // A settling that takes the file between the two holds finds nothing of this run yet.
     if (m_fd >= 0) ::close(m_fd);
     m_exclusiva = false;
-    m_fd = bloqueaMarca(m_archivo, LOCK_SH);
+    m_fd = bloqueaMarca(m_archivo, LOCK_SH, m_sinPermiso);
     m_compartida = m_fd >= 0;
     return m_compartida;
 }
@@ -300,7 +313,7 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
         BorraArchivoSqlite(nuevo);
         out << QStringLiteral("Se encontró el archivo %1, de %2 que no terminó. La base de datos de la empresa no se había cambiado; "
                               "se borró el archivo sobrante.")
-                   .arg(nuevo, operacionDe(QLatin1String(fin)));
+                   .arg(QFileInfo(nuevo).fileName(), operacionDe(QLatin1String(fin)));
     }
     // The copies and files a backup or restore works with beside the company.
     if (nuevos) {
@@ -321,7 +334,7 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
         if (!abierta && std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(archivo).constData()) == 0)
             out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó, y faltaba %2; "
                                   "se puso de nuevo en su lugar.")
-                       .arg(aparte, archivo);
+                       .arg(QFileInfo(aparte).fileName(), QFileInfo(archivo).fileName());
         return out;
     }
     if (BaseSqliteSana(archivo)) {
@@ -337,11 +350,11 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
             out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a la recuperación del respaldo %2, que no "
                                   "terminó de limpiar. La recuperación se hizo: la empresa tiene los datos de ese respaldo, y lo que "
                                   "se cambió después de él ya no está. Se borró el archivo anterior.")
-                       .arg(aparte, origen);
+                       .arg(QFileInfo(aparte).fileName(), origen);
         else
             out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó de limpiar. "
                                   "La base de datos de la empresa está completa; se borró el archivo anterior.")
-                       .arg(aparte);
+                       .arg(QFileInfo(aparte).fileName());
         return out;
     }
     if (abierta || !BaseSqliteSana(aparte)) return out;
@@ -349,7 +362,7 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
     if (std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(archivo).constData()) == 0)
         out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó, y la base de datos "
                               "%2 no estaba completa; se puso de nuevo la anterior en su lugar.")
-                   .arg(aparte, archivo);
+                   .arg(QFileInfo(aparte).fileName(), QFileInfo(archivo).fileName());
     return out;
 }
 
@@ -365,13 +378,32 @@ QStringList AsientaEsquemasPg(nConnection& c)
         out << QStringLiteral("Se encontró el esquema %1, de una recuperación que no terminó. La base de datos de la empresa no se "
                               "había cambiado; se borró el esquema sobrante.")
                    .arg(nuevo);
-    if (!existeEsquemaPg(c, aparte)) return out;
-    if (existeEsquemaPg(c, esquema) && esquemaConEmpresa(c, esquema)) {
-        // The backup the restore put in place, as its schema's comment tells.
-        const QString nota = c.scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"),
-                                      {esquema})
-                                 .toString();
-        const QString origen = nota.startsWith(QLatin1String(kNotaOrigen)) ? nota.mid(int(qstrlen(kNotaOrigen))).trimmed() : QString();
+    // The backup the restore put in place, as its schema's comment tells: its first line names
+    // the backup, the next ones are the comment the backup gave the schema.
+    const bool conEmpresa = existeEsquemaPg(c, esquema) && esquemaConEmpresa(c, esquema);
+    const QString nota = conEmpresa ? c.scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"),
+                                               {esquema})
+                                          .toString()
+                                    : QString();
+    const bool deRecuperacion = nota.startsWith(QLatin1String(kNotaOrigen));
+    const QString origen = deRecuperacion ? nota.mid(int(qstrlen(kNotaOrigen))).section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
+    const QString suyo = deRecuperacion ? nota.section(QLatin1Char('\n'), 1) : QString();
+    // Only the restore's own note goes: a comment of the company's stays.
+    auto quitaNota = [&] {
+        return c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(esquema) + QStringLiteral(" IS ")
+                         + (suyo.isEmpty() ? QStringLiteral("NULL") : Sql::quote(suyo)))
+               >= 0;
+    };
+    if (!existeEsquemaPg(c, aparte)) {
+        // Stopped after the old schema was dropped, before the note gave way to the comment.
+        if (deRecuperacion && quitaNota())
+            out << QStringLiteral("Se encontró en el esquema %1 la nota de la recuperación del respaldo %2, que no terminó de "
+                                  "limpiar. La recuperación se hizo: la empresa tiene los datos de ese respaldo, y lo que se cambió "
+                                  "después de él ya no está. Se borró la nota.")
+                       .arg(esquema, origen);
+        return out;
+    }
+    if (conEmpresa) {
         if (c.execute(QStringLiteral("DROP SCHEMA ") + identificadorPg(aparte) + QStringLiteral(" CASCADE")) >= 0) {
             if (!origen.isEmpty())
                 out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a la recuperación del respaldo %2, que no "
@@ -383,9 +415,7 @@ QStringList AsientaEsquemasPg(nConnection& c)
                                       "La base de datos de la empresa está completa; se borró el esquema anterior.")
                            .arg(aparte);
         }
-        // Only the restore's own note goes: a comment of the company's stays.
-        if (nota.startsWith(QLatin1String(kNotaOrigen)))
-            c.execute(QStringLiteral("COMMENT ON SCHEMA ") + identificadorPg(esquema) + QStringLiteral(" IS NULL"));
+        if (deRecuperacion) quitaNota();
         return out;
     }
     // The company's schema is missing or empty: the old one goes back, in one transaction.

@@ -60,8 +60,9 @@ private:
 // operation holds it, so that it never removes what a running one works with.
 class EnCurso {
 public:
-    // What an operation that cannot take its mark says; it does not start.
-    static QString sinMarca();
+    // What an operation that cannot take its mark says; it does not start. A mark file this user
+    // may not open (another user's, in a folder that does not share it) is named as such.
+    QString sinMarca() const;
 
     // The company open on c.
     explicit EnCurso(nConnection& c);
@@ -99,6 +100,7 @@ private:
     QString m_archivo;
     qint64 m_clave = 0;
     int m_fd = -1;
+    bool m_sinPermiso = false; // the mark file was refused to this user
     bool m_exclusiva = false, m_compartida = false;
     ArchivosDeTrabajo m_trabajo;
 };

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace kvtest;
@@ -369,6 +370,50 @@ TEST(ArchivosPrivados, ASharedFileFollowsItsFolder)
         EXPECT_EQ(st.st_size, 0);
         EXPECT_FALSE(kv::preparaSegunCarpeta(archivo)) << "an existing file is not made again";
         ::chmod(QFile::encodeName(carpeta).constData(), 0700);
+    }
+}
+
+// A file whose mode cannot be set (a file system that keeps none) is given up by both opens:
+// nothing written, the file of that name as it was, and a save file cancelled, never closed
+// (closing one aborts the program).
+TEST(ArchivosPrivados, AFileWhoseModeCannotBeSetIsGivenUp)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 02770), 0);
+    const mode_t mascara = ::umask(022);
+    auto& pone = kv::ponePermisos();
+    const auto antes = pone;
+    const auto vuelve = qScopeGuard([&] {
+        ::umask(mascara);
+        pone = antes;
+    });
+    pone = [](QFileDevice&, QFileDevice::Permissions) { return false; };
+    const QString archivo = dir.filePath(QStringLiteral("reporte.pdf"));
+    const struct {
+        const char* caso;
+        bool guardado; // a QSaveFile, else a QFile
+        bool segunCarpeta;
+    } casos[] = {{"save file, private", true, false}, {"save file, shared", true, true}, {"plain file, private", false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("anterior");
+        }
+        ASSERT_TRUE(QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        std::unique_ptr<QFileDevice> f;
+        if (c.guardado) f = std::make_unique<QSaveFile>(archivo);
+        else f = std::make_unique<QFile>(archivo);
+        EXPECT_FALSE(c.segunCarpeta ? kv::abreSegunCarpeta(*f) : kv::abrePrivado(*f));
+        EXPECT_FALSE(f->isOpen());
+        f.reset();
+        QFile leido(archivo);
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        // (A plain file is opened in place: the open itself empties it.)
+        if (c.guardado) { EXPECT_EQ(leido.readAll(), QByteArray("anterior")); }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("reporte.pdf")});
     }
 }
 

@@ -253,7 +253,7 @@ TEST_P(Settings, BoxesOfABusyCompanySayItIsBusy)
         {"ajuste largo", "registros memo", [] { return RA::RegisterPutMEMO(QStringLiteral("NOTA"), QStringLiteral("texto")); },
          {QStringLiteral("RegisterPutMEMO")}},
         {"entrada", "usuarios locks", [] { return Usuario().USUARIO_OPEN(1); },
-         {QStringLiteral("USUARIO_OPEN"), QStringLiteral("USUARIO_OPEN")}},
+         {QStringLiteral("USUARIO_OPEN")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

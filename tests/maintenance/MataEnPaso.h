@@ -99,12 +99,15 @@ inline void abreDestinoHija(nConnection& c)
     }
 }
 
-// Starts the disabled child test `prueba` of this program with the given environment added.
-inline void arrancaHija(QProcess& p, const QString& prueba, const QMap<QString, QString>& entorno)
+// Starts the disabled child test `prueba` of this program with the given environment added;
+// enLaHija runs in the child before the program starts (to take another user's identity).
+inline void arrancaHija(QProcess& p, const QString& prueba, const QMap<QString, QString>& entorno,
+                        const std::function<void()>& enLaHija = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (auto it = entorno.cbegin(); it != entorno.cend(); ++it) env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
+    if (enLaHija) p.setChildProcessModifier(enLaHija);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba, QStringLiteral("--gtest_also_run_disabled_tests")});
 }
@@ -112,13 +115,13 @@ inline void arrancaHija(QProcess& p, const QString& prueba, const QMap<QString, 
 // The parent's side: runs the disabled child test `prueba` of this program with the given
 // environment and the step to die at. True when the child was killed at that step.
 inline bool correYMataEn(const QString& prueba, const QString& paso, const QString& marca, QMap<QString, QString> entorno,
-                         QString* salida = nullptr)
+                         QString* salida = nullptr, const std::function<void()>& enLaHija = {})
 {
     QFile::remove(marca);
     entorno.insert(QStringLiteral("KV_MATA_PASO"), paso);
     entorno.insert(QStringLiteral("KV_MATA_MARCA"), marca);
     QProcess p;
-    arrancaHija(p, prueba, entorno);
+    arrancaHija(p, prueba, entorno, enLaHija);
     if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished();
@@ -131,7 +134,7 @@ inline bool correYMataEn(const QString& prueba, const QString& paso, const QStri
 // child waits there enLaPausa runs here, then the child goes on. True when the child reached the
 // step and then ended with its test passed.
 inline bool correConPausaEn(const QString& prueba, const QString& paso, const QString& marca, QMap<QString, QString> entorno,
-                            const std::function<void()>& enLaPausa, QString* salida = nullptr)
+                            const std::function<void()>& enLaPausa, QString* salida = nullptr, const std::function<void()>& enLaHija = {})
 {
     const QString sigue = marca + QStringLiteral(".sigue");
     QFile::remove(marca);
@@ -140,7 +143,7 @@ inline bool correConPausaEn(const QString& prueba, const QString& paso, const QS
     entorno.insert(QStringLiteral("KV_PAUSA_MARCA"), marca);
     entorno.insert(QStringLiteral("KV_PAUSA_SIGUE"), sigue);
     QProcess p;
-    arrancaHija(p, prueba, entorno);
+    arrancaHija(p, prueba, entorno, enLaHija);
     bool llego = false;
     for (int i = 0; i < 6000 && !llego; ++i) {
         llego = QFile::exists(marca);

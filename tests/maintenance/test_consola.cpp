@@ -863,6 +863,30 @@ TEST_P(ConsolaSqlTest, UnAdministradorPreparaLaConsolaUnaVezParaTodasLasEstacion
     EXPECT_EQ(nadie.count(), 0);
 }
 
+// The passwords the console opened (its server user's, and the company user's it was sealed
+// with) are kept for the session alone: a sign-out, or the sign-in of another user or in
+// another company, leaves none in memory, and the console opens its password anew.
+TEST_P(ConsolaSqlTest, LasContrasenasDeLaConsolaNoPasanDeLaSesion)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    const auto consulta = [this] {
+        ConsultaSql c(cnn());
+        return c.Generar(QStringLiteral("SELECT 1 AS UNO")).ejecutada;
+    };
+    ASSERT_TRUE(consulta()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ConsultaSql::guardaClaves());
+    Usuario().USUARIO_CLOSE();
+    EXPECT_FALSE(ConsultaSql::guardaClaves());
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    EXPECT_FALSE(ConsultaSql::guardaClaves());
+    ASSERT_TRUE(consulta()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ConsultaSql::guardaClaves());
+    // Another user signs in on this workstation without a sign-out before (a change of company).
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(5));
+    EXPECT_FALSE(ConsultaSql::guardaClaves());
+    EXPECT_EQ(m_admin->count(), 1) << "the role was made once";
+}
+
 // Without a role the console runs nothing and says what works: an administrator's account, or
 // the README's statements run by hand and the role's own name and password typed once. A role
 // with more rights than its own is refused until the README's removal, after which it is made

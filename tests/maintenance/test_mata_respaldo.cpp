@@ -264,6 +264,7 @@ TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespu
 {
     const QString respaldo = m_dir.filePath(QStringLiteral("BUENO.gz"));
     const RegistroRespaldo antes = registroDe(cnn());
+    if (!m_sqlite) exec(QStringLiteral("COMMENT ON SCHEMA \"%1\" IS 'Planta norte'").arg(m_base));
     ASSERT_TRUE(RealizaRespaldo(cnn(), peticionMata(respaldo)).completo);
     cambia();
     const RegistroRespaldo cambiada = registroDe(cnn());
@@ -272,7 +273,7 @@ TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespu
                                                      QStringLiteral("borrado")}
                                        : QStringList{QStringLiteral("union"), QStringLiteral("descompresion"), QStringLiteral("carga"),
                                                      QStringLiteral("verificacion"), QStringLiteral("aparte"), QStringLiteral("cambio"),
-                                                     QStringLiteral("borrado")};
+                                                     QStringLiteral("borrado"), QStringLiteral("comentario")};
     for (const QString& paso : pasos) {
         SCOPED_TRACE(paso.toStdString());
         boxes().clear();
@@ -281,9 +282,22 @@ TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespu
         // or as restored.
         const bool restaurada = difiere(antes).isEmpty();
         EXPECT_TRUE(restaurada || difiere(cambiada).isEmpty()) << difiere(cambiada).join(QLatin1Char(',')).toStdString();
-        EXPECT_EQ(restaurada, paso == QLatin1String("borrado") || paso == QLatin1String("comprobacion")) << m_avisos.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(restaurada, paso == QLatin1String("borrado") || paso == QLatin1String("comprobacion") || paso == QLatin1String("comentario"))
+            << m_avisos.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
         for (const QString& a : m_avisos) EXPECT_TRUE(a.startsWith(QStringLiteral("Se encontró"))) << a.toStdString();
+        // Each file by its own name: the folder of the company, or of the program's working
+        // files, is named nowhere.
+        const QString carpeta = QFileInfo(m_sqlite ? m_base : trabajoDeEmpresa(cnn(), QString())).absolutePath();
+        for (const QString& a : m_avisos) EXPECT_FALSE(a.contains(carpeta)) << a.toStdString();
+        if (!m_sqlite) {
+            // The restore's note on the schema goes at this start, said once; the schema is left
+            // with the comment the company and its backup gave it.
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"), {m_base})
+                          .toString(),
+                      QStringLiteral("Planta norte"));
+            EXPECT_TRUE(asientaAntes().isEmpty());
+        }
         // What the start says is the state the company is in: once restored, never "not changed",
         // and the old database it removed is named as such.
         if (restaurada) {
@@ -291,7 +305,7 @@ TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespu
             for (const QString& a : m_avisos)
                 EXPECT_FALSE(a.contains(QStringLiteral("no se había cambiado"))) << a.toStdString();
             // ... and that the restore took effect, from which backup.
-            EXPECT_FALSE(m_avisos.filter(QStringLiteral("la base de datos anterior a la recuperación del respaldo BUENO.gz (hecho el "))
+            EXPECT_FALSE(m_avisos.filter(QStringLiteral("la recuperación del respaldo BUENO.gz (hecho el "))
                              .filter(QStringLiteral("La recuperación se hizo: la empresa tiene los datos de ese respaldo, y lo que se "
                                                     "cambió después de él ya no está."))
                              .isEmpty())

@@ -483,7 +483,7 @@ TEST_F(CambioArchivoTest, UnRespaldoDeUnCambioAnteriorSeResuelveSinRehusar)
     EXPECT_TRUE(CambiaArchivoSqlite(actual, nuevo, error)) << error.toStdString();
     EXPECT_EQ(marca(actual), QStringLiteral("nueva"));
     ASSERT_EQ(cajas.prompts().size(), 1);
-    EXPECT_TRUE(cajas.prompts().at(0).startsWith(QStringLiteral("Se encontró el archivo ") + actual + QStringLiteral(".Respaldo"))) << cajas.prompts().at(0).toStdString();
+    EXPECT_TRUE(cajas.prompts().at(0).startsWith(QStringLiteral("Se encontró el archivo ") + QFileInfo(actual).fileName() + QStringLiteral(".Respaldo,"))) << cajas.prompts().at(0).toStdString();
     EXPECT_EQ(archivos(), QStringList{QStringLiteral("empresa.db")});
 
     // The company's name missing, its old file aside: put back.

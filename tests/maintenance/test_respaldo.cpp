@@ -238,7 +238,7 @@ TEST_P(RespaldoTest, UnPasoFallidoDejaLaEmpresaComoEstaba)
     boxes().queue(kv::vbNo);
     const ResultadoRespaldo noReemplaza = RealizaRespaldo(cnn(), peticion(QStringLiteral("bueno")));
     EXPECT_FALSE(noReemplaza.ok);
-    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El archivo '") + bueno.destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"),
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El archivo '") + QFileInfo(bueno.destino).fileName() + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"),
                                               QStringLiteral("RESPALDO CANCELADO.")}));
     QFile f(bueno.destino);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -334,6 +334,15 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), otroMotor, 0, deOtroMotor, fijo).completo);
     const QString noEsRespaldo = m_dir.filePath(QStringLiteral("NO ES RESPALDO.gz"));
     ASSERT_TRUE(QFile::copy(texto, noEsRespaldo));
+    // A volume whose compressed data were damaged after it was written (its gzip check fails).
+    const QString danado = m_dir.filePath(QStringLiteral("DAÑADO.gz"));
+    {
+        QByteArray n = bytes;
+        n[n.size() - 6] = char(n[n.size() - 6] ^ 0x5a);
+        QFile f(danado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(n);
+    }
     // One refusal, one box: its cause, then that nothing was restored.
     const auto cancelada = [](const QString& porQue) { return porQue + QStringLiteral("\n\nRECUPERACIÓN CANCELADA."); };
 
@@ -365,6 +374,7 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
         {nuevo, QStringLiteral("Otra empresa"), 0, {},
          {cancelada(QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."))}},
         {noEsRespaldo, QStringLiteral("Otra empresa"), 0, {}, {cancelada(QStringLiteral("No es un archivo de respaldos válido."))}},
+        {danado, kEmpresa, 0, {}, {cancelada(QStringLiteral("El archivo 'DAÑADO.gz' no es un archivo gzip válido o está dañado."))}},
     };
     for (const auto& c : casos) {
         boxes().clear();

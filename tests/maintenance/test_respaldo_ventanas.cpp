@@ -342,14 +342,14 @@ TEST_P(VentanasRespaldoTest, LosTiemposNoCuentanLasPreguntas)
     QFile::remove(propuesto);
     ASSERT_TRUE(r.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(r.resultado().destino, propuesto);
-    // Again under the same name: the question names it as it was proposed and written.
+    // Again under the same name: the question names the file by its own name, not its folder.
     cajas.clear();
     r.RtxtBox1[0]->setText(propuesto);
     QElapsedTimer reloj;
     reloj.start();
     ASSERT_TRUE(r.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
     const qint64 total = reloj.elapsed();
-    EXPECT_EQ(cajas.value(0), QStringLiteral("El archivo '") + propuesto + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"));
+    EXPECT_EQ(cajas.value(0), QStringLiteral("El archivo '") + QFileInfo(propuesto).fileName() + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"));
     EXPECT_EQ(r.resultado().destino, propuesto);
     const QStringList tiempo = textos(r).filter(QStringLiteral("Tiempo de respaldo "));
     ASSERT_EQ(tiempo.size(), 1) << textos(r).join(QLatin1Char('|')).toStdString();
@@ -364,13 +364,15 @@ TEST_P(VentanasRespaldoTest, LosTiemposNoCuentanLasPreguntas)
     w.RtxtBox1->setText(r.resultado().destino);
     w.LeeEncabezado(r.resultado().destino);
     cajas.clear();
+    reloj.restart();
     ASSERT_TRUE(w.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
+    const qint64 totalRecupera = reloj.elapsed();
     Insta::CIANOM = QStringLiteral("Peña Hermanos");
     EXPECT_TRUE(cajas.value(0).endsWith(QStringLiteral("¿ESTÁ USTED SEGURO?"))) << cajas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(filaAlCerrar.isEmpty()) << filaAlCerrar.toStdString();
     EXPECT_TRUE(etiquetaAlCerrar.startsWith(QStringLiteral("Tiempo "))) << etiquetaAlCerrar.toStdString();
     EXPECT_EQ(w.LblTimer->Caption(), etiquetaAlCerrar);
-    EXPECT_LT(w.resultado().transcurrido, espera);
+    EXPECT_LE(w.resultado().transcurrido, totalRecupera - espera) << " of " << totalRecupera << " ms";
     QFile::remove(propuesto);
     kv::setMsgBoxAnswerer({});
     Usuario().USUARIO_CLOSE();
