@@ -426,17 +426,28 @@ QString sheetPrefix(const Externals& ext, int ixti)
     return QLatin1Char('\'') + QString(both).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'!");
 }
 
-// A name that stands for a function of a later spreadsheet ("_xlfn.IFERROR"); empty for any other.
+// A name that stands for a function of a later spreadsheet ("_xlfn.IFERROR"), as a .xlsx spells
+// it: the functions of the first .xlsx spreadsheet, and those an .xls knows by number, by their
+// plain name, since a spreadsheet that meets "_xlfn.IFERROR" in a .xlsx knows no such function;
+// only those added after it keep the mark ("_xlfn.IFNA"). Empty for any other name.
 QString functionName(const QString& name)
 {
     static const QRegularExpression later(QStringLiteral("^_xlfn\\.[A-Za-z][A-Za-z0-9_.]*$"), QRegularExpression::CaseInsensitiveOption);
-    return later.match(name).hasMatch() ? name : QString();
+    if (!later.match(name).hasMatch()) return {};
+    static const QSet<QString> plain = [] {
+        QSet<QString> s{"IFERROR", "SUMIFS", "COUNTIFS", "AVERAGEIF", "AVERAGEIFS", "CUBEKPIMEMBER", "CUBEMEMBER", "CUBEMEMBERPROPERTY",
+                        "CUBERANKEDMEMBER", "CUBESET", "CUBESETCOUNT", "CUBEVALUE"};
+        for (const Function& f : kFunctions) s.insert(QString::fromLatin1(f.name));
+        return s;
+    }();
+    const QString bare = name.mid(6).toUpper();
+    return plain.contains(bare) ? bare : name;
 }
 
 // The text of a BIFF8 parsed formula (its tokens in reverse Polish order), as a .xlsx writes
 // formulas; empty when it uses a token or function not spelled here (defined names, add-ins,
 // arrays, other workbooks). A function newer than the format is called through its name.
-QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book& book)
+QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book& book, bool bounded = false)
 {
     const QStringList& prefixes = book.sheetPrefixes;
     const Bytes b(rgce);

@@ -70,8 +70,9 @@ struct Book {
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
     QStringList sheetPrefixes;          // per EXTERNSHEET entry: "Name!" as a formula names it
-    // The functions a formula calls through a name (those newer than the format, "_xlfn.IFERROR"):
-    // per NAME record, and per EXTERNSHEET entry its EXTERNNAME records; empty for other names.
+    // The functions a formula calls through a name (those newer than the format), as a .xlsx
+    // spells them ("IFERROR", "_xlfn.IFNA"): per NAME record, and per EXTERNSHEET entry its
+    // EXTERNNAME records; empty for other names.
     QStringList functionNames;
     QList<QStringList> externalFunctions;
     // Every formula's (Formula::shape); a shape's kind is read only where a formula of it holds a
