@@ -403,11 +403,17 @@ QString cellText(int row, int colField, bool relative, int baseRow, int baseCol,
     return s;
 }
 
-QString areaText(const Bytes& b, qsizetype at, bool relative, int baseRow, int baseCol)
+// With `bounded`, whole columns and rows are spelled to the sheet's edge ("A$1:A$65536"): a
+// .xlsx's sheet is larger, and its "A:A" would reach cells the .xls has not.
+QString areaText(const Bytes& b, qsizetype at, bool relative, int baseRow, int baseCol, bool bounded = false)
 {
     const int r1 = b.u16(at), r2 = b.u16(at + 2), c1 = b.u16(at + 4), c2 = b.u16(at + 6);
     const bool wholeColumn = !relative && r1 == 0 && r2 == 0xFFFF;
     const bool wholeRow = !relative && (c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF;
+    if (bounded && (wholeColumn || wholeRow)) {
+        const int fixed = (wholeColumn ? 0x8000 : 0) | (wholeRow ? 0x4000 : 0);
+        return cellText(r1, c1 & ~fixed, false, 0, 0) + QLatin1Char(':') + cellText(r2, c2 & ~fixed, false, 0, 0);
+    }
     return cellText(r1, c1, relative, baseRow, baseCol, wholeColumn, wholeRow) + QLatin1Char(':') +
            cellText(r2, c2, relative, baseRow, baseCol, wholeColumn, wholeRow);
 }
@@ -576,7 +582,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book
             break;
         case 0x25:
         case 0x2D:
-            stack.append({areaText(b, at, relative, baseRow, baseCol), 10});
+            stack.append({areaText(b, at, relative, baseRow, baseCol, bounded), 10});
             at += 8;
             break;
         case 0x26: case 0x27: case 0x28: at += 6; break; // what follows is the expression itself
@@ -587,7 +593,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book
         case 0x3B: {
             const QString prefix = sheetPrefix(b.u16(at));
             if (prefix.isEmpty()) return {};
-            stack.append({prefix + (id == 0x3A ? cellText(b.u16(at + 2), b.u16(at + 4), false, 0, 0) : areaText(b, at + 2, false, 0, 0)),
+            stack.append({prefix + (id == 0x3A ? cellText(b.u16(at + 2), b.u16(at + 4), false, 0, 0) : areaText(b, at + 2, false, 0, 0, bounded)),
                           10});
             at += id == 0x3A ? 6 : 10;
             break;
@@ -986,8 +992,9 @@ QString Book::text(quint64 key, const Formula& formula) const
 {
     if (!formula.shape || formula.shape->text.isEmpty()) return {};
     const int row = int(key >> 32), column = int(key & 0xffffffffu);
+    // Only a formula that keeps its own tokens may hold a whole column or row.
+    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, *this, true);
     if (row == formula.shape->row && column == formula.shape->column) return formula.shape->text;
-    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, *this);
     const auto moved = shapeTokens.constFind(formula.shape);
     if (moved == shapeTokens.constEnd()) return formula.shape->text; // its references are all fixed
     QByteArray tokens;

@@ -81,8 +81,9 @@ struct Book {
     // A shape's tokens, moved, when its references move; one without reads alike at every cell.
     QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens;
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
-    // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it;
-    // empty when the formula uses what is not spelled here.
+    // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it,
+    // a whole column or row to the .xls sheet's edge ("A$1:A$65536"); empty when the formula uses
+    // what is not spelled here.
     QString text(quint64 key, const Formula& formula) const;
 };
 
