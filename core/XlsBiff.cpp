@@ -403,11 +403,17 @@ QString cellText(int row, int colField, bool relative, int baseRow, int baseCol,
     return s;
 }
 
-QString areaText(const Bytes& b, qsizetype at, bool relative, int baseRow, int baseCol)
+// With `bounded`, whole columns and rows are spelled to the sheet's edge ("A$1:A$65536"): a
+// .xlsx's sheet is larger, and its "A:A" would reach cells the .xls has not.
+QString areaText(const Bytes& b, qsizetype at, bool relative, int baseRow, int baseCol, bool bounded = false)
 {
     const int r1 = b.u16(at), r2 = b.u16(at + 2), c1 = b.u16(at + 4), c2 = b.u16(at + 6);
     const bool wholeColumn = !relative && r1 == 0 && r2 == 0xFFFF;
     const bool wholeRow = !relative && (c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF;
+    if (bounded && (wholeColumn || wholeRow)) {
+        const int fixed = (wholeColumn ? 0x8000 : 0) | (wholeRow ? 0x4000 : 0);
+        return cellText(r1, c1 & ~fixed, false, 0, 0) + QLatin1Char(':') + cellText(r2, c2 & ~fixed, false, 0, 0);
+    }
     return cellText(r1, c1, relative, baseRow, baseCol, wholeColumn, wholeRow) + QLatin1Char(':') +
            cellText(r2, c2, relative, baseRow, baseCol, wholeColumn, wholeRow);
 }
@@ -426,17 +432,28 @@ QString sheetPrefix(const Externals& ext, int ixti)
     return QLatin1Char('\'') + QString(both).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'!");
 }
 
-// A name that stands for a function of a later spreadsheet ("_xlfn.IFERROR"); empty for any other.
+// A name that stands for a function of a later spreadsheet ("_xlfn.IFERROR"), as a .xlsx spells
+// it: the functions of the first .xlsx spreadsheet, and those an .xls knows by number, by their
+// plain name, since a spreadsheet that meets "_xlfn.IFERROR" in a .xlsx knows no such function;
+// only those added after it keep the mark ("_xlfn.IFNA"). Empty for any other name.
 QString functionName(const QString& name)
 {
     static const QRegularExpression later(QStringLiteral("^_xlfn\\.[A-Za-z][A-Za-z0-9_.]*$"), QRegularExpression::CaseInsensitiveOption);
-    return later.match(name).hasMatch() ? name : QString();
+    if (!later.match(name).hasMatch()) return {};
+    static const QSet<QString> plain = [] {
+        QSet<QString> s{"IFERROR", "SUMIFS", "COUNTIFS", "AVERAGEIF", "AVERAGEIFS", "CUBEKPIMEMBER", "CUBEMEMBER", "CUBEMEMBERPROPERTY",
+                        "CUBERANKEDMEMBER", "CUBESET", "CUBESETCOUNT", "CUBEVALUE"};
+        for (const Function& f : kFunctions) s.insert(QString::fromLatin1(f.name));
+        return s;
+    }();
+    const QString bare = name.mid(6).toUpper();
+    return plain.contains(bare) ? bare : name;
 }
 
 // The text of a BIFF8 parsed formula (its tokens in reverse Polish order), as a .xlsx writes
 // formulas; empty when it uses a token or function not spelled here (defined names, add-ins,
 // arrays, other workbooks). A function newer than the format is called through its name.
-QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book& book)
+QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book& book, bool bounded = false)
 {
     const QStringList& prefixes = book.sheetPrefixes;
     const Bytes b(rgce);
@@ -565,7 +582,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book
             break;
         case 0x25:
         case 0x2D:
-            stack.append({areaText(b, at, relative, baseRow, baseCol), 10});
+            stack.append({areaText(b, at, relative, baseRow, baseCol, bounded), 10});
             at += 8;
             break;
         case 0x26: case 0x27: case 0x28: at += 6; break; // what follows is the expression itself
@@ -576,7 +593,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book
         case 0x3B: {
             const QString prefix = sheetPrefix(b.u16(at));
             if (prefix.isEmpty()) return {};
-            stack.append({prefix + (id == 0x3A ? cellText(b.u16(at + 2), b.u16(at + 4), false, 0, 0) : areaText(b, at + 2, false, 0, 0)),
+            stack.append({prefix + (id == 0x3A ? cellText(b.u16(at + 2), b.u16(at + 4), false, 0, 0) : areaText(b, at + 2, false, 0, 0, bounded)),
                           10});
             at += id == 0x3A ? 6 : 10;
             break;
@@ -975,8 +992,9 @@ QString Book::text(quint64 key, const Formula& formula) const
 {
     if (!formula.shape || formula.shape->text.isEmpty()) return {};
     const int row = int(key >> 32), column = int(key & 0xffffffffu);
+    // Only a formula that keeps its own tokens may hold a whole column or row.
+    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, *this, true);
     if (row == formula.shape->row && column == formula.shape->column) return formula.shape->text;
-    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, *this);
     const auto moved = shapeTokens.constFind(formula.shape);
     if (moved == shapeTokens.constEnd()) return formula.shape->text; // its references are all fixed
     QByteArray tokens;

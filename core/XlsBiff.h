@@ -70,8 +70,9 @@ struct Book {
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
     QStringList sheetPrefixes;          // per EXTERNSHEET entry: "Name!" as a formula names it
-    // The functions a formula calls through a name (those newer than the format, "_xlfn.IFERROR"):
-    // per NAME record, and per EXTERNSHEET entry its EXTERNNAME records; empty for other names.
+    // The functions a formula calls through a name (those newer than the format), as a .xlsx
+    // spells them ("IFERROR", "_xlfn.IFNA"): per NAME record, and per EXTERNSHEET entry its
+    // EXTERNNAME records; empty for other names.
     QStringList functionNames;
     QList<QStringList> externalFunctions;
     // Every formula's (Formula::shape); a shape's kind is read only where a formula of it holds a
@@ -80,8 +81,9 @@ struct Book {
     // A shape's tokens, moved, when its references move; one without reads alike at every cell.
     QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens;
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
-    // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it;
-    // empty when the formula uses what is not spelled here.
+    // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it,
+    // a whole column or row to the .xls sheet's edge ("A$1:A$65536"); empty when the formula uses
+    // what is not spelled here.
     QString text(quint64 key, const Formula& formula) const;
 };
 

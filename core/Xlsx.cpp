@@ -205,4 +205,58 @@ bool parseCellRef(QStringView ref, int& row, int& column)
     return true;
 }
 
+namespace {
+
+// The "_xHHHH_" at `at` (its code), or -1.
+int escapeAt(const QString& t, qsizetype at)
+{
+    if (at + 7 > t.size() || t[at] != u'_' || t[at + 1] != u'x' || t[at + 6] != u'_') return -1;
+    int code = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const char16_t c = t[i].unicode();
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) return -1;
+        code = code * 16 + d;
+    }
+    return code;
+}
+
+} // namespace
+
+QString escapedText(const QString& text, bool controls)
+{
+    const auto needs = [controls, &text](qsizetype i) {
+        const QChar c = text[i];
+        return (c == u'_' && escapeAt(text, i) >= 0) || (controls && c.unicode() < 0x20 && c != u'\t' && c != u'\n');
+    };
+    qsizetype first = 0;
+    while (first < text.size() && !needs(first)) ++first;
+    if (first == text.size()) return text;
+    QString s = text.left(first);
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!needs(i)) s += c;
+        else if (c == u'_') s += QLatin1String("_x005F_");
+        else s += QStringLiteral("_x%1_").arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    }
+    return s;
+}
+
+QString unescapedText(const QString& text)
+{
+    if (!text.contains(QLatin1String("_x"))) return text;
+    QString s;
+    s.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int code = text[i] == u'_' ? escapeAt(text, i) : -1;
+        if (code < 0) {
+            s += text[i];
+            continue;
+        }
+        s += QChar(char16_t(code));
+        i += 6;
+    }
+    return s;
+}
+
 } // namespace Xlsx

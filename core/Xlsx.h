@@ -42,4 +42,12 @@ QString columnName(int column);
 bool parseCellRef(const QString& ref, int& row, int& column);
 bool parseCellRef(QStringView ref, int& row, int& column);
 
+// A text of a cell as the .xlsx parts spell it: a character XML cannot hold (a control
+// character other than tab and line feed, the carriage return an XML reader would turn into a
+// line feed) as "_xHHHH_" of its code, and a "_xHHHH_" the text itself holds with its underscore
+// so spelled ("_x005F_xHHHH_"); `controls` false leaves the control characters to the caller.
+QString escapedText(const QString& text, bool controls = true);
+// Back: every "_xHHHH_" the character of its code.
+QString unescapedText(const QString& text);
+
 } // namespace Xlsx

@@ -273,6 +273,9 @@ QString editorText(const QString& t)
         return QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("_X"), QLatin1String("_x"));
     });
 }
+// A cell's text or a formula's text result: as editorText, and a "_xHHHH_" of the text itself
+// and a carriage return escaped too, so that it reads back as it was (Xlsx::escapedText).
+QString editorCellText(const QString& t) { return editorText(Xlsx::escapedText(t)); }
 
 // Sets, adds or (with a null value) removes an attribute of a start tag as written, whatever
 // quote it uses.
@@ -407,7 +410,7 @@ std::optional<std::pair<QString, QString>> editorResult(const QVariant& v, QStri
     bool ok = false;
     const double old = stored.trimmed().toDouble(&ok);
     if (t.isEmpty() ? ok && std::fabs(old - number) <= 1e-12 * std::max({1.0, std::fabs(old), std::fabs(number)})
-                    : t == QLatin1String("b") ? ok && (old != 0) == v.toBool() : stored == text)
+                    : t == QLatin1String("b") ? ok && (old != 0) == v.toBool() : Xlsx::unescapedText(stored) == text)
         return std::nullopt;
     return std::pair(t, text);
 }
@@ -464,7 +467,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
             return c + QStringLiteral("><%1>%2</%1></%3>").arg(el("v"), QString::number(d, 'g', QLocale::FloatingPointShortest), el("c"));
         }
         return c + QStringLiteral(" t=\"inlineStr\"><%1><%2 xml:space=\"preserve\">%3</%2></%1></%4>")
-                       .arg(el("is"), el("t"), editorText(v.toString()), el("c"));
+                       .arg(el("is"), el("t"), editorCellText(v.toString()), el("c"));
     };
     auto rowCells = [&](int row) {
         QString s;
@@ -663,7 +666,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                     copied = vEnd;
                 }
                 if (fresh) {
-                    const QString v = QStringLiteral("<%1>%2</%1>").arg(el("v"), editorText(fresh->second));
+                    const QString v = QStringLiteral("<%1>%2</%1>").arg(el("v"), editorCellText(fresh->second));
                     if (vStart >= copied) {
                         copyTo(vStart);
                         out += v;

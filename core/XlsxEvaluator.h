@@ -212,8 +212,13 @@ public:
     // The area a reference's node names in the cell the formula is worked out for.
     Area area(const Node& n) const
     {
-        if (!m_move.rows && !m_move.columns) return n.area;
-        return n.area.moved(m_move.rows, m_move.columns, m_move.sheetRows, m_move.sheetColumns);
+        Area a = !m_move.rows && !m_move.columns ? n.area : n.area.moved(m_move.rows, m_move.columns, m_move.sheetRows, m_move.sheetColumns);
+        // A whole column or row reaches the edge of its book's sheet (an .xls's is smaller).
+        if (a.whole && m_move.sheetRows > 0) {
+            a.row2 = std::min(a.row2, m_move.sheetRows);
+            a.col2 = std::min(a.col2, m_move.sheetColumns);
+        }
+        return a;
     }
 
     // The part of an area that holds cells: beyond the sheet's last row and column every cell

@@ -101,7 +101,7 @@ bool XlsxReader::open(const QString& file)
             if (t == QXmlStreamReader::StartElement) {
                 if (x.name() == QLatin1String("si")) { inSi = true; current.clear(); }
                 else if (x.name() == QLatin1String("rPh")) ++phonetic;
-                else if (x.name() == QLatin1String("t") && inSi && phonetic == 0) current += x.readElementText();
+                else if (x.name() == QLatin1String("t") && inSi && phonetic == 0) current += Xlsx::unescapedText(x.readElementText());
             } else if (t == QXmlStreamReader::EndElement) {
                 if (x.name() == QLatin1String("si")) { m_shared.append(current); inSi = false; }
                 else if (x.name() == QLatin1String("rPh")) --phonetic;
@@ -305,7 +305,8 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
                     if (u == QXmlStreamReader::EndElement && x.name() == QLatin1String("is")) break;
                     if (u == QXmlStreamReader::StartElement && x.name() == QLatin1String("rPh")) ++phonetic;
                     else if (u == QXmlStreamReader::EndElement && x.name() == QLatin1String("rPh")) --phonetic;
-                    else if (u == QXmlStreamReader::StartElement && x.name() == QLatin1String("t") && phonetic == 0) s += x.readElementText();
+                    else if (u == QXmlStreamReader::StartElement && x.name() == QLatin1String("t") && phonetic == 0)
+                        s += Xlsx::unescapedText(x.readElementText());
                 }
                 raw = s;
                 hasValue = true;
@@ -325,8 +326,10 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
             const int i = raw.toInt(&ok);
             if (ok && i >= 0 && i < m_shared.size()) v = m_shared[i];
             else malformed = !trimmed.isEmpty();
-        } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")) {
+        } else if (type == QLatin1String("inlineStr")) {
             v = raw;
+        } else if (type == QLatin1String("str")) {
+            v = Xlsx::unescapedText(raw);
         } else if (type == QLatin1String("e")) {
             v = Xlsx::errorValue(raw);
         } else if (type == QLatin1String("b")) {

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -116,11 +118,12 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
     lxw_error rc = LXW_NO_ERROR;
     const QString error = Xlsx::errorOf(value);
     // A cell written again is what it is now (a sheet without typed cells spares the reference).
-    const bool typedSheet = m_typed.contains(m_sheets) || m_errors.contains(m_sheets);
+    const bool typedSheet = m_typed.contains(m_sheets) || m_errors.contains(m_sheets) || m_exact.contains(m_sheets);
     const QString ref = typedSheet || !error.isEmpty() ? Xlsx::columnName(column) + QString::number(row) : QString();
     if (typedSheet) {
         m_typed[m_sheets].remove(ref);
         m_errors[m_sheets].remove(ref);
+        m_exact[m_sheets].remove(ref);
     }
     if (!error.isEmpty()) {
         // Written as a number, and made the error when the book is saved.
@@ -128,7 +131,7 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
         rc = worksheet_write_number(m_ws, r, c, 0, format(st));
     } else if (const auto d = Xlsx::dateCell(value, m_date1904)) {
         if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
-        rc = d->serial ? worksheet_write_number(m_ws, r, c, *d->serial, format(st)) : LXW_NO_ERROR;
+        rc = d->serial ? lxw_error(writeNumber(row, column, nullptr, *d->serial, format(st))) : LXW_NO_ERROR;
     } else switch (value.metaType().id()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
@@ -140,7 +143,7 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
     case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Double: case QMetaType::Float:
-        rc = value.isNull() ? LXW_NO_ERROR : worksheet_write_number(m_ws, r, c, value.toDouble(), format(st));
+        rc = value.isNull() ? LXW_NO_ERROR : lxw_error(writeNumber(row, column, nullptr, value.toDouble(), format(st)));
         break;
     default: {
         const QString s = value.toString();
@@ -150,7 +153,8 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
         }
         if (s.size() > 32767)
             return fail(QStringLiteral("El texto de la celda %1%2 excede 32,767 caracteres.").arg(Xlsx::columnName(column)).arg(row));
-        rc = worksheet_write_string(m_ws, r, c, s.toUtf8().constData(), format(st));
+        // libxlsxwriter escapes the control characters, not a "_xHHHH_" the text holds.
+        rc = worksheet_write_string(m_ws, r, c, Xlsx::escapedText(s, false).toUtf8().constData(), format(st));
         break;
     }
     }
@@ -181,29 +185,42 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
     };
     m_typed[m_sheets].remove(ref);
     m_errors[m_sheets].remove(ref);
+    if (m_exact.contains(m_sheets)) m_exact[m_sheets].remove(ref);
     if (const QString e = Xlsx::errorOf(result); !e.isEmpty()) {
         rc = typed('e', e);
     } else if (const auto d = Xlsx::dateCell(result, m_date1904)) {
         if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
-        rc = d->serial ? worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), *d->serial) : typed('u', QString());
+        rc = d->serial ? lxw_error(writeNumber(row, column, f.constData(), *d->serial, format(st))) : typed('u', QString());
     } else switch (result.metaType().id()) {
     case QMetaType::Bool:
         rc = typed('b', result.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
         break;
     case QMetaType::QString: // a text, even one that spells an error: an error comes as Xlsx::CellError
-        rc = worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), result.toString().toUtf8().constData());
+        // libxlsxwriter writes a text result as it comes, control characters too.
+        rc = worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), Xlsx::escapedText(result.toString()).toUtf8().constData());
         break;
     case QMetaType::UnknownType: // no result known: none stored, the spreadsheet calculates it
         rc = typed('u', QString());
         break;
     default:
-        rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), result.toDouble());
+        rc = lxw_error(writeNumber(row, column, f.constData(), result.toDouble(), format(st)));
         break;
     }
     if (rc != LXW_NO_ERROR)
         return fail(QStringLiteral("No se pudo escribir la fórmula de la celda %1%2: %3").arg(Xlsx::columnName(column)).arg(row)
                         .arg(QString::fromUtf8(lxw_strerror(rc))));
     return true;
+}
+
+int XlsxWriter::writeNumber(int row, int column, const char* formula, double d, lxw_format* format)
+{
+    const lxw_row_t r = lxw_row_t(row - 1);
+    const lxw_col_t c = lxw_col_t(column - 1);
+    const lxw_error rc = formula ? worksheet_write_formula_num(m_ws, r, c, formula, format, d) : worksheet_write_number(m_ws, r, c, d, format);
+    // libxlsxwriter spells a number with 16 significant digits: one that needs 17 is put right at save.
+    if (rc == LXW_NO_ERROR && std::isfinite(d) && QString::number(d, 'g', 16).toDouble() != d)
+        m_exact[m_sheets].insert(Xlsx::columnName(column) + QString::number(row), d);
+    return rc;
 }
 
 bool XlsxWriter::mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const Style& style)
@@ -267,6 +284,8 @@ bool XlsxWriter::finishParts()
         if (!s->isEmpty()) sheets.insert(s.key());
     for (auto s = m_errors.cbegin(); s != m_errors.cend(); ++s)
         if (!s->isEmpty()) sheets.insert(s.key());
+    for (auto s = m_exact.cbegin(); s != m_exact.cend(); ++s)
+        if (!s->isEmpty()) sheets.insert(s.key());
     const auto xmlText = [](const QString& t) { return kv::zip::textoXml(t, false, [](QChar) { return QString(); }); };
     for (int sheet : std::as_const(sheets)) {
         const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet);
@@ -275,25 +294,29 @@ bool XlsxWriter::finishParts()
         const QString xml = QString::fromUtf8(bytes);
         const QHash<QString, QPair<char, QString>> typed = m_typed.value(sheet);
         const QHash<QString, QString> errors = m_errors.value(sheet);
+        const QHash<QString, double> exact = m_exact.value(sheet);
         // libxlsxwriter writes a text result as <c r="B4" s="1" t="str"><f>...</f><v>...</v></c>,
-        // a number as <c r="B4" s="1"><v>0</v></c>.
+        // a number as <c r="B4" s="1"><v>0</v></c>, a formula's number as <c r="B4"><f>...</f><v>0</v></c>.
         static const QRegularExpression cellRe(
-            QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*?)(?: t=\"str\">(<f>[^<]*</f>)|>)<v>[^<]*</v></c>"));
+            QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*?)( t=\"str\")?>(<f>[^<]*</f>)?<v>[^<]*</v></c>"));
         QString out;
         out.reserve(xml.size());
         qsizetype at = 0;
         int done = 0;
         for (auto m = cellRe.globalMatch(xml); m.hasNext();) {
             const QRegularExpressionMatch c = m.next();
-            const bool formula = c.capturedLength(3) > 0;
+            const bool text = c.capturedLength(3) > 0, formula = c.capturedLength(4) > 0;
             QString cell;
-            if (const auto t = typed.constFind(c.captured(1)); formula && t != typed.constEnd() && t->first == 'u')
-                cell = QStringLiteral("<c r=\"%1\"%2>%3</c>").arg(c.captured(1), c.captured(2), c.captured(3));
-            else if (formula && t != typed.constEnd())
+            if (const auto t = typed.constFind(c.captured(1)); text && formula && t != typed.constEnd() && t->first == 'u')
+                cell = QStringLiteral("<c r=\"%1\"%2>%3</c>").arg(c.captured(1), c.captured(2), c.captured(4));
+            else if (text && formula && t != typed.constEnd())
                 cell = QStringLiteral("<c r=\"%1\"%2 t=\"%3\">%4<v>%5</v></c>")
-                           .arg(c.captured(1), c.captured(2), QString(QChar::fromLatin1(t->first)), c.captured(3), xmlText(t->second));
-            else if (const auto e = errors.constFind(c.captured(1)); !formula && e != errors.constEnd())
+                           .arg(c.captured(1), c.captured(2), QString(QChar::fromLatin1(t->first)), c.captured(4), xmlText(t->second));
+            else if (const auto e = errors.constFind(c.captured(1)); !text && !formula && e != errors.constEnd())
                 cell = QStringLiteral("<c r=\"%1\"%2 t=\"e\"><v>%3</v></c>").arg(c.captured(1), c.captured(2), xmlText(*e));
+            else if (const auto x = exact.constFind(c.captured(1)); !text && x != exact.constEnd())
+                cell = QStringLiteral("<c r=\"%1\"%2>%3<v>%4</v></c>")
+                           .arg(c.captured(1), c.captured(2), c.captured(4), QString::number(*x, 'g', QLocale::FloatingPointShortest).toUpper());
             else
                 continue;
             out += QStringView(xml).mid(at, c.capturedStart() - at);
@@ -301,7 +324,7 @@ bool XlsxWriter::finishParts()
             at = c.capturedEnd();
             ++done;
         }
-        if (done != typed.size() + errors.size()) return fail(bad);
+        if (done != typed.size() + errors.size() + exact.size()) return fail(bad);
         out += QStringView(xml).mid(at);
         parts.insert(part, out.toUtf8());
     }

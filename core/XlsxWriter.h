@@ -87,6 +87,12 @@ private:
     QHash<int, QHash<QString, QPair<char, QString>>> m_typed;
     // Per 1-based sheet, the cells that hold an error (its text), written as numbers until save.
     QHash<int, QHash<QString, QString>> m_errors;
+    // Per 1-based sheet, the cells (a number or a formula's) whose number libxlsxwriter's 16
+    // digits do not give back, and the number, written in full at save.
+    QHash<int, QHash<QString, double>> m_exact;
+    // Writes a number, or a formula with its number (formula not null), at a cell, and keeps it
+    // for save when its 16 digits are not the number.
+    int writeNumber(int row, int column, const char* formula, double d, lxw_format* format);
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
     int m_sheets = 0;

@@ -47,11 +47,24 @@ const char* const kCabeceraFods = R"(<?xml version="1.0" encoding="UTF-8"?>
 QString escapa(const QString& s) { return s.toHtmlEscaped(); }
 
 // One profile for every call of this test program: parallel programs do not share it. LibreOffices
-// running at once each need their own (`cual`).
-QString perfil(int cual = 0)
+// running at once each need their own (`cual`). One that `calcula` has LibreOffice work out every
+// formula again when it loads a book.
+QString perfil(int cual = 0, bool calcula = false)
 {
     static QTemporaryDir dir;
-    return QUrl::fromLocalFile(dir.filePath(QString::number(cual))).toString();
+    const QString carpeta = dir.filePath(QString::number(cual) + (calcula ? QStringLiteral("c") : QString()));
+    if (calcula && !QFileInfo::exists(carpeta + QStringLiteral("/user/registrymodifications.xcu"))) {
+        QDir().mkpath(carpeta + QStringLiteral("/user"));
+        QFile f(carpeta + QStringLiteral("/user/registrymodifications.xcu"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="ODFRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)");
+    }
+    return QUrl::fromLocalFile(carpeta).toString();
 }
 
 QString filtro(const QString& formato)
@@ -60,9 +73,9 @@ QString filtro(const QString& formato)
     return formato;
 }
 
-QStringList argumentos(const QStringList& archivos, const QString& formato, const QString& carpeta, int cual)
+QStringList argumentos(const QStringList& archivos, const QString& formato, const QString& carpeta, int cual, bool calcula = false)
 {
-    return QStringList{QStringLiteral("-env:UserInstallation=") + perfil(cual), QStringLiteral("--headless"), QStringLiteral("--norestore"),
+    return QStringList{QStringLiteral("-env:UserInstallation=") + perfil(cual, calcula), QStringLiteral("--headless"), QStringLiteral("--norestore"),
                        QStringLiteral("--nologo"), QStringLiteral("--convert-to"), filtro(formato), QStringLiteral("--outdir"), carpeta}
         + archivos;
 }
@@ -141,7 +154,8 @@ QList<QStringList> libreOfficeJuntos(const QList<LoteLibreOffice>& lotes, QStrin
         procesos.back()->setProcessChannelMode(QProcess::MergedChannels);
         // With no file LibreOffice would wait for a user.
         if (!lotes[i].archivos.isEmpty())
-            procesos.back()->start(QStringLiteral("soffice"), argumentos(lotes[i].archivos, lotes[i].formato, lotes[i].carpeta, i + 1));
+            procesos.back()->start(QStringLiteral("soffice"),
+                                   argumentos(lotes[i].archivos, lotes[i].formato, lotes[i].carpeta, i + 1, lotes[i].calcula));
     }
     QList<QStringList> hechos;
     bool bien = true;

@@ -45,10 +45,13 @@ QStringList libreOffice(const QStringList& archivos, const QString& formato, con
 // Several conversions at once, each its own LibreOffice with its own profile: on a loaded machine
 // LibreOffice's start is most of a conversion's time. The converted paths of every batch, in
 // order; empty and the reason in *error when one fails.
+// With `calcula`, LibreOffice works out every formula again on loading, as a user who has it
+// recalculate the book sees it (otherwise it shows the results a book saved).
 struct LoteLibreOffice {
     QStringList archivos;
     QString formato;
     QString carpeta;
+    bool calcula = false;
 };
 QList<QStringList> libreOfficeJuntos(const QList<LoteLibreOffice>& lotes, QString* error = nullptr);
 

@@ -1,0 +1,420 @@
+// Every cell both ways: what the program writes (its own books, its edits, the .xlsx copy of an
+// .xls) reads in LibreOffice, recalculated, as the program read it, and the program reads books
+// of other writers as LibreOffice does: functions newer than the .xls format, the _xHHHH_
+// escapes of texts, whole columns of an .xls and numbers to their last bit.
+#include "common/EscritoresXls.h"
+#include "common/LectoresExternos.h"
+#include "common/LibreOffice.h"
+#include "common/ZipParte.h"
+#include "core/XlsReader.h"
+#include "core/Xlsx.h"
+#include "core/XlsxEditor.h"
+#include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace copia_fiel {
+
+using kvtest::CeldaLibreOffice;
+using kvtest::CeldaOpenpyxl;
+using kvtest::HojaLibreOffice;
+
+// A number, a text, an error or a logical value as LibreOffice shows it (a number to the 15
+// digits its flat ODF holds).
+bool igual(const CeldaLibreOffice& lo, const QVariant& v)
+{
+    const int t = v.metaType().id();
+    if (lo.tipo.isEmpty()) return !v.isValid() || (t == QMetaType::QString && v.toString().isEmpty());
+    if (lo.tipo == QLatin1String("error")) return t == QMetaType::QString && v.toString() == lo.texto;
+    // LibreOffice's flat ODF keeps no control character but the line feed.
+    static const QRegularExpression controles(QStringLiteral("[\\x00-\\x09\\x0b-\\x1f]"));
+    if (lo.tipo == QLatin1String("string"))
+        return t == QMetaType::QString && QString(v.toString()).remove(controles) == QString(lo.valor).remove(controles);
+    if (lo.tipo == QLatin1String("boolean")) return t == QMetaType::Bool && v.toBool() == (lo.valor == QLatin1String("true"));
+    if (lo.tipo == QLatin1String("float") || lo.tipo == QLatin1String("percentage") || lo.tipo == QLatin1String("currency")) {
+        const bool numero = t == QMetaType::Double || t == QMetaType::Bool || t == QMetaType::Int || t == QMetaType::LongLong;
+        const double n = lo.valor.toDouble(), d = v.toDouble();
+        return numero && std::abs(d - n) <= 1e-12 * std::max(1.0, std::abs(n));
+    }
+    return false;
+}
+
+bool mismoDoble(const QVariant& v, double d) { return v.metaType().id() == QMetaType::Double && v.toDouble() == d; }
+
+std::string muestra(const CeldaLibreOffice& lo)
+{
+    return (lo.tipo + QLatin1Char(' ') + (lo.tipo == QLatin1String("error") ? lo.texto : lo.valor)).toStdString();
+}
+
+std::string muestra(const QVariant& v)
+{
+    if (!v.isValid()) return "(vacía)";
+    QString s = v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString();
+    for (QChar c = QChar(0); c.unicode() < 0x20; c = QChar(c.unicode() + 1)) s.replace(c, QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')));
+    return (QString::fromLatin1(v.typeName()) + QLatin1Char(' ') + s).toStdString();
+}
+
+// The sheet of LibreOffice's flat ODF, cell by cell.
+HojaLibreOffice hojaDe(const QString& fods)
+{
+    QString error;
+    const QList<HojaLibreOffice> hojas = kvtest::leeFods(fods, &error);
+    EXPECT_FALSE(hojas.isEmpty()) << fods.toStdString() << ": " << error.toStdString();
+    return hojas.value(0);
+}
+
+// Every cell LibreOffice shows in `hoja` (but those of the row `otraFila`) reads in `lector` as it
+// shows it, and the reader finds nothing where it shows nothing.
+template <class Lector>
+void comoLibreOffice(Lector& lector, const HojaLibreOffice& hoja, const QString& nombre, int otraFila = 0)
+{
+    SCOPED_TRACE(nombre.toStdString());
+    EXPECT_FALSE(hoja.celdas.isEmpty());
+    for (auto it = hoja.celdas.cbegin(); it != hoja.celdas.cend(); ++it) {
+        if (it.key().first == otraFila) continue;
+        const QVariant v = lector.value(it.key().first, it.key().second);
+        EXPECT_TRUE(igual(it.value(), v)) << Xlsx::columnName(it.key().second).toStdString() << it.key().first
+                                                  << ": LibreOffice " << muestra(it.value()) << ", leída " << muestra(v);
+    }
+    for (int f = 1; f <= lector.lastRow(); ++f)
+        for (int c = 1; c <= lector.lastColumn(); ++c)
+            if (!hoja.celdas.contains({f, c})) {
+                EXPECT_TRUE(igual(CeldaLibreOffice(), lector.value(f, c))) << Xlsx::columnName(c).toStdString() << f << ": leída "
+                                                                          << muestra(lector.value(f, c));
+            }
+}
+
+// Two readings of LibreOffice alike, cell by cell.
+void mismasCeldas(const HojaLibreOffice& a, const HojaLibreOffice& b, const QString& nombre)
+{
+    SCOPED_TRACE(nombre.toStdString());
+    EXPECT_EQ(a.celdas.keys(), b.celdas.keys());
+    for (auto it = a.celdas.cbegin(); it != a.celdas.cend(); ++it) {
+        const CeldaLibreOffice o = b.celdas.value(it.key());
+        EXPECT_TRUE(o.tipo == it->tipo && o.valor == it->valor && o.texto == it->texto)
+            << Xlsx::columnName(it.key().second).toStdString() << it.key().first << ": " << muestra(*it) << " / " << muestra(o);
+    }
+}
+
+// Gnumeric's ssconvert, working the formulas out, from an .xlsx to an .xls (BIFF8).
+kvtest::Orden gnumericCalculando(const QString& xlsx, const QString& xls)
+{
+    kvtest::Orden o = kvtest::gnumeric(xlsx, xls, QStringLiteral("excel_biff8"));
+    o.argumentos.prepend(QStringLiteral("--recalc"));
+    return o;
+}
+
+// IFERROR, SUMIFS, COUNTIFS, AVERAGEIF and AVERAGEIFS are functions of the first .xlsx
+// spreadsheet: an .xls calls them through a name with the mark of later functions, a .xlsx by
+// their plain name, and a spreadsheet that recalculates a copy that keeps the mark shows #NAME?.
+// IFNA, later still, keeps the mark in a .xlsx too.
+TEST(CopiaFiel, AFunctionAnXlsCallsByNameIsWrittenInTheCopyAsAnXlsxSpellsIt)
+{
+    if (!kvtest::hayLibreOffice() || !kvtest::hayGnumeric()) GTEST_SKIP() << "sin LibreOffice o Gnumeric";
+    const QList<QPair<QString, QString>> formulas = {
+        {"IFERROR(1/0,\"sin\")", "IFERROR"},
+        {"IFERROR(A1*2,0)", "IFERROR"},
+        {"SUMIFS(A1:A4,A1:A4,\">4\")", "SUMIFS"},
+        {"COUNTIFS(A1:A4,\">4\",A1:A4,\"<7\")", "COUNTIFS"},
+        {"AVERAGEIF(A1:A4,\">4\")", "AVERAGEIF"},
+        {"AVERAGEIFS(A1:A4,A1:A4,\">0\")", "AVERAGEIFS"},
+        {"IFERROR(VLOOKUP(9,A1:A4,1,0),\"no\")", "IFERROR"},
+        {"IFNA(NA(),\"n\")", "_xlfn.IFNA"},
+    };
+    const QList<QVariant> datos = {5.0, 7.0, QStringLiteral("x"), 2.0};
+    QTemporaryDir dir;
+    // LibreOffice's .xls from the sender's flat ODF, Gnumeric's from openpyxl's .xlsx (Gnumeric
+    // writes the other functions into an .xls without their arguments, and IFNA as its result).
+    kvtest::HojaFods hoja{QStringLiteral("Funciones"), {}};
+    QList<CeldaOpenpyxl> celdas;
+    for (int i = 0; i < formulas.size(); ++i) {
+        const QVariant dato = datos.value(i);
+        hoja.filas << QList<kvtest::CeldaFods>{kvtest::CeldaFods(dato.toString()), kvtest::CeldaFods(kvtest::formulaOds(formulas[i].first))};
+        if (dato.isValid()) celdas << CeldaOpenpyxl{QStringLiteral("A%1").arg(i + 1), dato, {}};
+        if (formulas[i].second == QLatin1String("IFERROR"))
+            celdas << CeldaOpenpyxl{QStringLiteral("B%1").arg(i + 1), QStringLiteral("=") + formulas[i].first, {}};
+    }
+    QString error;
+    const QString fods = dir.filePath("lo.fods"), fuente = dir.filePath("fuente.xlsx"), gn = dir.filePath("gn.xls");
+    ASSERT_TRUE(kvtest::escribeFods(fods, {hoja}));
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(fuente, {{QStringLiteral("Funciones"), celdas}}, &error)) << error.toStdString();
+    const QStringList fallos = kvtest::correJuntos({gnumericCalculando(fuente, gn)});
+    ASSERT_TRUE(fallos.value(0).isEmpty()) << fallos.value(0).toStdString();
+    const QStringList lo = kvtest::libreOffice({fods}, "xls", dir.path(), &error);
+    ASSERT_EQ(lo.size(), 1) << error.toStdString();
+
+    // The copies, and the .xls and the copies as LibreOffice reads them recalculated.
+    const QStringList libros = {lo[0], gn};
+    QStringList copias;
+    for (const QString& xls : libros) {
+        SCOPED_TRACE(xls.toStdString());
+        XlsReader r(xls);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        copias << dir.filePath(QStringLiteral("copia-") + QFileInfo(xls).completeBaseName() + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(r.saveAsXlsx(copias.last())) << r.error().toStdString();
+        const QString hojaXml = QString::fromUtf8(kvtest::parteZip(copias.last(), "xl/worksheets/sheet1.xml"));
+        const bool deGnumeric = xls == gn;
+        for (int i = 0; i < formulas.size(); ++i) {
+            if (deGnumeric && formulas[i].second != QLatin1String("IFERROR")) continue;
+            // Each formula in the copy, by the name a .xlsx gives its function.
+            const QRegularExpression celda(QStringLiteral("<c r=\"B%1\"[^>]*><f>([^<]*)</f>").arg(i + 1));
+            const QString f = celda.match(hojaXml).captured(1);
+            EXPECT_TRUE(f.startsWith(formulas[i].second + QLatin1Char('('))) << "B" << i + 1 << ": " << f.toStdString();
+        }
+        EXPECT_EQ(hojaXml.count(QStringLiteral("_xlfn.")), deGnumeric ? 0 : 1) << hojaXml.mid(hojaXml.indexOf("<sheetData")).toStdString();
+    }
+    const QList<QStringList> leidos = kvtest::libreOfficeJuntos({{libros + copias, "fods", dir.filePath("leidos"), true}}, &error);
+    ASSERT_EQ(leidos.value(0).size(), 4) << error.toStdString();
+    for (int i = 0; i < libros.size(); ++i) {
+        const HojaLibreOffice xls = hojaDe(leidos[0][i]), copia = hojaDe(leidos[0][i + 2]);
+        XlsReader r(libros[i]);
+        XlsxReader x(copias[i]);
+        ASSERT_TRUE(r.isOpen() && x.isOpen());
+        comoLibreOffice(r, xls, libros[i]);
+        comoLibreOffice(x, copia, copias[i]);
+        mismasCeldas(xls, copia, copias[i]);
+    }
+}
+
+// A text's characters XML cannot hold (and the carriage return XML would turn into a line
+// feed) are written as "_xHHHH_", and a "_xHHHH_" the text holds has its underscore so written:
+// the program reads them back, in LibreOffice's books, its own, its edits and its copies of an
+// .xls, as LibreOffice does.
+TEST(CopiaFiel, AnEscapedCharacterReadsAsItselfAndATextThatSpellsAnEscapeStaysAsIs)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "sin LibreOffice";
+    if (const QString falta = kvtest::faltaEscritor("xlwt"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    const QStringList textos = {
+        QStringLiteral("a\r\nb"),    QStringLiteral("\x01" "c\x1f"), QStringLiteral("_x0041_"), QStringLiteral("a_x005F_x0041_b"),
+        QStringLiteral("_x00e9_ y _X0041_ y _x41_"), QStringLiteral("tab\tlínea\nfin"), QStringLiteral("_x000D_\r"),
+    };
+    QTemporaryDir dir;
+    // LibreOffice's .xlsx: texts typed, and texts a formula gives.
+    kvtest::HojaFods hoja{QStringLiteral("Textos"), {}};
+    hoja.filas << QList<kvtest::CeldaFods>{kvtest::CeldaFods("a_x0041_b"), kvtest::CeldaFods("_x005F_x0041_"), kvtest::CeldaFods("x_x0009_y"),
+                                          kvtest::CeldaFods("_x0041_")};
+    hoja.filas << QList<kvtest::CeldaFods>{kvtest::CeldaFods("=\"r\"&CHAR(13)&CHAR(10)&\"s\""), kvtest::CeldaFods("=CHAR(1)&\"_x0041_\""),
+                                          kvtest::CeldaFods("=\"_x00\"&\"41_\"")};
+    const QString fods = dir.filePath("lo.fods");
+    ASSERT_TRUE(kvtest::escribeFods(fods, {hoja}));
+    QString error;
+    // The program's own book: texts, and texts as formulas' results.
+    const QString propio = dir.filePath("propio.xlsx");
+    {
+        XlsxWriter w(propio);
+        for (int i = 0; i < textos.size(); ++i) {
+            ASSERT_TRUE(w.setCell(i + 1, 1, textos[i])) << w.error().toStdString();
+            ASSERT_TRUE(w.setFormula(i + 1, 2, QStringLiteral("A%1").arg(i + 1), textos[i], {})) << w.error().toStdString();
+        }
+        w.setKnownResults(true);
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    // xlwt's .xls of the same texts, and the program's copy of it.
+    const QString xls = dir.filePath("xlwt.xls"), copia = dir.filePath("copia.xlsx");
+    QList<CeldaOpenpyxl> celdas;
+    for (int i = 0; i < textos.size(); ++i)
+        celdas << CeldaOpenpyxl{QStringLiteral("A%1").arg(i + 1), textos[i], {}}
+               << CeldaOpenpyxl{QStringLiteral("B%1").arg(i + 1), QStringLiteral("=A%1").arg(i + 1), {}};
+    ASSERT_TRUE(kvtest::escribeConXlwt(xls, {{QStringLiteral("Textos"), celdas}}, &error)) << error.toStdString();
+    {
+        XlsReader r(xls);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    }
+    const QStringList loXlsx = kvtest::libreOffice({fods}, "xlsx", dir.path(), &error);
+    ASSERT_EQ(loXlsx.size(), 1) << error.toStdString();
+    // An edit of the program's book: the texts the other way round over its first column, and
+    // its formulas' results worked out again, and the texts in a column of their own.
+    const QString editado = dir.filePath("editado.xlsx");
+    ASSERT_TRUE(QFile::copy(propio, editado));
+    const int n = int(textos.size());
+    {
+        XlsxEditor e(editado);
+        ASSERT_TRUE(e.isOpen()) << e.error().toStdString();
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(e.setCell(1, i + 1, 1, textos[n - 1 - i])) << e.error().toStdString();
+            ASSERT_TRUE(e.setCell(1, i + 1, 4, textos[i])) << e.error().toStdString();
+        }
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+    }
+
+    const QStringList libros = {loXlsx[0], propio, copia, editado};
+    // Recalculated: LibreOffice does not undo the escapes of a formula's text result it shows as saved.
+    const QList<QStringList> leidos = kvtest::libreOfficeJuntos({{libros, "fods", dir.filePath("leidos"), true}}, &error);
+    ASSERT_EQ(leidos.value(0).size(), libros.size()) << error.toStdString();
+    for (int i = 0; i < libros.size(); ++i) {
+        XlsxReader x(libros[i]);
+        ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+        // LibreOffice neither works out again the formulas of a book it saved itself nor undoes the
+        // escapes of their text results: those are checked below.
+        comoLibreOffice(x, hojaDe(leidos[0][i]), libros[i], i == 0 ? 2 : 0);
+        SCOPED_TRACE(libros[i].toStdString());
+        // And what was written, as it was given.
+        for (int f = 1; i > 0 && f <= n; ++f) {
+            const QString a = i == 3 ? textos[n - f] : textos[f - 1];
+            EXPECT_EQ(x.value(f, 1).toString(), a) << f;
+            EXPECT_EQ(x.value(f, 2).toString(), a) << f;
+            if (i == 3) {
+                EXPECT_EQ(x.value(f, 4).toString(), textos[f - 1]) << f;
+            }
+        }
+    }
+    // LibreOffice's formulas' text results, as the formulas give them.
+    XlsxReader lo(loXlsx[0]);
+    EXPECT_EQ(lo.value(1, 1).toString(), QStringLiteral("a_x0041_b"));
+    EXPECT_EQ(lo.value(2, 1).toString(), QStringLiteral("r\r\ns"));
+    EXPECT_EQ(lo.value(2, 2).toString(), QStringLiteral("\x01" "_x0041_"));
+    EXPECT_EQ(lo.value(2, 3).toString(), QStringLiteral("_x0041_"));
+}
+
+// A whole column of an .xls reaches its sheet's last row, 65,536, not a .xlsx's 1,048,576; its
+// .xlsx copy keeps meaning those cells, spelled to that row. (LibreOffice reads a whole column
+// of an .xls it saved itself as one of its own larger sheet, and saves results worked out so:
+// its books are not the measure here.)
+TEST(CopiaFiel, AWholeColumnOfAnXlsIsAsLongAsItsSheetAndItsCopyKeepsIt)
+{
+    if (!kvtest::hayLibreOffice() || !kvtest::hayGnumeric()) GTEST_SKIP() << "sin LibreOffice o Gnumeric";
+    if (const QString falta = kvtest::faltaEscritor("writeexcel"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    const QStringList formulas = {
+        "COUNTIF(A:A,\"<>x\")", "COUNTIF($A:$A,\"<>y\")", "SUMIF(A:A,\">0\")+COUNTIF(A:A,\"x\")", "COUNTIF(A:B,\"<>x\")",
+        "SUM(A:A)", "COUNTIF(A:A,\"<>\")", "MATCH(\"x\",A:A,0)",
+    };
+    QTemporaryDir dir;
+    const QString writeexcel = dir.filePath("writeexcel.xls"), fuente = dir.filePath("fuente.xlsx"), gn = dir.filePath("gnumeric.xls");
+    QString error;
+    // Spreadsheet::WriteExcel (xlwt spells no whole column), and Gnumeric from openpyxl's .xlsx.
+    QString perl = QStringLiteral("use Spreadsheet::WriteExcel; my $wb = Spreadsheet::WriteExcel->new($ARGV[0]); my $ws = $wb->add_worksheet('Hoja');"
+                                  "$ws->write_string(0, 0, 'x'); $ws->write_number(1, 0, 5); $ws->write_number(2, 0, -2); $ws->write_string(4, 0, 'y');");
+    QList<CeldaOpenpyxl> celdas{{"A1", QStringLiteral("x"), {}}, {"A2", 5.0, {}}, {"A3", -2.0, {}}, {"A5", QStringLiteral("y"), {}}};
+    for (int i = 0; i < formulas.size(); ++i) {
+        perl += QStringLiteral("$ws->write_formula(%1, 2, '=%2');").arg(i).arg(QString(formulas[i]).replace("'", "\\'"));
+        celdas << CeldaOpenpyxl{QStringLiteral("C%1").arg(i + 1), QStringLiteral("=") + formulas[i], {}};
+    }
+    perl += QStringLiteral("$wb->close() or die;");
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(fuente, {{QStringLiteral("Hoja"), celdas}}, &error)) << error.toStdString();
+    const QStringList fallos =
+        kvtest::correJuntos({{QStringLiteral("perl"), {QStringLiteral("-e"), perl, writeexcel}, {}}, gnumericCalculando(fuente, gn)});
+    for (const QString& f : fallos) ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+
+    const QStringList libros = {writeexcel, gn};
+    QStringList copias;
+    for (const QString& xls : libros) {
+        XlsReader r(xls);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        copias << dir.filePath(QStringLiteral("copia-") + QFileInfo(xls).completeBaseName() + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(r.saveAsXlsx(copias.last())) << r.error().toStdString();
+    }
+    // LibreOffice works the books and the copies out again. It reads a whole column of an .xls as
+    // WriteExcel spells it as the .xls sheet's, and as Gnumeric (and LibreOffice itself) spell it
+    // as one of its own larger sheet; there it is no measure of the .xls, but still of the copy.
+    const QList<QStringList> leidos = kvtest::libreOfficeJuntos({{libros + copias, "fods", dir.filePath("leidos"), true}}, &error);
+    ASSERT_EQ(leidos.value(0).size(), 4) << error.toStdString();
+    for (int i = 0; i < libros.size(); ++i) {
+        const HojaLibreOffice xls = hojaDe(leidos[0][i]), copia = hojaDe(leidos[0][i + 2]);
+        XlsReader r(libros[i]);
+        XlsxReader x(copias[i]);
+        ASSERT_TRUE(r.isOpen() && x.isOpen());
+        EXPECT_EQ(r.value(1, 3).toDouble(), 65535.0) << libros[i].toStdString();
+        if (libros[i] == writeexcel) {
+            comoLibreOffice(r, xls, libros[i]);
+            mismasCeldas(xls, copia, copias[i]);
+        }
+        comoLibreOffice(r, copia, libros[i] + QStringLiteral(" como su copia"));
+        comoLibreOffice(x, copia, copias[i]);
+        // The copy spells the whole column to the .xls sheet's last row.
+        EXPECT_TRUE(kvtest::parteZip(copias[i], "xl/worksheets/sheet1.xml").contains("<f>COUNTIF(A$1:A$65536,\"&lt;&gt;x\")</f>"));
+    }
+}
+
+// Numbers that take 17 significant digits: the copy of an .xls, the program's own books and its
+// edits hold each as the same double; the program works the formulas over them out as it does in
+// the .xls, and LibreOffice loads the same doubles (it shows 15 digits, and saves an .xls, whose
+// numbers are the doubles themselves, with what it loaded and worked out).
+TEST(CopiaFiel, EveryNumberWrittenReadsBackAsTheSameDouble)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "sin LibreOffice";
+    if (const QString falta = kvtest::faltaEscritor("xlwt"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    const QList<double> numeros = {0.1, 0.30000000000000004, 1.0000000000000002, 46097.35416666667, 123456789.12345679, -0.7071067811865476,
+                                   2.2250738585072014e-308, 1.7976931348623157e308, 1e20, 0.3};
+    const int n = int(numeros.size());
+    QTemporaryDir dir;
+    QList<CeldaOpenpyxl> celdas;
+    for (int i = 0; i < n; ++i) celdas << CeldaOpenpyxl{QStringLiteral("A%1").arg(i + 1), numeros[i], {}};
+    // A difference in the last bits, made large.
+    celdas << CeldaOpenpyxl{"B1", QStringLiteral("=(A2-A10)*10^20"), {}} << CeldaOpenpyxl{"B2", QStringLiteral("=A3-1"), {}}
+           << CeldaOpenpyxl{"B3", QStringLiteral("=A1*3"), {}} << CeldaOpenpyxl{"B4", QStringLiteral("=A4+A5"), {}};
+    const QString xls = dir.filePath("xlwt.xls"), copia = dir.filePath("copia.xlsx"), propio = dir.filePath("propio.xlsx"),
+                  editado = dir.filePath("editado.xlsx");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConXlwt(xls, {{QStringLiteral("Numeros"), celdas}}, &error)) << error.toStdString();
+    {
+        XlsReader r(xls);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    }
+    // The program's own book: the numbers, as cells and as formulas' results.
+    {
+        XlsxWriter w(propio);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(w.setCell(i + 1, 1, numeros[i]));
+            ASSERT_TRUE(w.setFormula(i + 1, 2, QStringLiteral("A%1").arg(i + 1), numeros[i], {}));
+        }
+        w.setKnownResults(true);
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    // Its edit of the copy: the numbers again, one column over.
+    ASSERT_TRUE(QFile::copy(copia, editado));
+    {
+        XlsxEditor e(editado);
+        ASSERT_TRUE(e.isOpen()) << e.error().toStdString();
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(e.setCell(1, i + 1, 3, numeros[i]));
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+    }
+    // Read back by the program: every number as it was, every formula as in the .xls.
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen());
+    EXPECT_GT(r.value(1, 2).toDouble(), 5000);
+    const QStringList libros = {copia, propio, editado};
+    for (int i = 0; i < libros.size(); ++i) {
+        SCOPED_TRACE(libros[i].toStdString());
+        XlsxReader x(libros[i]);
+        ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+        for (int f = 1; f <= n; ++f) {
+            EXPECT_TRUE(mismoDoble(x.value(f, 1), numeros[f - 1])) << f << ": " << muestra(x.value(f, 1));
+            const QVariant b = i == 1 ? QVariant(numeros[f - 1]) : r.value(f, 2);
+            if (b.isValid()) {
+                EXPECT_TRUE(mismoDoble(x.value(f, 2), b.toDouble())) << "B" << f << ": " << muestra(x.value(f, 2)) << " / " << muestra(b);
+            }
+            if (i == 2) {
+                EXPECT_TRUE(mismoDoble(x.value(f, 3), numeros[f - 1])) << "C" << f << ": " << muestra(x.value(f, 3));
+            }
+        }
+    }
+    // Read back by LibreOffice, recalculated: the copy and the edit as the .xls, cell by cell, and
+    // the program's own book with its numbers.
+    const QList<QStringList> guardados = kvtest::libreOfficeJuntos({{QStringList{xls} + libros, "xls", dir.filePath("lo"), true}}, &error);
+    ASSERT_EQ(guardados.value(0).size(), 4) << error.toStdString();
+    XlsReader lo(guardados[0][0]);
+    ASSERT_TRUE(lo.isOpen()) << lo.error().toStdString();
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(libros[i - 1].toStdString());
+        XlsReader o(guardados[0][i]);
+        ASSERT_TRUE(o.isOpen()) << o.error().toStdString();
+        for (int f = 1; f <= n; ++f) {
+            EXPECT_TRUE(mismoDoble(o.value(f, 1), numeros[f - 1])) << "A" << f << ": " << muestra(o.value(f, 1));
+            const QVariant b = i == 2 ? QVariant(numeros[f - 1]) : lo.value(f, 2);
+            if (b.isValid()) {
+                EXPECT_TRUE(mismoDoble(o.value(f, 2), b.toDouble())) << "B" << f << ": " << muestra(o.value(f, 2)) << " / " << muestra(b);
+            }
+        }
+    }
+}
+
+} // namespace copia_fiel
