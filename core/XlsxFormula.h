@@ -143,16 +143,16 @@ class WorkbookFormulas {
 public:
     // The values of sheet `index`'s formula cells (keys: row << 32 | column; invalid for those in
     // `unknown`); `cells` gives any other cell's value, `otherSheets` those of the book's other
-    // sheets. False when the book's budget ran out: the book is to be refused (bookRefused) and
-    // nothing more read of it.
+    // sheets; a reference that spells the sheet's own `name` is one to its own cells. False when
+    // the book's budget ran out: the book is to be refused (bookRefused) and nothing more read of it.
     bool resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas, const std::function<QVariant(int row, int column)>& cells,
                       bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown,
-                      const FormulaCells& otherSheets = {}, const SheetExtent& extent = {});
+                      const FormulaCells& otherSheets = {}, const SheetExtent& extent = {}, const QString& name = {});
     // The same, the formulas given by their keys in ascending order (each key once).
     using SortedFormulas = std::vector<std::pair<quint64, SavedFormula>>;
     bool resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells, bool date1904,
                       QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets = {},
-                      const SheetExtent& extent = {});
+                      const SheetExtent& extent = {}, const QString& name = {});
     void clear();
 
 private:
