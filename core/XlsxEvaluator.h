@@ -86,16 +86,16 @@ struct Node {
 // spreadsheet and that hair off it in another, inside a formula. `apart` is how far the other
 // reading lies; what is decided on such a number is worked out only where both readings agree.
 struct Value {
-    enum Type { Empty, Number, Text, Logical, Error };
+    enum Type : quint8 { Empty, Number, Text, Logical, Error };
     Type type = Empty;
-    double number = 0;
-    QString text;
     bool logical = false;
+    double number = 0;
     double apart = 0;
-    static Value of(double d) { return {Number, d, {}, false}; }
-    static Value of(const QString& s) { return {Text, 0, s, false}; }
-    static Value of(bool b) { return {Logical, 0, {}, b}; }
-    static Value error(const QString& code) { return {Error, 0, code, false}; }
+    QString text;
+    static Value of(double d) { return {Number, false, d, 0, {}}; }
+    static Value of(const QString& s) { return {Text, false, 0, 0, s}; }
+    static Value of(bool b) { return {Logical, b, 0, 0, {}}; }
+    static Value error(const QString& code) { return {Error, false, 0, 0, code}; }
 };
 using Result = std::optional<Value>; // nothing: beyond what is worked out here
 // An error value, which the operators and most functions pass on as it is.
