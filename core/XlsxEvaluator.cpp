@@ -17,6 +17,22 @@ std::optional<int> numberOrder(double x, double y)
     return closeEqual ? 0 : order;
 }
 
+namespace {
+
+// A sum of two numbers of opposite signs that cancel but for a few units of their last place
+// (within 2^-48 of both), as 0.5-0.4-0.1 does: the spreadsheet takes it for 0 when the numbers
+// are not both whole (whole ones cancel exactly).
+bool cancels(double a, double b, double sum)
+{
+    constexpr double e48 = 0x1p-48;
+    const double d = std::fabs(sum), x = std::fabs(a), y = std::fabs(b);
+    if (!(d < x * e48 && d < y * e48) || d == 0) return false;
+    const auto whole = [](double v) { return v == std::trunc(v) && v < 9007199254740992.0; };
+    return !(whole(d) && whole(x) && whole(y));
+}
+
+} // namespace
+
 QVariant Evaluator::result(const Result& r)
 {
     if (!r) return {};
@@ -43,9 +59,14 @@ Result Evaluator::compare(const QString& op, Result a, Result b)
         c = a->type == Value::Number ? -1 : b->type == Value::Number ? 1 : a->type == Value::Text ? -1 : 1;
     } else if (a->type == Value::Number) {
         // Equal to fifteen digits is equal, as the spreadsheet compares: 0.1+0.2=0.3. Where
-        // the spreadsheets may differ, not worked out.
+        // the spreadsheets may differ, not worked out; nor where a number read two ways
+        // (Value::apart) orders differently in either reading.
         const std::optional<int> o = numberOrder(a->number, b->number);
         if (!o) return std::nullopt;
+        if (a->apart != 0 || b->apart != 0) {
+            const std::optional<int> other = numberOrder(a->number + a->apart, b->number + b->apart);
+            if (other != o) return std::nullopt;
+        }
         c = *o;
     } else if (a->type == Value::Logical) {
         c = int(a->logical) - int(b->logical);
@@ -81,26 +102,47 @@ Result Evaluator::binary(const Node& n)
         if (!r || l->size() + r->size() > kMaxText) return std::nullopt;
         return Value::of(*l + *r);
     }
-    const std::optional<double> l = number(left);
+    double al = 0, ar = 0;
+    const std::optional<double> l = number(left, &al);
     if (!l) return std::nullopt;
-    const std::optional<double> r = number(right);
+    const std::optional<double> r = number(right, &ar);
     if (!r) return std::nullopt;
-    double v = 0;
-    switch (op[0].unicode()) {
-    case '+': v = *l + *r; break;
-    case '-': v = *l - *r; break;
+    const char16_t o = op[0].unicode();
+    // A sum that cancels but for a hair is 0, as the spreadsheet adds; another spreadsheet keeps
+    // the hair inside a formula: that is the number's other reading.
+    double v = 0, hair = 0;
+    switch (o) {
+    case '+':
+    case '-':
+        v = o == '+' ? *l + *r : *l - *r;
+        if (cancels(*l, o == '+' ? *r : -*r, v)) {
+            hair = v;
+            v = 0;
+        }
+        break;
     case '*': v = *l * *r; break;
     case '^':
         // 0^0 and a root of a negative number are errors in one spreadsheet and not in another.
+        if (al != 0 || ar != 0) return std::nullopt;
         if (*l == 0 && *r <= 0) return *r == 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
         v = std::pow(*l, *r);
         break;
     default:
-        if (*r == 0) return Value::error(QStringLiteral("#DIV/0!"));
+        if (*r == 0) return ar != 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
         v = *l / *r;
     }
     if (!std::isfinite(v)) return std::nullopt;
-    return Value::of(v);
+    Value out = Value::of(v);
+    if (al != 0 || ar != 0) {
+        const double x = *l + al, y = *r + ar;
+        if (o == '/' && y == 0) return std::nullopt;
+        const double other = o == '+' ? x + y : o == '-' ? x - y : o == '*' ? x * y : x / y;
+        if (!std::isfinite(other)) return std::nullopt;
+        out.apart = other - v;
+    } else if (hair != 0) {
+        out.apart = hair;
+    }
+    return out;
 }
 
 } // namespace Xlsx::calc

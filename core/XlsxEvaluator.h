@@ -6,9 +6,10 @@
 //   XlsxFunctions.cpp         the table of the functions known: each name, its count of arguments,
 //                             what it gives and the member that works it out
 //   XlsxFunctionsLogic.cpp    IF, CHOOSE, IFERROR, IFNA, AND, OR, NOT, the IS functions
-//   XlsxFunctionsMaths.cpp    SUM, MIN, MAX, the roundings, INT, ABS, MOD, DATE
+//   XlsxFunctionsMaths.cpp    SUM, MIN, MAX, AVERAGE, COUNT, COUNTA, COUNTBLANK, SUMPRODUCT,
+//                             the roundings, INT, ABS, MOD, SQRT, DATE, DAY, MONTH, YEAR, WEEKDAY
 //   XlsxFunctionsCriteria.cpp SUMIF, COUNTIF and the criteria they match
-//   XlsxFunctionsTexts.cpp    CONCATENATE and the text functions
+//   XlsxFunctionsTexts.cpp    CONCATENATE, VALUE, FIND and the text functions
 //   XlsxFunctionsLookups.cpp  VLOOKUP, HLOOKUP, MATCH, INDEX and the key indexes they share
 #include "core/Xlsx.h"
 #include "core/XlsxFormula.h"
@@ -81,16 +82,20 @@ struct Node {
 // A value while a formula is worked out: an empty cell, a number, a text, a logical value or an
 // error the spreadsheet gives for certain (its text: "#DIV/0!", "#N/A"...), which IFERROR and the
 // IS functions look at and which makes the formula's own result not known.
+// A number may be read two ways: a sum that ends a few last bits from zero is 0 in one
+// spreadsheet and that hair off it in another, inside a formula. `apart` is how far the other
+// reading lies; what is decided on such a number is worked out only where both readings agree.
 struct Value {
-    enum Type { Empty, Number, Text, Logical, Error };
+    enum Type : quint8 { Empty, Number, Text, Logical, Error };
     Type type = Empty;
-    double number = 0;
-    QString text;
     bool logical = false;
-    static Value of(double d) { return {Number, d, {}, false}; }
-    static Value of(const QString& s) { return {Text, 0, s, false}; }
-    static Value of(bool b) { return {Logical, 0, {}, b}; }
-    static Value error(const QString& code) { return {Error, 0, code, false}; }
+    double number = 0;
+    double apart = 0;
+    QString text;
+    static Value of(double d) { return {Number, false, d, 0, {}}; }
+    static Value of(const QString& s) { return {Text, false, 0, 0, s}; }
+    static Value of(bool b) { return {Logical, b, 0, 0, {}}; }
+    static Value error(const QString& code) { return {Error, false, 0, 0, code}; }
 };
 using Result = std::optional<Value>; // nothing: beyond what is worked out here
 // An error value, which the operators and most functions pass on as it is.
@@ -251,9 +256,13 @@ public:
         case Node::Percent: {
             const Result r = eval(n.args[0]);
             if (isError(r)) return r;
-            const std::optional<double> v = number(r);
+            double apart = 0;
+            const std::optional<double> v = number(r, &apart);
             if (!v) return std::nullopt;
-            return Value::of(n.type == Node::Negate ? -*v : n.type == Node::Percent ? *v / 100 : *v);
+            const auto sign = [&n](double d) { return n.type == Node::Negate ? -d : n.type == Node::Percent ? d / 100 : d; };
+            Value out = Value::of(sign(*v));
+            if (apart != 0) out.apart = sign(*v + apart) - out.number;
+            return out;
         }
         case Node::Binary: return binary(n);
         case Node::Call: return call(n);
@@ -296,9 +305,17 @@ public:
         }
     }
 
+    // A number; nothing for one read two ways (Value::apart), unless the caller takes both
+    // readings (the overload with `apart`).
     static std::optional<double> number(const Result& r)
     {
+        if (r && r->type == Value::Number && r->apart != 0) return std::nullopt;
+        return number(r, nullptr);
+    }
+    static std::optional<double> number(const Result& r, double* apart)
+    {
         if (!r) return std::nullopt;
+        if (apart) *apart = r->type == Value::Number ? r->apart : 0;
         switch (r->type) {
         case Value::Empty: return 0.0;
         case Value::Number: return r->number;
@@ -327,7 +344,7 @@ public:
         case Value::Error: return std::nullopt;
         case Value::Number: {
             const double d = r->number;
-            if (!std::isfinite(d)) return std::nullopt;
+            if (!std::isfinite(d) || r->apart != 0) return std::nullopt;
             if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
             const QString s = QString::number(d, 'g', 15);
             if (s.contains(u'e')) return std::nullopt; // a scientific form: the spreadsheet's differs
@@ -342,7 +359,9 @@ public:
         if (!r) return std::nullopt;
         switch (r->type) {
         case Value::Empty: return false;
-        case Value::Number: return r->number != 0;
+        case Value::Number:
+            if (r->apart != 0 && (r->number == 0) != (r->number + r->apart == 0)) return std::nullopt;
+            return r->number != 0;
         case Value::Logical: return r->logical;
         case Value::Text:
         case Value::Error: return std::nullopt;
@@ -362,7 +381,8 @@ public:
     Result compare(const QString& op, Result a, Result b);
     Result binary(const Node& n);
 
-    // IF, CHOOSE, IFERROR, IFNA, TRUE, FALSE, AND, OR, NOT and the IS functions (XlsxFunctionsLogic.cpp).
+    // IF, CHOOSE, IFERROR, IFNA, TRUE, FALSE, AND, OR, NOT and the IS functions, ISNA among them
+    // (XlsxFunctionsLogic.cpp).
     Result fnIf(const Node& n);
     Result fnChoose(const Node& n);
     Result fnTrue(const Node&);
@@ -378,28 +398,42 @@ public:
     Result fnIsNumber(const Node& n);
     Result fnIsText(const Node& n);
     Result fnIsBlank(const Node& n);
+    Result fnIsNa(const Node& n);
     template <class Test>
     Result is(const Node& n, Test test);
 
-    // SUM, MIN, MAX, ROUND, ROUNDUP, ROUNDDOWN, INT, ABS, MOD and DATE (XlsxFunctionsMaths.cpp).
+    // SUM, MIN, MAX, AVERAGE, COUNT, COUNTA, COUNTBLANK, SUMPRODUCT, ROUND, ROUNDUP, ROUNDDOWN,
+    // INT, ABS, MOD, SQRT, DATE, DAY, MONTH, YEAR and WEEKDAY (XlsxFunctionsMaths.cpp).
     template <class Each>
     Result numbers(const Node& n, Each each);
     Result fnSum(const Node& n);
     Result fnMin(const Node& n);
     Result fnMax(const Node& n);
     Result least(const Node& n, int sign);
+    Result fnAverage(const Node& n);
+    Result fnCount(const Node& n);
+    Result fnCountA(const Node& n);
+    Result fnCountBlank(const Node& n);
+    Result fnSumProduct(const Node& n);
     template <std::size_t N>
-    Result numberArgs(const Node& n, std::array<double, N>& out);
+    Result numberArgs(const Node& n, std::array<double, N>& out, std::array<double, N>* apart = nullptr);
     static double shown(double d);
     Result fnRound(const Node& n);
     Result fnRoundUp(const Node& n);
     Result fnRoundDown(const Node& n);
     Result rounded(const Node& n, Rounding how);
+    static double roundTo(double x, int digits, Rounding how);
     static bool nearlyWhole(double d);
     Result fnInt(const Node& n);
     Result fnAbs(const Node& n);
     Result fnMod(const Node& n);
+    Result fnSqrt(const Node& n);
     Result fnDate(const Node& n);
+    std::optional<QDate> day(const Result& v) const;
+    Result fnDay(const Node& n);
+    Result fnMonth(const Node& n);
+    Result fnYear(const Node& n);
+    Result fnWeekday(const Node& n);
 
     // SUMIF and COUNTIF and the criteria they match (XlsxFunctionsCriteria.cpp).
     std::optional<Criterion> criterion(int arg);
@@ -409,7 +443,8 @@ public:
     Result fnCountIf(const Node& n);
     Result conditional(const Node& n, bool summing);
 
-    // CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT (XlsxFunctionsTexts.cpp).
+    // CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, VALUE and
+    // FIND (XlsxFunctionsTexts.cpp).
     Result fnConcatenate(const Node& n);
     template <class F>
     Result onText(const Node& n, F f);
@@ -424,6 +459,8 @@ public:
     Result fnMid(const Node& n);
     Result fnRept(const Node& n);
     Result fnSubstitute(const Node& n);
+    Result fnValue(const Node& n);
+    Result fnFind(const Node& n);
 
     // VLOOKUP, HLOOKUP, MATCH and INDEX (XlsxFunctionsLookups.cpp).
     Result fnVlookup(const Node& n);

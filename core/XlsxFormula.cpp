@@ -472,8 +472,12 @@ using PendingInOrder = std::vector<std::pair<quint64, PendingFormula>>;
 
 QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std::function<QVariant(int row, int column)>& stored,
                                        bool date1904, QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets,
-                                       const SheetExtent& extent)
+                                       const SheetExtent& extent, const QString& ownName = {})
 {
+    // A reference that names the sheet being worked out is one to its own cells.
+    const auto own = [&ownName](const QString& sheet) {
+        return !ownName.isEmpty() && sheet.size() == ownName.size() && sheet.compare(ownName, Qt::CaseInsensitive) == 0;
+    };
     // Every formula's cell in row order, each with where its work stands: found by halving.
     struct Slot {
         enum State { Waiting, Visiting, Done, Failed };
@@ -516,7 +520,9 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
     std::optional<quint64> deeper;
     Lookups lookups;
     lookups.budget = budget;
-    lookups.extent = extent;
+    lookups.extent = extent && !ownName.isEmpty()
+                         ? SheetExtent([&extent, &own](const QString& sheet) { return extent(own(sheet) ? QString() : sheet); })
+                         : extent;
     // Each shape's text read once for its cells, which mostly come together or a few columns
     // apart: the trees of the shapes met last are kept, not one per shape of the sheet (a shape
     // of one cell, as when every reference is fixed, would keep one per cell). A tree in use is
@@ -548,7 +554,7 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
             budget->exceeded = true;
             return {{}, false};
         }
-        if (!sheet.isEmpty()) return otherSheets ? otherSheets(sheet, row, column) : FormulaCell{{}, false};
+        if (!sheet.isEmpty() && !own(sheet)) return otherSheets ? otherSheets(sheet, row, column) : FormulaCell{{}, false};
         const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
         Slot* s = slotOf(k);
         if (!s) return {stored(row, column), true};
@@ -695,7 +701,7 @@ FormulaCell savedFormulaCell(const SavedFormula& f, bool date1904)
 bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas,
                                     const std::function<QVariant(int row, int column)>& cells, bool date1904,
                                     QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets,
-                                    const SheetExtent& extent)
+                                    const SheetExtent& extent, const QString& name)
 {
     std::vector<std::pair<quint64, std::size_t>> keys;
     keys.reserve(std::size_t(formulas.size()));
@@ -709,12 +715,12 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     SortedFormulas sorted;
     sorted.reserve(keys.size());
     for (const auto& [k, i] : keys) sorted.emplace_back(k, *at[i]);
-    return resolveSheet(index, sorted, cells, date1904, values, unknown, otherSheets, extent);
+    return resolveSheet(index, sorted, cells, date1904, values, unknown, otherSheets, extent, name);
 }
 
 bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells,
                                     bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets,
-                                    const SheetExtent& extent)
+                                    const SheetExtent& extent, const QString& name)
 {
     values.clear();
     unknown.clear();
@@ -752,7 +758,7 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
         const qint64 before = check.left, nestedBefore = m_nestedCheck;
         FormulaBudget* const outer = m_activeCheck;
         m_activeCheck = &check;
-        if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets, extent);
+        if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets, extent, name);
         m_activeCheck = outer;
         checked = check.left > 0 && !check.exceeded;
         // Each sheet charged once: what the sheets worked out inside this one spent is theirs.
@@ -773,7 +779,7 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
         FormulaBudget* const outer = m_active;
         m_active = &budget;
         unknown.clear();
-        worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets, extent);
+        worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets, extent, name);
         m_active = outer;
         if (budget.exceeded) {
             unknown.clear();

@@ -3,11 +3,12 @@
 // calculating them leave no result, or one that is none): numbers, texts, references to cells,
 // ranges, whole columns and whole rows (of other sheets where the reader gives them; over the
 // cells a sheet holds where the reader tells how far they reach), + - * / ^ & and comparisons with unary
-// signs, a trailing % and parentheses, SUM, MIN, MAX, SUMIF and COUNTIF, ROUND, ROUNDUP,
-// ROUNDDOWN, INT, ABS, MOD, DATE(year; month; day), IF, IFERROR, IFNA, CHOOSE, AND, OR, NOT, TRUE,
-// FALSE, ISERROR, ISNUMBER, ISTEXT, ISBLANK, the lookups VLOOKUP, HLOOKUP, MATCH and INDEX (by
-// order only over keys that ascend) and the text functions CONCATENATE, LEFT, RIGHT, MID, LEN,
-// UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything else, and what the spreadsheets do not
+// signs, a trailing % and parentheses, SUM, MIN, MAX, AVERAGE, COUNT, COUNTA, COUNTBLANK,
+// SUMPRODUCT, SUMIF and COUNTIF, ROUND, ROUNDUP, ROUNDDOWN, INT, ABS, MOD, SQRT, DATE(year; month;
+// day), DAY, MONTH, YEAR, WEEKDAY, IF, IFERROR, IFNA, CHOOSE, AND, OR, NOT, TRUE, FALSE, ISERROR,
+// ISNA, ISNUMBER, ISTEXT, ISBLANK, the lookups VLOOKUP, HLOOKUP, MATCH and INDEX (by order only
+// over keys that ascend) and the text functions CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER,
+// PROPER, TRIM, SUBSTITUTE, REPT, FIND and VALUE. Anything else, and what the spreadsheets do not
 // work out alike (texts ordered by language, a number a hair from a whole one), is not guessed at.
 #include <QHash>
 #include <QSet>
@@ -143,16 +144,16 @@ class WorkbookFormulas {
 public:
     // The values of sheet `index`'s formula cells (keys: row << 32 | column; invalid for those in
     // `unknown`); `cells` gives any other cell's value, `otherSheets` those of the book's other
-    // sheets. False when the book's budget ran out: the book is to be refused (bookRefused) and
-    // nothing more read of it.
+    // sheets; a reference that spells the sheet's own `name` is one to its own cells. False when
+    // the book's budget ran out: the book is to be refused (bookRefused) and nothing more read of it.
     bool resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas, const std::function<QVariant(int row, int column)>& cells,
                       bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown,
-                      const FormulaCells& otherSheets = {}, const SheetExtent& extent = {});
+                      const FormulaCells& otherSheets = {}, const SheetExtent& extent = {}, const QString& name = {});
     // The same, the formulas given by their keys in ascending order (each key once).
     using SortedFormulas = std::vector<std::pair<quint64, SavedFormula>>;
     bool resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells, bool date1904,
                       QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets = {},
-                      const SheetExtent& extent = {});
+                      const SheetExtent& extent = {}, const QString& name = {});
     void clear();
 
 private:

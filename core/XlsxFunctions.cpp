@@ -25,17 +25,28 @@ const QHash<QString, Function>& functions()
         {"ISNUMBER", {1, 1, K::Logical, -1, &E::fnIsNumber}},
         {"ISTEXT", {1, 1, K::Logical, -1, &E::fnIsText}},
         {"ISBLANK", {1, 1, K::Logical, -1, &E::fnIsBlank}},
+        {"ISNA", {1, 1, K::Logical, -1, &E::fnIsNa}},
         // Maths (XlsxFunctionsMaths.cpp).
         {"SUM", {1, -1, K::Number, -1, &E::fnSum}},
         {"MIN", {1, -1, K::Number, -1, &E::fnMin}},
         {"MAX", {1, -1, K::Number, -1, &E::fnMax}},
+        {"AVERAGE", {1, -1, K::Number, -1, &E::fnAverage}},
+        {"COUNT", {1, -1, K::Number, -1, &E::fnCount}},
+        {"COUNTA", {1, -1, K::Number, -1, &E::fnCountA}},
+        {"COUNTBLANK", {1, 1, K::Number, -1, &E::fnCountBlank}},
+        {"SUMPRODUCT", {1, -1, K::Number, -1, &E::fnSumProduct}},
         {"ROUND", {2, 2, K::Number, -1, &E::fnRound}},
         {"ROUNDUP", {2, 2, K::Number, -1, &E::fnRoundUp}},
         {"ROUNDDOWN", {2, 2, K::Number, -1, &E::fnRoundDown}},
         {"INT", {1, 1, K::Number, -1, &E::fnInt}},
         {"ABS", {1, 1, K::Number, -1, &E::fnAbs}},
         {"MOD", {2, 2, K::Number, -1, &E::fnMod}},
+        {"SQRT", {1, 1, K::Number, -1, &E::fnSqrt}},
         {"DATE", {3, 3, K::Number, -1, &E::fnDate}},
+        {"DAY", {1, 1, K::Number, -1, &E::fnDay}},
+        {"MONTH", {1, 1, K::Number, -1, &E::fnMonth}},
+        {"YEAR", {1, 1, K::Number, -1, &E::fnYear}},
+        {"WEEKDAY", {1, 2, K::Number, -1, &E::fnWeekday}},
         // Criteria (XlsxFunctionsCriteria.cpp).
         {"SUMIF", {2, 3, K::Number, -1, &E::fnSumIf}},
         {"COUNTIF", {2, 2, K::Number, -1, &E::fnCountIf}},
@@ -56,19 +67,23 @@ const QHash<QString, Function>& functions()
         {"TRIM", {1, 1, K::Text, -1, &E::fnTrim}},
         {"SUBSTITUTE", {3, 4, K::Text, -1, &E::fnSubstitute}},
         {"REPT", {2, 2, K::Text, -1, &E::fnRept}},
-        // Known by their kind alone.
-        {"TEXT", {0, -1, K::Text}}, {"T", {0, -1, K::Text}}, {"CHAR", {0, -1, K::Text}}, {"REPLACE", {0, -1, K::Text}},
-        {"CLEAN", {0, -1, K::Text}}, {"FIXED", {0, -1, K::Text}}, {"DOLLAR", {0, -1, K::Text}},
-        {"TIME", {0, -1, K::Number}}, {"TRUNC", {0, -1, K::Number}}, {"VALUE", {0, -1, K::Number}},
-        {"COUNT", {0, -1, K::Number}}, {"COUNTA", {0, -1, K::Number}}, {"COUNTBLANK", {0, -1, K::Number}},
-        {"SUMPRODUCT", {0, -1, K::Number}}, {"PRODUCT", {0, -1, K::Number}}, {"AVERAGE", {0, -1, K::Number}},
-        {"DAY", {0, -1, K::Number}}, {"MONTH", {0, -1, K::Number}}, {"YEAR", {0, -1, K::Number}},
+        {"VALUE", {1, 1, K::Number, -1, &E::fnValue}},
+        {"FIND", {2, 3, K::Number, -1, &E::fnFind}},
+        // Known by their kind alone: their results are the ones their book saved, or named.
+        // TEXT, FIXED and DOLLAR write a number by the sender's language (its decimal and
+        // thousands marks, month and day names, currency); DATEVALUE and TIMEVALUE read a text
+        // by it. CHAR and CODE follow the code page of the sender's system. NOW and TODAY give the
+        // moment the book was worked out, which only its saved result knows.
+        {"TEXT", {0, -1, K::Text}}, {"FIXED", {0, -1, K::Text}}, {"DOLLAR", {0, -1, K::Text}},
+        {"DATEVALUE", {0, -1, K::Number}}, {"TIMEVALUE", {0, -1, K::Number}},
+        {"CHAR", {0, -1, K::Text}}, {"CODE", {0, -1, K::Number}},
+        {"NOW", {0, -1, K::Number}}, {"TODAY", {0, -1, K::Number}},
+        // Not worked out here yet.
+        {"T", {0, -1, K::Text}}, {"REPLACE", {0, -1, K::Text}}, {"CLEAN", {0, -1, K::Text}},
+        {"TIME", {0, -1, K::Number}}, {"TRUNC", {0, -1, K::Number}}, {"PRODUCT", {0, -1, K::Number}},
         {"HOUR", {0, -1, K::Number}}, {"MINUTE", {0, -1, K::Number}}, {"SECOND", {0, -1, K::Number}},
-        {"WEEKDAY", {0, -1, K::Number}}, {"NOW", {0, -1, K::Number}}, {"TODAY", {0, -1, K::Number}},
-        {"DATEVALUE", {0, -1, K::Number}}, {"TIMEVALUE", {0, -1, K::Number}}, {"FIND", {0, -1, K::Number}},
-        {"SEARCH", {0, -1, K::Number}}, {"CODE", {0, -1, K::Number}}, {"SQRT", {0, -1, K::Number}},
-        {"POWER", {0, -1, K::Number}},
-        {"ISERR", {0, -1, K::Logical}}, {"ISNA", {0, -1, K::Logical}}, {"ISLOGICAL", {0, -1, K::Logical}},
+        {"SEARCH", {0, -1, K::Number}}, {"POWER", {0, -1, K::Number}},
+        {"ISERR", {0, -1, K::Logical}}, {"ISLOGICAL", {0, -1, K::Logical}},
         {"ISNONTEXT", {0, -1, K::Logical}}, {"EXACT", {0, -1, K::Logical}},
     };
     return table;

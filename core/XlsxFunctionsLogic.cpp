@@ -1,5 +1,5 @@
 // The logical functions of the formula evaluator (XlsxEvaluator.h): IF, CHOOSE, IFERROR, IFNA,
-// TRUE, FALSE, AND, OR, NOT and the IS functions.
+// TRUE, FALSE, AND, OR, NOT and the IS functions (ISERROR, ISNA, ISNUMBER, ISTEXT, ISBLANK).
 #include "core/XlsxEvaluator.h"
 
 namespace Xlsx::calc {
@@ -75,6 +75,11 @@ Result Evaluator::fnIsError(const Node& n) { return is(n, [](const Value& v) { r
 Result Evaluator::fnIsNumber(const Node& n) { return is(n, [](const Value& v) { return v.type == Value::Number; }); }
 
 Result Evaluator::fnIsText(const Node& n) { return is(n, [](const Value& v) { return v.type == Value::Text; }); }
+
+Result Evaluator::fnIsNa(const Node& n)
+{
+    return is(n, [](const Value& v) { return v.type == Value::Error && v.text == QLatin1String("#N/A"); });
+}
 
 Result Evaluator::fnIsBlank(const Node& n)
 {

@@ -1,14 +1,55 @@
-// The number functions of the formula evaluator (XlsxEvaluator.h): SUM, MIN, MAX, ROUND,
-// ROUNDUP, ROUNDDOWN, INT, ABS, MOD and DATE.
+// The number functions of the formula evaluator (XlsxEvaluator.h): SUM, MIN, MAX, AVERAGE,
+// COUNT, COUNTA, COUNTBLANK, SUMPRODUCT, ROUND, ROUNDUP, ROUNDDOWN, INT, ABS, MOD, SQRT, DATE,
+// DAY, MONTH, YEAR and WEEKDAY.
 #include "core/XlsxEvaluator.h"
 
 #include <QDate>
+#include <bit>
+#include <cstring>
 
 namespace Xlsx::calc {
 
-// The numbers of the arguments as SUM, MIN and MAX take them, each given to `each`: a
-// reference's numbers (texts, logical values and empty cells left out, an error cell the
-// result), any other argument as a number. Empty when every argument was taken.
+namespace {
+
+bool representableWhole(double v) { return v == std::trunc(v) && std::fabs(v) <= 9007199254740992.0; }
+
+// How many bits of a number's binary fraction lie right of its point.
+int fractionBits(double v)
+{
+    if (v == 0) return 0;
+    quint64 bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int exponent = int((bits >> 52) & 0x7ff) - 1023;
+    if (exponent >= 52) return 0;
+    const quint64 fraction = bits & ((quint64(1) << 52) - 1);
+    const int lowest = fraction ? std::countr_zero(fraction) + 1 : 53;
+    return std::max(53 - lowest - exponent, 0);
+}
+
+// A number to fifteen significant digits, as the spreadsheet reads one before taking its floor or
+// ceiling; a whole number, one with few bits of fraction, and one beyond 2^41 stay as they are.
+double approxValue(double v)
+{
+    if (v == 0 || !std::isfinite(v) || v > 0x1p41) return v;
+    const double a = std::fabs(v);
+    if (representableWhole(a) || fractionBits(a) <= 11) return v;
+    const int e = 14 - int(std::floor(std::log10(a)));
+    const double scale = std::pow(10.0, std::abs(e));
+    double x = e < 0 ? a / scale : a * scale;
+    if (!std::isfinite(x)) return v;
+    x = std::round(x);
+    x = e < 0 ? x * scale : x / scale;
+    if (!std::isfinite(x)) return v;
+    return std::copysign(x, v);
+}
+
+} // namespace
+
+// The numbers of the arguments as SUM, MIN, MAX and AVERAGE take them, each given to `each`: a
+// reference's numbers (texts and empty cells left out, an error cell the result), any other
+// argument as a number. A logical cell is a number to LibreOffice, which has no logical type,
+// and left out by another spreadsheet; a text typed as an argument ("4") is an error to one and
+// a number to another: neither is worked out. Empty when every argument was taken.
 template <class Each>
 Result Evaluator::numbers(const Node& n, Each each)
 {
@@ -17,6 +58,7 @@ Result Evaluator::numbers(const Node& n, Each each)
         if (arg.type != Node::Ref) {
             const Result v = eval(i);
             if (isError(v)) return v;
+            if (v && v->type == Value::Text) return std::nullopt;
             const std::optional<double> d = number(v);
             if (!d) return std::nullopt;
             each(*d);
@@ -29,6 +71,7 @@ Result Evaluator::numbers(const Node& n, Each each)
                 const Result c = cell(r.sheet, row, col);
                 if (!c || c->type == Value::Error) return c;
                 if (c->type == Value::Number) each(c->number);
+                else if (c->type == Value::Logical) return std::nullopt;
             }
     }
     return Value();
@@ -57,14 +100,136 @@ Result Evaluator::least(const Node& n, int sign)
     return Value::of(best.value_or(0.0));
 }
 
-// The number arguments of a function, an error among them given as the result.
+// AVERAGE: #DIV/0! when there is no number.
+Result Evaluator::fnAverage(const Node& n)
+{
+    double total = 0;
+    int count = 0;
+    const Result r = numbers(n, [&total, &count](double d) {
+        total += d;
+        ++count;
+    });
+    if (!r || r->type == Value::Error) return r;
+    if (count == 0) return Value::error(QStringLiteral("#DIV/0!"));
+    return finite(total / count);
+}
+
+// COUNT and COUNTA: the numbers, or the values of any kind, among the arguments. An argument
+// that is no reference counts as itself (COUNT: a number or a logical value; an error is not
+// counted, nor passed on); a reference its cells. COUNT leaves a logical cell to LibreOffice's
+// reading (a number) and another's (none): not worked out; nor is a text typed as an argument,
+// which each spreadsheet reads as a number by its own language.
+Result Evaluator::fnCount(const Node& n)
+{
+    double count = 0;
+    for (int i : n.args) {
+        const Node& arg = m_n[i];
+        if (arg.type != Node::Ref) {
+            const Result v = eval(i);
+            if (!v || v->type == Value::Text || v->type == Value::Empty || (v->type == Value::Number && v->apart != 0)) return std::nullopt;
+            count += v->type == Value::Number || v->type == Value::Logical;
+            continue;
+        }
+        const Area r = held(area(arg));
+        if (cellsOf(r) > kFormulaMaxCells) return std::nullopt;
+        for (int row = r.row1; row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col) {
+                const Result c = cell(r.sheet, row, col);
+                if (!c || c->type == Value::Logical) return std::nullopt;
+                count += c->type == Value::Number;
+            }
+    }
+    return Value::of(count);
+}
+
+Result Evaluator::fnCountA(const Node& n)
+{
+    double count = 0;
+    for (int i : n.args) {
+        const Node& arg = m_n[i];
+        if (arg.type != Node::Ref) {
+            const Result v = eval(i);
+            if (!v || v->type == Value::Empty) return std::nullopt;
+            ++count; // an error and an empty text too
+            continue;
+        }
+        const Area r = held(area(arg));
+        if (cellsOf(r) > kFormulaMaxCells) return std::nullopt;
+        for (int row = r.row1; row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col) {
+                const Result c = cell(r.sheet, row, col);
+                if (!c) return std::nullopt;
+                count += c->type != Value::Empty;
+            }
+    }
+    return Value::of(count);
+}
+
+// COUNTBLANK: the empty cells of a range, and those whose formula gives an empty text.
+Result Evaluator::fnCountBlank(const Node& n)
+{
+    const Node& arg = m_n[n.args[0]];
+    if (arg.type != Node::Ref) return std::nullopt;
+    const Area a = area(arg);
+    const Area r = held(a);
+    if (cellsOf(r) > kFormulaMaxCells) return std::nullopt;
+    qint64 filled = 0;
+    for (int row = r.row1; row <= r.row2; ++row)
+        for (int col = r.col1; col <= r.col2; ++col) {
+            const Result c = cell(r.sheet, row, col);
+            if (!c) return std::nullopt;
+            filled += c->type != Value::Empty && !(c->type == Value::Text && c->text.isEmpty());
+        }
+    return Value::of(double(cellsOf(a) - filled));
+}
+
+// SUMPRODUCT over ranges of one size (#VALUE! otherwise): the sum of the products of their cells
+// in the same place, a text or an empty cell 0, an error cell the result. A logical cell is 1 to
+// LibreOffice and 0 to another spreadsheet: not worked out. Arrays worked out of expressions
+// are not read here.
+Result Evaluator::fnSumProduct(const Node& n)
+{
+    std::vector<Area> ranges;
+    int rows = 0, cols = 0; // of the part the ranges' sheets hold
+    for (int i : n.args) {
+        const Node& arg = m_n[i];
+        if (arg.type != Node::Ref) return std::nullopt;
+        const Area a = area(arg);
+        if (!ranges.empty() && (a.row2 - a.row1 != ranges[0].row2 - ranges[0].row1 || a.col2 - a.col1 != ranges[0].col2 - ranges[0].col1))
+            return Value::error(QStringLiteral("#VALUE!"));
+        const Area h = held(a);
+        if (h.row2 >= h.row1) {
+            rows = std::max(rows, h.row2 - a.row1 + 1);
+            cols = std::max(cols, h.col2 - a.col1 + 1);
+        }
+        ranges.push_back(a);
+    }
+    if (qint64(rows) * cols * qint64(ranges.size()) > kFormulaMaxCells) return std::nullopt;
+    double total = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            double product = 1;
+            for (const Area& a : ranges) {
+                const Result c = cell(a.sheet, a.row1 + row, a.col1 + col);
+                if (!c || c->type == Value::Error) return c;
+                if (c->type == Value::Logical) return std::nullopt;
+                product *= c->type == Value::Number ? c->number : 0.0;
+            }
+            total += product;
+        }
+    return finite(total);
+}
+
+// The number arguments of a function, an error among them given as the result. With `apart`,
+// each number's other reading is given too (Value::apart); without it a number read two ways
+// is not taken.
 template <std::size_t N>
-Result Evaluator::numberArgs(const Node& n, std::array<double, N>& out)
+Result Evaluator::numberArgs(const Node& n, std::array<double, N>& out, std::array<double, N>* apart)
 {
     for (std::size_t k = 0; k < N; ++k) {
         const Result v = k < std::size_t(n.args.size()) ? eval(n.args[int(k)]) : Result(Value::of(0.0));
         if (isError(v)) return v;
-        const std::optional<double> d = number(v);
+        const std::optional<double> d = apart ? number(v, &(*apart)[k]) : number(v);
         if (!d) return std::nullopt;
         out[k] = *d;
     }
@@ -78,30 +243,61 @@ double Evaluator::shown(double d)
     return QString::number(d, 'g', 15).toDouble();
 }
 
-// ROUND, ROUNDUP and ROUNDDOWN: to the digits asked for (left of the point when negative), of
-// the number as the spreadsheet shows it (2.675 rounds to 2.68), half away from zero, away
-// from zero, or towards it.
+// ROUND, ROUNDUP and ROUNDDOWN: to the digits asked for (left of the point when negative), half
+// away from zero, away from zero, or towards it, as LibreOffice rounds: the number scaled by the
+// digits is read to fifteen significant digits before it is rounded (2.675 rounds to 2.68), and
+// ROUNDUP and ROUNDDOWN to fewer than twelve decimals first round the number to twelve
+// significant digits, but not to more (ROUNDUP(0.30000000000000004,14) is 0.30000000000001).
 Result Evaluator::fnRound(const Node& n) { return rounded(n, Rounding::Half); }
 
 Result Evaluator::fnRoundUp(const Node& n) { return rounded(n, Rounding::Up); }
 
 Result Evaluator::fnRoundDown(const Node& n) { return rounded(n, Rounding::Down); }
 
+double Evaluator::roundTo(double x, int digits, Rounding how)
+{
+    if (!std::isfinite(x) || x == 0) return x;
+    const double a = std::fabs(x);
+    if (digits >= 0 && (a >= 0x1p52 || representableWhole(a))) return x; // no fraction to round
+    double y = a, scale = 0;
+    if (digits != 0) {
+        scale = std::pow(10.0, std::abs(digits));
+        if (scale == 0 || (digits < 0 && !std::isfinite(scale))) return 0;
+        if (!std::isfinite(scale)) return x;
+        y = digits < 0 ? y / scale : y * scale;
+        if (!std::isfinite(y)) return x;
+    }
+    if (y < 0x1p52) {
+        switch (how) {
+        case Rounding::Half: y = std::floor(approxValue(y + 0.5)); break;
+        case Rounding::Up: y = std::ceil(approxValue(y)); break;
+        case Rounding::Down: y = std::floor(approxValue(y)); break;
+        }
+    }
+    if (digits != 0) y = digits < 0 ? y * scale : y / scale;
+    if (!std::isfinite(y)) return x;
+    return std::copysign(y, x);
+}
+
 Result Evaluator::rounded(const Node& n, Rounding how)
 {
-    std::array<double, 2> a{};
-    const Result r = numberArgs(n, a);
+    std::array<double, 2> a{}, apart{};
+    const Result r = numberArgs(n, a, &apart);
     if (!r || r->type == Value::Error) return r;
-    const double x = a[0], digits = std::trunc(a[1]);
-    if (std::fabs(digits) > 300) return std::nullopt;
-    const double scale = std::pow(10.0, std::fabs(digits));
-    double y = digits >= 0 ? x * scale : x / scale;
-    if (!std::isfinite(y)) return std::nullopt;
-    if (std::fabs(y) >= 4503599627370496.0) return finite(x); // no fraction left to round
-    y = shown(y);
-    const double m = std::fabs(y);
-    y = std::copysign(how == Rounding::Half ? std::round(m) : how == Rounding::Up ? std::ceil(m) : std::floor(m), y);
-    return finite(digits >= 0 ? y / scale : y * scale);
+    if (apart[1] != 0 || std::fabs(a[1]) > 300) return std::nullopt;
+    const int digits = int(std::trunc(a[1]));
+    const auto rounding = [digits, how](double x) {
+        if (how != Rounding::Half && digits < 12 && x != 0) {
+            // To twelve significant digits first, scaled as the spreadsheet scales it.
+            const double e = std::floor(std::log10(std::fabs(x))) + 1.0 - 12;
+            x = roundTo(std::pow(10.0, -e) * x, 0, Rounding::Half) * std::pow(10.0, e);
+        }
+        return roundTo(x, digits, how);
+    };
+    const double y = rounding(a[0]);
+    // A number read two ways is rounded only where both readings round alike.
+    if (apart[0] != 0 && rounding(a[0] + apart[0]) != y) return std::nullopt;
+    return finite(y);
 }
 
 // A whole number the spreadsheet may take a hair away from one: which it gives is not certain.
@@ -109,10 +305,12 @@ bool Evaluator::nearlyWhole(double d) { return d != std::floor(d) && shown(d) ==
 
 Result Evaluator::fnInt(const Node& n)
 {
-    std::array<double, 1> a{};
-    const Result r = numberArgs(n, a);
+    std::array<double, 1> a{}, apart{};
+    const Result r = numberArgs(n, a, &apart);
     if (!r || r->type == Value::Error) return r;
     if (nearlyWhole(a[0])) return std::nullopt;
+    // INT(0.5-0.4-0.1): 0 in one spreadsheet, -1 in another.
+    if (apart[0] != 0 && (nearlyWhole(a[0] + apart[0]) || std::floor(a[0] + apart[0]) != std::floor(a[0]))) return std::nullopt;
     return finite(std::floor(a[0]));
 }
 
@@ -140,6 +338,16 @@ Result Evaluator::fnMod(const Node& n)
     return finite(m);
 }
 
+// SQRT: #NUM! below 0.
+Result Evaluator::fnSqrt(const Node& n)
+{
+    std::array<double, 1> a{};
+    const Result r = numberArgs(n, a);
+    if (!r || r->type == Value::Error) return r;
+    if (a[0] < 0) return Value::error(QStringLiteral("#NUM!"));
+    return finite(std::sqrt(a[0]));
+}
+
 Result Evaluator::fnDate(const Node& n)
 {
     double part[3] = {0, 0, 0};
@@ -158,6 +366,65 @@ Result Evaluator::fnDate(const Node& n)
     const QDate d = QDate(y, m, 1).addDays(qint64(part[2]) - 1);
     if (!d.isValid() || d < QDate(m_1904 ? 1904 : 1900, 1, 1) || d.year() > 9999) return std::nullopt;
     return Value::of(toExcelSerial(d, m_1904));
+}
+
+// The day of DAY, MONTH, YEAR and WEEKDAY: the whole part of a serial of the book's date system.
+// Where the spreadsheets count days differently it is not worked out: before 1 March 1900 (one
+// has a 29 February 1900, another counts from 30 December 1899), past 31/12/9999 (an error to
+// one, a day of the year 10000 to another), and a hair before midnight, which one takes for the
+// next day. A text is no day here: it is read by the sender's language.
+std::optional<QDate> Evaluator::day(const Result& v) const
+{
+    if (!v || v->type == Value::Text || v->type == Value::Logical || v->type == Value::Error) return std::nullopt;
+    const std::optional<double> d = number(v);
+    if (!d || nearlyWhole(*d)) return std::nullopt;
+    const QDate start = m_1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const double first = m_1904 ? 0 : 61, last = start.daysTo(QDate(9999, 12, 31));
+    if (*d < first || *d >= last + 1) return std::nullopt;
+    return start.addDays(qint64(std::floor(*d)));
+}
+
+Result Evaluator::fnDay(const Node& n)
+{
+    const Result v = eval(n.args[0]);
+    if (isError(v)) return v;
+    const std::optional<QDate> d = day(v);
+    return d ? Result(Value::of(double(d->day()))) : std::nullopt;
+}
+
+Result Evaluator::fnMonth(const Node& n)
+{
+    const Result v = eval(n.args[0]);
+    if (isError(v)) return v;
+    const std::optional<QDate> d = day(v);
+    return d ? Result(Value::of(double(d->month()))) : std::nullopt;
+}
+
+Result Evaluator::fnYear(const Node& n)
+{
+    const Result v = eval(n.args[0]);
+    if (isError(v)) return v;
+    const std::optional<QDate> d = day(v);
+    return d ? Result(Value::of(double(d->year()))) : std::nullopt;
+}
+
+// WEEKDAY: 1 (or none) Sunday 1 to Saturday 7; 2 Monday 1 to Sunday 7; 3 Monday 0 to Sunday 6;
+// 11 to 17 the week starting on Monday to Sunday, its first day 1. Any other kind is #NUM!.
+Result Evaluator::fnWeekday(const Node& n)
+{
+    const Result v = eval(n.args[0]);
+    if (isError(v)) return v;
+    const std::optional<double> kind = n.args.size() == 2 ? whole(n.args[1]) : std::optional(1.0);
+    if (!kind) return std::nullopt;
+    const std::optional<QDate> d = day(v);
+    if (!d) return std::nullopt;
+    const int dow = d->dayOfWeek(); // Monday 1 to Sunday 7
+    const int k = int(std::clamp(*kind, -1.0, 100.0));
+    if (k == 1) return Value::of(double(dow % 7 + 1));
+    if (k == 2) return Value::of(double(dow));
+    if (k == 3) return Value::of(double(dow - 1));
+    if (k >= 11 && k <= 17) return Value::of(double((dow - (k - 10) + 7) % 7 + 1));
+    return Value::error(QStringLiteral("#NUM!"));
 }
 
 } // namespace Xlsx::calc

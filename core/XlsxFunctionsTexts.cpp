@@ -1,5 +1,5 @@
 // The text functions of the formula evaluator (XlsxEvaluator.h): CONCATENATE, LEFT, RIGHT, MID,
-// LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT.
+// LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, VALUE and FIND.
 #include "core/XlsxEvaluator.h"
 
 namespace Xlsx::calc {
@@ -104,6 +104,51 @@ Result Evaluator::fnSubstitute(const Node& n)
         if (s.size() > kMaxText) return std::nullopt;
         return Value::of(s);
     });
+}
+
+// VALUE: a number as it is, an empty cell 0, a text of digits alone (a sign and spaces around
+// them aside) its number. Any other text is read by the sender's language (decimals, thousands,
+// days, times) and a logical value differently by each spreadsheet: not worked out.
+Result Evaluator::fnValue(const Node& n)
+{
+    const Result v = eval(n.args[0]);
+    if (!v || v->type == Value::Error) return v;
+    if (v->type == Value::Empty) return Value::of(0.0);
+    if (v->type == Value::Number) return v->apart != 0 ? std::nullopt : v;
+    if (v->type != Value::Text) return std::nullopt;
+    const QString t = v->text.trimmed();
+    const qsizetype from = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    if (t.size() <= from || t.size() > 15) return std::nullopt;
+    for (qsizetype i = from; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9') return std::nullopt;
+    return Value::of(t.toDouble());
+}
+
+// FIND: where a text first stands in another from a place on (1 the first), case and all;
+// #VALUE! when it is not there or the place is outside the text. An empty text looked for is an
+// error to one spreadsheet and found at once by another: not worked out.
+Result Evaluator::fnFind(const Node& n)
+{
+    const Result what = eval(n.args[0]);
+    if (isError(what)) return what;
+    const Result within = eval(n.args[1]);
+    if (isError(within)) return within;
+    const std::optional<QString> w = text(what), t = text(within);
+    if (!w || !t || w->isEmpty()) return std::nullopt;
+    const auto paired = [](const QString& s) { return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSurrogate(); }); };
+    if (paired(*w) || paired(*t)) return std::nullopt; // places counted in characters, not halves
+    double from = 1;
+    if (n.args.size() == 3) {
+        const Result f = eval(n.args[2]);
+        if (isError(f)) return f;
+        const std::optional<double> d = whole(number(f));
+        if (!d) return std::nullopt;
+        from = *d;
+    }
+    if (from < 1 || from > double(t->size())) return Value::error(QStringLiteral("#VALUE!"));
+    const qsizetype at = t->indexOf(*w, qsizetype(from) - 1, Qt::CaseSensitive);
+    if (at < 0) return Value::error(QStringLiteral("#VALUE!"));
+    return Value::of(double(at + 1));
 }
 
 } // namespace Xlsx::calc

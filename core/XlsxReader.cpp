@@ -488,7 +488,7 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
     };
     m_resolving.insert(index);
     const bool done = m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked,
-                                          unknown, otherSheets, extent);
+                                          unknown, otherSheets, extent, m_sheets[index - 1].name);
     m_resolving.remove(index);
     if (m_resolving.isEmpty()) m_waitingFor = std::move(waitingFor); // the sheet asked for, not one worked out for it
     if (!done || m_outOfBudget) {

@@ -211,7 +211,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         {"A2", "=SUM(A1:B1)", {}}, {"B2", "=IF(A1>50,A1,0)", {}}, {"C2", "=LOOKUP(100,A1:B1)", {}},
         {"D2", "=DATEVALUE(\"16/03/2026\")", fecha},
         {"A3", "=Tasas!A1*2", {}}, {"B3", "=ROUND(B1*3.333,2)", {}}, {"C3", "=INDEX(A1:B1,1,MATCH(2.5,A1:B1,0))", {}},
-        {"D3", "=VALUE(\"12\")", {}}, {"E3", "=IF(A1>500,1,\"\")", {}},
+        {"D3", "=CODE(\"A\")", {}}, {"E3", "=IF(A1>500,1,\"\")", {}},
     }}, {"Tasas", {{"A1", 3.5, {}}}}}, &error)) << error.toStdString();
     XlsReader r(f);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
@@ -228,7 +228,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
         EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
     }
-    // LOOKUP, DATEVALUE, VALUE.
+    // LOOKUP, DATEVALUE, CODE.
     for (const char* ref : {"C2", "D2", "D3"}) {
         int fila = 0, col = 0;
         ASSERT_TRUE(Xlsx::parseCellRef(ref, fila, col));

@@ -368,8 +368,8 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
          ""},
         {"a calculated book, results of a kind the formula cannot give",
          R"(<calcPr calcId="191029"/>)",
-         {R"(<c r="A1" t="str"><f>1+1</f><v>abc</v></c><c r="B1" t="str"><f>SQRT(5.5225)</f><v>abc</v></c>)"
-          R"(<c r="C1" s="2"><f>TEXT(1234.5,"0.0")</f><v>0</v></c><c r="D1" t="b"><f>SQRT(5.5225)</f><v>1</v></c>)"
+         {R"(<c r="A1" t="str"><f>1+1</f><v>abc</v></c><c r="B1" t="str"><f>CODE("A")</f><v>abc</v></c>)"
+          R"(<c r="C1" s="2"><f>TEXT(1234.5,"0.0")</f><v>0</v></c><c r="D1" t="b"><f>CODE("A")</f><v>1</v></c>)"
           R"(<c r="E1" s="1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
          {{'A', 2.0}, {'B', {}}, {'C', {}}, {'D', {}}, {'E', {}}},
          "BCDE", Xlsx::BookSource::Calculated},
@@ -490,7 +490,7 @@ TEST(XlsxFormula, ComparisonsAreTheSpreadsheets)
         {"\"niño\">\"nino\"", {}},
         // Numbers one spreadsheet takes for equal and another not: not worked out.
         {"1E+15+1>1E+15", {}}, {"1E+15+1=1E+15", {}}, {"0.3=0.1+0.2+1E-16", true},
-        {"1=1+5E-15", false}, {"1<1+5E-15", true}, {"1E+14+1>1E+14", true},
+        {"1=1+5E-15", false}, {"1<1+5E-15", true}, {"1E+14+1>1E+14", true}, {"(0.5-0.4-0.1)=0", {}}, {"0.5-0.4-0.1>=0", {}},
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }

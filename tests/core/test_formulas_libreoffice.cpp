@@ -1,0 +1,359 @@
+// Formulas worked out by the readers, compared cell by cell with LibreOffice's own working out of
+// the same book: one book of tables (sums that cancel, roundings up and down, a sheet naming
+// itself, the counting, date and text functions payroll sheets use) written by openpyxl, xlwt
+// and the program's own writer, which keep no results, by LibreOffice and by Gnumeric, which do.
+// Every cell reads as LibreOffice works it out (or, in Gnumeric's book, as Gnumeric saved it),
+// or is named to the user; the cells of each table marked so are worked out in every book.
+#include "common/EscritoresXls.h"
+#include "common/LectoresExternos.h"
+#include "common/LibreOffice.h"
+#include "core/XlsReader.h"
+#include "core/XlsxFormula.h"
+#include "core/Xlsx.h"
+#include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using kvtest::CeldaOpenpyxl;
+
+// A formula of a table, and whether a book without results must have it worked out (not named).
+struct Caso {
+    QString formula;
+    bool siempre = true;
+};
+struct Tabla {
+    QString hoja;
+    QList<CeldaOpenpyxl> datos; // beside the formulas, from column D on
+    QList<Caso> casos;          // column B, from row 1
+};
+
+// Sums that cancel but for the last bits of their numbers: 0, as the spreadsheet adds them. What
+// is decided on such a sum inside a formula (INT, a comparison, IF) differs between spreadsheets,
+// which keep the hair there: its saved result stands or it is named.
+const Tabla kCeros{"Ceros",
+                   {{"D1", 0.5, {}}, {"D2", 0.4, {}}, {"D3", 0.1, {}}, {"D4", 1, {}}},
+                   {
+                       {"D1-D2-D3"},
+                       {"0.5-0.4-0.1"},
+                       {"(0.1+0.2)-0.3"},
+                       {"1-0.9-0.1"},
+                       {"D1-D2-D3+1"},
+                       {"-(D1-D2-D3)+5"},
+                       {"D4*3-D4-D4-D4"},
+                       {"100000.1-100000-0.1"}, // apart beyond the last bits: no zero
+                       {"ROUND(D1-D2-D3,2)"},
+                       {"INT(D1-D2-D3)", false},
+                       {"IF(D1-D2-D3<0,\"neg\",\"no\")", false},
+                       {"(D1+D2-D3-D2-D2)=0", false},
+                       {"(D1-D2-D3)=0", false},
+                       {"D1-D2-D3>=0", false},
+                       {"IF(D1-D2-D3=0,\"cero\",\"no\")", false},
+                       {"1/(D1-D2-D3)", false},
+                       {"MAX(0,D1-D2-D3)", false},
+                       {"INT(D4-D3-D3-D3-D3-D3-D3-D3-D3-D3-D3)", false},
+                   }};
+
+// ROUNDUP and ROUNDDOWN as LibreOffice rounds: to the digits asked, not first to fifteen.
+const Tabla kRedondeos{"Redondeos",
+                       {{"D1", 1234.5, {}}},
+                       {
+                           {"ROUNDUP(0.30000000000000004,14)"},
+                           {"ROUNDUP(-0.30000000000000004,14)"},
+                           {"ROUNDDOWN(0.30000000000000004,14)"},
+                           {"ROUNDUP(3.0000000000000004,0)"},
+                           {"ROUNDDOWN(2.9999999999999996,0)"},
+                           {"ROUNDUP(0.1*3,1)"},
+                           {"ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)"},
+                           {"ROUNDUP(-3980696.3,6)"},
+                           {"ROUNDDOWN(73303.88,8)"},
+                           {"ROUNDUP(44045810.1803,6)"},
+                           {"ROUNDUP(1234.5678,-2)"},
+                           {"ROUNDDOWN(1.0000000000000002,15)"},
+                           {"ROUNDUP(D1*1.16,2)"},
+                           {"ROUND(2.675,2)"},
+                           {"ROUND(-2.5,0)"},
+                       }};
+
+// A sheet's formulas that name the sheet itself, as references to its own cells.
+const Tabla kTarifas{"Tarifas", {{"D1", 1, {}}, {"D2", 2, {}}, {"D3", 150, {}}}, {}};
+const Tabla kCalc{"Calc",
+                  {{"D1", 10, {}}, {"E1", 1, {}}, {"F1", "uno", {}}, {"E2", 2, {}}, {"F2", "dos", {}}},
+                  {
+                      {"Tarifas!D3*2+Calc!D1"},
+                      {"SUM(Calc!B1,Calc!D1)"},
+                      {"Calc!B2+'Calc'!B1"},
+                      {"VLOOKUP(2,Calc!E1:F2,2,FALSE)"},
+                      {"Calc!B1*Tarifas!D2"},
+                  }};
+
+// The counting, date and text functions payroll sheets use.
+const Tabla kFunciones{"Funciones",
+                       {{"D1", 3, {}},
+                        {"D2", "5", {}},
+                        {"D4", 46097, {}},
+                        {"D5", "abc", {}},
+                        {"D6", "=\"\"", {}},
+                        {"E1", 2, {}},
+                        {"E2", 4, {}},
+                        {"E3", 6, {}},
+                        {"E4", 8, {}},
+                        {"F1", 1, {}},
+                        {"F2", 2, {}},
+                        {"F3", 3, {}},
+                        {"F4", 4, {}},
+                        {"G1", "Kronvale", {}},
+                        {"G2", 12312, {}},
+                        {"H1", true, {}}},
+                       {
+                           {"COUNT(D1:D6)"},
+                           {"COUNT(E1:F4,7)"},
+                           {"COUNTA(D1:D6)"},
+                           {"COUNTA(D1:D6,1/0)"},
+                           {"COUNTBLANK(D1:D6)"},
+                           {"COUNTBLANK(D1:E10)"},
+                           {"AVERAGE(E1:E4)"},
+                           {"AVERAGE(D1:D5)"},
+                           {"IF(ISERROR(AVERAGE(D5)),-1,0)"},
+                           {"SUMPRODUCT(E1:E4,F1:F4)"},
+                           {"SUMPRODUCT(D1:D2,E1:E2)"},
+                           {"IF(ISERROR(SUMPRODUCT(E1:E4,F1:F3)),\"distintas\",0)"},
+                           {"VALUE(\"12\")"},
+                           {"VALUE(D2)"},
+                           {"VALUE(\" -7 \")"},
+                           {"VALUE(D3)"},
+                           {"DAY(D4)"},
+                           {"MONTH(D4)"},
+                           {"YEAR(D4)"},
+                           {"DAY(46097.75)"},
+                           {"WEEKDAY(D4)"},
+                           {"WEEKDAY(D4,2)"},
+                           {"WEEKDAY(D4,3)"},
+                           {"WEEKDAY(D4+5,11)"},
+                           {"IF(ISERROR(WEEKDAY(D4,4)),\"tipo\",0)"},
+                           {"FIND(\"v\",G1)"},
+                           {"FIND(\"a\",G1,2)"},
+                           {"IF(ISERROR(FIND(\"K\",G1,2)),0,1)"},
+                           {"FIND(1,G2,2)"},
+                           {"SQRT(E2*4)"},
+                           {"IF(ISERROR(SQRT(-1)),\"negativo\",0)"},
+                           {"ISNA(VLOOKUP(99,E1:F4,2,FALSE))"},
+                           {"ISNA(D1)"},
+                           {"ISNA(1/0)"},
+                           // Where the spreadsheets differ: a logical cell (a number to
+                           // LibreOffice), a day before March 1900, a decimal text.
+                           {"COUNT(H1,D1)", false},
+                           {"DAY(30)", false},
+                           {"VALUE(\"1.5\")", false},
+                       }};
+
+const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones};
+
+QList<QPair<QString, QList<CeldaOpenpyxl>>> hojas()
+{
+    QList<QPair<QString, QList<CeldaOpenpyxl>>> h;
+    for (const Tabla* t : kTablas) {
+        QList<CeldaOpenpyxl> celdas = t->datos;
+        for (int i = 0; i < t->casos.size(); ++i) celdas.append({QStringLiteral("B%1").arg(i + 1), "=" + t->casos[i].formula, {}});
+        h.append({t->hoja, celdas});
+    }
+    return h;
+}
+
+// The book as the program's own writer leaves it: every formula's result 0.
+bool escribeConLibxlsxwriter(const QString& archivo)
+{
+    XlsxWriter w(archivo);
+    bool ok = true;
+    for (const auto& [nombre, celdas] : hojas()) {
+        ok = ok && w.addSheet(nombre);
+        for (const CeldaOpenpyxl& c : celdas) {
+            int fila = 0, col = 0;
+            ok = ok && Xlsx::parseCellRef(c.ref, fila, col);
+            const QString texto = c.valor.toString();
+            if (c.valor.typeId() == QMetaType::QString && texto.startsWith('='))
+                ok = ok && w.setFormula(fila, col, texto.mid(1), 0.0, XlsxWriter::Style());
+            else
+                ok = ok && w.setCell(fila, col, c.valor.typeId() == QMetaType::Int ? QVariant(c.valor.toDouble()) : c.valor);
+        }
+    }
+    return ok && w.save();
+}
+
+// The results a book saved, as openpyxl reads them: per sheet, {"B1": value}.
+QJsonArray guardados(const QString& xlsx, QString* error)
+{
+    QProcess p;
+    const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    p.start(python, {"-c", "import sys, json, openpyxl\n"
+                           "wb = openpyxl.load_workbook(sys.argv[1], data_only=True)\n"
+                           "print(json.dumps([{c.coordinate: c.value for r in ws.iter_rows() for c in r if c.value is not None} "
+                           "for ws in wb.worksheets]))",
+                     xlsx});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        *error = QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+struct Libro {
+    QString escritor;
+    QString archivo;
+    bool conResultados = false;
+    QJsonArray guardado = {}; // Gnumeric's book: what it saved, per sheet {"B1": value}
+};
+
+class FormulasComoLibreOffice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite()
+    {
+        s_dir.reset();
+        s_libros.clear();
+        s_libreOffice.clear();
+    }
+    // Every book's cells of the table against LibreOffice's.
+    void compara(const Tabla& t);
+
+    static std::unique_ptr<QTemporaryDir> s_dir;
+    static QList<Libro> s_libros;
+    static QList<kvtest::HojaLibreOffice> s_libreOffice; // LibreOffice's working out of openpyxl's book
+    static QString s_error;
+};
+
+std::unique_ptr<QTemporaryDir> FormulasComoLibreOffice::s_dir;
+QList<Libro> FormulasComoLibreOffice::s_libros;
+QList<kvtest::HojaLibreOffice> FormulasComoLibreOffice::s_libreOffice;
+QString FormulasComoLibreOffice::s_error;
+
+void FormulasComoLibreOffice::SetUpTestSuite()
+{
+    if (!kvtest::hayLibreOffice()) return;
+    s_dir = std::make_unique<QTemporaryDir>();
+    const QDir d(s_dir->path());
+    for (const char* carpeta : {"fods", "xlsx", "xls"}) d.mkpath(carpeta);
+    const QString openpyxl = d.filePath("tablas.xlsx"), xlwt = d.filePath("tablas.xls"), propio = d.filePath("propio.xlsx");
+    const QString gnumeric = d.filePath("gnumeric.xlsx");
+    QString error;
+    if (!kvtest::escribeConOpenpyxl(openpyxl, hojas(), &error) || !kvtest::escribeConXlwt(xlwt, hojas(), &error)) {
+        s_error = error;
+        return;
+    }
+    if (!escribeConLibxlsxwriter(propio)) {
+        s_error = "No se escribió " + propio;
+        return;
+    }
+    s_libros = {{"openpyxl", openpyxl}, {"xlwt", xlwt}, {"libxlsxwriter", propio}};
+    QList<kvtest::LoteLibreOffice> lotes{{{openpyxl}, "fods", d.filePath("fods")},
+                                         {{openpyxl}, "xlsx", d.filePath("xlsx")},
+                                         {{openpyxl}, "xls", d.filePath("xls")}};
+    if (kvtest::hayGnumeric()) {
+        const QStringList fallas = kvtest::correJuntos({kvtest::gnumeric(openpyxl, gnumeric, "xlsx2")});
+        if (!fallas.value(0).isEmpty()) {
+            s_error = fallas.value(0);
+            return;
+        }
+    }
+    // LibreOffice once: its working out of the book, and the book saved by it.
+    const QList<QStringList> hechos = kvtest::libreOfficeJuntos(lotes, &s_error);
+    if (hechos.isEmpty()) return;
+    s_libreOffice = kvtest::leeFods(hechos[0].value(0), &s_error);
+    s_libros.append({"libreoffice", hechos[1].value(0), true});
+    s_libros.append({"libreoffice", hechos[2].value(0), true});
+    if (kvtest::hayGnumeric()) s_libros.append({"gnumeric", gnumeric, true, guardados(gnumeric, &s_error)});
+}
+
+// The reader's value is LibreOffice's: a number to the digits LibreOffice writes, a text, a
+// logical value, an error as any error.
+bool mismo(const kvtest::CeldaLibreOffice& lo, const QVariant& v)
+{
+    const int t = v.typeId();
+    if (lo.tipo.isEmpty()) return !v.isValid() || (t == QMetaType::QString && v.toString().isEmpty());
+    if (lo.tipo == "string") return t == QMetaType::QString && v.toString() == lo.valor;
+    if (lo.tipo == "error") return t == QMetaType::QString && v.toString().startsWith('#');
+    if (lo.tipo == "boolean") return (t == QMetaType::Bool || t == QMetaType::Double) && v.toDouble() == (lo.valor == "true" ? 1 : 0);
+    // A comparison's result in a book without results: LibreOffice shows its number.
+    if (t != QMetaType::Double && t != QMetaType::Bool) return false;
+    // LibreOffice writes a number to fifteen digits and twenty decimals at most.
+    const double a = v.toDouble(), b = lo.valor.toDouble();
+    return a == b || std::fabs(a - b) <= std::max(1e-14 * std::max(std::fabs(a), std::fabs(b)), 5e-21);
+}
+
+// A result the book saved, as openpyxl reads it, as LibreOffice's cells are compared.
+kvtest::CeldaLibreOffice guardada(const QJsonValue& r)
+{
+    if (r.isBool()) return {"boolean", r.toBool() ? "true" : "false", {}};
+    if (r.isDouble()) return {"float", QString::number(r.toDouble(), 'g', 17), {}};
+    if (r.isString() && Xlsx::isErrorText(r.toString())) return {"error", {}, r.toString()};
+    if (r.isString()) return {"string", r.toString(), r.toString()};
+    return {};
+}
+
+QString muestra(const QVariant& v) { return v.isValid() ? QStringLiteral("%1 %2").arg(v.typeName(), v.toString()) : "(vacía)"; }
+
+template <class Lector>
+void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaLibreOffice>& libreOffice)
+{
+    int hoja = 0;
+    for (int i = 0; i < libreOffice.size(); ++i)
+        if (libreOffice[i].nombre == t.hoja) hoja = i + 1;
+    ASSERT_GT(hoja, 0) << t.hoja.toStdString();
+    ASSERT_TRUE(r.selectSheet(hoja)) << r.error().toStdString();
+    for (int i = 0; i < t.casos.size(); ++i) {
+        const Caso& c = t.casos[i];
+        const QVariant v = r.value(i + 1, 2);
+        const kvtest::CeldaLibreOffice lo = libreOffice[hoja - 1].celdas.value({i + 1, 2});
+        const std::string donde = (l.escritor + " " + QFileInfo(l.archivo).fileName() + " " + c.formula).toStdString();
+        const bool nombrada = !r.problem(i + 1, 2).isEmpty();
+        // What the sender's program saved may stand: Gnumeric's own working out.
+        const bool guardado =
+            !l.guardado.isEmpty() && mismo(guardada(l.guardado[hoja - 1].toObject().value(QStringLiteral("B%1").arg(i + 1))), v);
+        EXPECT_TRUE(nombrada || mismo(lo, v) || guardado)
+            << donde << ": LibreOffice " << lo.tipo.toStdString() << " " << (lo.tipo == "error" ? lo.texto : lo.valor).toStdString()
+            << ", leída " << muestra(v).toStdString();
+        if (c.siempre && !l.conResultados) {
+            EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
+        }
+    }
+}
+
+void FormulasComoLibreOffice::compara(const Tabla& t)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
+    ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
+    ASSERT_FALSE(s_libreOffice.isEmpty());
+    for (const Libro& l : std::as_const(s_libros)) {
+        if (l.archivo.endsWith(".xlsx")) {
+            XlsxReader r(l.archivo);
+            ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+            revisa(r, l, t, s_libreOffice);
+        } else {
+            XlsReader r(l.archivo);
+            ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+            revisa(r, l, t, s_libreOffice);
+        }
+    }
+}
+
+TEST_F(FormulasComoLibreOffice, ASumThatCancelsButForItsLastBitsIsZero) { compara(kCeros); }
+
+TEST_F(FormulasComoLibreOffice, RoundingUpAndDownKeepsTheDigitsAsked) { compara(kRedondeos); }
+
+TEST_F(FormulasComoLibreOffice, ASheetNamingItselfReadsItsOwnCells) { compara(kCalc); }
+
+TEST_F(FormulasComoLibreOffice, CountingDateAndTextFunctionsAreWorkedOut) { compara(kFunciones); }
+
+} // namespace
