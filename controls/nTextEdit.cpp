@@ -49,7 +49,44 @@ int vbKeyCode(int qtKey)
         if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
         if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
         if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
-        return qtKey & 0xFFFF;
+        // Qt names a punctuation key by its character, and the codes of '!' to '/' are those of
+        // the navigation keys above ('(' would leave the box as Down, '-' toggle insertion as
+        // Insert, '.' clear a date as Delete): they report the key that types them instead.
+        switch (qtKey) {
+        case Qt::Key_ParenRight: return 48;
+        case Qt::Key_Exclam: return 49;
+        case Qt::Key_At: return 50;
+        case Qt::Key_NumberSign: return 51;
+        case Qt::Key_Dollar: return 52;
+        case Qt::Key_Percent: return 53;
+        case Qt::Key_AsciiCircum: return 54;
+        case Qt::Key_Ampersand: return 55;
+        case Qt::Key_Asterisk: return 56;
+        case Qt::Key_ParenLeft: return 57;
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon: return 186;
+        case Qt::Key_Equal:
+        case Qt::Key_Plus: return 187;
+        case Qt::Key_Comma:
+        case Qt::Key_Less: return 188;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore: return 189;
+        case Qt::Key_Period:
+        case Qt::Key_Greater: return 190;
+        case Qt::Key_Slash:
+        case Qt::Key_Question: return 191;
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_AsciiTilde: return 192;
+        case Qt::Key_BracketLeft:
+        case Qt::Key_BraceLeft: return 219;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar: return 220;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BraceRight: return 221;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl: return 222;
+        default: return qtKey & 0xFFFF;
+        }
     }
 }
 

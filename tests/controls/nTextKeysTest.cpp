@@ -424,3 +424,24 @@ TEST_F(TextKeys, NssDigitsOnly)
 }
 
 } // namespace
+
+// Punctuation is typed as itself: its key is none of the navigation keys whose codes its
+// character shares ('(' and Down, '&' and Up, '-' and Insert, '.' and Delete).
+TEST_F(TextKeys, PunctuationIsTypedNotTakenForNavigation)
+{
+    enter();
+    EXPECT_EQ(typed("f(x)&y!%#$\"'"), QStringLiteral("f(x)&y!%#$\"'"));
+    EXPECT_TRUE(field->isEditing());
+    // still overwriting after a '-': it replaces the characters under the caret
+    field->editBox()->setText(QStringLiteral("abc"));
+    field->editBox()->setCursorPosition(1);
+    EXPECT_EQ(typed("-x"), QStringLiteral("a-x"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(field->storedText().toString(), QStringLiteral("a-x"));
+
+    // a '.' in a date box is refused, never a Delete that empties it
+    field->setEdit(nText::fecha);
+    enter();
+    EXPECT_EQ(typed("17"), QStringLiteral("17/ "));
+    EXPECT_EQ(typed("."), QStringLiteral("17/ "));
+}
