@@ -2,6 +2,7 @@
 
 #include "core/CeldaImport.h"
 #include "core/Db.h"
+#include "core/DiasSemana.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
@@ -475,19 +476,14 @@ QString buscarNombreSupervisor(const QList<SupervisorCorreo>& l, long clave)
 
 int getNumeroDia(const QString& palabra)
 {
-    static const QStringList dias{QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MIE"), QStringLiteral("JUE"),
-                                  QStringLiteral("VIE"), QStringLiteral("SAB"), QStringLiteral("DOM")};
-    return int(dias.indexOf(palabra.left(3).toUpper())) + 1;
+    return kv::numeroDia(palabra);
 }
 
 QString nombresDiasDescanso(const QString& mascara)
 {
-    static const QStringList nombres{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"),
-                                     QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QString::fromUtf8("Sábado"),
-                                     QStringLiteral("Domingo")};
     QStringList r;
     for (int i = 0; i < 7 && i < mascara.size(); ++i)
-        if (mascara[i] == u'S') r << nombres[i];
+        if (mascara[i] == u'S') r << kv::diasSemana()[i];
     return r.join(QLatin1Char(','));
 }
 
