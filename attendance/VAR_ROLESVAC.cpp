@@ -9,6 +9,7 @@
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/Db.h"
+#include "core/DiasSemana.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
@@ -100,8 +101,7 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     m_tipo = b.texto(crear, {"nPeriodos", nText::ComboList, "Tipo de nómina", 1500, 0, 0, 3200});
     m_clase = b.texto(crear, {"nCL", nText::numeros, "Clase laboral", 1200, 0, 0, 1700, 1});
     m_complemento = b.texto(crear, {"nComplemento", nText::numeros, "Días de complemento", 1800, 0, 0, 2500, 4});
-    const char* const dias[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
-    for (int i = 0; i < 7; ++i) m_dias[size_t(i)] = b.casilla(crear, {QStringLiteral("chkDia%1").arg(i), QString::fromUtf8(dias[i])});
+    for (int i = 0; i < 7; ++i) m_dias[size_t(i)] = b.casilla(crear, {QStringLiteral("chkDia%1").arg(i), kv::diasSemana()[i]});
     m_festivos = b.casilla(crear, {"chkFestivos", "Días festivos"});
     m_festivos->setEnabled(false);
     m_verFestivos = b.etiqueta(crear, {"lblMostrarFestivos", "Mostrar festivos"});

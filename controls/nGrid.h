@@ -453,6 +453,8 @@ private:
     // edit state
     bool m_bRowEdit = false, m_bNewRow = false, m_bRequesting = false, m_bHasFocus = false;
     long m_lCol = 0, m_lPrevRow = 0;
+    // The column last clicked, where Enter opens a row that already exists (0: the first editable).
+    long m_lColClic = 0, m_lColInicio = 0;
 
     // sort and fill
     long m_lSortCol = 0;

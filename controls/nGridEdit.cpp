@@ -175,6 +175,9 @@ bool nGrid::RequestEdit(long r)
             break;
         }
     if (!first) return false;
+    // Enter on a kept row opens it at the cell the clerk clicked, when that one can be edited.
+    if (m_lColInicio > first && m_lColInicio <= m_cols && m_columns[m_lColInicio - 1].Edit && m_columns[m_lColInicio - 1].Visible)
+        first = m_lColInicio;
     m_lCol = first;
     bool c2 = false;
     m_bRequesting = false;
@@ -387,6 +390,8 @@ void nGrid::CancelEdit(bool p_bReturnData)
             } else if (m_row >= 1 && m_row <= m_rows && m_savedRow.size() == m_cols) {
                 for (long c = 1; c <= m_cols; ++c) cell(m_row, c) = m_savedRow[c - 1];
             }
+        } else {
+            m_bNewRow = false; // a row kept as typed is new no more: the next Enter must not add one
         }
     }
     repaintRows();

@@ -845,7 +845,9 @@ void nGrid::keyPress(int ascii)
                 m_row = m_rows + 1;
                 m_bNewRow = true;
             }
+            if (!m_bNewRow) m_lColInicio = m_lColClic;
             RequestEdit(m_row);
+            m_lColInicio = 0;
         }
     } else if (ascii == 27) {
         NewModule::SendKeyShiftTab(m_pic);
@@ -875,6 +877,12 @@ QString nGrid::cutText(const QPoint& pos)
 void nGrid::mouseDownRows(const QPoint& pos)
 {
     if (m_bRowEdit) CancelEdit(true);
+    m_lColClic = 0;
+    for (long c = 1; c <= m_cols; ++c) {
+        const GridColumn& col = m_columns[c - 1];
+        const long x = col.Left - cellShift(c);
+        if (col.Visible && pos.x() >= x && pos.x() < x + col.Width) m_lColClic = c;
+    }
     const double lineH = double(m_pic->height()) / double(m_rowsVisibles);
     long r = m_vScroll->value() + long(pos.y() / lineH) + 1;
     r = qMin(r, m_allowInsert ? m_rows + 1 : m_rows);

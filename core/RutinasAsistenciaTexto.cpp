@@ -2,6 +2,7 @@
 #include "core/RutinasAsistencia.h"
 
 #include "controls/NewModule.h"
+#include "core/DiasSemana.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
@@ -16,7 +17,6 @@
 namespace RutinasAsistencia {
 
 namespace {
-const char* const kDias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sábado", "Domingo"};
 const char* const kMeses[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
                               "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
@@ -44,7 +44,7 @@ QString fechaDiaCorta(const QDate& d)
 {
     static const auto dias = [] {
         std::array<QString, 7> a;
-        for (int i = 0; i < 7; ++i) a[size_t(i)] = QString::fromUtf8(kDias[i]).left(2);
+        for (int i = 0; i < 7; ++i) a[size_t(i)] = kv::diasSemana()[i].left(2);
         return a;
     }();
     static const auto meses = [] {
@@ -91,7 +91,7 @@ int DiaSemana(const QDate& d)
 
 QString dia2Str(int weekday)
 {
-    return fromList(kDias, 7, weekday);
+    return kv::diaSemana(weekday);
 }
 
 QString Mes2Str(int month, int style)
@@ -126,8 +126,10 @@ QString Date2Str(const QDate& d, int style)
         return QString::number(d.day()) + QStringLiteral(" de ") + Mes2Str(d.month(), 2) + QStringLiteral(" del ")
                + QString::number(d.year());
     case 12: return d.toString(QStringLiteral("dd")) + QLatin1Char('-') + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
-    // The weekday as the older texts wrote Saturday, without its accent: "Sabado".
-    case 13: return dia2Str(DiaSemana(d)).replace(QStringLiteral("Sábado"), QStringLiteral("Sabado"));
+    // The weekday as the older texts wrote it, without accents: "Miercoles", "Sabado".
+    case 13:
+        return dia2Str(DiaSemana(d)).replace(QStringLiteral("Sábado"), QStringLiteral("Sabado"))
+            .replace(QStringLiteral("Miércoles"), QStringLiteral("Miercoles"));
     case 14:
         if (d.isValid() && d.year() >= 1 && d.year() <= 9999) return fechaDiaCorta(d);
         return dia2Str(DiaSemana(d)).left(2) + QLatin1Char(' ') + d.toString(QStringLiteral("dd")) + QLatin1Char('-')

@@ -1,6 +1,7 @@
 #include "core/sPrinter.h"
 
 #include "controls/ArchivoPrivado.h"
+#include "core/DiasSemana.h"
 #include "core/EscritorPdf.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
@@ -40,7 +41,6 @@ sPrinter::PreviewHandler g_preview;
 const char* const kMonths[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
                                "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
 const char* const kMonthsShort[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
-const char* const kDays[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
 
 QString clean(QString s)
 {
@@ -858,7 +858,7 @@ void sPrinter::ImprimeFecha(int format, const QDateTime& when)
     case 4: s = d.toString(QStringLiteral("yyyy-MM-dd")); break;
     case 5: s = when.toString(QStringLiteral("dd/MM/yyyy HH:mm")); break;
     case 6:
-        s = QStringLiteral("%1 %2 de %3 de %4").arg(QString::fromUtf8(kDays[d.dayOfWeek() - 1])).arg(d.day())
+        s = QStringLiteral("%1 %2 de %3 de %4").arg(kv::diaSemana(d.dayOfWeek())).arg(d.day())
                 .arg(QLatin1String(kMonths[d.month() - 1])).arg(d.year());
         break;
     default: s = d.toString(QStringLiteral("dd/MM/yyyy")); break;

@@ -2,6 +2,7 @@
 
 #include "core/CeldaImport.h"
 #include "core/Db.h"
+#include "core/DiasSemana.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/XlsxReader.h"
@@ -75,9 +76,7 @@ long buscarHorario(const QList<Horario>& lista, const QString& descripcion)
 
 int getNumeroDia(const QString& texto)
 {
-    static const QStringList dias{QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MIE"), QStringLiteral("JUE"),
-                                  QStringLiteral("VIE"), QStringLiteral("SAB"), QStringLiteral("DOM")};
-    return int(dias.indexOf(plano(texto.trimmed()).left(3))) + 1;
+    return kv::numeroDia(plano(texto.trimmed()));
 }
 
 QString mascaraDias(const QString& texto)

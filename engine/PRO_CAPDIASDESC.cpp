@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/DiasSemana.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -24,8 +25,7 @@ namespace {
 using ui::px;
 constexpr int kAlto = 4260, kAltoExpandido = 5700, kBotones = 3630, kBotonesExpandido = 5100, kPanel = 1600;
 constexpr int kAncho = 6900;
-const QStringList kDiasCaptura{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miércoles"), QStringLiteral("Jueves"),
-                        QStringLiteral("Viernes"), QStringLiteral("Sábado"), QStringLiteral("Domingo")};
+const QStringList& kDiasCaptura = kv::diasSemana();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/Turnos.h"
 
 #include "core/Db.h"
+#include "core/DiasSemana.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
@@ -386,7 +387,7 @@ void reporte(sPrinter& p, const QDate& hoy)
                 p.ImprimeNumero(t.toleranciaComida, 2, 0, false, false, 54);
                 p.ImprimeNumero(t.topeExtras, 5, 2, false, false, 61);
             }
-            p.Imprime(kColumnas[i], 11, 70);
+            p.Imprime(kv::diaSemana(i + 1), 11, 70);
             const QStringList pz = piezas(t.dias[i]);
             for (int k = 0; k < 4; ++k) p.Imprime(formatoHora(pz[k]), 9, 82 + 11 * k);
             p.SaltoLinea();

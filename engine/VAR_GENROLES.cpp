@@ -8,6 +8,7 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/DiasSemana.h"
 #include "core/ui/Constructor.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
@@ -64,8 +65,6 @@ long numero(nGrid* g, long row)
 
 // The shift list the rotation carries while it is edited (never shown).
 const char* const kTitulosTurnos[] = {"Horario", "Descripción", "Periodo", "Descanso", "Días"};
-// Weekday check boxes 1..7, Monday first.
-const char* const kDiasMarca[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
 
 // The list pages: tab, page frame and columns (widths in the grid's pixels, 0 hides).
 struct ListaRoles {
@@ -180,7 +179,7 @@ void VAR_GENROLES::construirCiclo(ui::Constructor& b)
     nLabel1->hide();
     nCheck2[0] = nullptr;
     for (int i = 1; i <= 7; ++i) {
-        nCheck2[i] = b.casilla(nFrame2, {QStringLiteral("nCheck2_%1").arg(i), QString::fromUtf8(kDiasMarca[i - 1])});
+        nCheck2[i] = b.casilla(nFrame2, {QStringLiteral("nCheck2_%1").arg(i), kv::diaSemana(i)});
         nCheck2[i]->setAdoMantenerDato(true); // a setting of the window, not a field of the record
         nCheck2[i]->hide();
     }

@@ -7,6 +7,7 @@
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/DiasSemana.h"
 #include "core/ui/Constructor.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
@@ -76,7 +77,6 @@ QString condicionSupervisor()
 
 // The group filters: caption of each selection field; the last one picks a grouper.
 const char* const kFiltros[] = {"No. de empleado:", "Centro de costo :", "Departamento :", "Agrupador"};
-const char* const kDiasInicio[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sábado", "Domingo"};
 
 // The calendar's context menu: key and caption.
 const std::pair<const char*, const char*> kMenu[] = {
@@ -246,7 +246,7 @@ void VAR_GENROLESEMP::construirCalendario(ui::Constructor& b, QWidget* prog)
 void VAR_GENROLESEMP::construirConfiguracion(ui::Constructor& b, QWidget* conf)
 {
     nText3 = b.texto(conf, {"", nText::ComboList, "Día de inicio de semana"});
-    for (int i = 0; i < int(std::size(kDiasInicio)); ++i) nText3->AddItem(QString::fromUtf8(kDiasInicio[i]), QVariant(), i + 1);
+    for (int i = 0; i < 7; ++i) nText3->AddItem(kv::diasSemana()[i], QVariant(), i + 1);
     nButton1 = b.boton(conf, {"", "Actualizar"});
     nButton1->setMinimumSize(100, 25);
     connect(nButton1, &nButton::Click, this, &VAR_GENROLESEMP::nButton1_Click);

@@ -8,6 +8,7 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/DiasSemana.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -31,9 +32,6 @@ using V = VA_CATTUR;
 
 const QStringList kDiasTurno{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
                         QStringLiteral("Viernes"), QStringLiteral("Sabado"), QStringLiteral("Domingo")};
-// The same days as the grid shows them.
-const QStringList kDiasVista{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miércoles"), QStringLiteral("Jueves"),
-                             QStringLiteral("Viernes"), QStringLiteral("Sábado"), QStringLiteral("Domingo")};
 
 // Pay-rule list: text and stored code.
 const QList<QPair<QString, QString>> kOpcDias{
@@ -247,7 +245,7 @@ VA_CATTUR::VA_CATTUR(QWidget* parent) : QWidget(parent)
     m_grid->setRows(7);
     // the grid is sized in pixels: its columns and rows are
     m_grid->setGeometry(ui::px(120), ui::px(420), 601 + 6, 18 * 8 + 8);
-    for (int r = 1; r <= 7; ++r) m_grid->setTextMatrix(r, 1, kDiasVista[r - 1]);
+    for (int r = 1; r <= 7; ++r) m_grid->setTextMatrix(r, 1, kv::diaSemana(r));
     crearEditores();
 
     // opening: type list, tabs, edition fields

@@ -1,5 +1,7 @@
 #include "maintenance/ProgramaTareas.h"
 
+#include "core/DiasSemana.h"
+
 #include <QRegularExpression>
 
 namespace kv::maintenance {
@@ -14,10 +16,7 @@ const QStringList& captionsFrecuencia()
 
 const QStringList& diasSemana()
 {
-    static const QStringList d = {QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miércoles"),
-                                  QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QStringLiteral("Sábado"),
-                                  QStringLiteral("Domingo")};
-    return d;
+    return kv::diasSemana();
 }
 
 const QStringList& unidadesTarea()

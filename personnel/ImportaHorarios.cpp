@@ -3,6 +3,7 @@
 #include "controls/nConnection.h"
 #include "core/CeldaImport.h"
 #include "core/Db.h"
+#include "core/DiasSemana.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -85,9 +86,7 @@ QList<SupervisorImportado> ImportaHorarios::leeSupervisores(const QString& memo)
 
 int ImportaHorarios::getNumeroDia(const QString& dia)
 {
-    static const QStringList dias{QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MIE"), QStringLiteral("JUE"),
-                                  QStringLiteral("VIE"), QStringLiteral("SAB"), QStringLiteral("DOM")};
-    return int(dias.indexOf(dia.left(3).toUpper())) + 1;
+    return kv::numeroDia(dia);
 }
 
 QString ImportaHorarios::mascaraDescanso(const QString& texto, bool* ok)

@@ -10,6 +10,7 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/DiasSemana.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
 #include "core/mEngine.h"
@@ -96,9 +97,8 @@ VAR_CCDP::VAR_CCDP(QWidget* parent) : QWidget(parent)
     m_turnos = new QListWidget(f1);
     m_turnos->setObjectName(QStringLiteral("lstTurnos"));
     m_turnos->setGeometry(ui::px(120), ui::px(120), ui::px(2900), ui::px(2400));
-    const char* dias[7] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
     for (int i = 0; i < 7; ++i) {
-        m_dia[i] = b.casilla(f1, {QStringLiteral("sChkDia_%1").arg(i), QString::fromUtf8(dias[i]), 3150, 120 + 330 * i, 1300});
+        m_dia[i] = b.casilla(f1, {QStringLiteral("sChkDia_%1").arg(i), kv::diasSemana()[i], 3150, 120 + 330 * i, 1300});
         connect(m_dia[i], &nCheck::ModificadoEvent, this, [this] { modificado(); });
     }
     m_descVar = b.casilla(f1, {"nChkDiaDescVar", "Día de descanso variable o rol de descansos", 4600, 120, 4900});

@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/Db.h"
+#include "core/DiasSemana.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/mEngine.h"
@@ -48,9 +49,8 @@ VA_CATPUESTOS::VA_CATPUESTOS(QWidget* parent) : QWidget(parent)
     lstTurnos->setObjectName(QStringLiteral("lstTurnos"));
     lstTurnos->setGeometry(ui::px(120), ui::px(300), ui::px(3600), ui::px(3400));
     b.etiqueta(nFrame3, {"", "Días no laborables.", 4000, 300, 3000});
-    const char* dias[7] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
     for (int i = 0; i < 7; ++i) {
-        sChkDia[i] = b.casilla(nFrame3, {QStringLiteral("sChkDia_%1").arg(i), QString::fromUtf8(dias[i]), 4000, 600 + 300 * i, 3300});
+        sChkDia[i] = b.casilla(nFrame3, {QStringLiteral("sChkDia_%1").arg(i), kv::diasSemana()[i], 4000, 600 + 300 * i, 3300});
         connect(sChkDia[i], &nCheck::Click, this, [this] {
             m_diasModificados = true;
             nBarra1->setModificado(true);

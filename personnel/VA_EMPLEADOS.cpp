@@ -1,5 +1,6 @@
 #include "personnel/VA_EMPLEADOS.h"
 
+#include "core/DiasSemana.h"
 #include "personnel/Empleado.h"
 #include "personnel/HuellaDigital.h"
 #include "personnel/NOM_EMPLAGRUPAR.h"
@@ -45,9 +46,6 @@ namespace {
 
 using VaEmp = VA_EMPLEADOS;
 
-const QStringList kEmpDiasSemana{QStringLiteral("Lunes"),   QStringLiteral("Martes"),  QStringLiteral("Miércoles"),
-                              QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QStringLiteral("Sábado "),
-                              QStringLiteral("Domingo")};
 
 // The missing-punches options: shown text and stored code.
 const QList<QPair<QString, QString>> kOpcDiasEmp{
@@ -347,7 +345,7 @@ void VA_EMPLEADOS::construirSemana(QWidget* pagina)
     m_grid1->setAllowEdit(false);
     m_grid1->setRows(7);
     m_grid1->setGeometry(ui::px(120), ui::px(60), 96, 20 * 8 + 6);
-    for (int r = 1; r <= 7; ++r) m_grid1->setTextMatrix(r, 1, kEmpDiasSemana[r - 1]);
+    for (int r = 1; r <= 7; ++r) m_grid1->setTextMatrix(r, 1, kv::diaSemana(r));
     static const char* const campos[7] = {"DescansoLunes",  "DescansoMartes", "DescansoMiercoles", "DescansoJueves",
                                           "DescansoViernes", "DescansoSabado", "DescansoDomingo"};
     for (int i = 0; i < 7; ++i) {

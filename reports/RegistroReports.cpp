@@ -34,7 +34,7 @@ void registrar(kv::Registro& r)
 {
     // grids/
     r.programa(QStringLiteral("REP_GRAFICOGRAL"), [] { return new REP_GRAFICOGRAL; }, mEngine::Ventana, kv::menu::Reportes,
-               QStringLiteral("Reporte general de movimientos"));
+               QStringLiteral("Reporte general de movimientos: incidencias por día"));
     // movements/
     r.programa(QStringLiteral("REP_ESGRAFICO"), [] { return new REP_ESGRAFICO; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte semanal de movimientos"));
@@ -45,7 +45,7 @@ void registrar(kv::Registro& r)
                QStringLiteral("Semana de movimientos"));
     // movements/ monthly grid.
     r.programa(QStringLiteral("REP_MESMOVTOS"), [] { return new REP_MESMOVTOS; }, mEngine::Ventana, kv::menu::Reportes,
-               QStringLiteral("Reporte general de movimientos."));
+               QStringLiteral("Reporte general de movimientos: checadas por día"));
     // hours/
     r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de movimientos"));

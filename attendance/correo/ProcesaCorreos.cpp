@@ -8,7 +8,14 @@
 #include "core/MsgBox.h"
 #include "core/tCacheUsuarios.h"
 
+#include "core/RutinasAsistencia.h"
+#include "core/SqlEjecuta.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <exception>
 
 namespace ProcesaCorreos {
@@ -35,6 +42,40 @@ QDate procFecha(const QStringList& palabras, int i) {
     return f;
 }
 
+// A request whose rows are stored but whose answer is not yet sent, kept in [Registros MEMO] under
+// the message's own fingerprint: the next run that reads the message sends the answer kept and
+// imports nothing twice. Written in the import's own transaction, so rows and record go together.
+class ProcPendiente {
+public:
+    explicit ProcPendiente(const QByteArray& crudo)
+        : m_clave(QStringLiteral("RESPUESTA ") +
+                  QString::fromLatin1(QCryptographicHash::hash(crudo, QCryptographicHash::Sha256).toHex().left(32))) {
+        m_archivos = QJsonDocument::fromJson(RutinasAsistencia::RegisterGetMEMO(m_clave).toUtf8()).object();
+    }
+    bool tiene(const QString& archivo) const { return m_archivos.contains(archivo); }
+    QJsonObject respuesta(const QString& archivo) const { return m_archivos.value(archivo).toObject(); }
+    bool agregar(const QString& archivo, const Importacion& imp, const QStringList& problemas) {
+        m_archivos.insert(archivo, QJsonObject{{QStringLiteral("libro"), imp.respuesta},
+                                               {QStringLiteral("actualizados"), imp.actualizados},
+                                               {QStringLiteral("observaciones"), imp.observaciones},
+                                               {QStringLiteral("xls"), imp.desdeXls},
+                                               {QStringLiteral("problemas"), QJsonArray::fromStringList(problemas)}});
+        return RutinasAsistencia::RegisterPutMEMO(m_clave, QString::fromUtf8(QJsonDocument(m_archivos).toJson(QJsonDocument::Compact)));
+    }
+    void quitar(const QString& archivo) {
+        m_archivos.remove(archivo);
+        if (!m_archivos.isEmpty())
+            RutinasAsistencia::RegisterPutMEMO(m_clave, QString::fromUtf8(QJsonDocument(m_archivos).toJson(QJsonDocument::Compact)));
+        else
+            kv::sql::ejecutar(QStringLiteral("DELETE FROM [Registros MEMO] WHERE CLAVE = ?"), {m_clave},
+                              kv::sql::Donde(kProcModulo, QStringLiteral("ProcesarCorreos")));
+    }
+
+private:
+    QString m_clave;
+    QJsonObject m_archivos; // file name -> its answer
+};
+
 class ProcCorrida {
 public:
     ProcCorrida(bool sinPantalla, Salida& salida) : m_sinPantalla(sinPantalla), m_salida(salida) {}
@@ -47,6 +88,7 @@ private:
 
     bool m_sinPantalla;
     Salida& m_salida;
+    int m_sinRespuesta = 0; // messages left unread because their answer could not be sent
     std::unique_ptr<kv::correo::Imap> m_imap;
     ConfCorreo m_conf;
     QList<HorarioCorreo> m_horarios;
@@ -96,8 +138,17 @@ ResumenCorreos ProcCorrida::correr() {
     }
     // 5.
     m_imap->desconectar();
-    if (!m_sinPantalla)
-        kv::MsgBox(QStringLiteral("Proceso terminado"), kv::vbInformation);
+    r.sinRespuesta = m_sinRespuesta;
+    if (!m_sinPantalla) {
+        QString texto = QStringLiteral("Proceso terminado");
+        if (m_sinRespuesta > 0)
+            texto += QStringLiteral("\r\n") +
+                     (m_sinRespuesta == 1 ? QStringLiteral("1 correo no se pudo responder; queda sin leer para la siguiente corrida.")
+                                          : QStringLiteral("%1 correos no se pudieron responder; quedan sin leer para la siguiente corrida.")
+                                                .arg(m_sinRespuesta)) +
+                     QStringLiteral(" Revise la bitácora.");
+        kv::MsgBox(texto, kv::vbInformation);
+    }
     return r;
 }
 
@@ -138,6 +189,20 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
     const QString archivo = archivos.value(0);
     const QString de = m.remitente;
 
+    // A request counts as answered only once its answer is sent: one that could not be sent is
+    // left unread, and the next run answers it. The failure is the log's, not a box in mid-run.
+    bool pendiente = false;
+    auto enviado = [&](const QString& err) {
+        if (err.isEmpty())
+            return true;
+        if (!pendiente) {
+            pendiente = true;
+            ++m_sinRespuesta;
+            marcarNoLeido(uid);
+        }
+        return false;
+    };
+
     // b. and c.
     const long clave = remitenteAutorizado(m);
     if (clave == 0) {
@@ -147,8 +212,8 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
         m_salida.log(kProcSangria + QStringLiteral("Revisar --> El usuario ") + m.direccion +
                      QStringLiteral(" no esta dentro de la lista de supervisores autorizados"));
         const QString err = enviarCorreo(m.direccion, cuerpoRechazo(m.direccion, m_conf.copias, archivo),
-                                         archivo.isEmpty() ? QString() : carpeta + archivo, QString(), m_sinPantalla);
-        if (!err.isEmpty())
+                                         archivo.isEmpty() ? QString() : carpeta + archivo, QString(), true);
+        if (!enviado(err))
             m_salida.log(kProcSangria + QStringLiteral("Revisar --> No se envió la respuesta: ") + err);
         return;
     }
@@ -156,31 +221,28 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
     // d.
     const QString asunto = m.asunto.trimmed().toUpper() + QLatin1Char(' ');
     const QStringList palabras = asunto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QString enviado = num + QStringLiteral(".- Correo enviado por ") + de;
-    auto noEnviado = [&](const QString& que, const QString& err) {
-        m_salida.log(enviado + QStringLiteral(", no se envió ") + que + QStringLiteral(": ") + err);
+    const QString porRemitente = num + QStringLiteral(".- Correo enviado por ") + de;
+    auto informa = [&](const QString& que, const QString& hecho, const QString& err) {
+        if (enviado(err))
+            m_salida.log(porRemitente + QStringLiteral(", se envió ") + hecho);
+        else
+            m_salida.log(porRemitente + QStringLiteral(", no se envió ") + que + QStringLiteral(": ") + err);
     };
     if (archivo.isEmpty()) {
         if (asunto.contains(QStringLiteral("LISTA COMPLETA ")) || asunto.right(6).contains(QStringLiteral("LISTA "))) {
-            const QString err = enviarListado(clave, m.direccion, asunto.contains(QStringLiteral("LISTA COMPLETA")), m_sinPantalla);
-            if (err.isEmpty())
-                m_salida.log(enviado + QStringLiteral(", se envió listado solicitado."));
-            else
-                noEnviado(QStringLiteral("el listado solicitado"), err);
+            const QString err = enviarListado(clave, m.direccion, asunto.contains(QStringLiteral("LISTA COMPLETA")), true);
+            informa(QStringLiteral("el listado solicitado"), QStringLiteral("listado solicitado."), err);
             return;
         }
         if (asunto.contains(QStringLiteral("ASISTENCIA"))) {
             const QDate desde = procFecha(palabras, 1), hasta = procFecha(palabras, 2);
             QString pdf, error;
             if (!enviarAsistencia(clave, desde, hasta, pdf, error)) {
-                m_salida.log(enviado + QStringLiteral(", no se generó el listado de ASISTENCIA: ") + error);
+                m_salida.log(porRemitente + QStringLiteral(", no se generó el listado de ASISTENCIA: ") + error);
                 return;
             }
-            const QString err = enviarCorreo(m.direccion, cuerpoListado(Listado::Asistencia), pdf, QString(), m_sinPantalla);
-            if (err.isEmpty())
-                m_salida.log(enviado + QStringLiteral(", se envió listado de ASISTENCIA solicitado."));
-            else
-                noEnviado(QStringLiteral("el listado de ASISTENCIA"), err);
+            const QString err = enviarCorreo(m.direccion, cuerpoListado(Listado::Asistencia), pdf, QString(), true);
+            informa(QStringLiteral("el listado de ASISTENCIA"), QStringLiteral("listado de ASISTENCIA solicitado."), err);
             return;
         }
         if (asunto.contains(QStringLiteral("TIEMPO EXTRA"))) {
@@ -188,14 +250,11 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
             const QDate desde = procFecha(palabras, 2), hasta = procFecha(palabras, 3);
             QString pdf, excel, error;
             if (!enviarTiempoExtra(clave, desde, hasta, pdf, excel, error)) {
-                m_salida.log(enviado + QStringLiteral(", no se generó el listado de TIEMPO EXTRA: ") + error);
+                m_salida.log(porRemitente + QStringLiteral(", no se generó el listado de TIEMPO EXTRA: ") + error);
                 return;
             }
-            const QString err = enviarCorreo(m.direccion, cuerpoListado(Listado::TiempoExtra), pdf, excel, m_sinPantalla);
-            if (err.isEmpty())
-                m_salida.log(enviado + QStringLiteral(", se envió listado de TIEMPO EXTRA solicitado."));
-            else
-                noEnviado(QStringLiteral("el listado de TIEMPO EXTRA"), err);
+            const QString err = enviarCorreo(m.direccion, cuerpoListado(Listado::TiempoExtra), pdf, excel, true);
+            informa(QStringLiteral("el listado de TIEMPO EXTRA"), QStringLiteral("listado de TIEMPO EXTRA solicitado."), err);
             return;
         }
         if (asunto.contains(QStringLiteral("PRENOMINA"))) {
@@ -203,36 +262,54 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
             const QDate desde = procFecha(palabras, 1), hasta = procFecha(palabras, 2);
             QString pdf, error;
             if (!enviarPrenomina(clave, desde, hasta, pdf, error)) {
-                m_salida.log(enviado + QStringLiteral(", no se generó el listado de PRENOMINA: ") + error);
+                m_salida.log(porRemitente + QStringLiteral(", no se generó el listado de PRENOMINA: ") + error);
                 return;
             }
-            const QString err = enviarCorreo(m.direccion, cuerpoListado(Listado::Prenomina), pdf, QString(), m_sinPantalla);
-            if (err.isEmpty())
-                m_salida.log(enviado + QStringLiteral(", se envió listado de PRENO solicitado."));
-            else
-                noEnviado(QStringLiteral("el listado de PRENOMINA"), err);
+            const QString err = enviarCorreo(m.direccion, cuerpoListado(Listado::Prenomina), pdf, QString(), true);
+            informa(QStringLiteral("el listado de PRENOMINA"), QStringLiteral("listado de PRENO solicitado."), err);
             return;
         }
-        m_salida.log(enviado);
+        m_salida.log(porRemitente);
         m_salida.log(kProcSangria + QStringLiteral("Revisar --> El correo no tiene archivos para procesar"));
         return;
     }
 
     const QString nombre = m_usuarios.Buscar(clave) ? m_usuarios.Nombre : QString();
+    ProcPendiente deAntes(*crudo);
     for (const QString& f : archivos) {
         m_salida.log(num + QStringLiteral(".- '") + f + QStringLiteral("' enviado por ") + de);
-        Validacion v;
-        if (Validar(carpeta + f, false, m_horarios, v)) {
-            const Importacion imp = importarSolicitud(carpeta + f, v, m_horarios, m_supervisores, clave, nombre, m_salida, m_sinPantalla);
-            if (!imp.ok)
-                throw ProcFallo{imp.error.isEmpty() ? QStringLiteral("No se importó el archivo ") + f : imp.error,
-                                QStringLiteral("importarSolicitud")};
-            const QString err = EnviarRespuesta(imp.respuesta, m.direccion, v.problemas, imp.actualizados, imp.observaciones,
-                                                m_sinPantalla, imp.desdeXls);
-            if (!err.isEmpty())
+        QJsonObject resp;
+        QStringList problemas;
+        if (deAntes.tiene(f)) {
+            // Imported by an earlier run whose answer did not go: only the answer is owed.
+            resp = deAntes.respuesta(f);
+            problemas = resp.value(QStringLiteral("problemas")).toVariant().toStringList();
+            m_salida.log(kProcSangria + QStringLiteral("Ya importado en una corrida anterior; se envía la respuesta pendiente."));
+        } else {
+            Validacion v;
+            const bool valido = Validar(carpeta + f, false, m_horarios, v);
+            problemas = v.problemas;
+            if (valido) {
+                const Importacion imp =
+                    importarSolicitud(carpeta + f, v, m_horarios, m_supervisores, clave, nombre, m_salida, m_sinPantalla,
+                                      [&](const Importacion& i) { return deAntes.agregar(f, i, v.problemas); });
+                if (!imp.ok)
+                    throw ProcFallo{imp.error.isEmpty() ? QStringLiteral("No se importó el archivo ") + f : imp.error,
+                                    QStringLiteral("importarSolicitud")};
+                resp = deAntes.respuesta(f);
+            }
+        }
+        if (!resp.isEmpty()) {
+            const QString err = EnviarRespuesta(resp.value(QStringLiteral("libro")).toString(), m.direccion, problemas,
+                                                resp.value(QStringLiteral("actualizados")).toInt(),
+                                                resp.value(QStringLiteral("observaciones")).toInt(), true,
+                                                resp.value(QStringLiteral("xls")).toBool());
+            if (enviado(err))
+                deAntes.quitar(f);
+            else
                 m_salida.log(kProcSangria + QStringLiteral("Revisar --> No se envió la respuesta: ") + err);
         }
-        for (const QString& p : v.problemas)
+        for (const QString& p : problemas)
             if (!p.isEmpty())
                 m_salida.log(kProcSangria + QStringLiteral("Revisar--> ") + p);
     }

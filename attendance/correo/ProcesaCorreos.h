@@ -15,6 +15,7 @@ struct ResumenCorreos {
     bool conectado = false;  // connect, login, select and search all succeeded
     int mensajes = 0;        // unread messages found
     int fallidos = 0;        // messages whose processing failed (left unread for the next run)
+    int sinRespuesta = 0;    // messages whose answer could not be sent (left unread for the next run)
     QString error;           // why the mailbox could not be read
 };
 

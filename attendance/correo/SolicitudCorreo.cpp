@@ -2,6 +2,7 @@
 
 #include "core/CeldaImport.h"
 #include "core/Db.h"
+#include "core/DiasSemana.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
@@ -475,19 +476,14 @@ QString buscarNombreSupervisor(const QList<SupervisorCorreo>& l, long clave)
 
 int getNumeroDia(const QString& palabra)
 {
-    static const QStringList dias{QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MIE"), QStringLiteral("JUE"),
-                                  QStringLiteral("VIE"), QStringLiteral("SAB"), QStringLiteral("DOM")};
-    return int(dias.indexOf(palabra.left(3).toUpper())) + 1;
+    return kv::numeroDia(palabra);
 }
 
 QString nombresDiasDescanso(const QString& mascara)
 {
-    static const QStringList nombres{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"),
-                                     QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QString::fromUtf8("Sábado"),
-                                     QStringLiteral("Domingo")};
     QStringList r;
     for (int i = 0; i < 7 && i < mascara.size(); ++i)
-        if (mascara[i] == u'S') r << nombres[i];
+        if (mascara[i] == u'S') r << kv::diasSemana()[i];
     return r.join(QLatin1Char(','));
 }
 
@@ -626,7 +622,8 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
 
 Importacion importarSolicitud(const QString& archivo, const Validacion& v, const QList<HorarioCorreo>& horarios,
                               const QList<SupervisorCorreo>& supervisores, long usuario, const QString& nombreUsuario,
-                              Salida& salida, bool sinPantalla)
+                              Salida& salida, bool sinPantalla,
+                              const std::function<bool(const Importacion&)>& antesDeConfirmar)
 {
     Importacion r;
     SolLibro libro;
@@ -638,6 +635,7 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
     nConnection& c = kv::cnn();
     const QDateTime hoy = QDate::currentDate().startOfDay();
     QList<Movto> movtos;
+    QStringList avisos; // told once the rows are committed
     SolMarcas marcas;
     int actualizados = 0, observaciones = 0;
     QHash<long, bool> empleados;
@@ -655,10 +653,16 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                 ++observaciones;
             };
             // the two kinds of request: a schedule change, or a supervisor for each employee
-            auto cambioHorario = [&](int f, long empleado, const QDate& fecha, long turno, QString mascara,
-                                     bool descansoValido) -> bool {
+            auto cambioHorario = [&](int f, long empleado, const QDate& fecha, const QString& codigo, long turno,
+                                     QString mascara, bool descansoValido) -> bool {
                 if (!descansoValido) {
                     if (colR) error(f, QStringLiteral("Error, los días de descanso no son válidos"));
+                    return true;
+                }
+                // The check told the sender this row was not imported: its rest days alone are not
+                // applied, and its answer says so instead of "Procesado".
+                if (!codigo.isEmpty() && turno <= 0) {
+                    if (colR) error(f, QStringLiteral("Error, el horario %1 no está registrado").arg(codigo));
                     return true;
                 }
                 if (empleado > 0 && fecha.isValid() && (turno > 0 || !mascara.isEmpty())) {
@@ -697,7 +701,9 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                                                !sinPantalla))
                         return false;
                     ++actualizados;
-                    if (turno <= 0 && !sinPantalla) kv::MsgBox(QStringLiteral("algo falto"));
+                    if (turno <= 0)
+                        avisos << QStringLiteral("       Revisar--> Línea %1, sin horario: solo se cambiaron los días de descanso.")
+                                      .arg(f);
                     if (colR) marca(f, QStringLiteral("Procesado"));
                 } else if (colR) {
                     if (turno <= 0 && mascara.isEmpty()) error(f, QStringLiteral("Error, no se encontró el horario indicado"));
@@ -750,7 +756,7 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                     if (colD) descansoValido = mascaraDescanso(h.texto(f, 4).trimmed().toUpper(), mascara);
                     long empleado = solNumero(a);
                     if (!solExisteEmpleado(empleado, empleados, donde)) empleado = 0;
-                    return v.tipo == kTipoCambioHorario ? cambioHorario(f, empleado, fecha, turno, mascara, descansoValido)
+                    return v.tipo == kTipoCambioHorario ? cambioHorario(f, empleado, fecha, codigo, turno, mascara, descansoValido)
                                                         : asignaSupervisor(f, empleado, supervisor, turno);
                 });
             if (!hojaOk) return false;
@@ -758,18 +764,21 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
         }
         // The answer is written before the rows are committed: a workbook that cannot take
         // its results leaves the database as it was.
-        return solGuardarRespuesta(archivo, libro, marcas, r.respuesta, r.error);
+        if (!solGuardarRespuesta(archivo, libro, marcas, r.respuesta, r.error)) return false;
+        r.desdeXls = libro.xls;
+        r.actualizados = actualizados;
+        r.observaciones = observaciones;
+        return !antesDeConfirmar || antesDeConfirmar(r);
     });
     if (!ok) {
         if (r.error.isEmpty()) r.error = QStringLiteral("No se pudo importar el archivo '%1'.").arg(QFileInfo(archivo).fileName());
         r.respuesta.clear();
+        r.actualizados = r.observaciones = 0;
         return r;
     }
     r.ok = true;
-    r.desdeXls = libro.xls;
-    r.actualizados = actualizados;
-    r.observaciones = observaciones;
     for (const Movto& m : movtos) salida.agregaMovto(m);
+    for (const QString& a : avisos) salida.log(a);
     return r;
 }
 

@@ -136,10 +136,12 @@ struct Importacion {
 };
 // Imports a validated request for the supervisor (user number and name) who sent it: rest-day
 // rows, employee flags and supervisors in one transaction, then the result texts into the
-// workbook. A failure writes nothing and leaves the workbook as it came.
+// workbook. A failure writes nothing and leaves the workbook as it came. `antesDeConfirmar`, when
+// given, runs inside the transaction with the answer made; false from it undoes everything.
 Importacion importarSolicitud(const QString& archivo, const Validacion& v, const QList<HorarioCorreo>& horarios,
                               const QList<SupervisorCorreo>& supervisores, long usuario, const QString& nombreUsuario,
-                              Salida& salida, bool sinPantalla = true);
+                              Salida& salida, bool sinPantalla = true,
+                              const std::function<bool(const Importacion&)>& antesDeConfirmar = {});
 
 // The window's own file import: fixed columns (A employee, C date, D rest days, E shift code),
 // no titles read, employees not looked up; rows are added or updated for the user given. One

@@ -5,6 +5,7 @@
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "core/DataFolder.h"
+#include "core/DiasSemana.h"
 #include "core/GlobalesArchivos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -46,8 +47,9 @@ ESP_DESTAJOSCAPTURA::ESP_DESTAJOSCAPTURA(QWidget* parent) : QWidget(parent)
     nButton2 = b.boton(this, {"nButton2", "Calcular", 10600, 80, 1200, 360});
     nButton3 = b.boton(this, {"nButton3", "Imprimir", 11900, 80, 1200, 360});
     QList<ui::Columna> cols{{QStringLiteral("Grupo"), 100}};
-    for (const char* d : {"Viernes", "Sábado", "Domingo", "Lunes", "Martes", "Miercoles", "Jueves"})
-        cols.append({QString::fromUtf8(d), 70, 1});
+    // The capture week runs Friday to Thursday.
+    for (int d : {5, 6, 7, 1, 2, 3, 4})
+        cols.append({kv::diaSemana(d), 70, 1});
     // Room for the header, both group rows and the scroll bars.
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 550, 9300, 1150, cols);
     nGrid1->setAllowInsert(false);

@@ -1,6 +1,7 @@
 #include "reports/movements/MesMovimientos.h"
 
 #include "controls/nConnection.h"
+#include "core/DiasSemana.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -36,7 +37,6 @@ constexpr int mesAnchosPrefijo[] = {5, 4, 4, 11, 31, 16};
 // Width of each total column: two digits after two blanks (AS, PCG, PSG, CHI, ESP) or one.
 constexpr int mesAnchosTotales[MesMovimientos::kTotales] = {4, 3, 3, 3, 3, 3, 3, 4, 4, 3, 4, 4};
 const char* const mesCodigos[MesMovimientos::kTotales] = {"AS", "FA", "RE", "VA", "IE", "IM", "RT", "PCG", "PSG", "SA", "CHI", "ESP"};
-const char* const mesDiasSemana[] = {"Lun", "Mar", "Mié", "Jue", "Vie", "Sáb", "Dom"};
 const char* const mesLeyenda[MesMovimientos::kTotales] = {
     "Asistencias", "Faltas", "Retardos", "Vacaciones", "Incapacidades por enfermedad", "Incapacidades por maternidad",
     "Incapacidades por riesgo de trabajo", "Permisos con goce", "Permisos sin goce", "Sanciones", "Checadas incompletas",
@@ -291,7 +291,7 @@ void MesCorrida::encabezados()
     for (int i = 0; i < N; ++i) {
         const QDate d = W.addDays(i);
         anchos << QString::number(mesCelda);
-        lineaA << QString::fromUtf8(mesDiasSemana[d.dayOfWeek() - 1]).rightJustified(5);
+        lineaA << kv::diaSemana(d.dayOfWeek()).left(3).rightJustified(5);
         lineaB << QString::number(d.day()).rightJustified(5);
     }
     anchos << QStringLiteral("1");

@@ -1,5 +1,6 @@
 #include "reports/movements/MovimientosGrid.h"
 
+#include "core/DiasSemana.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -28,7 +29,6 @@ namespace {
 namespace RA = RutinasAsistencia;
 
 const QString mgModulo = QStringLiteral("REP_MOVIMIENTOS");
-const char* const mgDias[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
 constexpr int kMgAnchoNumero = 10, kMgAnchoNombre = 29;
 
 QString mgPad5(const QString& s) { return s.leftJustified(5, QLatin1Char(' '), true); }
@@ -528,7 +528,7 @@ QString MovimientosGrid::nombresDias(const QDate& inicio, int ancho)
 {
     QString r;
     for (int i = 0; i < 7; ++i)
-        r += QString::fromUtf8(mgDias[(inicio.dayOfWeek() - 1 + i) % 7]).leftJustified(ancho, QLatin1Char(' '), true);
+        r += kv::diasSemana()[(inicio.dayOfWeek() - 1 + i) % 7].leftJustified(ancho, QLatin1Char(' '), true);
     return r;
 }
 

@@ -10,7 +10,7 @@ VentanaReporte::Definicion capmovDefinicion()
 {
     VentanaReporte::Definicion d;
     d.id = QStringLiteral("REP_CAPMOVTOS");
-    d.nombre = QStringLiteral("Reporte de Captura de Prenomina");
+    d.nombre = QStringLiteral("Reporte de Captura de Prenómina");
     d.cajas = VentanaVerificacion::cajasCaptura();
     d.ordenes = VentanaReporte::ordenesComunes();
     d.periodo = true;

@@ -167,7 +167,7 @@ protected:
         }
         return r;
     }
-    long filas(const char* sql) { return valor(sql).toLongLong(); }
+    long filas(const char* sql, const QVariantList& v = {}) { return valor(sql, v).toLongLong(); }
 };
 
 TEST_P(ProcesaCorreosDb, WorkbookRequestImportedAndAnsweredWithItsWorkbook) {
@@ -337,7 +337,8 @@ TEST_P(ProcesaCorreosDb, FailuresLeaveTheMessageUnreadAndTheRunGoesOn) {
     EXPECT_TRUE(salida.renglones()[1].startsWith("2.- Correo enviado por Remitente <super@planta.mx>, no se envió el listado solicitado: "))
         << salida.renglones()[1].toStdString();
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('\n').toStdString();
-    EXPECT_EQ(noLeidos(), 1);
+    EXPECT_EQ(r.sinRespuesta, 1);
+    EXPECT_EQ(noLeidos(), 2); // the listing whose answer did not go is asked again
 
     // Watched: the message that still fails shows the reporter's box; the run closes with its message.
     smtp->rechazar = false;
@@ -345,6 +346,73 @@ TEST_P(ProcesaCorreosDb, FailuresLeaveTheMessageUnreadAndTheRunGoesOn) {
     boxes().clear();
     ProcesaCorreos::ProcesarCorreos(false, salida);
     EXPECT_EQ(boxes().prompts().last(), "Proceso terminado");
+    EXPECT_EQ(smtp->recibidos().size(), 2);
+    EXPECT_EQ(noLeidos(), 1);
+}
+
+// A request is done only once its answer is sent: a run that cannot send leaves it unread with its
+// rows stored, and the next run sends the answer made then, storing nothing again. A row naming a
+// shift code that is not in the list is refused as the log says, not marked "Procesado".
+TEST_P(ProcesaCorreosDb, AnUnsentAnswerIsSentByTheNextRunWithoutStoringTheRowsAgain) {
+    const QString f = libro(QStringLiteral("cambios.xlsx"), {{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
+                                                            {10, "ANA", "02/03/2026", "LUN", "VESP"},
+                                                            {20, "EVA", "02/03/2026", "SAB,DOM", "VES"},
+                                                            {30, "LUIS", "02/03/2026", "Sabado,Domingo", ""}});
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Cambios"), kAutenticado, {f});
+    smtp.reset(); // nothing listens where the answers go
+    const QDate d(2026, 3, 2);
+    const long antes = filas("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]");
+    auto r = ProcesaCorreos::ProcesarCorreos(false, salida);
+    ASSERT_TRUE(r.conectado) << r.error.toStdString();
+    EXPECT_EQ(r.fallidos, 0);
+    EXPECT_EQ(r.sinRespuesta, 1);
+    EXPECT_EQ(noLeidos(), 1);
+    EXPECT_EQ(valor("SELECT Mov_Dia FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10 AND Mov_FIni = ?", {d}).toString(), "SNNNNNN");
+    EXPECT_EQ(valor("SELECT Mov_Dia FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 30 AND Mov_FIni = ?", {d}).toString(), "NNNNNSS");
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 20 AND Mov_FIni = ?", {d}), 0);
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]"), antes + 2);
+    // One box, the closing one; what the run found is in its log.
+    ASSERT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join('\n').toStdString();
+    EXPECT_TRUE(boxes().prompts()[0].startsWith("Proceso terminado\r\n1 correo no se pudo responder")) << boxes().prompts()[0].toStdString();
+    const QStringList log1 = salida.renglones();
+    EXPECT_TRUE(log1.contains("       Revisar--> Línea 4, sin horario: solo se cambiaron los días de descanso.")) << log1.join('\n').toStdString();
+    EXPECT_TRUE(log1.filter("Revisar --> No se envió la respuesta").size() == 1) << log1.join('\n').toStdString();
+    EXPECT_EQ(salida.movtos().size(), 3);
+
+    // Meanwhile 10's row is corrected by hand: the next run must not write it again.
+    exec("UPDATE [MOVIMIENTOS DESCANSOS] SET Mov_Dia = 'NNNNNNS' WHERE Mov_EmpCve = 10 AND Mov_FIni = ?", {d});
+    smtp = std::make_unique<kvtest::MiniSmtp>(imap->usuario(), imap->contrasena());
+    configura(QString(), 0);
+    boxes().clear();
+    r = ProcesaCorreos::ProcesarCorreos(true, salida);
+    EXPECT_EQ(r.mensajes, 1);
+    EXPECT_EQ(r.sinRespuesta, 0);
+    EXPECT_EQ(noLeidos(), 0);
+    EXPECT_EQ(valor("SELECT Mov_Dia FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10 AND Mov_FIni = ?", {d}).toString(), "NNNNNNS");
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]"), antes + 2);
+    EXPECT_TRUE(salida.movtos().isEmpty());
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+
+    const auto rs = respuestas();
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs[0].para, QStringList{"super@planta.mx"});
+    EXPECT_EQ(rs[0].m.html, RespuestasCorreo::cuerpoRespuesta(2, 1));
+    ASSERT_EQ(rs[0].m.adjuntos.size(), 1);
+    QTemporaryDir t;
+    QFile out(t.filePath("r.xlsx"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(rs[0].m.adjuntos[0].datos);
+    out.close();
+    XlsxReader x(out.fileName());
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_EQ(x.text(1, 6), "Resultado");
+    EXPECT_EQ(x.text(2, 6), "Procesado");
+    EXPECT_EQ(x.text(3, 6), QString::fromUtf8("Error, el horario VES no está registrado"));
+    EXPECT_EQ(x.text(4, 6), "Procesado");
+
+    // Answered: a third run finds nothing to do.
+    r = ProcesaCorreos::ProcesarCorreos(true, salida);
+    EXPECT_EQ(r.mensajes, 0);
     EXPECT_EQ(smtp->recibidos().size(), 1);
 }
 

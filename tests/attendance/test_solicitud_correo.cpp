@@ -91,7 +91,7 @@ TEST(SolicitudCorreo, RestDayWordsMasksAndNames)
     }
 
     const struct { const char* mascara; const char* nombres; } nombres[] = {
-        {"NNNNNSS", "Sábado,Domingo"}, {"SNSNNNN", "Lunes,Miercoles"}, {"NNNNNNN", ""}, {"", ""}, {"SSSSSSS", "Lunes,Martes,Miercoles,Jueves,Viernes,Sábado,Domingo"},
+        {"NNNNNSS", "Sábado,Domingo"}, {"SNSNNNN", "Lunes,Miércoles"}, {"NNNNNNN", ""}, {"", ""}, {"SSSSSSS", "Lunes,Martes,Miércoles,Jueves,Viernes,Sábado,Domingo"},
     };
     for (const auto& c : nombres) EXPECT_EQ(nombresDiasDescanso(QString::fromUtf8(c.mascara)), QString::fromUtf8(c.nombres)) << c.mascara;
 }

@@ -6,7 +6,9 @@
 #include "common/PdfText.h"
 #include "common/Reportes.h"
 #include "common/TestDb.h"
+#include "controls/nButton.h"
 #include "controls/nGrid.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
@@ -22,6 +24,7 @@
 #include "personnel/RegistroPersonnel.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -134,6 +137,74 @@ TEST_P(SolicitudVentana, ListsLoadSaveAndRefuseABadRestMask)
     sPrinter q;
     SolicitudCorreo::imprimirSupervisores(q, w->supervisores());
     EXPECT_TRUE(pdf(q).contains(QRegularExpression("3\\s+SUPER\\s+super@empresa.mx")));
+}
+
+// Both lists are typed as a clerk types them: Enter opens the row, Tab goes through its cells and
+// on to the next row, and every row typed so is kept, the second and third as the first.
+TEST_P(SolicitudVentana, ListsAreTypedByKeysRowAfterRow)
+{
+    ASSERT_TRUE(RutinasAsistencia::RegisterPutMEMO("IMPTLIST", ""));
+    ASSERT_TRUE(RutinasAsistencia::RegisterPutMEMO("SUPLIST", ""));
+    w->cargarHorarios();
+    w->cargarSupervisores();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto tecla = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    auto teclea = [](const QString& t) {
+        QTest::keyClicks(QApplication::focusWidget(), t);
+        QApplication::processEvents();
+    };
+    auto renglon = [&](const QStringList& celdas) {
+        for (const QString& c : celdas) {
+            teclea(c);
+            tecla(Qt::Key_Tab);
+        }
+    };
+
+    w->nTabStrip1->setTabSelected(2);
+    QApplication::processEvents();
+    w->nGrid1->surface()->setFocus();
+    QApplication::processEvents();
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(w->nGrid1->isRowEdit());
+    renglon({"MAT", "1", "nnnnnss"});
+    renglon({"VES", "2", "nnnnnns"});
+    // The last row is saved while still being typed.
+    renglon({"NOC", "1"});
+    teclea("nnnnnss");
+    QTest::mouseClick(w->nButtonGuardaHorarios, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO("IMPTLIST"), "MAT,1,NNNNNSS|VES,2,NNNNNNS|NOC,1,NNNNNSS");
+    EXPECT_EQ(w->nGrid1->Rows(), 4);
+    EXPECT_EQ(w->nGrid1->TextMatrix(2, 3).toString(), "Tarde");
+
+    w->nTabStrip1->setTabSelected(3);
+    QApplication::processEvents();
+    w->nGrid2->surface()->setFocus();
+    QApplication::processEvents();
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(w->nGrid2->isRowEdit());
+    renglon({"3", "super@empresa.mx"});
+    renglon({"5", "captura@empresa.mx"});
+    renglon({"1"});
+    teclea("admin@empresa.mx");
+    QTest::mouseClick(w->nButtonGuardaSupervisores, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO("SUPLIST"),
+              "3,SUPER,super@empresa.mx|5,CAPTURA,captura@empresa.mx|1,ADMIN,admin@empresa.mx");
+
+    // Enter on a kept row opens it at the cell the clerk is on.
+    nGrid* s = w->nGrid2;
+    s->surface()->setFocus();
+    QTest::mouseClick(s->surface(), Qt::LeftButton, {}, QPoint(s->ColLeft(3) + 5, s->RowHeight() * 1 + 4));
+    QApplication::processEvents();
+    EXPECT_EQ(s->Row(), 2);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(s->isRowEdit());
+    EXPECT_EQ(s->editCol(), 3);
 }
 
 TEST_P(SolicitudVentana, MailSettingsWithAndWithoutTheOptionalFieldsKeepThePasswordSealed)

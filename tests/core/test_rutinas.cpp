@@ -22,7 +22,7 @@ TEST(Rutinas, DateTexts)
     const QDate d(2026, 1, 5); // a Monday
     EXPECT_EQ(RA::DiaSemana(d), 1);
     EXPECT_EQ(RA::DiaSemana(QDate(2026, 1, 11)), 7);
-    const char* dias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sábado", "Domingo"};
+    const char* dias[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(RA::dia2Str(i), QString::fromUtf8(dias[i - 1]));
     EXPECT_EQ(RA::dia2Str(8), QString());
 

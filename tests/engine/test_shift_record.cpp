@@ -160,7 +160,11 @@ TEST_P(ShiftDb, ReportListsEveryShiftWeekByWeek)
     EXPECT_TRUE(text.contains(QStringLiteral("Vespertino")));
     EXPECT_TRUE(text.contains(QStringLiteral("14:00")));
     EXPECT_TRUE(text.contains(QStringLiteral("22:00")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Miercoles")));
+    // The day captions are written as words, not as the table's column names.
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Miércoles"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Sábado")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Miercoles")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Sabado")));
 }
 
 KV_DB_TEST_SUITE(ShiftDb);

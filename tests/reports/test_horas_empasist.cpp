@@ -289,7 +289,7 @@ TEST_P(EmpAsistDb, HojaDeAsistencia)
     EXPECT_EQ(lineas(h, QStringLiteral("Mes :")).value(0), QStringLiteral("Mes : Marzo"));
     EXPECT_EQ(lineas(h, QStringLiteral("02/03/2026")), QStringList{QStringLiteral("LUN 02/03/2026 ¦ 08:02 ¦ 15:31 ¦ 7.48 ¦")});
     EXPECT_EQ(lineas(h, QStringLiteral("03/03/2026")), QStringList{QStringLiteral("MAR 03/03/2026 ¦ 09:00 ¦ ¦ 0.00 ¦")});
-    EXPECT_EQ(lineas(h, QStringLiteral("04/03/2026")), QStringList{QStringLiteral("MIE 04/03/2026 ¦ 22:00 ¦ ¦ 0.00 ¦")});
+    EXPECT_EQ(lineas(h, QStringLiteral("04/03/2026")), QStringList{QString::fromUtf8("MIÉ 04/03/2026 ¦ 22:00 ¦ ¦ 0.00 ¦")});
     EXPECT_EQ(lineas(h, QStringLiteral("05/03/2026")), QStringList{QStringLiteral("JUE 05/03/2026 ¦ 06:00 ¦ ¦ 0.00 ¦")});
     EXPECT_EQ(lineas(h, QStringLiteral("Total Horas")), QStringList{QStringLiteral("Total Horas: 7.48")});
     // Every sheet, the last one too, closes with the signature block.

@@ -185,7 +185,7 @@ TEST_P(HorasSemanal, HojaConLasLineasImpresas)
     EXPECT_TRUE(m_libro.endsWith(QStringLiteral(".xlsx")));
     XlsxReader x(m_libro);
     ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
-    EXPECT_EQ(x.text(6, 5), QStringLiteral("Mie"));
+    EXPECT_EQ(x.text(6, 5), QString::fromUtf8("Mié")); // as the weekday is written everywhere, accented like "Sáb"
     EXPECT_EQ(x.text(7, 5), QStringLiteral("4"));
     EXPECT_EQ(x.text(10, 2), QStringLiteral("1"));
     EXPECT_EQ(x.text(10, 3), QStringLiteral("PEREZ LUIS"));

@@ -1,0 +1,30 @@
+#pragma once
+// The weekday names as the program shows them, Monday first: the one list every window, report
+// and answer takes them from. Column names of the tables ("Miercoles", "Sabado") are not these.
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// "Lunes" .. "Domingo"; index 0 is Monday.
+inline const QStringList& diasSemana()
+{
+    static const QStringList d{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QString::fromUtf8("Miércoles"),
+                               QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QString::fromUtf8("Sábado"),
+                               QStringLiteral("Domingo")};
+    return d;
+}
+
+// The name of weekday 1 (Monday) .. 7 (Sunday); empty otherwise.
+inline QString diaSemana(int dia) { return dia >= 1 && dia <= 7 ? diasSemana()[dia - 1] : QString(); }
+
+// A day as the request books and files write it: 1 (Monday) .. 7 (Sunday) from its first three
+// letters upper-cased ("LUN" .. "DOM", so "Miercoles" and "sabado" too); 0 when it names no day.
+inline int numeroDia(const QString& palabra)
+{
+    static const QStringList claves{QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MIE"), QStringLiteral("JUE"),
+                                    QStringLiteral("VIE"), QStringLiteral("SAB"), QStringLiteral("DOM")};
+    return int(claves.indexOf(palabra.left(3).toUpper())) + 1;
+}
+
+} // namespace kv
