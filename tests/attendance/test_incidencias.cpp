@@ -529,7 +529,7 @@ TEST_P(IncidenciasTest, WindowByKeysShowsEachDayAndCapturesARowOpenedByEnter)
     ASSERT_TRUE(teclea(w.ntxtEmpCve, "1"));
     ASSERT_EQ(w.empleado(), 1);
     nGrid* g = w.nGrid1;
-    ASSERT_EQ(g->Rows(), 7) << boxes().prompts().join('|').toStdString() << w.periodoIni.toString().toStdString();
+    ASSERT_EQ(g->Rows(), 7);
     for (long r = 1; r <= 7; ++r) {
         const QString dia = g->FormatText(r, PRO_CAPAUS::colDia);
         EXPECT_TRUE(dia.endsWith(d0.addDays(r - 1).toString("dd/MM/yyyy"))) << r << ": \"" << dia.toStdString() << "\"";

@@ -38,6 +38,12 @@ void tecleaAqui(const QString& texto, Qt::Key salida)
     for (const QChar c : texto) {
         QWidget* f = foco();
         if (!f) break;
+        if (c == QLatin1Char('\t')) {
+            // the next part of the same box (an account's next level)
+            QTest::keyClick(f, Qt::Key_Tab);
+            if (QWidget* g = foco()) QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+            continue;
+        }
         if (c.unicode() < 128) {
             QTest::keyClicks(f, QString(c));
             continue;

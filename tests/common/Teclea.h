@@ -21,7 +21,8 @@ bool enFoco(const QWidget* w);
 // with salida (Tab or Enter). False when the box could not take the focus.
 bool teclea(nText* caja, const QString& texto, Qt::Key salida = Qt::Key_Tab);
 
-// Types texto over what the box that has the focus holds, and leaves with salida.
+// Types texto over what the box that has the focus holds, and leaves with salida. A tab in texto
+// is the Tab key between the parts of one box (the levels of an account).
 void tecleaAqui(const QString& texto, Qt::Key salida = Qt::Key_Tab);
 
 // Gives the grid the focus and moves its selection to row fila by the arrow keys.
