@@ -38,6 +38,11 @@ const Excluida kExcluidas[] = {
     {"UT_TAREAS", "frTabs(0)/nGrid2",
      "the task list's first row keeps its text \"Agregar una nueva tarea\" over the name typed into it; the window "
      "belongs to the maintenance branch"},
+    {"UT_RECUPERA", "nGrid1",
+     "the restore's log grid opens rows by Enter and keeps its own text over what is typed; the window belongs to the "
+     "maintenance branch"},
+    {"VA_EMPLEADOS-1", "nTabStrip5/fraEmpleados/Frame7/nTabStrip4/fraSaldos/Frame8/nGrid7",
+     "the overtime list lets the clerk type, but what is typed there is neither used nor saved, as the window is meant to"},
 };
 
 QString clase(int edit)
@@ -332,8 +337,19 @@ bool deCaptura(const nGrid* g, const QWidget* w)
     return false;
 }
 
+int g_grabadas = 0;
+
+// The cell shows what was typed (a date cell its date).
+bool muestra1(const nGrid* g, long r, long c, const Muestra& m)
+{
+    auto* gg = const_cast<nGrid*>(g);
+    return m.igual(g->TextMatrix(r, c)) || gg->FormatText(r, c) == m.esperado ||
+           m.igual(QVariant(QDate::fromString(gg->FormatText(r, c).right(10), QStringLiteral("dd/MM/yyyy"))));
+}
+
 // Opens the first row of the grid by Enter and types each cell the row offers, leaving it by Tab;
-// each typed cell must show what was typed. The row is then given back as it was.
+// each typed cell must show what was typed. Saved by the window's bar, a row shows it still. Where
+// the bar's "Cambio" leaves the clerk on the grid, Enter opens a row too.
 void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas, int& celdas)
 {
     const QString rejilla = nombre(g, w);
@@ -347,6 +363,7 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     }
     QSet<long> vistas;
     QSet<const nText*> cajas;
+    QList<QPair<long, Muestra>> tomadas; // cells of row 1 that took what was typed
     for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == 1; ++paso) {
         nText* t = cajaEnFoco();
         // the grid's own cell editor, or a box of the window's edit frame
@@ -368,7 +385,8 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
         if (!pg) return;
         if (enCelda) {
             const QVariant v = g->TextMatrix(1, col);
-            if (!m.igual(v) && !(t->Edit() == nText::fecha && m.igual(QVariant(QDate::fromString(g->FormatText(1, col), QStringLiteral("dd/MM/yyyy"))))))
+            if (muestra1(g, 1, col, m)) tomadas.append({col, m});
+            else
                 noLeido(fallas, QStringLiteral("%1: %2: columna %3 \"%4\" (%5): tecleado \"%6\", la celda tiene \"%7\"")
                               .arg(id, rejilla).arg(col).arg(g->ColHeader(col), tipo, m.esperado, g->FormatText(1, col)), antes);
         } else if (g->isRowEdit() && g->Row() == 1) {
@@ -385,7 +403,31 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
                               .arg(id, rejilla, pt ? nombre(pt, w) : QString(), tipo, m.esperado), antes);
         }
     }
+    // the row the capture went on to is left; a row still open on the first is given back whole
+    if (pg && g->isRowEdit() && g->Row() == 1) tomadas.clear();
     if (pg && g->isRowEdit()) g->CancelEdit(true);
+    // Saved by the bar, a row shows what was typed into its cells.
+    for (nBarra* b : w->findChildren<nBarra*>()) {
+        if (!pg || tomadas.isEmpty() || !b->isVisibleTo(w) || !b->Modificado() || !b->buttonEnabled(10)) continue;
+        const qsizetype antes = avisos();
+        b->doBoton(10);
+        QApplication::processEvents();
+        if (!pg) return;
+        bool esta = false;
+        for (long r = 1; r <= g->Rows() && !esta; ++r) {
+            esta = true;
+            for (const auto& [c, m] : std::as_const(tomadas))
+                if (!muestra1(g, r, c, m)) esta = false;
+        }
+        if (!esta) {
+            QStringList que;
+            for (const auto& [c, m] : std::as_const(tomadas)) que << QStringLiteral("%1=\"%2\"").arg(g->ColHeader(c), m.esperado);
+            noLeido(fallas, QStringLiteral("%1: %2: grabado, ningún renglón muestra lo tecleado (%3)").arg(id, rejilla, que.join(QStringLiteral(", "))),
+                    antes);
+        }
+        ++g_grabadas;
+        break;
+    }
     // "Cambio" of the window's bar: where it leaves the clerk on this grid, Enter opens the row
     for (nBarra* b : w->findChildren<nBarra*>()) {
         if (!pg || !b->isVisibleTo(w) || !b->buttonEnabled(4)) continue;
@@ -442,7 +484,7 @@ TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
         QList<QPointer<nText>> lista;
         for (nText* t : w->findChildren<nText*>())
             if (alcanzable(t, w)) lista << t;
-        int aqui = 0;
+        int aqui = 0, rejAqui = 0;
         for (int i = 0; i < lista.size(); ++i) {
             nText* t = lista.at(i);
             if (!v || !t || !alcanzable(t, v)) continue;
@@ -497,6 +539,7 @@ TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
                 if (!deCaptura(g, v) || excluida(ventana, g, nombre(g, v))) continue;
                 tecleaRejilla(id, v, g, fallas, celdas);
                 ++rejillas;
+                ++rejAqui;
             }
         }
         if (v) {
@@ -504,11 +547,12 @@ TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
             for (nBarra* b : v->findChildren<nBarra*>()) b->setModificado(false);
             if (QWidget* f = QApplication::focusWidget(); f && v->isAncestorOf(f)) v->setFocus();
         }
-        if (vista.pestana.isEmpty() || aqui > 0) barridas << QStringLiteral("%1 (%2 cajas)").arg(id).arg(aqui);
+        if (vista.pestana.isEmpty() || aqui > 0)
+            barridas << QStringLiteral("%1 (%2 cajas%3)").arg(id).arg(aqui).arg(rejAqui ? QStringLiteral(", %1 rejillas").arg(rejAqui) : QString());
     });
     main.close();
     std::cout << "Ventanas barridas (" << barridas.size() << "), " << cajas << " cajas tecleadas, " << rejillas
-              << " rejillas abiertas por Enter, " << celdas << " celdas tecleadas:\n";
+              << " rejillas abiertas por Enter, " << celdas << " celdas tecleadas, " << g_grabadas << " renglones grabados:\n";
     for (const QString& b : barridas) std::cout << "  " << b.toStdString() << '\n';
     std::cout << "Valores que la ventana rechazó diciendo por qué (" << g_rechazos.size() << "):\n";
     for (const QString& b : std::as_const(g_rechazos)) std::cout << "  " << b.toStdString() << '\n';

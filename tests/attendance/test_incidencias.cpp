@@ -1,6 +1,7 @@
 // Incidences: the row editor checks, the period listing, the save and delete with the day's
 // permit time, the special-permit mark and the hour bank, and the mass capture.
 #include "HorasFixture.h"
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "attendance/Incidencias.h"
 #include "attendance/PRO_CAPAUS.h"
@@ -552,6 +553,7 @@ TEST_P(IncidenciasTest, WindowByKeysShowsEachDayAndCapturesARowOpenedByEnter)
     EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colComentario), "cita");
     EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colDocto), "doc 1");
     EXPECT_TRUE(g->FormatText(3, PRO_CAPAUS::colDia).endsWith(d0.addDays(2).toString("dd/MM/yyyy")));
+    foto(QStringLiteral("PRO_CAPAUS-teclado"), &w);
     if (g->isRowEdit()) QTest::keyClick(foco(), Qt::Key_Escape);
     w.nBarra1->doBoton(10);
     EXPECT_EQ(contar("SELECT INC_CONCVE*100000000+INC_HINICIO*10000+INC_HFIN FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE=1 AND INC_FECHA="
