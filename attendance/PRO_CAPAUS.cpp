@@ -30,6 +30,7 @@
 #include "engine/tCacheEmpDescansos.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace I = Incidencias;
@@ -119,6 +120,9 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     nGrid1->setColKey(colFecha, QStringLiteral("Fch"));
     nGrid1->setColKey(colInicio, QStringLiteral("Ent1"));
     nGrid1->setColKey(colFin, QStringLiteral("Sal1"));
+    // hours and amounts with their two decimals (1.5 hours is not shown as 2)
+    nGrid1->setColMaxLength(colHoras, 2.2);
+    nGrid1->setColMaxLength(colValor, 9.2);
     nGrid1->setColMaxLength(colComentario, 200);
     nGrid1->setColMaxLength(colDocto, 100);
     nGrid1->setAllowInsert(false);
@@ -146,6 +150,9 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     }
     nBarra1->move(ui::px(120), ui::px(7850));
     b.terminar();
+    // the day column as wide as its widest day ("Mi 30/09/2026") in the grid's font
+    const int dia = QFontMetrics(nGrid1->surface()->font()).horizontalAdvance(QStringLiteral("Mi 30/09/2026")) + 8;
+    nGrid1->setColWidth(colDia, std::max<long>(nGrid1->ColWidth(colDia), dia));
 
     m_cache->Leer();
     m_rutaFotos = RutinasAsistencia::GetRutaFotos();

@@ -535,6 +535,7 @@ TEST_P(IncidenciasTest, WindowByKeysShowsEachDayAndCapturesARowOpenedByEnter)
         const QString dia = g->FormatText(r, PRO_CAPAUS::colDia);
         EXPECT_TRUE(dia.endsWith(d0.addDays(r - 1).toString("dd/MM/yyyy"))) << r << ": \"" << dia.toStdString() << "\"";
         EXPECT_EQ(dia.size(), 13) << dia.toStdString();
+        EXPECT_LE(QFontMetrics(g->surface()->font()).horizontalAdvance(dia), g->ColWidth(PRO_CAPAUS::colDia) - 4) << dia.toStdString();
     }
     // Enter on the third day opens it at its kind; the amount a timed kind does not take is passed over.
     ASSERT_TRUE(abreRenglon(g, 3));
@@ -550,6 +551,7 @@ TEST_P(IncidenciasTest, WindowByKeysShowsEachDayAndCapturesARowOpenedByEnter)
     EXPECT_EQ(g->TextMatrix(3, PRO_CAPAUS::colNombre).toString(), "HORAS");
     EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colInicio), "08:00");
     EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colFin), "09:30");
+    EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colHoras), "1.5");
     EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colComentario), "cita");
     EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colDocto), "doc 1");
     EXPECT_TRUE(g->FormatText(3, PRO_CAPAUS::colDia).endsWith(d0.addDays(2).toString("dd/MM/yyyy")));

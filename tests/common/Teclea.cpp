@@ -62,11 +62,15 @@ void tecleaAqui(const QString& texto, Qt::Key salida)
 
 bool teclea(nText* caja, const QString& texto, Qt::Key salida)
 {
-    if (!caja) return false;
-    activa(caja);
-    caja->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    if (!enFoco(caja)) return false;
+    const QPointer<nText> p(caja);
+    // a window just closed or a box just answered may hold the activation a moment
+    for (int intento = 0; intento < 5 && p && !enFoco(p); ++intento) {
+        if (intento > 0) QTest::qWait(20);
+        activa(p);
+        p->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    if (!p || !enFoco(p)) return false;
     tecleaAqui(texto, salida);
     return true;
 }
@@ -74,9 +78,12 @@ bool teclea(nText* caja, const QString& texto, Qt::Key salida)
 bool vaARenglon(nGrid* g, long fila)
 {
     if (!g) return false;
-    activa(g);
-    g->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    for (int intento = 0; intento < 5 && !enFoco(g); ++intento) {
+        if (intento > 0) QTest::qWait(20);
+        activa(g);
+        g->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
     if (!enFoco(g)) return false;
     for (int i = 0; i < 100000 && g->Row() != fila; ++i) {
         const long antes = g->Row();
