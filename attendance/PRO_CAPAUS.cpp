@@ -30,6 +30,7 @@
 #include "engine/tCacheEmpDescansos.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace I = Incidencias;
@@ -107,7 +108,9 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
                        {{"Fecha", 84}, {"Fecha", 0}, {"No.", 40, 1}, {"Concepto", 250}, {"M", 25}, {"Desde", 50}, {"Hasta", 50},
                         {"Tiempo Hrs", 75, 1}, {"Uni/Imp", 70, 1}, {"Comentario", 200}, {"Usuario", 0}, {"F. mod.", 0}, {"M", 0},
                         {"Reg.", 0}, {"Docto.", 300}});
-    const int tipos[] = {ColFecha, ColFecha, Colnumeros, ColAlfabetico, ColAlfabetico, Colhora, Colhora, Colnumeros, Colnumeros,
+    // The day column shows the weekday beside the date as text; a date is typed into it only on
+    // the blank row after the last day (see CellEditBegin).
+    const int tipos[] = {ColAlfabetico, ColFecha, Colnumeros, ColAlfabetico, ColAlfabetico, Colhora, Colhora, Colnumeros, Colnumeros,
                          ColAlfabetico, ColAlfabetico, ColFecha, ColAlfabetico, Colnumeros, ColAlfabetico};
     for (int c = 1; c <= 15; ++c) {
         nGrid1->setColEditType(c, tipos[c - 1]);
@@ -117,6 +120,9 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     nGrid1->setColKey(colFecha, QStringLiteral("Fch"));
     nGrid1->setColKey(colInicio, QStringLiteral("Ent1"));
     nGrid1->setColKey(colFin, QStringLiteral("Sal1"));
+    // hours and amounts with their two decimals (1.5 hours is not shown as 2)
+    nGrid1->setColMaxLength(colHoras, 2.2);
+    nGrid1->setColMaxLength(colValor, 9.2);
     nGrid1->setColMaxLength(colComentario, 200);
     nGrid1->setColMaxLength(colDocto, 100);
     nGrid1->setAllowInsert(false);
@@ -144,6 +150,9 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     }
     nBarra1->move(ui::px(120), ui::px(7850));
     b.terminar();
+    // the day column as wide as its widest day ("Mi 30/09/2026") in the grid's font
+    const int dia = QFontMetrics(nGrid1->surface()->font()).horizontalAdvance(QStringLiteral("Mi 30/09/2026")) + 8;
+    nGrid1->setColWidth(colDia, std::max<long>(nGrid1->ColWidth(colDia), dia));
 
     m_cache->Leer();
     m_rutaFotos = RutinasAsistencia::GetRutaFotos();
@@ -199,6 +208,7 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
         // A day row keeps its date; whole-day kinds take no times, only amount kinds an amount.
         const bool conFecha = nGrid1->TextMatrix(row, colFecha).toDate().isValid();
         if (col == colDia && conFecha) cancel = true;
+        if (col == colDia && !conFecha) nGrid1->textEditor()->setEdit(nText::fecha);
         if (col != colDia && !conFecha) cancel = true;
         const int k = nGrid1->TextMatrix(row, colConcepto).toInt();
         const bool conocido = k > 0 && m_cache->Buscar(k);
@@ -218,6 +228,10 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
         if ((col == colInicio || col == colFin || col == colDocto) && cargado) cancel = true;
     });
     connect(nGrid1, &nGrid::CellModificadoEvent, this, [this](long& row, long&) { tocar(row); });
+    // the date typed on the blank row is shown as the other days are
+    connect(nGrid1, &nGrid::CellEditEnd, this, [](QVariant& v, long&, long& col, int&, bool&, long&) {
+        if (col == colDia && v.metaType().id() == QMetaType::QDate && v.toDate().isValid()) v = capausDia(v.toDate());
+    });
 
     nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
     nBarra1->InitData(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPAUS")));
@@ -394,10 +408,7 @@ void PRO_CAPAUS::nGrid1_CellValidate(QVariant& valor, long& row, long& col, bool
     case colDia: {
         const QDate d = valor.toDate();
         r = I::validaFecha(d, nGrid1->TextMatrix(row, colFecha).toDate(), periodoIni, periodoFin);
-        if (r.acepta && d.isValid()) {
-            nGrid1->setTextMatrix(row, colFecha, d);
-            valor = capausDia(d);
-        }
+        if (r.acepta && d.isValid()) nGrid1->setTextMatrix(row, colFecha, d);
         break;
     }
     case colConcepto: {

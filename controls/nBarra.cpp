@@ -1,4 +1,5 @@
 #include "nBarra.h"
+#include "nGrid.h"
 #include "nBarraSimbolo.h"
 #include "frmCuenta.h"
 #include "nCheck.h"
@@ -555,14 +556,23 @@ void nBarra::doBoton(int button)
             nText* key = keyField();
             QWidget* start = key ? static_cast<QWidget*>(key) : form;
             QWidget* w = start ? start->nextInFocusChain() : nullptr;
+            nGrid* rejilla = nullptr;
+            bool enCaja = false;
             for (int guard = 0; w && w != start && guard < 10000; ++guard, w = w->nextInFocusChain()) {
                 auto* t = qobject_cast<nText*>(w);
                 if (t && t != key && t->isEnabled() && t->isVisible() && (t->focusPolicy() & Qt::TabFocus) &&
                     nCtl::hostForm(t) == form) {
                     t->setFocus(Qt::TabFocusReason);
+                    enCaja = true;
                     break;
                 }
+                auto* g = qobject_cast<nGrid*>(w->parentWidget());
+                if (!rejilla && g && w == g->surface() && g->AllowEdit() && g->isEnabled() && g->isVisible() &&
+                    nCtl::hostForm(g) == form)
+                    rejilla = g;
             }
+            // a window captured only in a grid: the grid, where Enter opens the selected row
+            if (!enCaja && rejilla) rejilla->setFocus(Qt::TabFocusReason);
         }
         emit Cambio();
         break;

@@ -66,6 +66,8 @@ void nCuenta::createLevel(int i)
         giveCatalogue(t);
         t->setEditCatalogoNuevos(m_editNuevos);
         t->setEditPermiteCero(true);
+        // Tab from a level goes on to the next one, however late the level was made
+        QWidget::setTabOrder(up, t);
     }
     t->SearchDatabase = true;
     t->setObjectName(QStringLiteral("nNivel%1").arg(i));

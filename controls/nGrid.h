@@ -393,6 +393,11 @@ private:
     QWidget* findFrame(int index);
     void placeEditorsAfterScroll();
     long firstEditVisibleCol() const;
+    // Places the cell editor on a cell and asks the window (CellEditBegin); false, with nothing
+    // shown, when the window refuses the cell.
+    bool offerCell(long row, long col, bool& Cancel);
+    // The next editable shown column after (or before) col; past the last m_cols + 1, before the first 0.
+    long nextEditCol(long col, bool forward) const;
     long cellShift(long col) const;
     bool isFixedCol(long col) const;
     long rowY(long r) const;

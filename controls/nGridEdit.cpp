@@ -168,23 +168,31 @@ bool nGrid::RequestEdit(long r)
     }
     m_savedRow.resize(m_cols);
     for (long c = 1; c <= m_cols; ++c) m_savedRow[c - 1] = cell(r, c);
+    // The row opens at its first cell the window lets the user edit; Enter on a kept row opens it
+    // at the cell the clerk clicked, when that one can be edited.
+    bool editable = false;
     long first = 0;
-    for (long c = 1; c <= m_cols; ++c)
-        if (m_columns[c - 1].Edit) {
-            first = c;
-            break;
-        }
-    if (!first) return false;
-    // Enter on a kept row opens it at the cell the clerk clicked, when that one can be edited.
-    if (m_lColInicio > first && m_lColInicio <= m_cols && m_columns[m_lColInicio - 1].Edit && m_columns[m_lColInicio - 1].Visible)
-        first = m_lColInicio;
-    m_lCol = first;
-    bool c2 = false;
+    for (long c = 1; c <= m_cols && !first; ++c)
+        if (m_columns[c - 1].Edit) first = c;
+    const bool clicked = first && m_lColInicio > first && m_lColInicio <= m_cols && m_columns[m_lColInicio - 1].Edit &&
+                         m_columns[m_lColInicio - 1].Visible;
     m_bRequesting = false;
-    EditCell(r, first, c2);
-    if (c2) return false;
-    drawRow(r);
-    return true;
+    QList<long> orden;
+    if (clicked) orden << m_lColInicio;
+    for (long c = 1; c <= m_cols; ++c)
+        if (!(clicked && c == m_lColInicio)) orden << c;
+    for (long c : orden) {
+        if (!m_columns[c - 1].Edit) continue;
+        editable = true;
+        bool refused = false;
+        if (offerCell(r, c, refused)) {
+            drawRow(r);
+            return true;
+        }
+        if (!m_bRowEdit) return false;
+    }
+    if (editable) CancelEdit(true);
+    return false;
 }
 
 void nGrid::EditCell(long row, long col, bool& Cancel)
@@ -193,6 +201,11 @@ void nGrid::EditCell(long row, long col, bool& Cancel)
         Cancel = true;
         return;
     }
+    if (!offerCell(row, col, Cancel)) CancelEdit(true);
+}
+
+bool nGrid::offerCell(long row, long col, bool& Cancel)
+{
     m_lCol = col;
     EnsureColVisible(col);
     const long shift = cellShift(col);
@@ -245,15 +258,25 @@ void nGrid::EditCell(long row, long col, bool& Cancel)
     }
     long iRow = row, iCol = col;
     emit CellEditBegin(iRow, iCol, Cancel);
-    if (Cancel) {
-        CancelEdit(true);
-        return;
-    }
+    if (Cancel) return false;
     m_picTab[0]->show();
     m_picTab[1]->show();
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+long nGrid::nextEditCol(long col, bool forward) const
+{
+    if (forward) {
+        for (long c = col + 1; c <= m_cols; ++c)
+            if (m_columns[c - 1].Edit && m_columns[c - 1].Visible) return c;
+        return m_cols + 1;
+    }
+    for (long c = col - 1; c >= 1; --c)
+        if (m_columns[c - 1].Edit && m_columns[c - 1].Visible) return c;
+    return 0;
 }
 
 void nGrid::picTabGotFocus(int index)
@@ -305,21 +328,14 @@ void nGrid::picTabGotFocus(int index)
         cell(m_row, col).Modificado = true;
     }
     long next = iNext;
-    if (next == 0) {
-        if (lastKey == 13 || lastKey == 40) {
-            next = m_cols + 1;
-            for (long c = col + 1; c <= m_cols; ++c)
-                if (m_columns[c - 1].Edit && m_columns[c - 1].Visible) {
-                    next = c;
-                    break;
-                }
-        } else {
-            for (long c = col - 1; c >= 1; --c)
-                if (m_columns[c - 1].Edit && m_columns[c - 1].Visible) {
-                    next = c;
-                    break;
-                }
-        }
+    const bool forward = next == 0 ? lastKey == 13 || lastKey == 40 : next > col;
+    if (next == 0) next = nextEditCol(col, forward);
+    // a cell the window refuses for this row is passed over, the way the user was going
+    while (next >= 1 && next <= m_cols) {
+        bool refused = false;
+        if (offerCell(m_row, next, refused)) return;
+        if (!m_bRowEdit) return;
+        next = nextEditCol(next, forward);
     }
     if (next <= 0) {
         CancelEdit(true);
@@ -347,9 +363,6 @@ void nGrid::picTabGotFocus(int index)
         if (!RequestEdit(m_row + 1) && !m_bRowEdit && QApplication::focusWidget() == m_picTab[1]) m_pic->setFocus();
         return;
     }
-    bool c3 = false;
-    EditCell(m_row, next, c3);
-    if (c3) m_pic->setFocus();
 }
 
 void nGrid::RowEditEnd(bool p_bTerminaEdicion)

@@ -152,10 +152,23 @@ bool nText::ValidNivel(QString& text, int level) const
 }
 
 // "SELECT [D][,NIVELA] from [T] where RTRIM(SUBSTR([K], 1, n+1)) = 'code' AND NIVEL = level [and R]"
+namespace {
+// The catalogue's table flags its last-level codes (column NIVELA). One without the column has
+// none: asking for it would fail the look-up and refuse every code typed.
+bool conNivelA(const QString& tabla)
+{
+    nConnection* cnn = NewModule::cnn();
+    if (!cnn) return false;
+    const nRecordset rs = cnn->open(QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("] WHERE 1 = 0"));
+    return rs.ok() && rs.hasField(QStringLiteral("NIVELA"));
+}
+} // namespace
+
 QString nText::levelQuery(const QString& code, int level, bool withNivelA) const
 {
     const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
     if (!c) return QString();
+    if (withNivelA) withNivelA = conNivelA(c->Tabla);
     return QStringLiteral("SELECT [") + c->CampoDescripcion + QStringLiteral("]") +
            (withNivelA ? QStringLiteral(",NIVELA") : QString()) + QStringLiteral(" FROM [") + c->Tabla +
            QStringLiteral("] WHERE RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") +

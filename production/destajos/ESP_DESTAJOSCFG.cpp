@@ -92,8 +92,10 @@ ESP_DESTAJOSCFG::ESP_DESTAJOSCFG(QWidget* parent) : QWidget(parent)
     connect(nButton1[1], &nButton::Click, this, [this] { nButton1_Click(1); });
     connect(nButton2, &nButton::Click, this, &ESP_DESTAJOSCFG::nButton2_Click);
     connect(nText1, &nText::Descripcion, this, [this](QString& d) { nLabel2->setCaption(d); });
+    // Digits and commas only: other keys are not typed at all.
+    nText2->setEditFiltro(QStringLiteral("0123456789,"));
     connect(nText2, &nText::Validar, this, [](QVariant& v, bool& cancel) {
-        // Digits and commas only.
+        // what was pasted too
         for (const QChar c : v.toString())
             if (!c.isDigit() && c != QLatin1Char(',')) cancel = true;
     });

@@ -1,8 +1,11 @@
 // Incidences: the row editor checks, the period listing, the save and delete with the day's
 // permit time, the special-permit mark and the hour bank, and the mass capture.
 #include "HorasFixture.h"
+#include "common/Foto.h"
+#include "common/Teclea.h"
 #include "attendance/Incidencias.h"
 #include "attendance/PRO_CAPAUS.h"
+#include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
 #include "controls/nButton.h"
@@ -15,6 +18,7 @@
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -504,6 +508,95 @@ TEST_P(IncidenciasTest, WindowListsSavesAndDeletesThroughTheGrid)
     // Another date on a day row is refused; a date outside the period too, with the message.
     EXPECT_FALSE(teclea(3, PRO_CAPAUS::colDia, d0.addDays(3)));
     EXPECT_TRUE(boxes().prompts().contains("¿Borrar Registro?"));
+}
+
+// As a clerk: each day of the period shows in the first column; Enter on a day row opens it at
+// its kind (its date stays), the cells the kind takes are typed and left by Tab, the bar saves;
+// after "Cambio" Enter opens the selected row too; the blank row after the last day takes a date.
+TEST_P(IncidenciasTest, WindowByKeysShowsEachDayAndCapturesARowOpenedByEnter)
+{
+    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
+         + Sql::sqlDate(d0.addDays(6)) + ")");
+    Usuario().SET_IPNO(1, 1);
+    NewModule::shared().gCnn = &cnn();
+    struct Suelta {
+        ~Suelta() { NewModule::shared().gCnn = nullptr; }
+    } suelta;
+    PRO_CAPAUS w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(teclea(w.ntxtEmpCve, "1"));
+    ASSERT_EQ(w.empleado(), 1);
+    nGrid* g = w.nGrid1;
+    ASSERT_EQ(g->Rows(), 7);
+    for (long r = 1; r <= 7; ++r) {
+        const QString dia = g->FormatText(r, PRO_CAPAUS::colDia);
+        EXPECT_TRUE(dia.endsWith(d0.addDays(r - 1).toString("dd/MM/yyyy"))) << r << ": \"" << dia.toStdString() << "\"";
+        EXPECT_EQ(dia.size(), 13) << dia.toStdString();
+        EXPECT_LE(QFontMetrics(g->surface()->font()).horizontalAdvance(dia), g->ColWidth(PRO_CAPAUS::colDia) - 4) << dia.toStdString();
+    }
+    // Enter on the third day opens it at its kind; the amount a timed kind does not take is passed over.
+    ASSERT_TRUE(abreRenglon(g, 3));
+    EXPECT_EQ(columnaEditada(g), PRO_CAPAUS::colConcepto);
+    tecleaAqui("20");
+    EXPECT_EQ(columnaEditada(g), PRO_CAPAUS::colInicio);
+    tecleaAqui("0800");
+    tecleaAqui("0930");
+    EXPECT_EQ(columnaEditada(g), PRO_CAPAUS::colComentario);
+    tecleaAqui("cita");
+    tecleaAqui("doc 1");
+    EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colConcepto), "20");
+    EXPECT_EQ(g->TextMatrix(3, PRO_CAPAUS::colNombre).toString(), "HORAS");
+    EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colInicio), "08:00");
+    EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colFin), "09:30");
+    EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colHoras), "1.5");
+    EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colComentario), "cita");
+    EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colDocto), "doc 1");
+    EXPECT_TRUE(g->FormatText(3, PRO_CAPAUS::colDia).endsWith(d0.addDays(2).toString("dd/MM/yyyy")));
+    foto(QStringLiteral("PRO_CAPAUS-teclado"), &w);
+    if (g->isRowEdit()) QTest::keyClick(foco(), Qt::Key_Escape);
+    w.nBarra1->doBoton(10);
+    EXPECT_EQ(contar("SELECT INC_CONCVE*100000000+INC_HINICIO*10000+INC_HFIN FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE=1 AND INC_FECHA="
+                     + Sql::sqlDate(d0.addDays(2))),
+              20L * 100000000 + 8002L * 10000 + 9302);
+    EXPECT_EQ(cnn().scalar("SELECT INC_COMENTARIO FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE=1").toString(), "cita");
+    EXPECT_EQ(cnn().scalar("SELECT INC_DOCTO FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE=1").toString(), "doc 1");
+
+    // "Cambio" leaves the clerk on the grid: Enter opens the selected row, a whole-day kind on
+    // the fifth day skips the times and the amount.
+    ASSERT_TRUE(vaARenglon(g, 5));
+    w.nBarra1->doBoton(4);
+    ASSERT_TRUE(enFoco(g));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    ASSERT_TRUE(g->isRowEdit());
+    EXPECT_EQ(columnaEditada(g), PRO_CAPAUS::colConcepto);
+    tecleaAqui("40");
+    EXPECT_EQ(columnaEditada(g), PRO_CAPAUS::colComentario);
+    if (g->isRowEdit()) QTest::keyClick(foco(), Qt::Key_Escape);
+    EXPECT_EQ(g->FormatText(5, PRO_CAPAUS::colConcepto), "40");
+    w.nBarra1->doBoton(10);
+    EXPECT_EQ(contar("SELECT INC_CONCVE FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE=1 AND INC_FECHA=" + Sql::sqlDate(d0.addDays(4))), 40);
+
+    // Listed again, the blank row after the last day takes a further incidence, its date first.
+    w.Refill(1);
+    const long blanco = g->Rows();
+    ASSERT_EQ(blanco, 8);
+    ASSERT_TRUE(abreRenglon(g, blanco));
+    EXPECT_EQ(columnaEditada(g), PRO_CAPAUS::colDia);
+    tecleaAqui(d0.addDays(2).toString("ddMMyyyy"));
+    EXPECT_TRUE(g->FormatText(blanco, PRO_CAPAUS::colDia).endsWith(d0.addDays(2).toString("dd/MM/yyyy")))
+        << g->FormatText(blanco, PRO_CAPAUS::colDia).toStdString();
+    EXPECT_EQ(g->TextMatrix(blanco, PRO_CAPAUS::colFecha).toDate(), d0.addDays(2));
+    EXPECT_EQ(columnaEditada(g), PRO_CAPAUS::colConcepto);
+    tecleaAqui("41");
+    if (g->isRowEdit()) QTest::keyClick(foco(), Qt::Key_Escape);
+    w.nBarra1->doBoton(10);
+    EXPECT_EQ(contar("SELECT INC_REG FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE=1 AND INC_CONCVE=41 AND INC_FECHA="
+                     + Sql::sqlDate(d0.addDays(2))),
+              2);
+    w.nBarra1->setModificado(false);
 }
 
 KV_DB_TEST_SUITE(IncidenciasTest);

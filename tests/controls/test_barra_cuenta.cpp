@@ -281,6 +281,34 @@ TEST_P(CuentaTest, TypingLevelByLevel)
     EXPECT_TRUE(entry->nivel(2)->isEnabled());
 }
 
+// A catalogue whose table has no last-level column (the cost centres' own): a code typed that
+// exists opens the next level, Tab goes on to it, and the whole code is the account.
+TEST_P(CuentaTest, TypingLevelByLevelInACatalogueWithoutLastLevelColumn)
+{
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [CAT SIN] ([CUENTA] varchar(12), [DESCRIP] varchar(40), [NIVEL] integer)")), 0);
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CAT SIN] VALUES ('01', 'Planta', 1), ('01 003', 'Pintura', 2)")), 2);
+    NewModule::AddCatalogo(QStringLiteral("CCSIN,CAT SIN|CUENTA,12|DESCRIP,30"));
+    auto* sin = w->add(new nCuenta);
+    w->add(new QLineEdit); // made before the entry's deeper levels, as a window's next box is
+    sin->resize(600, 19);
+    // a code must be in the catalogue
+    sin->readProperties({{QStringLiteral("CuentaFormato"), QStringLiteral("99 999")},
+                         {QStringLiteral("AdoTabla"), QStringLiteral("CCSIN")},
+                         {QStringLiteral("EditNuevos"), false}});
+    w->showActive();
+    sin->nivel(1)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(sin->nivel(1)->editBox(), QStringLiteral("01"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(sin->nivel(1)->CuentaNueva());
+    ASSERT_TRUE(sin->nivel(2)->isEnabled());
+    EXPECT_TRUE(sin->nivel(2)->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == sin->nivel(2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("003"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(sin->Cuenta(), QStringLiteral("01 003"));
+    EXPECT_EQ(sin->label(2)->text(), QStringLiteral("Pintura"));
+}
+
 TEST_P(CuentaTest, ReadingTheCodeFromARecord)
 {
     addRows({{"01", "Planta", 0}, {"01 003", "Pintura", 1}});

@@ -1,0 +1,564 @@
+// Every registered window, opened on the demo company, typed into as a clerk types: each box the
+// window offers (every edit kind) takes a valid value by keys and is left by Tab or Enter, and the
+// window's reading of it (its Text) is what was typed, in the form the box keeps it. No box and
+// no grid shows day zero for an empty date. The windows swept are printed.
+#include "app/Arranque.h"
+#include "app/Capturas.h"
+#include "app/MDIMain.h"
+#include "common/Teclea.h"
+#include "common/TestDb.h"
+#include "controls/nBarra.h"
+#include "controls/nCuenta.h"
+#include "controls/nGrid.h"
+#include "controls/nText.h"
+#include "controls/NewModule.h"
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/ModoInicio.h"
+#include "core/Registro.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace teclea {
+
+// Boxes left out of the sweep, each for its reason: the window (its id as reported, or its object
+// name; "*" for any), the box's object name and the reason.
+struct Excluida {
+    const char* ventana;
+    const char* caja;
+    const char* motivo;
+};
+const Excluida kExcluidas[] = {
+    {"*", "*Seleccion*", "a selection box empties itself on leaving; fixed on the branch that owns that box"},
+    {"UT_TAREAS", "frTabs(0)/nGrid2",
+     "the task list's first row keeps its text \"Agregar una nueva tarea\" over the name typed into it; the window "
+     "belongs to the maintenance branch"},
+    {"UT_RECUPERA", "nGrid1",
+     "the restore's log grid opens rows by Enter and keeps its own text over what is typed; the window belongs to the "
+     "maintenance branch"},
+    {"VA_EMPLEADOS-1", "nTabStrip5/fraEmpleados/Frame7/nTabStrip4/fraSaldos/Frame8/nGrid7",
+     "the overtime list lets the clerk type, but what is typed there is neither used nor saved, as the window is meant to"},
+};
+
+QString clase(int edit)
+{
+    switch (edit) {
+    case nText::Alfabetico: return QStringLiteral("texto");
+    case nText::numeros: return QStringLiteral("número");
+    case nText::fecha: return QStringLiteral("fecha");
+    case nText::hora: return QStringLiteral("hora");
+    case nText::RFC: return QStringLiteral("RFC");
+    case nText::CURP: return QStringLiteral("CURP");
+    case nText::nss: return QStringLiteral("NSS");
+    case nText::Catalogos: return QStringLiteral("catálogo");
+    case nText::GetId: return QStringLiteral("clave");
+    case nText::Seleccion: return QStringLiteral("selección");
+    case nText::ComboCatalogo: return QStringLiteral("lista de catálogo");
+    case nText::ComboDropDown: return QStringLiteral("lista abierta");
+    case nText::ComboList: return QStringLiteral("lista");
+    case nText::ArchivoLeer: return QStringLiteral("archivo a leer");
+    case nText::ArchivoGrabar: return QStringLiteral("archivo a grabar");
+    case nText::Directorio: return QStringLiteral("carpeta");
+    case nText::Cuenta: return QStringLiteral("cuenta");
+    case nText::nivel: return QStringLiteral("nivel");
+    }
+    return QString::number(edit);
+}
+
+// ruta: the box's or grid's path in its window
+bool excluida(const QString& ventana, const QWidget* w, const QString& ruta)
+{
+    for (const Excluida& e : kExcluidas) {
+        const bool v = QLatin1String(e.ventana) == QLatin1String("*") || ventana == QLatin1String(e.ventana);
+        const QString c = QString::fromLatin1(e.caja);
+        const auto* t = qobject_cast<const nText*>(w);
+        const bool k = c == QLatin1String("*Seleccion*") ? t && t->Edit() == nText::Seleccion : ruta == c;
+        if (v && k) return true;
+    }
+    return false;
+}
+
+// Up to two keys of a box's catalogue the box offers (its restriction and its user's filter).
+QStringList clavesDe(const nText* t, int cuantas = 2)
+{
+    const tCatalogo* c = NewModule::catalogo(NewModule::findCatalogo(t->Catalogo(), true));
+    if (!c) return {};
+    QStringList donde;
+    if (!t->CatRestriccion().trimmed().isEmpty()) donde << QLatin1Char('(') + t->CatRestriccion() + QLatin1Char(')');
+    if (!t->FiltroUsuario().trimmed().isEmpty()) donde << QLatin1Char('(') + t->FiltroUsuario() + QLatin1Char(')');
+    QString sql = QStringLiteral("SELECT [%1] FROM [%2]").arg(c->CampoClave, c->Tabla);
+    if (!donde.isEmpty()) sql += QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY [%1] LIMIT %2").arg(c->CampoClave).arg(cuantas);
+    QStringList claves;
+    for (nRecordset rs = kv::cnn().open(sql); rs.ok() && !rs.eof(); rs.moveNext()) {
+        const QString k = rs.text(c->CampoClave).trimmed();
+        if (!k.isEmpty()) claves << k;
+    }
+    return claves;
+}
+
+// The turn of the next time typed (reset for each row and each window).
+int g_hora = 0;
+
+// What to type into a box and what the box must then read; empty teclas: nothing to type.
+struct Muestra {
+    QString teclas;
+    std::function<bool(const QVariant&)> igual;
+    QString esperado;
+};
+
+Muestra muestra(nText* t)
+{
+    Muestra m;
+    const auto texto = [&m](const QString& s) {
+        m.teclas = s;
+        m.esperado = s;
+        m.igual = [s](const QVariant& v) { return v.toString() == s; };
+    };
+    switch (t->Edit()) {
+    case nText::Alfabetico: {
+        QString s = QStringLiteral("PRUEBA");
+        switch (t->EditAlfabeticoFiltro()) {
+        case nText::SoloDigitos: s = QStringLiteral("1234"); break;
+        case nText::SoloLetras: s = QStringLiteral("ABCD"); break;
+        case nText::NumerosYLetras: s = QStringLiteral("AB12"); break;
+        case nText::NumerosYPuntuaciones: s = QStringLiteral("12.5"); break;
+        default: break;
+        }
+        if (!t->EditFiltro().isEmpty()) {
+            s.clear();
+            for (const QChar c : t->EditFiltro())
+                if (c.isLetterOrNumber() && s.size() < 4) s += t->EditMayusculas() ? c.toUpper() : c;
+        }
+        if (t->integerDigits() > 0) s = s.left(t->integerDigits());
+        texto(s);
+        break;
+    }
+    case nText::numeros: {
+        // 7, or the highest digit the box lets through
+        int n = 7;
+        if (!t->EditFiltro().isEmpty()) {
+            n = -1;
+            for (const QChar c : t->EditFiltro())
+                if (c.isDigit()) n = qMax(n, c.digitValue());
+            if (n < 0) break;
+        }
+        m.teclas = QString::number(n);
+        m.esperado = m.teclas;
+        m.igual = [n](const QVariant& v) { return v.toDouble() == n; };
+        break;
+    }
+    case nText::fecha: {
+        const QDate d = QDate::currentDate();
+        m.teclas = d.toString(QStringLiteral("ddMMyyyy"));
+        m.esperado = d.toString(QStringLiteral("dd/MM/yyyy"));
+        m.igual = [d](const QVariant& v) { return v.toDate() == d; };
+        break;
+    }
+    case nText::hora: {
+        // in turn an entrance, an exit and a meal within them
+        static const char* const kHoras[] = {"0830", "1730", "1230", "1330"};
+        const QString h = QString::fromLatin1(kHoras[g_hora++ % 4]);
+        m.teclas = h;
+        m.esperado = h;
+        m.igual = [h](const QVariant& v) { return nText::OnlyDigits(v.toString()) == h; };
+        break;
+    }
+    case nText::RFC: {
+        const QString s = QStringLiteral("GODE561231GR");
+        texto(s + nText::rfcCheckDigit(s));
+        break;
+    }
+    case nText::CURP: {
+        const QString s = QStringLiteral("GODE561231HDFNRN0");
+        texto(s + nText::curpCheckDigit(s));
+        break;
+    }
+    case nText::nss: {
+        const QString s = QStringLiteral("1234567890");
+        texto(s + nText::nssCheckDigit(s));
+        break;
+    }
+    case nText::Cuenta: {
+        // an account of every level, typed level by level
+        const QStringList claves = clavesDe(t, 500);
+        QString k;
+        for (const QString& c : claves)
+            if (c.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() == qMax(1, t->niveles())) {
+                k = c;
+                break;
+            }
+        if (k.isEmpty()) break;
+        m.teclas = k.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char('\t'));
+        m.esperado = k;
+        m.igual = [k](const QVariant& v) { return v.toString().simplified() == k; };
+        break;
+    }
+    case nText::Catalogos:
+    case nText::GetId:
+    case nText::nivel: {
+        const QStringList claves = clavesDe(t);
+        if (claves.isEmpty()) break;
+        // another key than the one shown, when there is one
+        const QString k = claves.size() > 1 && t->Text().toString().trimmed() == claves.first() ? claves.at(1) : claves.first();
+        m.teclas = k;
+        m.esperado = k;
+        m.igual = [k](const QVariant& v) {
+            bool n1 = false, n2 = false;
+            const double a = v.toString().trimmed().toDouble(&n1), b = k.toDouble(&n2);
+            return n1 && n2 ? a == b : v.toString().trimmed() == k;
+        };
+        break;
+    }
+    case nText::Seleccion: texto(QStringLiteral("1,3")); break;
+    case nText::ComboList:
+    case nText::ComboCatalogo:
+    case nText::ComboDropDown: {
+        // the last entry no earlier entry's text begins like
+        for (int i = t->ListCount(); i >= 1; --i) {
+            const QString s = t->List(i);
+            // the list keeps the entries holding every word typed: none before this one may
+            bool unica = !s.trimmed().isEmpty();
+            const QStringList palabras = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int j = 1; j < i && unica; ++j) {
+                bool todas = true;
+                for (const QString& p : palabras)
+                    if (!t->List(j).contains(p, Qt::CaseInsensitive)) todas = false;
+                if (todas) unica = false;
+            }
+            if (!unica) continue;
+            m.teclas = s;
+            m.esperado = s;
+            if (t->Edit() == nText::ComboDropDown) {
+                m.igual = [s](const QVariant& v) { return v.toString() == s; };
+            } else {
+                const QVariant dato = t->ItemData(i);
+                m.esperado = QStringLiteral("%1 (%2)").arg(s, dato.toString());
+                m.igual = [dato](const QVariant& v) { return v.toString() == dato.toString(); };
+            }
+            break;
+        }
+        break;
+    }
+    case nText::ArchivoLeer:
+    case nText::ArchivoGrabar: {
+        const QString ext = t->DialogDefaultExt().isEmpty() ? QStringLiteral("txt") : t->DialogDefaultExt();
+        texto(QStringLiteral("/tmp/prueba.") + ext);
+        break;
+    }
+    case nText::Directorio: texto(QStringLiteral("/tmp")); break;
+    default: break;
+    }
+    return m;
+}
+
+QString nombre(const QWidget* w, const QWidget* form)
+{
+    QStringList parts;
+    for (const QWidget* p = w; p && p != form; p = p->parentWidget())
+        if (!p->objectName().isEmpty()) parts.prepend(p->objectName());
+    return parts.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : parts.join(QLatin1Char('/'));
+}
+
+const QString kDiaCero = QStringLiteral("30/12/1899");
+
+// No box and no grid cell of a date shows day zero.
+void revisaDiaCero(const QString& id, QWidget* w, QStringList& fallas)
+{
+    for (nText* t : w->findChildren<nText*>())
+        if (t->isVisibleTo(w) && t->Edit() == nText::fecha && t->CurrentText().contains(kDiaCero))
+            fallas << QStringLiteral("%1: %2 muestra el día cero").arg(id, nombre(t, w));
+    for (nGrid* g : w->findChildren<nGrid*>()) {
+        if (!g->isVisibleTo(w)) continue;
+        for (long c = 1; c <= g->Cols(); ++c) {
+            if (!g->ColVisible(c)) continue;
+            for (long r = 1; r <= g->Rows() && r <= 200; ++r)
+                if (g->FormatText(r, c).contains(kDiaCero)) {
+                    fallas << QStringLiteral("%1: %2 muestra el día cero en la columna %3, renglón %4").arg(id, nombre(g, w)).arg(c).arg(r);
+                    break;
+                }
+        }
+    }
+}
+
+// A box a clerk can reach by Tab: shown, enabled, taking the focus, none of a grid's own editors.
+bool alcanzable(const nText* t, const QWidget* w)
+{
+    if (!t->isVisibleTo(w) || !t->isEnabled() || !(t->focusPolicy() & Qt::TabFocus)) return false;
+    for (const QWidget* p = t->parentWidget(); p && p != w; p = p->parentWidget())
+        if (!p->isEnabled()) return false;
+    return true;
+}
+
+// The messages the windows gave, and the values they refused with one: a refusal that tells the
+// clerk why is the window's rule, not a fault.
+const kvtest::MsgBoxRecorder* g_avisos = nullptr;
+QStringList g_rechazos;
+
+qsizetype avisos() { return g_avisos ? g_avisos->prompts().size() : 0; }
+
+QString avisosDesde(qsizetype n)
+{
+    QString dijo;
+    for (qsizetype k = n; g_avisos && k < g_avisos->prompts().size(); ++k)
+        dijo += QStringLiteral(" [") + g_avisos->prompts().at(k).simplified() + QLatin1Char(']');
+    return dijo;
+}
+
+// A value not read as typed: refused with a message, or a fault.
+void noLeido(QStringList& fallas, const QString& que, qsizetype antes)
+{
+    const QString dijo = avisosDesde(antes);
+    if (dijo.isEmpty()) fallas << que;
+    else g_rechazos << que + dijo;
+}
+
+// The box a row editor has the focus in (a grid's own editor or a box of the window's edit frame).
+nText* cajaEnFoco()
+{
+    for (QWidget* f = kvtest::foco(); f; f = f->parentWidget())
+        if (auto* t = qobject_cast<nText*>(f)) return t;
+    return nullptr;
+}
+
+// Grids where Enter leaves the row closed by design, each for its reason: the window and the
+// grid's object name.
+// A grid a clerk captures in: shown, enabled, editable, with a column to type in and a row.
+bool deCaptura(const nGrid* g, const QWidget* w)
+{
+    if (!g->isVisibleTo(w) || !g->isEnabled() || !g->AllowEdit() || g->Rows() < 1) return false;
+    for (long c = 1; c <= g->Cols(); ++c)
+        if (g->ColEdit(c) && g->ColVisible(c) && g->ColWidth(c) > 0) return true;
+    return false;
+}
+
+int g_grabadas = 0;
+
+// The cell shows what was typed (a date cell its date).
+bool muestra1(const nGrid* g, long r, long c, const Muestra& m)
+{
+    auto* gg = const_cast<nGrid*>(g);
+    return m.igual(g->TextMatrix(r, c)) || gg->FormatText(r, c) == m.esperado ||
+           m.igual(QVariant(QDate::fromString(gg->FormatText(r, c).right(10), QStringLiteral("dd/MM/yyyy"))));
+}
+
+// Opens the first row of the grid by Enter and types each cell the row offers, leaving it by Tab;
+// each typed cell must show what was typed. Saved by the window's bar, a row shows it still. Where
+// the bar's "Cambio" leaves the clerk on the grid, Enter opens a row too.
+void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas, int& celdas)
+{
+    const QString rejilla = nombre(g, w);
+    const QPointer<nGrid> pg(g);
+    g_hora = 0;
+    const qsizetype alAbrir = avisos();
+    if (!kvtest::abreRenglon(g, 1)) {
+        if (pg && !g->isRowEdit())
+            noLeido(fallas, QStringLiteral("%1: %2: Enter no abre el renglón 1 para captura").arg(id, rejilla), alAbrir);
+        return;
+    }
+    QSet<long> vistas;
+    QSet<const nText*> cajas;
+    QList<QPair<long, Muestra>> tomadas; // cells of row 1 that took what was typed
+    for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == 1; ++paso) {
+        nText* t = cajaEnFoco();
+        // the grid's own cell editor, or a box of the window's edit frame
+        const bool enCelda = t && t == g->textEditor();
+        const long col = enCelda ? g->editCol() : 0;
+        if (!t || (enCelda && vistas.contains(col)) || (!enCelda && cajas.contains(t))) break;
+        if (enCelda) vistas.insert(col);
+        else cajas.insert(t);
+        const Muestra m = muestra(t);
+        if (m.teclas.isEmpty() || t->Edit() == nText::Seleccion) {
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+            continue;
+        }
+        const QString tipo = clase(t->Edit());
+        const QPointer<nText> pt(t);
+        const qsizetype antes = avisos();
+        kvtest::tecleaAqui(m.teclas, Qt::Key_Tab);
+        ++celdas;
+        if (!pg) return;
+        if (enCelda) {
+            const QVariant v = g->TextMatrix(1, col);
+            if (muestra1(g, 1, col, m)) tomadas.append({col, m});
+            else
+                noLeido(fallas, QStringLiteral("%1: %2: columna %3 \"%4\" (%5): tecleado \"%6\", la celda tiene \"%7\"")
+                              .arg(id, rejilla).arg(col).arg(g->ColHeader(col), tipo, m.esperado, g->FormatText(1, col)), antes);
+        } else if (g->isRowEdit() && g->Row() == 1) {
+            if (pt && !m.igual(pt->Text()))
+                noLeido(fallas, QStringLiteral("%1: %2: caja %3 (%4) del renglón: tecleado \"%5\", lee \"%6\"")
+                              .arg(id, rejilla, nombre(pt, w), tipo, m.esperado, pt->Text().toString()), antes);
+        } else {
+            // the row was written back: one of its cells holds what was typed
+            bool esta = false;
+            for (long c = 1; c <= g->Cols() && !esta; ++c)
+                esta = m.igual(g->TextMatrix(1, c)) || g->FormatText(1, c) == m.esperado;
+            if (!esta)
+                noLeido(fallas, QStringLiteral("%1: %2: el renglón 1 se guardó sin lo tecleado en %3 (%4): \"%5\"")
+                              .arg(id, rejilla, pt ? nombre(pt, w) : QString(), tipo, m.esperado), antes);
+        }
+    }
+    // the row the capture went on to is left; a row still open on the first is given back whole
+    if (pg && g->isRowEdit() && g->Row() == 1) tomadas.clear();
+    if (pg && g->isRowEdit()) g->CancelEdit(true);
+    // Saved by the bar, a row shows what was typed into its cells.
+    for (nBarra* b : w->findChildren<nBarra*>()) {
+        if (!pg || tomadas.isEmpty() || !b->isVisibleTo(w) || !b->Modificado() || !b->buttonEnabled(10)) continue;
+        const qsizetype antes = avisos();
+        b->doBoton(10);
+        QApplication::processEvents();
+        if (!pg) return;
+        bool esta = false;
+        for (long r = 1; r <= g->Rows() && !esta; ++r) {
+            esta = true;
+            for (const auto& [c, m] : std::as_const(tomadas))
+                if (!muestra1(g, r, c, m)) esta = false;
+        }
+        if (!esta) {
+            QStringList que;
+            for (const auto& [c, m] : std::as_const(tomadas)) que << QStringLiteral("%1=\"%2\"").arg(g->ColHeader(c), m.esperado);
+            noLeido(fallas, QStringLiteral("%1: %2: grabado, ningún renglón muestra lo tecleado (%3)").arg(id, rejilla, que.join(QStringLiteral(", "))),
+                    antes);
+        }
+        ++g_grabadas;
+        break;
+    }
+    // "Cambio" of the window's bar: where it leaves the clerk on this grid, Enter opens the row
+    for (nBarra* b : w->findChildren<nBarra*>()) {
+        if (!pg || !b->isVisibleTo(w) || !b->buttonEnabled(4)) continue;
+        b->setModificado(false);
+        b->doBoton(4);
+        QApplication::processEvents();
+        if (!pg || !kvtest::enFoco(g)) continue;
+        const qsizetype antes = avisos();
+        QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+        if (pg && !g->isRowEdit())
+            noLeido(fallas, QStringLiteral("%1: %2: tras \"Cambio\", Enter no abre el renglón %3").arg(id, rejilla).arg(g->Row()), antes);
+        if (pg && g->isRowEdit()) g->CancelEdit(true);
+        break;
+    }
+}
+
+} // namespace teclea
+
+TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
+{
+    using namespace teclea;
+    Globales::setRetryPause(0);
+    kv::setModoInicio(kv::ModoInicio::Normal);
+    MDIMain::setInteractivo(false);
+    ASSERT_TRUE(Arranque::Registrar());
+    kv::Registro registro;
+    Arranque::RegistrarAreas(registro);
+    kvtest::MsgBoxRecorder boxes;
+    MDIMain main;
+    ASSERT_TRUE(main.Iniciar(Arranque::Linea{}));
+    main.resize(1366, 698);
+    main.show();
+    kvbench::Empresa datos;
+    datos.empleados = 12;
+    datos.inicio = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    datos.dias = 7;
+    QString error;
+    ASSERT_TRUE(Capturas::EntrarDemo(main, QStringLiteral("Demo-2026"), datos, error)) << error.toStdString();
+    kvtest::CierraModales modales;
+    g_avisos = &boxes;
+
+    QStringList fallas, barridas;
+    // KV_BARRIDO_VENTANA: one window only, to look at it
+    const QString solo = qEnvironmentVariable("KV_BARRIDO_VENTANA");
+    QMap<QString, QSet<QString>> vistas; // window -> boxes already typed into (over its tab pages)
+    int cajas = 0, celdas = 0, rejillas = 0;
+    const Capturas::Recorrido r = Capturas::Recorrer([&](const Capturas::Vista& vista, QWidget* w) {
+        const QString id = vista.nombre();
+        const QString ventana = vista.edicion ? QStringLiteral("%1-%2").arg(vista.id).arg(vista.edicion) : vista.id;
+        QPointer<QWidget> v(w);
+        if (!solo.isEmpty() && vista.id != solo) return;
+        g_hora = 0;
+        revisaDiaCero(id, w, fallas);
+        QList<QPointer<nText>> lista;
+        for (nText* t : w->findChildren<nText*>())
+            if (alcanzable(t, w)) lista << t;
+        int aqui = 0, rejAqui = 0;
+        for (int i = 0; i < lista.size(); ++i) {
+            nText* t = lista.at(i);
+            if (!v || !t || !alcanzable(t, v)) continue;
+            const QString caja = nombre(t, v);
+            if (vistas[ventana].contains(caja)) continue;
+            vistas[ventana].insert(caja);
+            if (excluida(ventana, t, caja)) continue;
+            Muestra m = muestra(t);
+            if (auto* cuenta = qobject_cast<nCuenta*>(t->parentWidget()); cuenta && t->Edit() == nText::nivel) {
+                // an account typed a level a line: its first level takes the whole code
+                for (nText* n : cuenta->findChildren<nText*>()) vistas[ventana].insert(nombre(n, v));
+                const QStringList claves = clavesDe(t, 500);
+                QString k;
+                for (const QString& c : claves)
+                    if (c.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() == cuenta->MaxNivel()) {
+                        k = c;
+                        break;
+                    }
+                if (k.isEmpty()) continue;
+                m.teclas = k.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char('\t'));
+                m.esperado = k;
+                const QPointer<nCuenta> pc(cuenta);
+                m.igual = [k, pc](const QVariant&) { return pc && pc->Cuenta().simplified() == k; };
+                t = cuenta->findChildren<nText*>().value(0, t);
+            }
+            if (m.teclas.isEmpty()) continue;
+            const Qt::Key salida = (cajas % 2) ? Qt::Key_Return : Qt::Key_Tab;
+            const qsizetype antes = avisos();
+            const QString tipo = clase(t->Edit());
+            if (!kvtest::teclea(t, m.teclas, salida)) {
+                fallas << QStringLiteral("%1: %2 (%3) no toma el foco").arg(id, caja, tipo);
+                continue;
+            }
+            ++cajas;
+            ++aqui;
+            if (!t) {
+                fallas << QStringLiteral("%1: %2 (%3) desapareció al dejarla").arg(id, caja, tipo);
+                continue;
+            }
+            const QVariant leido = t->Text();
+            if (!m.igual(leido))
+                noLeido(fallas, QStringLiteral("%1: %2 (%3, salida %4): tecleado \"%5\", lee \"%6\"")
+                                    .arg(id, caja, tipo, salida == Qt::Key_Tab ? QStringLiteral("Tab") : QStringLiteral("Enter"),
+                                         m.esperado, leido.toString()),
+                        antes);
+            if (t->Edit() == nText::fecha && t->CurrentText().contains(kDiaCero))
+                fallas << QStringLiteral("%1: %2 muestra el día cero").arg(id, caja);
+        }
+        if (v && vista.pestana.isEmpty()) {
+            for (nGrid* g : v->findChildren<nGrid*>()) {
+                if (!v) break;
+                if (!deCaptura(g, v) || excluida(ventana, g, nombre(g, v))) continue;
+                tecleaRejilla(id, v, g, fallas, celdas);
+                ++rejillas;
+                ++rejAqui;
+            }
+        }
+        if (v) {
+            // nothing typed here is saved: the window closes without asking
+            for (nBarra* b : v->findChildren<nBarra*>()) b->setModificado(false);
+            if (QWidget* f = QApplication::focusWidget(); f && v->isAncestorOf(f)) v->setFocus();
+        }
+        if (vista.pestana.isEmpty() || aqui > 0)
+            barridas << QStringLiteral("%1 (%2 cajas%3)").arg(id).arg(aqui).arg(rejAqui ? QStringLiteral(", %1 rejillas").arg(rejAqui) : QString());
+    });
+    main.close();
+    std::cout << "Ventanas barridas (" << barridas.size() << "), " << cajas << " cajas tecleadas, " << rejillas
+              << " rejillas abiertas por Enter, " << celdas << " celdas tecleadas, " << g_grabadas << " renglones grabados:\n";
+    for (const QString& b : barridas) std::cout << "  " << b.toStdString() << '\n';
+    std::cout << "Valores que la ventana rechazó diciendo por qué (" << g_rechazos.size() << "):\n";
+    for (const QString& b : std::as_const(g_rechazos)) std::cout << "  " << b.toStdString() << '\n';
+    g_avisos = nullptr;
+    for (const QString& n : r.registradas)
+        if (!r.abiertas.contains(n)) fallas << n + QStringLiteral(": no abre");
+    EXPECT_GE(r.abiertas.size(), 10);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.join(QLatin1Char('\n')).toStdString();
+}
