@@ -19,12 +19,16 @@ inline const QStringList& diasSemana()
 inline QString diaSemana(int dia) { return dia >= 1 && dia <= 7 ? diasSemana()[dia - 1] : QString(); }
 
 // A day as the request books and files write it: 1 (Monday) .. 7 (Sunday) from its first three
-// letters upper-cased ("LUN" .. "DOM", so "Miercoles" and "sabado" too); 0 when it names no day.
+// letters upper-cased, accents aside ("LUN" .. "DOM", so "Miercoles", "sabado" and the program's
+// own "Miércoles" and "Sábado" too); 0 when it names no day.
 inline int numeroDia(const QString& palabra)
 {
     static const QStringList claves{QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MIE"), QStringLiteral("JUE"),
                                     QStringLiteral("VIE"), QStringLiteral("SAB"), QStringLiteral("DOM")};
-    return int(claves.indexOf(palabra.left(3).toUpper())) + 1;
+    QString letras;
+    for (const QChar c : palabra.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing) letras += c;
+    return int(claves.indexOf(letras.left(3).toUpper())) + 1;
 }
 
 } // namespace kv

@@ -76,13 +76,13 @@ TEST(SolicitudCorreo, RestDayWordsMasksAndNames)
 {
     const struct { const char* palabra; int dia; } dias[] = {
         {"LUN", 1}, {"martes", 2}, {"Mie", 3}, {"jueves", 4}, {"VIERNES", 5}, {"sab", 6}, {"Domingo", 7},
-        {"sábado", 0}, {"Miércoles", 0}, {"LU", 0}, {"", 0}, {" DOM", 0},
+        {"sábado", 6}, {"Miércoles", 3}, {"LU", 0}, {"", 0}, {" DOM", 0},
     };
     for (const auto& c : dias) EXPECT_EQ(getNumeroDia(QString::fromUtf8(c.palabra)), c.dia) << c.palabra;
 
     const struct { const char* texto; bool ok; const char* mascara; } mascaras[] = {
         {"SAB,DOM", true, "NNNNNSS"}, {"LUN", true, "SNNNNNN"}, {"VIE , sab", true, "NNNNSSN"}, {"DOM,DOM", true, "NNNNNNS"},
-        {"sábado", false, ""},        {"", false, ""},          {"LUN,XYZ", false, ""},       {"LUN,", false, ""},
+        {"sábado", true, "NNNNNSN"}, {"", false, ""},          {"LUN,XYZ", false, ""},       {"LUN,", false, ""},
     };
     for (const auto& c : mascaras) {
         QString m;
