@@ -122,11 +122,8 @@ Result Evaluator::binary(const Node& n)
         break;
     case '*': v = *l * *r; break;
     case '^':
-        // 0^0 and a root of a negative number are errors in one spreadsheet and not in another.
         if (al != 0 || ar != 0) return std::nullopt;
-        if (*l == 0 && *r <= 0) return *r == 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
-        v = std::pow(*l, *r);
-        break;
+        return power(*l, *r);
     default:
         if (*r == 0) return ar != 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
         v = *l / *r;

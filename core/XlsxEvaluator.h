@@ -6,10 +6,11 @@
 //   XlsxFunctions.cpp         the table of the functions known: each name, its count of arguments,
 //                             what it gives and the member that works it out
 //   XlsxFunctionsLogic.cpp    IF, CHOOSE, IFERROR, IFNA, AND, OR, NOT, the IS functions
-//   XlsxFunctionsMaths.cpp    SUM, MIN, MAX, AVERAGE, COUNT, COUNTA, COUNTBLANK, SUMPRODUCT,
-//                             the roundings, INT, ABS, MOD, SQRT, DATE, DAY, MONTH, YEAR, WEEKDAY
+//   XlsxFunctionsMaths.cpp    SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA, COUNTBLANK,
+//                             SUMPRODUCT, the roundings, INT, ABS, MOD, SQRT, POWER and the
+//                             functions of days and times
 //   XlsxFunctionsCriteria.cpp SUMIF, COUNTIF and the criteria they match
-//   XlsxFunctionsTexts.cpp    CONCATENATE, VALUE, FIND and the text functions
+//   XlsxFunctionsTexts.cpp    CONCATENATE, VALUE, FIND, EXACT and the text functions
 //   XlsxFunctionsLookups.cpp  VLOOKUP, HLOOKUP, MATCH, INDEX and the key indexes they share
 #include "core/Xlsx.h"
 #include "core/XlsxFormula.h"
@@ -381,7 +382,7 @@ public:
     Result compare(const QString& op, Result a, Result b);
     Result binary(const Node& n);
 
-    // IF, CHOOSE, IFERROR, IFNA, TRUE, FALSE, AND, OR, NOT and the IS functions, ISNA among them
+    // IF, CHOOSE, IFERROR, IFNA, TRUE, FALSE, AND, OR, NOT and the IS functions
     // (XlsxFunctionsLogic.cpp).
     Result fnIf(const Node& n);
     Result fnChoose(const Node& n);
@@ -399,11 +400,15 @@ public:
     Result fnIsText(const Node& n);
     Result fnIsBlank(const Node& n);
     Result fnIsNa(const Node& n);
+    Result fnIsErr(const Node& n);
+    Result fnIsLogical(const Node& n);
+    Result fnIsNonText(const Node& n);
     template <class Test>
     Result is(const Node& n, Test test);
 
-    // SUM, MIN, MAX, AVERAGE, COUNT, COUNTA, COUNTBLANK, SUMPRODUCT, ROUND, ROUNDUP, ROUNDDOWN,
-    // INT, ABS, MOD, SQRT, DATE, DAY, MONTH, YEAR and WEEKDAY (XlsxFunctionsMaths.cpp).
+    // SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA, COUNTBLANK, SUMPRODUCT, ROUND, ROUNDUP,
+    // ROUNDDOWN, TRUNC, INT, ABS, MOD, SQRT, POWER, DATE, DAY, MONTH, YEAR, WEEKDAY, TIME, HOUR,
+    // MINUTE and SECOND (XlsxFunctionsMaths.cpp).
     template <class Each>
     Result numbers(const Node& n, Each each);
     Result fnSum(const Node& n);
@@ -411,6 +416,7 @@ public:
     Result fnMax(const Node& n);
     Result least(const Node& n, int sign);
     Result fnAverage(const Node& n);
+    Result fnProduct(const Node& n);
     Result fnCount(const Node& n);
     Result fnCountA(const Node& n);
     Result fnCountBlank(const Node& n);
@@ -421,6 +427,7 @@ public:
     Result fnRound(const Node& n);
     Result fnRoundUp(const Node& n);
     Result fnRoundDown(const Node& n);
+    Result fnTrunc(const Node& n);
     Result rounded(const Node& n, Rounding how);
     static double roundTo(double x, int digits, Rounding how);
     static bool nearlyWhole(double d);
@@ -428,12 +435,19 @@ public:
     Result fnAbs(const Node& n);
     Result fnMod(const Node& n);
     Result fnSqrt(const Node& n);
+    Result fnPower(const Node& n);
+    static Result power(double base, double exponent);
     Result fnDate(const Node& n);
     std::optional<QDate> day(const Result& v) const;
     Result fnDay(const Node& n);
     Result fnMonth(const Node& n);
     Result fnYear(const Node& n);
     Result fnWeekday(const Node& n);
+    std::optional<int> secondOfDay(const Node& n, Result& error);
+    Result fnHour(const Node& n);
+    Result fnMinute(const Node& n);
+    Result fnSecond(const Node& n);
+    Result fnTime(const Node& n);
 
     // SUMIF and COUNTIF and the criteria they match (XlsxFunctionsCriteria.cpp).
     std::optional<Criterion> criterion(int arg);
@@ -443,8 +457,8 @@ public:
     Result fnCountIf(const Node& n);
     Result conditional(const Node& n, bool summing);
 
-    // CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, VALUE and
-    // FIND (XlsxFunctionsTexts.cpp).
+    // CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, VALUE,
+    // FIND, T, EXACT and REPLACE (XlsxFunctionsTexts.cpp).
     Result fnConcatenate(const Node& n);
     template <class F>
     Result onText(const Node& n, F f);
@@ -461,6 +475,9 @@ public:
     Result fnSubstitute(const Node& n);
     Result fnValue(const Node& n);
     Result fnFind(const Node& n);
+    Result fnT(const Node& n);
+    Result fnExact(const Node& n);
+    Result fnReplace(const Node& n);
 
     // VLOOKUP, HLOOKUP, MATCH and INDEX (XlsxFunctionsLookups.cpp).
     Result fnVlookup(const Node& n);

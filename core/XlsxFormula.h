@@ -3,12 +3,13 @@
 // calculating them leave no result, or one that is none): numbers, texts, references to cells,
 // ranges, whole columns and whole rows (of other sheets where the reader gives them; over the
 // cells a sheet holds where the reader tells how far they reach), + - * / ^ & and comparisons with unary
-// signs, a trailing % and parentheses, SUM, MIN, MAX, AVERAGE, COUNT, COUNTA, COUNTBLANK,
-// SUMPRODUCT, SUMIF and COUNTIF, ROUND, ROUNDUP, ROUNDDOWN, INT, ABS, MOD, SQRT, DATE(year; month;
-// day), DAY, MONTH, YEAR, WEEKDAY, IF, IFERROR, IFNA, CHOOSE, AND, OR, NOT, TRUE, FALSE, ISERROR,
-// ISNA, ISNUMBER, ISTEXT, ISBLANK, the lookups VLOOKUP, HLOOKUP, MATCH and INDEX (by order only
-// over keys that ascend) and the text functions CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER,
-// PROPER, TRIM, SUBSTITUTE, REPT, FIND and VALUE. Anything else, and what the spreadsheets do not
+// signs, a trailing % and parentheses, SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA,
+// COUNTBLANK, SUMPRODUCT, SUMIF and COUNTIF, ROUND, ROUNDUP, ROUNDDOWN, TRUNC, INT, ABS, MOD,
+// SQRT, POWER, DATE(year; month; day), DAY, MONTH, YEAR, WEEKDAY, TIME, HOUR, MINUTE, SECOND, IF,
+// IFERROR, IFNA, CHOOSE, AND, OR, NOT, TRUE, FALSE, the IS functions, the lookups VLOOKUP,
+// HLOOKUP, MATCH and INDEX (by order only over keys that ascend) and the text functions
+// CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, REPLACE, T,
+// EXACT, FIND and VALUE. Anything else, and what the spreadsheets do not
 // work out alike (texts ordered by language, a number a hair from a whole one), is not guessed at.
 #include <QHash>
 #include <QSet>

@@ -26,11 +26,15 @@ const QHash<QString, Function>& functions()
         {"ISTEXT", {1, 1, K::Logical, -1, &E::fnIsText}},
         {"ISBLANK", {1, 1, K::Logical, -1, &E::fnIsBlank}},
         {"ISNA", {1, 1, K::Logical, -1, &E::fnIsNa}},
+        {"ISERR", {1, 1, K::Logical, -1, &E::fnIsErr}},
+        {"ISLOGICAL", {1, 1, K::Logical, -1, &E::fnIsLogical}},
+        {"ISNONTEXT", {1, 1, K::Logical, -1, &E::fnIsNonText}},
         // Maths (XlsxFunctionsMaths.cpp).
         {"SUM", {1, -1, K::Number, -1, &E::fnSum}},
         {"MIN", {1, -1, K::Number, -1, &E::fnMin}},
         {"MAX", {1, -1, K::Number, -1, &E::fnMax}},
         {"AVERAGE", {1, -1, K::Number, -1, &E::fnAverage}},
+        {"PRODUCT", {1, -1, K::Number, -1, &E::fnProduct}},
         {"COUNT", {1, -1, K::Number, -1, &E::fnCount}},
         {"COUNTA", {1, -1, K::Number, -1, &E::fnCountA}},
         {"COUNTBLANK", {1, 1, K::Number, -1, &E::fnCountBlank}},
@@ -38,15 +42,21 @@ const QHash<QString, Function>& functions()
         {"ROUND", {2, 2, K::Number, -1, &E::fnRound}},
         {"ROUNDUP", {2, 2, K::Number, -1, &E::fnRoundUp}},
         {"ROUNDDOWN", {2, 2, K::Number, -1, &E::fnRoundDown}},
+        {"TRUNC", {1, 2, K::Number, -1, &E::fnTrunc}},
         {"INT", {1, 1, K::Number, -1, &E::fnInt}},
         {"ABS", {1, 1, K::Number, -1, &E::fnAbs}},
         {"MOD", {2, 2, K::Number, -1, &E::fnMod}},
         {"SQRT", {1, 1, K::Number, -1, &E::fnSqrt}},
+        {"POWER", {2, 2, K::Number, -1, &E::fnPower}},
         {"DATE", {3, 3, K::Number, -1, &E::fnDate}},
         {"DAY", {1, 1, K::Number, -1, &E::fnDay}},
         {"MONTH", {1, 1, K::Number, -1, &E::fnMonth}},
         {"YEAR", {1, 1, K::Number, -1, &E::fnYear}},
         {"WEEKDAY", {1, 2, K::Number, -1, &E::fnWeekday}},
+        {"TIME", {3, 3, K::Number, -1, &E::fnTime}},
+        {"HOUR", {1, 1, K::Number, -1, &E::fnHour}},
+        {"MINUTE", {1, 1, K::Number, -1, &E::fnMinute}},
+        {"SECOND", {1, 1, K::Number, -1, &E::fnSecond}},
         // Criteria (XlsxFunctionsCriteria.cpp).
         {"SUMIF", {2, 3, K::Number, -1, &E::fnSumIf}},
         {"COUNTIF", {2, 2, K::Number, -1, &E::fnCountIf}},
@@ -69,22 +79,21 @@ const QHash<QString, Function>& functions()
         {"REPT", {2, 2, K::Text, -1, &E::fnRept}},
         {"VALUE", {1, 1, K::Number, -1, &E::fnValue}},
         {"FIND", {2, 3, K::Number, -1, &E::fnFind}},
+        {"T", {1, 1, K::Text, -1, &E::fnT}},
+        {"EXACT", {2, 2, K::Logical, -1, &E::fnExact}},
+        {"REPLACE", {4, 4, K::Text, -1, &E::fnReplace}},
         // Known by their kind alone: their results are the ones their book saved, or named.
         // TEXT, FIXED and DOLLAR write a number by the sender's language (its decimal and
         // thousands marks, month and day names, currency); DATEVALUE and TIMEVALUE read a text
         // by it. CHAR and CODE follow the code page of the sender's system. NOW and TODAY give the
-        // moment the book was worked out, which only its saved result knows.
+        // moment the book was worked out, which only its saved result knows. SEARCH matches case
+        // aside by the sender's language and with wildcards, CLEAN drops characters each
+        // spreadsheet counts differently as unprintable.
         {"TEXT", {0, -1, K::Text}}, {"FIXED", {0, -1, K::Text}}, {"DOLLAR", {0, -1, K::Text}},
         {"DATEVALUE", {0, -1, K::Number}}, {"TIMEVALUE", {0, -1, K::Number}},
         {"CHAR", {0, -1, K::Text}}, {"CODE", {0, -1, K::Number}},
         {"NOW", {0, -1, K::Number}}, {"TODAY", {0, -1, K::Number}},
-        // Not worked out here yet.
-        {"T", {0, -1, K::Text}}, {"REPLACE", {0, -1, K::Text}}, {"CLEAN", {0, -1, K::Text}},
-        {"TIME", {0, -1, K::Number}}, {"TRUNC", {0, -1, K::Number}}, {"PRODUCT", {0, -1, K::Number}},
-        {"HOUR", {0, -1, K::Number}}, {"MINUTE", {0, -1, K::Number}}, {"SECOND", {0, -1, K::Number}},
-        {"SEARCH", {0, -1, K::Number}}, {"POWER", {0, -1, K::Number}},
-        {"ISERR", {0, -1, K::Logical}}, {"ISLOGICAL", {0, -1, K::Logical}},
-        {"ISNONTEXT", {0, -1, K::Logical}}, {"EXACT", {0, -1, K::Logical}},
+        {"SEARCH", {0, -1, K::Number}}, {"CLEAN", {0, -1, K::Text}},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 // The logical functions of the formula evaluator (XlsxEvaluator.h): IF, CHOOSE, IFERROR, IFNA,
-// TRUE, FALSE, AND, OR, NOT and the IS functions (ISERROR, ISNA, ISNUMBER, ISTEXT, ISBLANK).
+// TRUE, FALSE, AND, OR, NOT and the IS functions (ISERROR, ISERR, ISNA, ISNUMBER, ISTEXT,
+// ISLOGICAL, ISNONTEXT, ISBLANK).
 #include "core/XlsxEvaluator.h"
 
 namespace Xlsx::calc {
@@ -80,6 +81,15 @@ Result Evaluator::fnIsNa(const Node& n)
 {
     return is(n, [](const Value& v) { return v.type == Value::Error && v.text == QLatin1String("#N/A"); });
 }
+
+Result Evaluator::fnIsErr(const Node& n)
+{
+    return is(n, [](const Value& v) { return v.type == Value::Error && v.text != QLatin1String("#N/A"); });
+}
+
+Result Evaluator::fnIsLogical(const Node& n) { return is(n, [](const Value& v) { return v.type == Value::Logical; }); }
+
+Result Evaluator::fnIsNonText(const Node& n) { return is(n, [](const Value& v) { return v.type != Value::Text; }); }
 
 Result Evaluator::fnIsBlank(const Node& n)
 {

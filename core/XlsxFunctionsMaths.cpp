@@ -114,6 +114,19 @@ Result Evaluator::fnAverage(const Node& n)
     return finite(total / count);
 }
 
+// PRODUCT: 0 when there is no number.
+Result Evaluator::fnProduct(const Node& n)
+{
+    double product = 1;
+    bool any = false;
+    const Result r = numbers(n, [&product, &any](double d) {
+        product *= d;
+        any = true;
+    });
+    if (!r || r->type == Value::Error) return r;
+    return finite(any ? product : 0.0);
+}
+
 // COUNT and COUNTA: the numbers, or the values of any kind, among the arguments. An argument
 // that is no reference counts as itself (COUNT: a number or a logical value; an error is not
 // counted, nor passed on); a reference its cells. COUNT leaves a logical cell to LibreOffice's
@@ -254,6 +267,9 @@ Result Evaluator::fnRoundUp(const Node& n) { return rounded(n, Rounding::Up); }
 
 Result Evaluator::fnRoundDown(const Node& n) { return rounded(n, Rounding::Down); }
 
+// TRUNC: ROUNDDOWN, to no decimals unless told.
+Result Evaluator::fnTrunc(const Node& n) { return rounded(n, Rounding::Down); }
+
 double Evaluator::roundTo(double x, int digits, Rounding how)
 {
     if (!std::isfinite(x) || x == 0) return x;
@@ -336,6 +352,24 @@ Result Evaluator::fnMod(const Node& n)
     const double m = a[0] - a[1] * std::floor(q);
     if (std::fabs(m) >= std::fabs(a[1])) return std::nullopt;
     return finite(m);
+}
+
+// POWER and ^. 0^0 and a root of a negative number are errors in one spreadsheet and not in
+// another.
+Result Evaluator::power(double base, double exponent)
+{
+    if (base == 0 && exponent <= 0) return exponent == 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
+    const double v = std::pow(base, exponent);
+    if (!std::isfinite(v)) return std::nullopt;
+    return Value::of(v);
+}
+
+Result Evaluator::fnPower(const Node& n)
+{
+    std::array<double, 2> a{};
+    const Result r = numberArgs(n, a);
+    if (!r || r->type == Value::Error) return r;
+    return power(a[0], a[1]);
 }
 
 // SQRT: #NUM! below 0.
@@ -425,6 +459,63 @@ Result Evaluator::fnWeekday(const Node& n)
     if (k == 3) return Value::of(double(dow - 1));
     if (k >= 11 && k <= 17) return Value::of(double((dow - (k - 10) + 7) % 7 + 1));
     return Value::error(QStringLiteral("#NUM!"));
+}
+
+// The second of the day of HOUR, MINUTE and SECOND: of the serial's fraction, worked out only
+// within a thousandth of a whole second (one spreadsheet rounds to the nearest second, another
+// cuts the milliseconds), and not for a negative serial or a text (read by the sender's
+// language). An error argument is given in `error`.
+std::optional<int> Evaluator::secondOfDay(const Node& n, Result& error)
+{
+    const Result v = eval(n.args[0]);
+    if (isError(v)) {
+        error = v;
+        return std::nullopt;
+    }
+    if (!v || v->type == Value::Text || v->type == Value::Logical) return std::nullopt;
+    const std::optional<double> d = number(v);
+    if (!d || *d < 0) return std::nullopt;
+    const double seconds = (*d - std::floor(*d)) * 86400;
+    const double whole = std::round(seconds);
+    if (std::fabs(seconds - whole) > 1e-3 || whole >= 86400) return std::nullopt;
+    return int(whole);
+}
+
+Result Evaluator::fnHour(const Node& n)
+{
+    Result error;
+    const std::optional<int> s = secondOfDay(n, error);
+    return s ? Result(Value::of(double(*s / 3600))) : error;
+}
+
+Result Evaluator::fnMinute(const Node& n)
+{
+    Result error;
+    const std::optional<int> s = secondOfDay(n, error);
+    return s ? Result(Value::of(double(*s % 3600 / 60))) : error;
+}
+
+Result Evaluator::fnSecond(const Node& n)
+{
+    Result error;
+    const std::optional<int> s = secondOfDay(n, error);
+    return s ? Result(Value::of(double(*s % 60))) : error;
+}
+
+// TIME: whole hours, minutes and seconds as a fraction of a day; #NUM! below 0. A fraction of an
+// hour, which one spreadsheet cuts and another keeps, and a day or more, which one wraps, are
+// not worked out.
+Result Evaluator::fnTime(const Node& n)
+{
+    std::array<double, 3> a{};
+    const Result r = numberArgs(n, a);
+    if (!r || r->type == Value::Error) return r;
+    for (double part : a)
+        if (part != std::trunc(part) || std::fabs(part) > 1e9) return std::nullopt;
+    const double seconds = a[0] * 3600 + a[1] * 60 + a[2];
+    if (seconds < 0) return Value::error(QStringLiteral("#NUM!"));
+    if (seconds >= 86400) return std::nullopt;
+    return Value::of(seconds / 86400);
 }
 
 } // namespace Xlsx::calc

@@ -1,5 +1,5 @@
 // The text functions of the formula evaluator (XlsxEvaluator.h): CONCATENATE, LEFT, RIGHT, MID,
-// LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, VALUE and FIND.
+// LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, VALUE, FIND, T, EXACT and REPLACE.
 #include "core/XlsxEvaluator.h"
 
 namespace Xlsx::calc {
@@ -149,6 +149,48 @@ Result Evaluator::fnFind(const Node& n)
     const qsizetype at = t->indexOf(*w, qsizetype(from) - 1, Qt::CaseSensitive);
     if (at < 0) return Value::error(QStringLiteral("#VALUE!"));
     return Value::of(double(at + 1));
+}
+
+// T: a text as it is, any other value an empty text; an error passed on.
+Result Evaluator::fnT(const Node& n)
+{
+    const Result v = eval(n.args[0]);
+    if (!v || v->type == Value::Error || v->type == Value::Text) return v;
+    return Value::of(QString());
+}
+
+// EXACT: the two as texts, case and all.
+Result Evaluator::fnExact(const Node& n)
+{
+    const Result a = eval(n.args[0]);
+    if (isError(a)) return a;
+    const Result b = eval(n.args[1]);
+    if (isError(b)) return b;
+    const std::optional<QString> x = text(a), y = text(b);
+    if (!x || !y) return std::nullopt;
+    return Value::of(*x == *y);
+}
+
+// REPLACE: the text with `count` characters from `from` on (1 the first) put in place of by
+// another; #VALUE! for a place below 1 or a count below 0.
+Result Evaluator::fnReplace(const Node& n)
+{
+    const Result v = eval(n.args[0]);
+    if (isError(v)) return v;
+    const std::optional<QString> t = text(v);
+    const std::optional<double> from = whole(n.args[1]), count = whole(n.args[2]);
+    const Result put = eval(n.args[3]);
+    if (isError(put)) return put;
+    const std::optional<QString> p = text(put);
+    if (!t || !from || !count || !p) return std::nullopt;
+    if (*from < 1 || *count < 0) return Value::error(QStringLiteral("#VALUE!"));
+    if (std::any_of(t->cbegin(), t->cend(), [](QChar c) { return c.isSurrogate(); })) return std::nullopt;
+    const qsizetype at = qsizetype(std::min<double>(*from - 1, double(t->size())));
+    const qsizetype k = qsizetype(std::min<double>(*count, double(t->size() - at)));
+    QString s = *t;
+    s.replace(at, k, *p);
+    if (s.size() > kMaxText) return std::nullopt;
+    return Value::of(s);
 }
 
 } // namespace Xlsx::calc

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -152,11 +153,33 @@ const Tabla kFunciones{"Funciones",
                            {"ISNA(VLOOKUP(99,E1:F4,2,FALSE))"},
                            {"ISNA(D1)"},
                            {"ISNA(1/0)"},
+                           {"PRODUCT(E1:E2,3)"},
+                           {"PRODUCT(D5)"},
+                           {"TRUNC(2.789,2)"},
+                           {"TRUNC(-2.789)"},
+                           {"TRUNC(73303.88,8)"},
+                           {"POWER(2,10)"},
+                           {"ISERR(1/0)"},
+                           {"ISERR(VLOOKUP(99,E1:F4,2,FALSE))"},
+                           {"ISLOGICAL(D1>0)"},
+                           {"ISNONTEXT(D3)"},
+                           {"ISNONTEXT(D6)"},
+                           {"EXACT(\"abc\",\"ABC\")"},
+                           {"EXACT(G2,\"12312\")"},
+                           {"T(G1)&T(G2)"},
+                           {"REPLACE(G1,2,3,\"-\")"},
+                           {"HOUR(46097.75)"},
+                           {"MINUTE(0.354166666666667)"},
+                           {"SECOND(TIME(8,30,29))"},
+                           {"TIME(8,30,0)"},
+                           {"IF(ISERROR(TIME(0,-30,0)),\"antes\",0)"},
                            // Where the spreadsheets differ: a logical cell (a number to
-                           // LibreOffice), a day before March 1900, a decimal text.
+                           // LibreOffice), a day before March 1900, a decimal text, a fraction
+                           // of an hour.
                            {"COUNT(H1,D1)", false},
                            {"DAY(30)", false},
                            {"VALUE(\"1.5\")", false},
+                           {"TIME(8.5,0,0)", false},
                        }};
 
 const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones};
@@ -276,14 +299,20 @@ void FormulasComoLibreOffice::SetUpTestSuite()
     if (kvtest::hayGnumeric()) s_libros.append({"gnumeric", gnumeric, true, guardados(gnumeric, &s_error)});
 }
 
-// The reader's value is LibreOffice's: a number to the digits LibreOffice writes, a text, a
-// logical value, an error as any error.
+// The reader's value is LibreOffice's: a number to the digits LibreOffice writes, a time of day,
+// a text, a logical value, an error as any error.
 bool mismo(const kvtest::CeldaLibreOffice& lo, const QVariant& v)
 {
     const int t = v.typeId();
     if (lo.tipo.isEmpty()) return !v.isValid() || (t == QMetaType::QString && v.toString().isEmpty());
     if (lo.tipo == "string") return t == QMetaType::QString && v.toString() == lo.valor;
     if (lo.tipo == "error") return t == QMetaType::QString && v.toString().startsWith('#');
+    if (lo.tipo == "time") {
+        static const QRegularExpression hora("^PT(\\d+)H(\\d+)M(\\d+(?:\\.\\d+)?)S$");
+        const QRegularExpressionMatch m = hora.match(lo.valor);
+        const double dia = (m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 + m.captured(3).toDouble()) / 86400;
+        return m.hasMatch() && t == QMetaType::Double && std::fabs(v.toDouble() - dia) < 1e-9;
+    }
     if (lo.tipo == "boolean") return (t == QMetaType::Bool || t == QMetaType::Double) && v.toDouble() == (lo.valor == "true" ? 1 : 0);
     // A comparison's result in a book without results: LibreOffice shows its number.
     if (t != QMetaType::Double && t != QMetaType::Bool) return false;

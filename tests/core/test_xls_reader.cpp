@@ -591,7 +591,7 @@ TEST(XlsReader, GnumericsResultsStandAndItsLongTextsReadWhole)
     const QString equis(9000, u'x'), es(9000, QChar(0xE9));
     QString error;
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(xlsx, {{"Hoja", {
-        {"A1", equis, {}}, {"A2", es, {}}, {"B1", "=T(A1)", {}}, {"B2", "=T(A2)", {}}, {"C1", "=ROUND(2.345,2)", {}},
+        {"A1", equis, {}}, {"A2", es, {}}, {"B1", "=CLEAN(A1)", {}}, {"B2", "=CLEAN(A2)", {}}, {"C1", "=ROUND(2.345,2)", {}},
         {"C2", "=617.25*2", "#,##0.00"},
     }}}, &error)) << error.toStdString();
     error = corre(QStringLiteral("ssconvert"), {xlsx, xls});

@@ -568,7 +568,7 @@ TEST(XlsxFormula, AnXlsZeroThatMayStandForATextIsWorkedOutOrNamed)
     QList<QList<C>> filas{{C{"Nombre"}, C{"Clave"}, C{"Tarifa"}, C{"Revisar"}, C{"Texto"}, C{"Otro"}, C{"Cero"}}};
     for (int fila : {2, 3})
         filas.append({C{fila == 2 ? "Ana" : "Luis"}, C{fila == 2 ? "3" : "9"}, C{tarifa.arg(fila), "moneda"}, C{revisar.arg(fila), "moneda"},
-                      C{"=\"x\"&2^2", "moneda"}, C{QStringLiteral("=IF([.B%1]>1;T(\"texto\");0)").arg(fila), "moneda"},
+                      C{"=\"x\"&2^2", "moneda"}, C{QStringLiteral("=IF([.B%1]>1;CLEAN(\"texto\");0)").arg(fila), "moneda"},
                       C{QStringLiteral("=IF([.B%1]>5;\"alto\";0)").arg(fila), "moneda"}});
     QString error;
     const QString f = kvtest::hechoPorLibreOffice("ceros_por_texto", {{"Captura", filas}, {"Tarifas", {
