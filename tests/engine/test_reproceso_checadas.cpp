@@ -146,7 +146,7 @@ TEST_P(ReprocesoChecadas, SelectionTextsAreNumbersOnly)
         boxes().clear();
         EXPECT_FALSE(correr(QString::fromLatin1(texto))) << texto;
         EXPECT_EQ(boxes().prompts().value(0),
-                  QStringLiteral("La selección de \"Empleado\" solo admite números, comas y guiones (por ejemplo 1,3,5-12)."))
+                  QStringLiteral("La selección de \"Empleado\" no es válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12)."))
             << texto;
         EXPECT_TRUE(reconstruidos().isEmpty()) << texto;
     }
