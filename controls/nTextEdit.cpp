@@ -1413,6 +1413,8 @@ bool nText::doValidate()
         NewModule::MsgBox(NewModule::MensajeSeleccion(Caption()), NewModule::vbExclamation);
         if (m_editing) loadTextbox(x);
         m_text = x;
+        // what the window previewed or showed for the earlier text no longer holds
+        if (m_text != previous) MarcaModificado();
         return false;
     }
     default: v = QString(); break;
