@@ -4,7 +4,6 @@
 #include "core/tUsuarios.h"
 #include "controls/NewModule.h"
 
-
 namespace kv {
 
 FiltroEmpleados::Derechos FiltroEmpleados::Derechos::sesion()
