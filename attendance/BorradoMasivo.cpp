@@ -10,6 +10,7 @@
 #include "core/tUsuarios.h"
 
 #include <QHash>
+#include <QSet>
 #include <map>
 
 namespace BorradoMasivo {
@@ -152,21 +153,27 @@ void setBorraIncidencia(BorraIncidencia f)
     bmBorraIncidencia() = std::move(f);
 }
 
-QList<Conteo> Vista(Seleccion& sel, const kv::FiltroEmpleados::Derechos& derechos, bool* ok)
+QList<Conteo> Vista(Seleccion& sel, const kv::FiltroEmpleados::Derechos& derechos, bool* ok, long* empleados)
 {
     static const char* const etiquetas[] = {"MOVIMIENTOS DE RELOJ", "REGISTRO INCIDENCIAS", "MOVIMIENTOS DE COMEDOR", "HORAS EXTRAS"};
     if (ok) *ok = false;
+    if (empleados) *empleados = 0;
     QList<Conteo> out;
+    QSet<long> quienes;
     for (int t : {Reloj, Incidencias, Comedor, HorasExtras}) {
         if (!sel.tipos[t]) continue;
         bool bien = false;
         const QList<Fila> filas = bmFilas(t, sel, derechos, bien);
         if (!bien) return {};
         long n = 0;
-        for (const Fila& f : filas) n += t == Comedor ? f.v[0] + f.v[1] + f.v[2] : 1;
+        for (const Fila& f : filas) {
+            n += t == Comedor ? f.v[0] + f.v[1] + f.v[2] : 1;
+            quienes.insert(f.emp);
+        }
         out << Conteo{t, QString::fromLatin1(etiquetas[t]), n};
     }
     if (ok) *ok = true;
+    if (empleados) *empleados = long(quienes.size());
     return out;
 }
 

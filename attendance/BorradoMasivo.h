@@ -31,8 +31,9 @@ struct Conteo {
 
 // The preview: one count per ticked kind, in the order clock punches, incidences, canteen
 // (meals, not rows), overtime. ok false (and nothing counted) when a selection text is refused.
+// empleados: how many employees the deletion would change.
 QList<Conteo> Vista(Seleccion& sel, const kv::FiltroEmpleados::Derechos& derechos = kv::FiltroEmpleados::Derechos::sesion(),
-                    bool* ok = nullptr);
+                    bool* ok = nullptr, long* empleados = nullptr);
 
 struct Resultado {
     int empleados = 0; // employees whose rows were changed (committed)

@@ -6,6 +6,8 @@
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
+#include "core/FiltroEmpleados.h"
+#include "core/MsgBox.h"
 #include "core/ui/Constructor.h"
 
 #include <QHBoxLayout>
@@ -45,7 +47,7 @@ ES_TORVEX_CONFIG::ES_TORVEX_CONFIG(QWidget* parent) : QWidget(parent)
     nNavigation1->setStyle(Back_Only);
     connect(nNavigation1, &nNavigation::Click, this, [this](int& boton) {
         if (boton == NavSave) {
-            Guardar();
+            if (!Guardar()) return; // the changes stay on screen, still to be saved
             nNavigation1->setStyle(Back_Only);
             cargar();
         } else if (boton == navback) {
@@ -87,5 +89,11 @@ bool ES_TORVEX_CONFIG::Guardar()
     c.horas = ntext1[0]->Text().toString().trimmed();
     c.antig = ntext1[1]->Text().toString().trimmed();
     c.filtro = ntext1[2]->Text().toString().trimmed();
+    // a payroll filter its box refused is not stored
+    if (!kv::FiltroEmpleados::textoValido(c.filtro)) {
+        kv::MsgBox(kv::FiltroEmpleados::mensaje(ntext1[2]->Caption()), kv::vbExclamation);
+        ntext1[2]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     return SaldosAnuales::Guardar(c);
 }

@@ -496,6 +496,7 @@ ResultadoMasivo ProcesaHoras(const QList<RolMasiva::Empleado>& empleados, const 
         }
         cn.commitTrans();
         r.escritos += escritos;
+        if (escritos > 0) ++r.empleados;
     }
     return r;
 }

@@ -150,6 +150,7 @@ bool visibleSimple(long ccto, long depto, long sup1, long sup2, long sup3);
 QList<RolMasiva::Empleado> listaMasiva(RolMasiva::Filtros& f, bool* ok = nullptr);
 struct ResultadoMasivo {
     long escritos = 0;                             // day rows written
+    long empleados = 0;                            // employees with a day row written
     long pasadas = 0, fueraPeriodo = 0, bloqueados = 0; // day rows refused by each guard
 };
 // The hours and reason on every date from ini to fin for every employee: the day row updated,

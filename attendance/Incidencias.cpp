@@ -13,6 +13,7 @@
 #include "engine/RutinasAsistenciaHoras.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace Incidencias {
@@ -519,8 +520,10 @@ bool tieneMovtos(long empleado, const QDate& fecha)
            > 0;
 }
 
-long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheIncidencias& cache, const std::function<bool()>& cancelado)
+long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheIncidencias& cache, const std::function<bool()>& cancelado,
+                        long* afectados)
 {
+    if (afectados) *afectados = 0;
     if (!p.soloBorrar && (p.concepto <= 0 || !conceptoPermitido(p.concepto))) return -1;
     const auto tipo = tipoDe(cache, p.concepto);
     Incidencia base;
@@ -535,6 +538,11 @@ long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheInc
     for (long emp : empleados) {
         if (emp <= 0 || !empleadoPermitido(emp)) continue;
         if (cancelado && cancelado()) break;
+        // counted once an incidence of his is written or deleted, a failure after it included
+        bool cambiado = false;
+        const auto cuenta = qScopeGuard([&] {
+            if (afectados && cambiado) ++*afectados;
+        });
         if (p.soloBorrar || p.reemplazar) {
             nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT Inc_Fecha, Inc_Reg, Inc_ConCve FROM [REGISTRO INCIDENCIAS] "
                                                           "WHERE Inc_EmpCve = ? AND Inc_Fecha BETWEEN ? AND ? ORDER BY Inc_Fecha, Inc_Reg"),
@@ -546,6 +554,7 @@ long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheInc
                     borrar.append({rs.toDate(QStringLiteral("Inc_Fecha")), int(rs.toLong(QStringLiteral("Inc_Reg")))});
             for (const auto& b : borrar) {
                 if (!BorraIncidencia(emp, b.first, b.second, cache)) return -1;
+                cambiado = true;
                 if (p.soloBorrar) ++hechos;
             }
             if (p.soloBorrar) continue;
@@ -566,6 +575,7 @@ long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheInc
             inc.reg = rs.eof() ? 1 : int(rs.toLong(QStringLiteral("Inc_Reg"))) + (rs.toLong(QStringLiteral("Inc_ConCve")) == 0 ? 0 : 1);
             rs = nRecordset(); // only its first row counts: the statement ends before the save
             if (!GuardaIncidencia(inc, Cambios{}, tipo && tipo->CONSUMESALDO ? horas : 0, cache)) return -1;
+            cambiado = true;
             ++hechos;
         }
     }

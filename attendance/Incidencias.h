@@ -157,8 +157,9 @@ bool tieneMovtos(long empleado, const QDate& fecha);
 // Writes (or only deletes) the incidences of the employees over the range through the single
 // save and delete; employees outside the user's scope are passed over, and a kind outside the
 // user's PERMISOS_FILTRO is refused (nothing written), as are its deletions. Employees done stay
-// done after a failure. The count of incidences written (or deleted), -1 on a refusal or failure.
+// done after a failure. The count of incidences written (or deleted), -1 on a refusal or failure;
+// afectados: the employees whose incidences were written or deleted.
 long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheIncidencias& cache,
-                        const std::function<bool()>& cancelado = {});
+                        const std::function<bool()>& cancelado = {}, long* afectados = nullptr);
 
 } // namespace Incidencias

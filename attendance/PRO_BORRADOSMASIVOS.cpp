@@ -8,6 +8,7 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/ui/Constructor.h"
+#include "engine/VentanaMasiva.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -142,10 +143,15 @@ void PRO_BORRADOSMASIVOS::Vista()
 bool PRO_BORRADOSMASIVOS::Borrar()
 {
     if (!nButton1[1]->isEnabled()) return false;
-    if (kv::MsgBox(QStringLiteral("¿Está seguro que desea borrar los movimientos?"), kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
+    BorradoMasivo::Seleccion s = seleccion();
+    bool ok = false;
+    long empleados = 0;
+    BorradoMasivo::Vista(s, kv::FiltroEmpleados::Derechos::sesion(), &ok, &empleados);
+    if (!ok) return false;
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea borrar los movimientos?"), empleados),
+                   kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)
         return false;
-    BorradoMasivo::Seleccion s = seleccion();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const BorradoMasivo::Resultado r = BorradoMasivo::Borrar(s);
     QApplication::restoreOverrideCursor();
@@ -153,7 +159,7 @@ bool PRO_BORRADOSMASIVOS::Borrar()
         cambio();
         return false;
     }
-    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, QStringLiteral("Kronvale"));
+    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), r.empleados), kv::vbInformation, QStringLiteral("Kronvale"));
     accept();
     return true;
 }

@@ -195,14 +195,16 @@ bool PRO_CAPASISTENCIA::Generar()
                    kv::vbExclamation);
         return false;
     }
-    if (kv::MsgBox(QStringLiteral("¿Generar movimientos?"), kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2) != kv::vbYes)
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), long(m_lista.size())),
+                   kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
+        != kv::vbYes)
         return false;
     m_corriendo = true;
     m_cancelar = false;
     pb1->setMaximum(int(m_lista.size()));
     pb1->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_proceso.procesar(modo, m_lista, op, [this](int i, int) {
+    const CapturaMasiva::Resultado r = m_proceso.procesar(modo, m_lista, op, [this](int i, int) {
         pb1->setValue(i);
         QCoreApplication::processEvents();
         return !m_cancelar;
@@ -210,6 +212,7 @@ bool PRO_CAPASISTENCIA::Generar()
     QApplication::restoreOverrideCursor();
     pb1->hide();
     m_corriendo = false;
+    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), r.empleados), kv::vbInformation);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/nText.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "engine/VentanaMasiva.h"
 #include "core/mFormas.h"
 #include "core/ui/ArrastraForma.h"
 #include "core/ui/Constructor.h"
@@ -153,11 +154,14 @@ QList<long> PRO_CAPAUSMASIVA::empleados() const
 bool PRO_CAPAUSMASIVA::procesar()
 {
     Incidencias::Masiva p;
+    const QList<long> lista = empleados();
     p.soloBorrar = nCheck2->Value();
     p.reemplazar = nCheck1->Value();
     if (p.soloBorrar) {
-        if (kv::MsgBox(QStringLiteral("¿Está segur@ que desea Borrar los permisos de los empleados en las fechas seleccionadas? Favor de "
-                                      "asegurarse de que TODOS los datos sean correctos antes de continuar."),
+        if (kv::MsgBox(kv::masiva::preguntaEmpleados(
+                           QStringLiteral("¿Está segur@ que desea Borrar los permisos de los empleados en las fechas seleccionadas? Favor de "
+                                          "asegurarse de que TODOS los datos sean correctos antes de continuar."),
+                           lista.size()),
                        kv::vbYesNo | kv::vbQuestion)
             != kv::vbYes)
             return false;
@@ -177,8 +181,10 @@ bool PRO_CAPAUSMASIVA::procesar()
             kv::MsgBox(QStringLiteral("No ha indicado la hora de fin de la incidencia. Por favor verifique."), kv::vbExclamation);
             return false;
         }
-        if (kv::MsgBox(QStringLiteral("¿Está segur@ que desea generar las incidencias a los empleados en las fechas seleccionadas? Favor de "
-                                      "asegurarse de que TODOS los datos sean correctos antes de continuar."),
+        if (kv::MsgBox(kv::masiva::preguntaEmpleados(
+                           QStringLiteral("¿Está segur@ que desea generar las incidencias a los empleados en las fechas seleccionadas? Favor "
+                                          "de asegurarse de que TODOS los datos sean correctos antes de continuar."),
+                           lista.size()),
                        kv::vbYesNo | kv::vbQuestion)
             != kv::vbYes)
             return false;
@@ -189,8 +195,9 @@ bool PRO_CAPAUSMASIVA::procesar()
     p.docto = nText5->Text().toString();
     p.eleccion = nText3->ItemData(nText3->ListIndex()).toInt();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const long n = Incidencias::ProcesaIncidencias(p, empleados(), m_cache);
+    long afectados = 0;
+    const long n = Incidencias::ProcesaIncidencias(p, lista, m_cache, {}, &afectados);
     QApplication::restoreOverrideCursor();
-    if (n >= 0) kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation);
+    if (n >= 0) kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), afectados), kv::vbInformation);
     return n >= 0;
 }

@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
+#include "engine/VentanaMasiva.h"
 #include "core/ui/Constructor.h"
 
 #include <QGridLayout>
@@ -148,7 +149,8 @@ bool PRO_CAPMASIVA::generar()
         stxt[7]->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (kv::MsgBox(QStringLiteral("¿Está seguro que desea generar los movimientos?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2)
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea generar los movimientos?"), long(m_lista.size())),
+                   kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2)
         != kv::vbYes)
         return false;
     const HorasExtrasFecha::ResultadoMasivo r =
@@ -158,5 +160,6 @@ bool PRO_CAPMASIVA::generar()
     if (r.pasadas > 0) kv::MsgBox(HorasExtrasFecha::kMsgPasada, kv::vbExclamation);
     if (r.fueraPeriodo > 0) kv::MsgBox(HorasExtrasFecha::kMsgFueraPeriodo, kv::vbExclamation);
     if (r.bloqueados > 0) kv::MsgBox(HorasExtrasFecha::kMsgBloqueado, kv::vbExclamation);
+    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), r.empleados), kv::vbInformation);
     return true;
 }

@@ -151,13 +151,16 @@ bool PRO_TRAASISTENCIA::Traspasar()
                    kv::vbExclamation);
         return false;
     }
-    if (kv::MsgBox(QStringLiteral("¿Generar movimientos?"), kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2) != kv::vbYes) return false;
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), long(m_lista.size())),
+                   kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
+        != kv::vbYes)
+        return false;
     m_corriendo = true;
     m_cancelar = false;
     pb1->setMaximum(int(m_lista.size()));
     pb1->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_proceso.ProcesarMovimientos(m_lista, opciones(), [this](int i, int) {
+    const TraspasoMovimientos::Resultado r = m_proceso.ProcesarMovimientos(m_lista, opciones(), [this](int i, int) {
         pb1->setValue(i);
         QCoreApplication::processEvents();
         return !m_cancelar;
@@ -165,7 +168,7 @@ bool PRO_TRAASISTENCIA::Traspasar()
     QApplication::restoreOverrideCursor();
     pb1->hide();
     m_corriendo = false;
-    kv::MsgBox(QStringLiteral("Traspado terminado."), kv::vbInformation);
+    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Traspado terminado."), r.copiados + r.generados), kv::vbInformation);
     return true;
 }
 

@@ -213,7 +213,7 @@ QString encabezado(int k, int anioVacaciones, int tab)
 
 // ---- Year opening ----
 
-Apertura abrirAnio(int anio, Seleccion& sel, const std::function<void(int, int)>& progreso)
+Apertura abrirAnio(int anio, Seleccion& sel, const std::function<void(int, int)>& progreso, const std::function<bool(int)>& confirmar)
 {
     Apertura r;
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));
@@ -247,6 +247,10 @@ Apertura abrirAnio(int anio, Seleccion& sel, const std::function<void(int, int)>
         for (; !rs.eof(); rs.moveNext())
             emps.append({long(rs.toLong(QStringLiteral("NTRAB"))), rs.toDate(QStringLiteral("NEMPFECA")),
                          rs.toDate(QStringLiteral("NFECANT")), int(rs.toLong(QStringLiteral("NCL")))});
+    }
+    if (confirmar && !confirmar(int(emps.size()))) {
+        r.cancelado = true;
+        return r;
     }
     const QDate fin(anio, 12, 31);
     // One transaction for the run: a failure leaves the ledger as it was.

@@ -9,6 +9,7 @@
 #include "core/tConfigEmpresa.h"
 #include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
+#include "engine/VentanaMasiva.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -79,18 +80,27 @@ bool UT_VACGENCANCELA::Reporte()
     SaldosVacaciones::Seleccion s;
     QString* textos[] = {&s.nominas, &s.centros, &s.deptos, &s.empleados, &s.clases, &s.puestos};
     for (int i = 0; i < 6; ++i) *textos[i] = stxt[size_t(i)]->Text().toString().trimmed();
+    const auto confirmar = [this](int empleados) {
+        return kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Desea abrir el año %1 de vacaciones?").arg(anio()), empleados),
+                          kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2)
+               == kv::vbYes;
+    };
     nNavigation1->FillShow();
-    const SaldosVacaciones::Apertura a = SaldosVacaciones::abrirAnio(anio(), s, [this](int n, int total) {
-        if (n == 1) nNavigation1->setFillMax(total);
-        nNavigation1->setFillValue(n);
-    });
+    const SaldosVacaciones::Apertura a = SaldosVacaciones::abrirAnio(
+        anio(), s,
+        [this](int n, int total) {
+            if (n == 1) nNavigation1->setFillMax(total);
+            nNavigation1->setFillValue(n);
+        },
+        confirmar);
     nNavigation1->FillHide();
     for (int i = 0; i < 6; ++i) stxt[size_t(i)]->setText(*textos[i]);
     if (!a.error.isEmpty()) {
         kv::MsgBox(a.error, kv::vbExclamation);
         return false;
     }
-    kv::MsgBox(QStringLiteral("Proceso finalizado."), kv::vbInformation);
+    if (a.cancelado) return false;
+    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso finalizado."), a.procesados), kv::vbInformation);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cmath>
@@ -445,6 +446,43 @@ qint32 lVal(const QString& text, bool redondea)
     }
     const double v = Val(r.left(9));
     return qint32(redondea ? std::nearbyint(v) : v); // halves to even, as the platform converted
+}
+
+bool LeerSeleccion(const QString& texto, QList<IntervaloSeleccion>* items)
+{
+    if (items) items->clear();
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*(?:[0-9]+(?:\\s*-\\s*[0-9]+)?(?:\\s*,\\s*[0-9]+(?:\\s*-\\s*[0-9]+)?)*)?\\s*$"));
+    if (!forma.match(texto).hasMatch()) return false;
+    // A number within the 32-bit columns the selections are matched against.
+    const auto numero = [](QString s, qint64* v) {
+        s = s.trimmed();
+        if (s.size() > 10) return false;
+        *v = s.toLongLong();
+        return *v <= 2147483647LL;
+    };
+    QList<IntervaloSeleccion> out;
+    const QStringList partes = texto.split(QLatin1Char(','));
+    for (const QString& p : partes) {
+        if (p.trimmed().isEmpty()) continue; // the empty text
+        const qsizetype guion = p.indexOf(QLatin1Char('-'));
+        IntervaloSeleccion i;
+        if (!numero(guion < 0 ? p : p.left(guion), &i.de)) return false;
+        i.a = i.de;
+        if (guion >= 0 && !numero(p.mid(guion + 1), &i.a)) return false;
+        if (i.de > i.a) std::swap(i.de, i.a);
+        out.append(i);
+    }
+    if (items) *items = out;
+    return true;
+}
+
+QString MensajeSeleccion(const QString& caja)
+{
+    QString nombre = caja.trimmed();
+    while (nombre.endsWith(QLatin1Char(':'))) nombre = nombre.chopped(1).trimmed();
+    return QStringLiteral("La selección de \"") + nombre +
+           QStringLiteral("\" no es válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12).");
 }
 
 QString OnlyNumeros(const QString& text)

@@ -140,6 +140,20 @@ TRELMIC_EXPORT QString quoteText(const QString& text);
 // "martinez" and "MARTÍNEZ" are the same word.
 TRELMIC_EXPORT QString textoPlano(const QString& text);
 
+// ---- selection texts
+// One item of a selection text: a number (de == a) or a range, its ends in rising order.
+struct IntervaloSeleccion {
+    qint64 de = 0, a = 0;
+};
+// Reads a selection text of numbers and ranges joined by commas ("1,3,5-12"): blanks may stand
+// around the commas and dashes, a range written high-low is turned round, every number is a
+// whole number of up to 32 bits. An empty text is a valid selection of no items. A text with any
+// other character, an empty item ("1,,2", "1,"), an open range ("5-") or a doubled dash ("3--4")
+// is no selection: false, and no items.
+TRELMIC_EXPORT bool LeerSeleccion(const QString& texto, QList<IntervaloSeleccion>* items = nullptr);
+// The message for a selection text a box refuses; `caja` is the box's caption.
+TRELMIC_EXPORT QString MensajeSeleccion(const QString& caja);
+
 // ---- drawing helpers
 // The colour of an OLE colour value (RGB as R + 256 G + 65536 B; 0x800000nn system colours).
 TRELMIC_EXPORT QColor TranslateColor(quint32 ole);

@@ -1438,6 +1438,22 @@ bool nText::doValidate()
     case nivel:
         if (!validateNivel(v, s)) cancel = true;
         break;
+    case Seleccion: {
+        const QString x = t.trimmed();
+        if (NewModule::LeerSeleccion(x)) {
+            v = x;
+            break;
+        }
+        // A refused selection stays as typed, in the box and as its value: an emptied box would
+        // read as no narrowing at all, and whoever reads it refuses the same text again.
+        NewModule::Beep();
+        NewModule::MsgBox(NewModule::MensajeSeleccion(Caption()), NewModule::vbExclamation);
+        if (m_editing) loadTextbox(x);
+        m_text = x;
+        // what the window previewed or showed for the earlier text no longer holds
+        if (m_text != previous) MarcaModificado();
+        return false;
+    }
     default: v = QString(); break;
     }
     if (cancel) {

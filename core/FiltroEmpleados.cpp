@@ -2,8 +2,7 @@
 
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
-
-#include <QRegularExpression>
+#include "controls/NewModule.h"
 
 namespace kv {
 
@@ -38,48 +37,21 @@ FiltroEmpleados::FiltroEmpleados(const QString& alias, const Derechos& derechos)
 
 QString FiltroEmpleados::mensaje(const QString& caja)
 {
-    return QStringLiteral("La selección de \"") + caja + QStringLiteral("\" solo admite números, comas y guiones (por ejemplo 1,3,5-12).");
+    return NewModule::MensajeSeleccion(caja);
 }
 
 bool FiltroEmpleados::leer(const QString& texto, QList<Intervalo>* items, QString* limpio)
 {
-    for (QChar c : texto)
-        if (!c.isSpace() && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char(',') && c != QLatin1Char('-'))
-            return false;
-    QString sel = texto;
-    sel.remove(QRegularExpression(QStringLiteral("\\s")));
-    const QStringList partes = sel.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    // A number: digits only, within the employee file's 32-bit columns.
-    const auto numero = [](const QString& s, qint64* v) {
-        if (s.isEmpty() || s.size() > 10) return false;
-        bool ok = false;
-        *v = s.toLongLong(&ok);
-        return ok && *v <= 2147483647LL;
-    };
+    // The selection boxes read their text with the same reader, so a text a box keeps is a text
+    // the filter takes.
+    QList<NewModule::IntervaloSeleccion> leidos;
+    if (!NewModule::LeerSeleccion(texto, &leidos)) return false;
     QList<Intervalo> out;
     QStringList limpios;
-    for (const QString& p : partes) {
-        const int guion = p.indexOf(QLatin1Char('-'));
-        qint64 de = 0, a = 0;
-        if (guion < 0) {
-            if (!numero(p, &de)) return false;
-            if (de == 0) continue; // an item that reads as 0 selects nothing
-            out.append({de, de});
-            limpios << QString::number(de);
-            continue;
-        }
-        const QString hasta = p.mid(guion + 1);
-        if (!numero(p.left(guion), &de) || hasta.contains(QLatin1Char('-'))) return false;
-        if (hasta.isEmpty()) {
-            if (de == 0) continue;
-            out.append({de, de});
-            limpios << QString::number(de);
-            continue;
-        }
-        if (!numero(hasta, &a)) return false;
-        if (de > a) std::swap(de, a);
-        out.append({de, a});
-        limpios << QString::number(de) + QLatin1Char('-') + QString::number(a);
+    for (const NewModule::IntervaloSeleccion& i : leidos) {
+        if (i.a == 0) continue; // an item that reads as 0 selects nothing
+        out.append({i.de, i.a});
+        limpios << (i.de == i.a ? QString::number(i.de) : QString::number(i.de) + QLatin1Char('-') + QString::number(i.a));
     }
     if (items) *items = out;
     if (limpio) *limpio = limpios.join(QLatin1Char(','));

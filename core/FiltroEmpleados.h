@@ -78,8 +78,8 @@ private:
     struct Intervalo {
         qint64 de, a;
     };
-    // The items of a selection text; false when malformed. An item that reads as 0 ("0", "00",
-    // "0-") stands for nothing and is dropped from the cleaned text.
+    // The items of a selection text; false when malformed. An item that reads as 0 ("0", "00")
+    // stands for nothing and is dropped from the cleaned text.
     static bool leer(const QString& texto, QList<Intervalo>* items, QString* limpio);
     void agregar(const QString& columna, const QList<Intervalo>& items, QString& cond, QVariantList& vals) const;
     QString col(const QString& columna) const;

@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/SqlEjecuta.h"
 #include "core/MsgBox.h"
+#include "engine/VentanaMasiva.h"
 #include "core/Sql.h"
 #include "engine/DescansosSql.h"
 
@@ -166,12 +167,13 @@ bool generar(int rol, const QList<long>& empleados, const QDate& desde, const Ge
         kv::MsgBox(QStringLiteral("Debe indicar la fecha a partir de la cual se genera la asignación de roles."), kv::vbExclamation);
         return false;
     }
-    if (kv::MsgBox(QStringLiteral("¿Está seguro que desea generar la asignación de roles?"),
+    // one transaction for the list: every listed employee changes, or none
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea generar la asignación de roles?"), long(empleados.size())),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)
         return false;
     if (!AsignarRoles(rol, empleados, desde, ctx)) return false;
-    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation);
+    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), long(empleados.size())), kv::vbInformation);
     return true;
 }
 

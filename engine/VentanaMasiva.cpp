@@ -69,6 +69,16 @@ void armar(QWidget* ventana, const Cuerpo& c)
     lay->addLayout(botones);
 }
 
+QString preguntaEmpleados(const QString& pregunta, long empleados)
+{
+    return pregunta + QStringLiteral("\n\nSe aplicará a ") + QString::number(empleados) + QStringLiteral(" empleado(s).");
+}
+
+QString cierreEmpleados(const QString& cierre, long empleados)
+{
+    return cierre + QStringLiteral("\n\nSe aplicó a ") + QString::number(empleados) + QStringLiteral(" empleado(s).");
+}
+
 QString pideCsv(QWidget* padre)
 {
     const QString f = QFileDialog::getOpenFileName(padre, QStringLiteral("Buscar archivo Csv"), QString(), QStringLiteral("Archivos CSV (*.csv)"));

@@ -40,6 +40,11 @@ struct Cuerpo {
 };
 void armar(QWidget* ventana, const Cuerpo& c);
 
+// A run's question and closing message with how many employees it changes, in the same words
+// on every window that deletes, writes or recomputes over a selection of employees.
+QString preguntaEmpleados(const QString& pregunta, long empleados);
+QString cierreEmpleados(const QString& cierre, long empleados);
+
 // The list file the user picks for "Cargar CSV"; empty when cancelled or missing.
 QString pideCsv(QWidget* padre);
 

@@ -1,4 +1,5 @@
 #include "engine/cReprocesaChecadas.h"
+#include "engine/VentanaMasiva.h"
 
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
@@ -71,13 +72,6 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     }
     const QString cond = filtro.where();
     const QVariantList valores = filtro.valores();
-    if (kv::MsgBox(QStringLiteral("Atención: Está a punto de reprocesar las checadas a partir de la fecha indicada, este proceso "
-                                  "solo conservará los registros del reloj checador y eliminará las correcciones manuales, es "
-                                  "recomendable hacer un respaldo antes de realizar este proceso. ¿Desea continuar?"),
-                   kv::vbYesNo | kv::vbQuestion, kTituloReproceso)
-        != kv::vbYes)
-        return false;
-
     std::set<long> empleados;
     if (!especial) {
         const QString sql = QStringLiteral("SELECT DISTINCT NTRAB FROM [CATALOGO EMPLEADOS] AS CE INNER JOIN [REGISTRO MOVIMIENTOS] "
@@ -91,10 +85,6 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
             return false;
         }
     }
-    clsChecadas chk;
-    chk.Inicializa(m_log, 1);
-    chk.InicializaReproceso();
-
     const QString D = Sql::sqlDate(S);
     const QString tipos = especial ? QStringLiteral(" AND AUD_TIPOMOV in (11,14) ORDER BY AUD_EMPCVE,AUD_FECHAproc ASC ")
                                    : QStringLiteral(" AND AUD_TIPOMOV in (1") + (comedor ? QStringLiteral(",2") : QString())
@@ -118,6 +108,18 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
             empleados.insert(e);
         }
     }
+    // Asked once the employees it reaches are known, before anything is changed.
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(
+                       QStringLiteral("Atención: Está a punto de reprocesar las checadas a partir de la fecha indicada, este proceso "
+                                      "solo conservará los registros del reloj checador y eliminará las correcciones manuales, es "
+                                      "recomendable hacer un respaldo antes de realizar este proceso. ¿Desea continuar?"),
+                       long(empleados.size())),
+                   kv::vbYesNo | kv::vbQuestion, kTituloReproceso)
+        != kv::vbYes)
+        return false;
+    clsChecadas chk;
+    chk.Inicializa(m_log, 1);
+    chk.InicializaReproceso();
 
     const long etespera = chk.parametros().ETESPERA;
     const int H = int(std::nearbyint(horaPausa / 100.0)); // half to even, as the rounding of the pause hour
@@ -143,7 +145,8 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     for (long e : empleados) {
         QCoreApplication::processEvents();
         if (cancelado && cancelado()) {
-            kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation, kTituloReproceso);
+            kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso cancelado por el usuario"), hechos), kv::vbInformation,
+                       kTituloReproceso);
             return false;
         }
         const Estado antes = st;
@@ -177,7 +180,8 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                                                 + r.fecha.date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))
                                                 + QStringLiteral("\r\nPresione aceptar para continuar");
                             if (kv::MsgBox(txt, kv::vbOKCancel | kv::vbInformation) != kv::vbOK) {
-                                kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation);
+                                kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso cancelado por el usuario"), hechos),
+                                           kv::vbInformation);
                                 detenido = true;
                                 return false;
                             }
@@ -201,8 +205,9 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
             if (ManejaError(kModReproceso, QStringLiteral("reprocesar"), fallo, true) != kv::vbRetry) return false;
         }
         m_procesados = st.procesados;
-        if (progreso) progreso(++hechos, int(empleados.size()));
+        ++hechos;
+        if (progreso) progreso(hechos, int(empleados.size()));
     }
-    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, kTituloReproceso);
+    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), hechos), kv::vbInformation, kTituloReproceso);
     return true;
 }

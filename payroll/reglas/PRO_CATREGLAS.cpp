@@ -10,6 +10,7 @@
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/Db.h"
+#include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
@@ -284,6 +285,14 @@ void PRO_CATREGLAS::nBarra1_Leer(nRecordset& rs, int& esUpdate)
 void PRO_CATREGLAS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
 {
     ssql.clear();
+    // A selection the box refused is not stored: the rule would reach other employees than typed.
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 23, 24}) {
+        if (kv::FiltroEmpleados::textoValido(nText1[i]->storedText().toString())) continue;
+        kv::MsgBox(kv::FiltroEmpleados::mensaje(nText1[i]->Caption()), kv::vbExclamation);
+        nText1[i]->setFocus(Qt::OtherFocusReason);
+        cancel = true;
+        return;
+    }
     QString flags;
     for (int k = 0; k < kCondiciones; ++k) flags += lstCondicion->item(k)->isSelected() ? QLatin1Char('S') : QLatin1Char('N');
     const auto intervalo = [this](int i) {

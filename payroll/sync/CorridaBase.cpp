@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "engine/VentanaMasiva.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
 #include "core/Sql.h"
@@ -581,6 +582,14 @@ bool CorridaBase::ImportarBd()
     resumen.clear();
     errores.clear();
     bool hayError = false, incremento = false, incrementoAplicado = false;
+    // Employees written to the catalogue, over every company; a table cancelled or failed goes back.
+    long empleados = 0;
+    const auto importaEmpleados = [&] {
+        const qsizetype linea = resumen.size();
+        const bool r = ImportarEmpleados();
+        if (r && !cancelar && resumen.size() > linea) empleados += resumen[linea].cuentas.insertados + resumen[linea].cuentas.actualizados;
+        return r;
+    };
     for (EmpresaCorrida& e : empresas) {
         if (cancelar) break;
         // A server company without a database name cannot be read: it is reported, and the
@@ -610,10 +619,10 @@ bool CorridaBase::ImportarBd()
                 kv::sql::escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO PERIODOS]"), {}, kv::sql::Donde(kModuloCorrida, QStringLiteral("ImportarBd")), 0)
                     .toLongLong();
             if (periodos == 0) paso(ImportarPeriodos());
-            paso(ImportarEmpleados());
+            paso(importaEmpleados());
         } else {
             // Periods are written by key: the calculation dates the pre-payroll stored stay.
-            paso(ImportarEmpleados());
+            paso(importaEmpleados());
             paso(ImportarPeriodos());
             paso(ImportarPuestos());
             paso(ImportarCentros());
@@ -661,13 +670,15 @@ bool CorridaBase::ImportarBd()
     tBitacora b;
     if (cancelar) {
         resultado = 1;
-        kv::MsgBox(QStringLiteral("Importación cancelada."), kv::vbExclamation);
+        kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Importación cancelada."), empleados), kv::vbExclamation);
     } else if (hayError) {
         resultado = 2;
-        kv::MsgBox(QStringLiteral("La importación concluyó con errores. Por favor verifique la información de las empresas."), kv::vbExclamation);
+        kv::MsgBox(kv::masiva::cierreEmpleados(
+                       QStringLiteral("La importación concluyó con errores. Por favor verifique la información de las empresas."), empleados),
+                   kv::vbExclamation);
     } else {
         resultado = 0;
-        kv::MsgBox(QStringLiteral("La importación concluyó satisfactoriamente."), kv::vbInformation);
+        kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("La importación concluyó satisfactoriamente."), empleados), kv::vbInformation);
     }
     b.Grabar(Usuario().USER_ID, 17, 1, resultado, 0, 0, 0);
     if (!cancelar && incremento) {

@@ -9,6 +9,10 @@
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nText.h"
+#include "controls/nGrid.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace bmtest {
 
@@ -207,12 +211,41 @@ TEST_P(BorradoMasivoTest, WindowDeletesOnlyWhatWasPreviewed)
     EXPECT_EQ(fila(1, bmD1, QStringLiteral("REG_ENTRADA1")), "8001");
     boxes().queue(kv::vbYes);
     EXPECT_TRUE(w.Borrar());
-    EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("¿Está seguro que desea borrar los movimientos?"),
-                                              QStringLiteral("¿Está seguro que desea borrar los movimientos?"),
-                                              QStringLiteral("Proceso terminado.")}));
+    const QString pregunta = QStringLiteral("¿Está seguro que desea borrar los movimientos?\n\nSe aplicará a 2 empleado(s).");
+    EXPECT_EQ(boxes().prompts(), (QStringList{pregunta, pregunta, QStringLiteral("Proceso terminado.\n\nSe aplicó a 2 empleado(s).")}));
     EXPECT_EQ(fila(1, bmD1, QStringLiteral("REG_ENTRADA1, REG_COM2")), "0 0");
     EXPECT_EQ(fila(2, bmD1, QStringLiteral("REG_ENTRADA1, REG_COM2")), "0 0");
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
+}
+
+// The clerk types one employee in "No de empleado :" and leaves the box with Tab: the preview,
+// the question and the closing message are his alone, and the others' punches stay.
+TEST_P(BorradoMasivoTest, WindowDeletesTheTypedEmployeeOnly)
+{
+    PRO_BORRADOSMASIVOS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.nText1[PRO_BORRADOSMASIVOS::FechaIni]->setText(bmD1);
+    w.nText1[PRO_BORRADOSMASIVOS::FechaFin]->setText(bmD1);
+    w.nCheck1[BorradoMasivo::Reloj]->setValue(true);
+    w.nCheck1[BorradoMasivo::Reloj]->Click();
+    w.stxt[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.stxt[3]->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(w.stxt[3]->Text().toString(), QStringLiteral("1"));
+    w.Vista();
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("1"));
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    ASSERT_TRUE(w.Borrar());
+    EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("¿Está seguro que desea borrar los movimientos?\n\nSe aplicará a 1 empleado(s)."),
+                                              QStringLiteral("Proceso terminado.\n\nSe aplicó a 1 empleado(s).")}));
+    EXPECT_EQ(fila(1, bmD1, QStringLiteral("REG_ENTRADA1, REG_SALIDA2")), "0 0");
+    EXPECT_EQ(fila(2, bmD1, QStringLiteral("REG_ENTRADA1, REG_SALIDA2")), "8001 17001");
 }
 
 KV_DB_TEST_SUITE(BorradoMasivoTest);

@@ -258,7 +258,8 @@ TEST_P(CapturaMasivaTest, WindowChecksBeforeRunning)
     boxes().clear();
     boxes().queue(kv::vbYes);
     EXPECT_TRUE(w.Generar());
-    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("¿Generar movimientos?")});
+    EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("¿Generar movimientos?\n\nSe aplicará a 1 empleado(s)."),
+                                              QStringLiteral("Proceso terminado.\n\nSe aplicó a 1 empleado(s).")}));
     EXPECT_EQ(fila(123, cmLunes, QStringLiteral("REG_ENTRADA1")), "8152");
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 9")), 1);
 }

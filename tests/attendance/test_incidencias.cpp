@@ -348,7 +348,9 @@ TEST_P(IncidenciasTest, MassCaptureGoesThroughTheSingleSave)
     p.fin = d0.addDays(2);
     p.concepto = 40;
     p.comentario = "masivo";
-    EXPECT_EQ(I::ProcesaIncidencias(p, {1, 2}, cache), 6);
+    long afectados = -1;
+    EXPECT_EQ(I::ProcesaIncidencias(p, {1, 2}, cache, {}, &afectados), 6);
+    EXPECT_EQ(afectados, 2);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO INCIDENCIAS] WHERE Inc_ConCve=40"), 6);
     EXPECT_EQ(contar("SELECT Inc_Reg FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve=1 AND Inc_ConCve=40 AND Inc_Fecha=" + Sql::sqlDate(d0)), 3);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve=2 AND Inc_Fecha=" + Sql::sqlDate(d0.addDays(1))), 1);
@@ -360,7 +362,8 @@ TEST_P(IncidenciasTest, MassCaptureGoesThroughTheSingleSave)
     b.ini = d0;
     b.fin = d0.addDays(1);
     b.soloBorrar = true;
-    EXPECT_EQ(I::ProcesaIncidencias(b, {1}, cache), 4);
+    EXPECT_EQ(I::ProcesaIncidencias(b, {1}, cache, {}, &afectados), 4);
+    EXPECT_EQ(afectados, 1);
     EXPECT_EQ(dia("Reg_esPEsp", 0), 0);
     EXPECT_EQ(dia("Reg_MinPer", 0), 0);
     EXPECT_EQ(dia("Reg_esPEsp", 2), 1);

@@ -16,8 +16,10 @@
 #include "core/tConfigEmpresa.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace SaldosAnuales;
 using Derechos = kv::FiltroEmpleados::Derechos;
@@ -84,6 +86,32 @@ TEST_P(SaldosAnualesTest, SettingsWindowSavesAfterAChange)
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("TECOHRAS")), QStringLiteral("24"));
     EXPECT_EQ(w.nNavigation1->Style(), Back_Only);
     EXPECT_EQ(w.ntext1[0]->Text().toString(), QStringLiteral("24"));
+
+    // The payroll filter typed and left with Tab is stored; one its box refused is not.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto teclear = [&](const QString& texto) {
+        w.ntext1[2]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.ntext1[2]->isEditing());
+        w.ntext1[2]->editBox()->clear();
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    teclear(QStringLiteral("1,,2"));
+    w.ntext1[0]->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    boxes().clear();
+    emit w.nNavigation1->Click(boton);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La selección de \"Filtro por nómina\" no es válida: escriba números o "
+                                                            "rangos separados por comas (por ejemplo 1,3,5-12).")});
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("TECOFILTRO")).trimmed(), QString());
+    EXPECT_EQ(w.nNavigation1->Style(), Save_Cancel);
+    teclear(QStringLiteral("1-3"));
+    emit w.nNavigation1->Click(boton);
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("TECOFILTRO")), QStringLiteral("1-3"));
 }
 
 // The opening grants every active employee with started seniority and lists each one; run twice

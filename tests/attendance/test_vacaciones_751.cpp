@@ -19,7 +19,9 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace SV = SaldosVacaciones;
 using namespace kvtest;
@@ -494,10 +496,25 @@ TEST_P(SaldosVacacionesDb, OpeningWindow)
     ASSERT_EQ(w.cmbAnio->ListCount(), 2);
     EXPECT_EQ(w.anio(), 2024);
     w.cmbAnio->setListIndex(2);
-    w.stxt[3]->setText(QStringLiteral(" 10 "));
-    EXPECT_TRUE(w.Reporte());
+    // The clerk types the employee in "No. de empleado :" and leaves the box with Tab.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.stxt[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.stxt[3]->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
     EXPECT_EQ(w.stxt[3]->Text().toString(), QStringLiteral("10"));
-    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Proceso finalizado."));
+    // No, the default answer, opens nothing.
+    EXPECT_FALSE(w.Reporte());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("¿Desea abrir el año 2025 de vacaciones?\n\nSe aplicará a 1 empleado(s).")});
+    EXPECT_EQ(filas(10), 0);
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    EXPECT_TRUE(w.Reporte());
+    EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("Proceso finalizado.\n\nSe aplicó a 1 empleado(s)."));
     EXPECT_DOUBLE_EQ(col(10, 2025, "DECO_ACT"), 3);
     EXPECT_EQ(filas(20), 0);
 }

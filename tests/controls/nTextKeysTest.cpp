@@ -423,6 +423,53 @@ TEST_F(TextKeys, NssDigitsOnly)
     EXPECT_EQ(field->storedText().toString().length(), 11);
 }
 
+TEST_F(TextKeys, SelectionKeepsWhatWasTypedAndRefusesWhatIsNoSelection)
+{
+    field->setEdit(nText::Seleccion);
+    field->setCaption(QStringLiteral("No de empleado :"));
+    // blanks are no key of the box: " 1-3 " arrives as "1-3"
+    const struct {
+        const char* keys;
+        const char* kept;
+    } kept[] = {{"5", "5"}, {" 1-3 ", "1-3"}, {"3,9", "3,9"}, {"1-8,12", "1-8,12"}, {"8-1", "8-1"}};
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.keys);
+        next->setFocus();
+        QApplication::processEvents();
+        enter();
+        field->editBox()->clear();
+        typed(c.keys);
+        key(Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(field->Text().toString(), QString::fromUtf8(c.kept));
+        EXPECT_TRUE(next->hasFocus());
+    }
+    EXPECT_TRUE(boxes.prompts.isEmpty()) << boxes.prompts.join(QLatin1Char('\n')).toStdString();
+
+    for (const char* bad : {"5-", "3--4", "1,,2", "1,", "-5"}) {
+        SCOPED_TRACE(bad);
+        boxes.prompts.clear();
+        next->setFocus();
+        QApplication::processEvents();
+        enter();
+        field->editBox()->clear();
+        typed(bad);
+        key(Qt::Key_Tab);
+        QApplication::processEvents();
+        // refused by name, the entry goes on with the text as typed
+        ASSERT_EQ(boxes.prompts.size(), 1);
+        EXPECT_EQ(boxes.prompts.first(), QStringLiteral("La selección de \"No de empleado\" no es válida: escriba números o rangos "
+                                                         "separados por comas (por ejemplo 1,3,5-12)."));
+        EXPECT_TRUE(field->isEditing());
+        EXPECT_EQ(field->editBox()->text(), QString::fromUtf8(bad));
+        // left by a click, the box keeps the refused text: never an empty selection of everyone
+        next->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_FALSE(field->isEditing());
+        EXPECT_EQ(field->Text().toString(), QString::fromUtf8(bad));
+    }
+}
+
 } // namespace
 
 // Punctuation is typed as itself: its key is none of the navigation keys whose codes its

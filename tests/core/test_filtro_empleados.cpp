@@ -51,13 +51,11 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         {"1,3,5-7", true, "1,3,5-7", {1, 3, 5, 6, 7}},
         {" 1 , 3\t", true, "1,3", {1, 3}},
         {"9-7", true, "7-9", {7, 8, 9}},    // a range written high-low
-        {"4-", true, "4", {4}},             // an open range is its first number
-        {",,2,,", true, "2", {2}},
         {"", true, "", todos},               // nothing typed: no narrowing
         {"0", true, "", todos},              // a lone 0 stands for nothing
         {"0,2", true, "2", {2}},             // an item that reads as 0 is dropped wherever it stands
         {"5-3, 7,0", true, "3-5,7", {3, 4, 5, 7}},
-        {"00,0-,4", true, "4", {4}},
+        {"00,0,4", true, "4", {4}},
         {"0-2", true, "0-2", {1, 2}},        // a range from 0 is a range
         {"1)OR(1=1", false, "", {}},
         {"1) OR (1=1", false, "", {}},
@@ -67,6 +65,10 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         {"1-2-3", false, "", {}},
         {"-5", false, "", {}},
         {"1--2", false, "", {}},
+        {"4-", false, "", {}},               // an open range is no range
+        {",,2,,", false, "", {}},            // nor is an empty item
+        {"1,,2", false, "", {}},
+        {"1 2", false, "", {}},              // two numbers with no comma are not 12
         {"99999999999", false, "", {}},      // past the 32-bit employee numbers
         {"\xef\xbc\x91", false, "", {}},     // a full-width digit
     };
@@ -79,7 +81,7 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         EXPECT_EQ(f.valido(), c.valido) << c.texto;
         if (!c.valido) {
             EXPECT_EQ(texto, typed) << c.texto; // left as typed for the user to mend
-            EXPECT_EQ(f.error(), QStringLiteral("La selección de \"Empleado\" solo admite números, comas y guiones (por ejemplo 1,3,5-12)."));
+            EXPECT_EQ(f.error(), QStringLiteral("La selección de \"Empleado\" no es válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12)."));
             EXPECT_TRUE(f.condicion().isEmpty()) << c.texto;
             continue;
         }

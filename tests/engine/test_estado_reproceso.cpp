@@ -208,7 +208,7 @@ TEST_P(ReprocesoMotor, ReprocessSpecialModeAndCancel)
     EXPECT_FALSE(r.reprocesar(kLunes, f, false, false));
     EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 7551);
     EXPECT_EQ(slot(2, kLunes, "REG_ENTRADA1"), 9001);
-    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso cancelado por el usuario")));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso cancelado por el usuario\n\nSe aplicó a 1 empleado(s)."))) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(ReprocesoMotor, ReprocessPausesOnceADay)
@@ -229,7 +229,7 @@ TEST_P(ReprocesoMotor, ReprocessPausesOnceADay)
     boxes().queue(kv::vbCancel);
     EXPECT_FALSE(r.reprocesar(kLunes, f, false, false, true, 650));
     EXPECT_TRUE(boxes().prompts().contains(pausa));
-    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso cancelado por el usuario")));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso cancelado por el usuario\n\nSe aplicó a 0 empleado(s).")));
     EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 9001); // the employee in hand is left as he was
 
     boxes().clear();

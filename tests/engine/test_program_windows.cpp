@@ -63,7 +63,7 @@ TEST_P(ProgramWindows, MassAssignmentListsAssignsFromTheDateAndRefusesUnknownCsv
     dlg.txtFecha->setText(D(2024, 1, 1));
     boxes().queue(kv::vbYes);
     dlg.generar();
-    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado.")) << shown();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado.\n\nSe aplicó a 2 empleado(s).")) << shown();
     EXPECT_EQ(movs(1), (QStringList{"2023-12-04 SNNNNNN", "2024-01-06 NNNNNSS", "2024-01-08 NNNNNNN"}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NROLCVE = 3")), 2);
 

@@ -10,6 +10,9 @@
 #include "engine/PRO_REPROCESACHECADAS.h"
 #include "engine/cReprocesaChecadas.h"
 
+#include <QApplication>
+#include <QTest>
+
 using namespace kvtest;
 
 namespace {
@@ -146,7 +149,7 @@ TEST_P(ReprocesoChecadas, SelectionTextsAreNumbersOnly)
         boxes().clear();
         EXPECT_FALSE(correr(QString::fromLatin1(texto))) << texto;
         EXPECT_EQ(boxes().prompts().value(0),
-                  QStringLiteral("La selección de \"Empleado\" solo admite números, comas y guiones (por ejemplo 1,3,5-12)."))
+                  QStringLiteral("La selección de \"Empleado\" no es válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12)."))
             << texto;
         EXPECT_TRUE(reconstruidos().isEmpty()) << texto;
     }
@@ -158,12 +161,27 @@ TEST_P(ReprocesoChecadas, WindowRunsForTheUsersEmployeesOnly)
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
     PRO_REPROCESACHECADAS w;
     w.nText1->setText(kLunes);
-    w.nFiltro[0]->setText(QStringLiteral("4-1"));
+    // The clerk types the employees and leaves the box with Tab.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.nFiltro[0]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.nFiltro[0]->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4-1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(w.nFiltro[0]->Text().toString(), QStringLiteral("4-1"));
+    boxes().clear();
     boxes().queue(kv::vbYes); // continue
     boxes().queue(kv::vbOK);  // "Proceso terminado."
     boxes().queue(kv::vbNo);  // do not save the log
     w.nButton1_Click(0);
-    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso terminado.")));
+    ASSERT_GE(boxes().prompts().size(), 2);
+    // The question and the closing message name the one employee the user may handle.
+    EXPECT_TRUE(boxes().prompts().value(0).endsWith(QStringLiteral("¿Desea continuar?\n\nSe aplicará a 1 empleado(s).")))
+        << boxes().prompts().value(0).toStdString();
+    EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("Proceso terminado.\n\nSe aplicó a 1 empleado(s)."));
     EXPECT_EQ(reconstruidos(), QList<long>{1});
     EXPECT_EQ(w.nFiltro[0]->Text().toString(), QStringLiteral("1-4")); // the cleaned selection comes back
 }
@@ -209,7 +227,7 @@ TEST_P(ReprocesoChecadas, AFailedEmployeeIsRolledBackAndRetriedWhole)
     EXPECT_EQ(slot(2, kLunes, "REG_ENTRADA1"), kSinTocar);
     EXPECT_EQ(slot(2, kLunes, "REG_SALIDA2"), 17051);
     EXPECT_EQ(boxes().titles().value(1), QStringLiteral("Error"));
-    EXPECT_FALSE(boxes().prompts().contains(QStringLiteral("Proceso terminado.")));
+    EXPECT_TRUE(boxes().prompts().filter(QStringLiteral("Proceso terminado.")).isEmpty());
 
     // Retry once the cause is gone: the failed employee runs again from his start, once.
     exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001 WHERE REG_EMPCVE=1");

@@ -72,10 +72,11 @@ TEST_P(RotMass, AssignmentStoresTheRotationAndAsksFirst)
     EXPECT_FALSE(generar(0, {1, 2}, D(2024, 1, 1), ctx));
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("No ha indicado rol de descansos que desea generar."));
     EXPECT_FALSE(generar(3, {1, 2}, D(2024, 1, 1), ctx)); // default answer No
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("¿Está seguro que desea generar la asignación de roles?\n\nSe aplicará a 2 empleado(s)."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NROLCVE = 3")), 0);
     boxes().queue(kv::vbYes);
     ASSERT_TRUE(generar(3, {1, 2}, D(2024, 1, 1), ctx)) << shown();
-    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado."));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado.\n\nSe aplicó a 2 empleado(s)."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NROLCVE = 3")), 2);
     EXPECT_EQ(movs(2).size(), 4);
 }

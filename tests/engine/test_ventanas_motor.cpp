@@ -80,7 +80,8 @@ TEST_P(VentanasMotor, ReprocessWindowRunsAndSavesItsLog)
     boxes().queue(kv::vbOK);  // "Proceso terminado."
     boxes().queue(kv::vbYes); // save the log
     w.nButton1_Click(0);
-    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso terminado.")));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso terminado.\n\nSe aplicó a 2 empleado(s).")))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 7551);
     EXPECT_EQ(slot(1, kLunes, "REG_SALIDA2"), 17051);
     EXPECT_EQ(slot(1, kLunes, "REG_COM1"), 2); // canteen counts kept without "Reprocesar comedor"

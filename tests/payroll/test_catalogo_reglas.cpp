@@ -13,8 +13,10 @@
 #include "core/tUsuarios.h"
 #include "payroll/reglas/PRO_CATREGLAS.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 
 using kv::payroll::PRO_CATREGLAS;
 
@@ -85,6 +87,45 @@ TEST_P(CatalogoReglasTest, ANewRuleSavesAllForBlankFiltersAndItsFlags)
     EXPECT_FALSE(w.lstCondicion->item(1)->isSelected());
     EXPECT_TRUE(w.lstCondicion->isEnabled());
     EXPECT_FALSE(w.Label3->isVisibleTo(&w)); // -1 is a value, not an error
+}
+
+// The employee typed in "Núm. de empleado :" and left with Tab is the rule's; a text that is no
+// selection is not saved.
+TEST_P(CatalogoReglasTest, ATypedSelectionIsSavedAndARefusedOneIsNot)
+{
+    PRO_CATREGLAS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    mostrar(w, 5);
+    w.nText1[14]->setText(QStringLiteral("BONO"));
+    w.nText1[12]->setText(QStringLiteral("99 - 100"));
+    const auto teclear = [&](const QString& texto) {
+        w.nText1[9]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.nText1[9]->isEditing());
+        w.nText1[9]->editBox()->clear();
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    teclear(QStringLiteral("5-"));
+    // refused in the box; left by a click, the save refuses it as well
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("La selección de \"Núm. de empleado\" no es válida: escriba números o rangos "
+                                                         "separados por comas (por ejemplo 1,3,5-12)."));
+    w.nText1[14]->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    boxes().clear();
+    w.barra()->setModificado(true);
+    EXPECT_FALSE(w.barra()->doSave());
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("La selección de \"Núm. de empleado\" no es válida: escriba números o rangos "
+                                                         "separados por comas (por ejemplo 1,3,5-12)."));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [CATALOGO REGLAS] WHERE Reg_Cve = 5"), 0);
+
+    teclear(QStringLiteral("7"));
+    w.barra()->setModificado(true);
+    ASSERT_TRUE(w.barra()->doSave()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fila(5, QStringLiteral("Reg_NomTipo, Reg_EmpCve")), QStringLiteral("T|7"));
 }
 
 TEST_P(CatalogoReglasTest, AStoredRuleShowsShortFlagsAndItsGroupers)

@@ -579,6 +579,45 @@ TEST_P(PrenominaVentana, CorridaCanceladaPorElBoton)
     }
 }
 
+// The clerk types one employee in "No de empleado :" and leaves the box with Tab: the run goes
+// over him alone.
+TEST_P(PrenominaVentana, CorridaDelEmpleadoTecleado)
+{
+    for (long n : {11L, 12L, 13L})
+        exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC) "
+                            "VALUES (?, 'PEREZ/LOPEZ/ANA', 1001, 1, 1, 1, 1, ?, 'NNNNNNS')"),
+             {qlonglong(n), altaEnero2020()});
+    QList<long> corridos;
+    struct Lista : ConsumidorPrenomina {
+        explicit Lista(QList<long>& l) : empleados(l) {}
+        QList<long>& empleados;
+        void empleado(const EmpleadoCorrida& e) override { empleados << e.ntrab; }
+        void fin(const AvisosPrenomina&, const TotalesConcepto&, bool) override {}
+    };
+    REP_PRENOMINA w;
+    w.correr = [&](const OpcionesPrenomina& elegidas) {
+        OpcionesPrenomina o = elegidas;
+        o.mandarImpresion = false;
+        SalidasPrenomina salidas(kv::printer());
+        salidas.agrega(std::make_unique<Lista>(corridos));
+        CorridaPrenomina corrida(o);
+        return corrida.Reporte(salidas);
+    };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.SelEmpleado->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.SelEmpleado->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(w.opciones().selEmpleado, QStringLiteral("12"));
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(corridos, QList<long>{12});
+    w.close();
+}
+
 KV_DB_TEST_SUITE(PrenominaVentana);
 
 } // namespace prenomina_ventana

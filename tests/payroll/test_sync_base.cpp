@@ -195,7 +195,8 @@ TEST_P(CorridaTest, FailedTableIsCountedAndTheRunEndsWithErrors)
     bool linea = false;
     for (const auto& l : c.resumen) linea = linea || l.titulo == QStringLiteral("ERROR EN [CATALOGO NOMINAS]");
     EXPECT_TRUE(linea);
-    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La importación concluyó con errores. Por favor verifique la información de las empresas."));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La importación concluyó con errores. Por favor verifique la información de las empresas."
+                                                       "\n\nSe aplicó a 2 empleado(s)."));
 }
 
 TEST_P(CorridaTest, IncreasedConceptNumbersReplaceTheConceptsOnce)
@@ -279,7 +280,7 @@ TEST_P(CorridaTest, CancelRollsBackTheTableBeingWritten)
     EXPECT_EQ(empleados(), QList<long>{1});
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString().trimmed(), QStringLiteral("Antes"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO PUESTOS]")), 0); // nothing after the cancel
-    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación cancelada."));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación cancelada.\n\nSe aplicó a 0 empleado(s)."));
     EXPECT_EQ(cnn().transactionDepth(), 0);
 }
 
@@ -339,7 +340,7 @@ TEST_P(CorridaTest, WindowDatabaseTabRunsTheCompanies)
     EXPECT_GE(w.nGrid2->Rows(), 10);
     EXPECT_EQ(w.nGrid2->TextMatrix(1, 1).toString(), QStringLiteral("[CATALOGO EMPLEADOS]"));
     EXPECT_EQ(w.nGrid2->TextMatrix(1, 2).toLongLong(), 2);
-    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La importación concluyó satisfactoriamente."));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La importación concluyó satisfactoriamente.\n\nSe aplicó a 2 empleado(s)."));
 }
 
 } // namespace syncBase

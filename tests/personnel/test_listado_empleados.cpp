@@ -213,7 +213,7 @@ TEST_P(ListadoEmpleadosTest, WhoIsListed)
         EXPECT_FALSE(l.imprimir(o, ListadoEmpleados::Estandar));
         EXPECT_EQ(o.ccto, QString::fromLatin1(malo));
         EXPECT_EQ(boxes().prompts().last(),
-                  QStringLiteral("La selección de \"Centro de costo\" solo admite números, comas y guiones (por ejemplo 1,3,5-12)."));
+                  QStringLiteral("La selección de \"Centro de costo\" no es válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12)."));
     }
     o = {};
     o.fechaAlta = QStringLiteral("310299");

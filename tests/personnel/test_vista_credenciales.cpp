@@ -626,7 +626,7 @@ TEST_P(CredencialesTest, LogWindowPrintsAndWritesTheSelectionsBack)
          {QDateTime::currentDateTime(), false});
     AU_IMPCRED w;
     w.RtxtBox1_3->setText(QStringLiteral("8-5"));
-    w.stxt[2]->setText(QStringLiteral("1,,"));
+    w.stxt[2]->setText(QStringLiteral(" 1 , 0"));
     int estilo = -1;
     sPrinter::setPreviewHandler([&](sPrinter&) { estilo = w.nNavigation1->Style(); });
     w.nNavigation1_Click(NavPrint);

@@ -23,7 +23,9 @@
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -712,6 +714,36 @@ TEST_P(GraficoGeneralTest, Window)
     EXPECT_FALSE(w.nCheck3->Value());
     EXPECT_EQ(w.nCaracter->Text().toString(), QStringLiteral("*"));
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// The clerk types one employee in the selection box and leaves it with Tab: the report lists him
+// alone.
+TEST_P(GraficoGeneralTest, WindowListsTheTypedEmployeeOnly)
+{
+    using kv::reports::REP_GRAFICOGRAL;
+    for (long n : {3L, 4L, 5L}) {
+        empleado(n, QStringLiteral("EMPLEADO/%1/X").arg(n));
+        dia(n, kLunes, Dia{800, 0, 0, 1700});
+    }
+    REP_GRAFICOGRAL w;
+    w.stxt(GraficoGeneral::Del)->setText(kLunes);
+    w.stxt(GraficoGeneral::Al)->setText(kLunes.addDays(6));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    nText* caja = w.stxt(GraficoGeneral::Empleado);
+    caja->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(caja->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(caja->Text().toString(), QStringLiteral("4"));
+    EXPECT_EQ(lineasDe(4).size(), 1);
+    EXPECT_TRUE(lineasDe(3).isEmpty());
+    EXPECT_TRUE(lineasDe(5).isEmpty());
+    w.close();
 }
 
 KV_DB_TEST_SUITE(GraficoGeneralTest);
