@@ -166,6 +166,10 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             if (!clsChecadas::leeLineaTime(linea, reg)) error(numero, linea.trimmed(), r, reg.motivo);
             else if (soloExterno && reg.empleado > 99999999)
                 error(numero, linea.trimmed(), r, QStringLiteral("número de empleado de más de 8 cifras, que el registro no admite"));
+            else if (soloExterno && (reg.t.date().year() < 2000 || reg.t.date().year() > 2099))
+                // the record keeps two digits of the year and the export writes 20 before them
+                error(numero, linea.trimmed(), r,
+                      QStringLiteral("año %1 fuera de 2000 a 2099, que el registro no admite").arg(reg.t.date().year()));
             else if (soloExterno) m_chk.AgregarChecadas(registroDe(reg), true, true, false, QDateTime(), bioStar);
             else m_chk.AgregarLeido(reg, linea.trimmed());
         } else {
