@@ -284,6 +284,28 @@ TEST_P(ImportaChecadas, TheExportNamesADateItsRecordCannotHold)
     EXPECT_EQ(QString::fromLatin1(salida.readAll()),
               QStringLiteral("0         35        040120270804\r\n0         36        311220991700\r\n"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]"), 0); // exported only
+
+    // A comma-separated file goes out as the punches its lines hold, never as its text cut in 23s.
+    salida.close();
+    ASSERT_TRUE(salida.remove());
+    const QString csv = dir.filePath("hoja.csv");
+    QFile h(csv);
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly | QIODevice::Text));
+    h.write("empleado,evento,x,fecha,x,e1,s1,e2,s2\n"
+            "35,x,x,04/01/2027,x,08:04,,17:30,\n"
+            "35,x,x,04/01/1999,x,08:04,,,\n"
+            "123456789,x,x,04/01/2027,x,08:04,,,\n");
+    h.close();
+    HE_ImportaChecadas imp2(&log);
+    const auto r2 = imp2.importaTexto(csv, false, QDate(), false, true);
+    ASSERT_TRUE(r2.ok);
+    EXPECT_EQ(r2.lineasMalas, 2);
+    EXPECT_TRUE(r2.malas.value(0).startsWith(QStringLiteral("Línea 3: año 1999 fuera de 2000 a 2099"))) << r2.malas.value(0).toStdString();
+    EXPECT_TRUE(r2.malas.value(1).startsWith(QStringLiteral("Línea 4: número de empleado de más de 8 cifras")))
+        << r2.malas.value(1).toStdString();
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(salida.readAll()),
+              QStringLiteral("0         35        040120270804\r\n0         35        040120271730\r\n"));
 }
 
 // Punches are placed in blocks of one transaction each: a stop keeps no part of the block it
