@@ -207,6 +207,8 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
                     const QStringView texto = QStringView(t).mid(pos, 23);
                     clsChecadas::Registro reg;
                     if (!clsChecadas::leeRegistro(texto, reg)) error(numero, texto.toString(), r, reg.motivo);
+                    else if (soloExterno && !fueraDelRegistro(reg.empleado, reg.t).isEmpty())
+                        error(numero, texto.toString(), r, fueraDelRegistro(reg.empleado, reg.t));
                     else if (soloExterno) buenos += texto;
                     else m_chk.AgregarLeido(reg, texto);
                 }

@@ -271,14 +271,17 @@ TEST_P(ImportaChecadas, TheExportNamesADateItsRecordCannotHold)
     f.write("time=\"2027-01-04 08:04:00\" id=\"35\"\n"
             "time=\"2100-01-04 08:04:00\" id=\"35\"\n"
             "time=\"1999-12-31 17:00:00\" id=\"35\"\n"
-            "time=\"2099-12-31 17:00:00\" id=\"36\"\n");
+            "time=\"2099-12-31 17:00:00\" id=\"36\"\n"
+            // a record of year 99 is 1999 to the placement: not written as 2099
+            "00000037311299170000000\n");
     f.close();
     HE_ImportaChecadas imp(&log);
     const auto r = imp.importaTexto(archivo, false, QDate(), false, true);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.lineasMalas, 2);
+    EXPECT_EQ(r.lineasMalas, 3);
     EXPECT_TRUE(r.malas.value(0).startsWith(QStringLiteral("Línea 2: año 2100 fuera de 2000 a 2099"))) << r.malas.value(0).toStdString();
     EXPECT_TRUE(r.malas.value(1).startsWith(QStringLiteral("Línea 3: año 1999 fuera de 2000 a 2099"))) << r.malas.value(1).toStdString();
+    EXPECT_TRUE(r.malas.value(2).startsWith(QStringLiteral("Línea 5: año 1999 fuera de 2000 a 2099"))) << r.malas.value(2).toStdString();
     QFile salida(dir.filePath("exporta_") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt"));
     ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(salida.readAll()),
