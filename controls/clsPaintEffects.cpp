@@ -2,6 +2,8 @@
 
 #include "NewModule.h"
 
+#include <algorithm>
+
 clsPaintEffects& clsPaintEffects::instance()
 {
     static clsPaintEffects e;
@@ -50,16 +52,21 @@ bool clsPaintEffects::PaintDisabledStdPic(QPainter& dst, int x, int y, int width
 {
     if (!check(src, "PaintDisabledStdPic")) return false;
     const QImage shape = masked(src, QRect(sx, sy, width, height), mask);
-    auto tinted = [&shape](const QColor& c) {
-        QImage t = shape;
-        for (int yy = 0; yy < t.height(); ++yy) {
+    // Only the dark pixels make the silhouette (nearer black than white); light ones, like the
+    // mask colour, leave the destination as it was.
+    auto tinted = [&shape](const QColor& c, int w, int h) {
+        QImage t(w, h, QImage::Format_ARGB32);
+        t.fill(Qt::transparent);
+        for (int yy = 0; yy < std::min(h, shape.height()); ++yy) {
+            const auto* from = reinterpret_cast<const QRgb*>(shape.constScanLine(yy));
             auto* line = reinterpret_cast<QRgb*>(t.scanLine(yy));
-            for (int xx = 0; xx < t.width(); ++xx)
-                if (qAlpha(line[xx]) != 0) line[xx] = c.rgb();
+            for (int xx = 0; xx < std::min(w, shape.width()); ++xx)
+                if (qAlpha(from[xx]) != 0 && qRed(from[xx]) + qGreen(from[xx]) + qBlue(from[xx]) < 383) line[xx] = c.rgb();
         }
         return t;
     };
-    dst.drawImage(QPoint(x + 1, y + 1), tinted(highlight));
-    dst.drawImage(QPoint(x, y), tinted(shadow));
+    // The highlight, one pixel right and down, stays inside the picture's rectangle.
+    dst.drawImage(QPoint(x + 1, y + 1), tinted(highlight, width - 1, height - 1));
+    dst.drawImage(QPoint(x, y), tinted(shadow, width, height));
     return true;
 }

@@ -17,8 +17,9 @@ public:
     // Copy leaving out the pixels of the mask colour: there the destination stays as it was.
     bool PaintTransparentStdPic(QPainter& dst, int x, int y, int width, int height, const QImage& src, int sx = 0,
                                 int sy = 0, const QColor& mask = QColor(255, 0, 255));
-    // Disabled look: the shape of the non-mask pixels once in the highlight colour one pixel right
-    // and down, once in the shadow colour at the place.
+    // Disabled look: the dark pixels of the picture once in the highlight colour one pixel right
+    // and down (inside the picture's rectangle), once in the shadow colour at the place; light
+    // and mask pixels leave the destination as it was.
     bool PaintDisabledStdPic(QPainter& dst, int x, int y, int width, int height, const QImage& src, int sx = 0,
                              int sy = 0, const QColor& mask = QColor(255, 0, 255),
                              const QColor& highlight = QColor(255, 255, 255), const QColor& shadow = QColor(128, 128, 128));

@@ -236,6 +236,13 @@ void nButton::setValue(bool v)
     if (m_checkBox) ReDraw(0, true);
 }
 
+void nButton::setDisplayAsDefault(bool v)
+{
+    if (m_displayAsDefault == v) return;
+    m_displayAsDefault = v;
+    ReDraw(m_lastState, true);
+}
+
 void nButton::setHandPointer(bool v)
 {
     m_handPointer = v;
@@ -555,7 +562,7 @@ void nButton::paintEvent(QPaintEvent*)
         DrawCaption(p, m_over ? 1 : 0);
         if (m_borderStyle == BorderSingle) {
             outerFrame(outer, corner);
-            if (m_over || m_hasFocus) {
+            if (m_over || m_hasFocus || m_displayAsDefault) {
                 const bool h = m_over;
                 frame(p, 1, 2, W - 1, H - 2, h ? QColor(255, 178, 49) : QColor(140, 174, 231));
                 line(p, 2, H - 2, W - 2, H - 2, h ? QColor(231, 150, 0) : QColor(107, 130, 239));

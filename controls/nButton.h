@@ -47,6 +47,7 @@ class TRELMIC_EXPORT nButton : public QWidget {
     Q_PROPERTY(bool UseMaskColor READ UseMaskColor WRITE setUseMaskColor)
     Q_PROPERTY(bool CheckBoxBehaviour READ CheckBoxBehaviour WRITE setCheckBoxBehaviour)
     Q_PROPERTY(bool Value READ Value WRITE setValue)
+    Q_PROPERTY(bool DisplayAsDefault READ DisplayAsDefault WRITE setDisplayAsDefault)
     Q_PROPERTY(bool HandPointer READ HandPointer WRITE setHandPointer)
     Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
     Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
@@ -90,6 +91,9 @@ public:
     void setCheckBoxBehaviour(bool v);
     bool Value() const { return m_value; }
     void setValue(bool v);
+    // Set by the host whose default button this is (Enter clicks it): drawn with the focus look.
+    bool DisplayAsDefault() const { return m_displayAsDefault; }
+    void setDisplayAsDefault(bool v);
     bool HandPointer() const { return m_handPointer; }
     void setHandPointer(bool v);
     // Pointer code of the button's window (0 default, 99 custom: MouseIcon).
@@ -212,7 +216,7 @@ private:
     // derived colours
     QColor m_face, m_text, m_textOver, m_mask, m_base;
 
-    bool m_hasFocus = false, m_over = false, m_painting = false;
+    bool m_hasFocus = false, m_over = false, m_painting = false, m_displayAsDefault = false;
     int m_lastButton = 0, m_lastKey = 0;
     int m_lastState = 0;
     bool m_afterDouble = false;

@@ -737,7 +737,8 @@ void nConnection::close()
 {
     // A connection never opened touches nothing: it may be destroyed after Qt's SQL registry.
     if (m_provider == nProviderNone) return;
-    stopLater();
+    // A statement still answering is left to the session's end, which also ends its transaction.
+    const bool ocupada = stopLater(true);
     // Statements prepared on a PostgreSQL server go with its session. SQLite's statements, read
     // or not, are finalized before Qt closes the handle (an open one would keep the file open);
     // a recordset still holding one reads as ended.
@@ -748,7 +749,7 @@ void nConnection::close()
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
-            if (m_depth > 0 && m_provider != nProviderSqlite) db.rollback();
+            if (m_depth > 0 && m_provider != nProviderSqlite && !ocupada) db.rollback();
             db.close();
         }
     }
@@ -1319,6 +1320,13 @@ bool nConnection::laterReady(int waitMs)
     }
 }
 
+int nConnection::laterSocket() const
+{
+    if (!m_later || m_provider != nProviderPostgres) return -1;
+    PGconn* c = pgConnOf(nativeHandle());
+    return c ? PQsocket(c) : -1;
+}
+
 nRecordset nConnection::laterResult()
 {
     if (!m_later) {
@@ -1335,9 +1343,9 @@ nRecordset nConnection::laterResult()
     return pgRecordset(r, later->sql, &rows, &affected, nullptr);
 }
 
-void nConnection::stopLater()
+bool nConnection::stopLater(bool sessionEnds)
 {
-    if (!m_later) return;
+    if (!m_later) return false;
     const std::shared_ptr<nLaterRead> later = std::move(m_later);
     if (later->step.joinable()) {
         // (The one call the engine takes from another thread while a statement runs.)
@@ -1345,7 +1353,26 @@ void nConnection::stopLater()
         later->step.join();
     } else if (later->sent) {
         if (PGconn* c = pgConnOf(nativeHandle())) {
-            if (PGcancel* k = PQgetCancel(c)) {
+            // Nothing to cancel once the answer is in.
+            if (!PQconsumeInput(c) || !PQisBusy(c)) {
+                PQclear(pgLastResult(c));
+                return false;
+            }
+            PGcancel* k = PQgetCancel(c);
+            if (sessionEnds) {
+                // The cancel goes on a connection of its own, which the server answers after
+                // starting a process for it: a session that ends now (a grid closed while the
+                // server sorts) waits neither for that nor for the statement's end, which the
+                // session's end drops. The server still stops its work.
+                if (k)
+                    std::thread([k] {
+                        char motivo[256];
+                        PQcancel(k, motivo, int(sizeof motivo));
+                        PQfreeCancel(k);
+                    }).detach();
+                return true;
+            }
+            if (k) {
                 char motivo[256];
                 PQcancel(k, motivo, int(sizeof motivo));
                 PQfreeCancel(k);
@@ -1353,6 +1380,7 @@ void nConnection::stopLater()
             PQclear(pgLastResult(c));
         }
     }
+    return false;
 }
 
 nRecordset nConnection::recordsetOf(const std::shared_ptr<QSqlQuery>& q)

@@ -204,6 +204,9 @@ public:
     // (laterReady waits for them up to waitMs.)
     bool openLater(const QString& sql);
     bool laterReady(int waitMs = 0);
+    // PostgreSQL: the session's socket while a read started for later is answering (a window
+    // waits on it for the answer instead of looking again and again); -1 otherwise.
+    int laterSocket() const;
     nRecordset laterResult();
     // Whether the engine holds a transaction open on this connection now (a statement a user
     // typed may have ended it).
@@ -314,8 +317,10 @@ private:
     bool sqliteStart(nSqliteRows& rows, const QString& sql, const QVariantList& params, bool keep, QSqlError& err, bool step = true);
     bool sqliteOpenLater(const QString& sql);
     nRecordset sqliteLaterResult();
-    // Stops the read openLater started, if any.
-    void stopLater();
+    // Stops the read openLater started, if any. With the session about to end, PostgreSQL's statement is
+    // asked to cancel and its answer not waited for (the session's end drops it); true then when
+    // the session still has that answer coming.
+    bool stopLater(bool sessionEnds = false);
     // PostgreSQL: the recordset of a statement's result r (null when none came), or its error.
     nRecordset pgRecordset(const std::shared_ptr<struct pg_result>& r, const QString& text, bool* rows, long* affected, QString* command);
     long sqliteExecute(const QString& sql, const QVariantList& params);

@@ -24,6 +24,7 @@ class nFrame;
 class QScrollBar;
 class QPainter;
 class QTimer;
+class QSocketNotifier;
 
 enum nGridCellEditType : int {
     ColCheckBox = -1,
@@ -306,7 +307,7 @@ public:
     // the shared connection is not there), unless the shared connection is inside a transaction:
     // then it is read there, whole, at once.
     void SQLFillGrid(const QString& p_sSQL, bool p_bAscincronous = true, long p_lSortCol = 0, bool p_bSortCol = true);
-    void CancelFillAsinc() { m_bCancelAsinc = true; }
+    void CancelFillAsinc();
     bool fillRunning() const;
 
     // --- scrolling, sorting, drawing
@@ -408,6 +409,7 @@ private:
     bool startCursor();
     bool startByKeys(const QString& file);
     bool startedReady(int waitMs);
+    void waitAsinc();
     bool takeStarted();
     nRecordset firstByKeys(nRecordset& mine);
     bool fetchNext();
@@ -482,6 +484,12 @@ private:
     QString m_asincTabla, m_asincOrden;
     nRecordset m_asincRs;                    // SQLite: the statement, read on from event to event
     QTimer* m_asincTimer = nullptr;
+    // PostgreSQL: the fill's session's socket, watched while the server works (after the session,
+    // so that it goes first).
+    struct AvisoBorra {
+        void operator()(QSocketNotifier* n) const;
+    };
+    std::unique_ptr<QSocketNotifier, AvisoBorra> m_asincAviso;
     long m_paintCount = 0;
 
     // parts

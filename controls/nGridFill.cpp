@@ -4,8 +4,10 @@
 #include "nHeader.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QSqlError>
 #include <QThread>
 #include <QTimer>
@@ -18,7 +20,8 @@ constexpr long kBlock = 1000; // rows reserved at a time
 constexpr long kFirst = 20;   // rows of the first batch at least (a screen's worth when more)
 constexpr long kPage = 1000;  // rows of each background batch
 constexpr int kFirstWaitMs = 30; // the first screen's rows waited for within the fill's call
-constexpr int kPollMs = 5;       // while the engine sorts, the window looks again this often
+constexpr int kPollMs = 5;       // while SQLite sorts, the window looks again this often
+constexpr int kVigiliaMs = 100;  // and while PostgreSQL does, besides its socket's word
 constexpr qint64 kParteMin = 10000; // rowids a session sorts at least when a table is cut
 constexpr int kPartesMax = 4;
 
@@ -130,7 +133,44 @@ void nGrid::fillAsinc(const QString& sql)
     }
     handleScrollVert();
     repaintRows();
-    m_asincTimer->start(m_asincFase == AsincFase::Paginas || m_asincEof ? 0 : kPollMs);
+    if (m_asincFase == AsincFase::Paginas || m_asincEof) m_asincTimer->start(0);
+    else waitAsinc();
+}
+
+void nGrid::CancelFillAsinc()
+{
+    m_bCancelAsinc = true;
+    // a fill waiting on its server ends now, not when the server answers
+    if (m_asincActive && m_asincTimer) m_asincTimer->start(0);
+}
+
+void nGrid::AvisoBorra::operator()(QSocketNotifier* n) const
+{
+    delete n;
+}
+
+// The fill waits for its engine: on PostgreSQL the session's socket tells when the server
+// answers (no wake-ups while it sorts); SQLite's read is looked at again shortly.
+void nGrid::waitAsinc()
+{
+    const int s = m_asincCnn ? m_asincCnn->laterSocket() : -1;
+    if (s < 0) {
+        m_asincAviso.reset();
+        m_asincTimer->start(kPollMs);
+        return;
+    }
+    if (!m_asincAviso || m_asincAviso->socket() != s) {
+        m_asincAviso.reset(new QSocketNotifier(s, QSocketNotifier::Read));
+        // The batch runs from the timer: never inside the notifier's own signal, which a batch
+        // that ends the fill would delete.
+        connect(m_asincAviso.get(), &QSocketNotifier::activated, this, [this] {
+            m_asincAviso->setEnabled(false);
+            m_asincTimer->start(0);
+        });
+    }
+    m_asincAviso->setEnabled(true);
+    // An encrypted session may hold an answer already read from the socket: looked at seldom too.
+    m_asincTimer->start(kVigiliaMs);
 }
 
 // The statement runs once, and each batch takes the next page of its rows: every row comes once,
@@ -210,14 +250,24 @@ bool nGrid::startByKeys(const QString& file)
     nConnection& own = *m_asincCnn;
     QString tabla, orden;
     if (!ordenLlano(m_asincSql, &tabla, &orden)) return false;
-    bool ordena = false;
-    {
+    // The plan is asked once per statement and state of the file's schema (an index made or
+    // dropped changes it): a listing filled again, along its index as most are, asks nothing more.
+    static QHash<QString, bool> ordenaPorPlan;
+    const QString clave = file + QLatin1Char('\n') + own.scalar(QStringLiteral("PRAGMA schema_version")).toString()
+                          + QLatin1Char('\n') + m_asincSql;
+    auto visto = ordenaPorPlan.constFind(clave);
+    if (visto == ordenaPorPlan.constEnd()) {
+        bool ordena = false;
         nRecordset plan = own.open(QStringLiteral("EXPLAIN QUERY PLAN ") + m_asincSql);
         for (; plan.ok() && !plan.eof(); plan.moveNext()) {
             const QString paso = plan.value(plan.fieldCount() - 1).toString();
             ordena = ordena || (paso.contains(QLatin1String("TEMP B-TREE")) && paso.contains(QLatin1String("ORDER BY")));
         }
+        if (!plan.ok()) return false;
+        if (ordenaPorPlan.size() >= 256) ordenaPorPlan.clear();
+        visto = ordenaPorPlan.insert(clave, ordena);
     }
+    const bool ordena = *visto;
     if (!ordena) return false;
     // An ordinary table whose rowid no column of its own hides.
     const QString nombre = tabla.startsWith(QLatin1Char('[')) || tabla.startsWith(QLatin1Char('"')) ? tabla.mid(1, tabla.size() - 2) : tabla;
@@ -400,6 +450,7 @@ void nGrid::releaseAsinc()
 {
     // the statement before the session it runs on (closing the session ends its transaction)
     m_asincRs = nRecordset();
+    m_asincAviso.reset();
     m_asincPartes.clear();
     m_asincTabla.clear();
     m_asincOrden.clear();
@@ -431,7 +482,7 @@ void nGrid::asincBatch()
         }
         // The engine still sorts: the window looks again shortly.
         if (!startedReady(0)) {
-            m_asincTimer->start(kPollMs);
+            waitAsinc();
             return;
         }
         const bool ok = takeStarted();
@@ -442,7 +493,8 @@ void nGrid::asincBatch()
             return;
         }
         emit SQLFillAsincPause();
-        if (m_asincActive) m_asincTimer->start(m_asincFase == AsincFase::Paginas || m_asincEof ? 0 : kPollMs);
+        if (m_asincActive && (m_asincFase == AsincFase::Paginas || m_asincEof)) m_asincTimer->start(0);
+        else if (m_asincActive) waitAsinc();
         return;
     }
     const long before = m_rows;
@@ -450,7 +502,7 @@ void nGrid::asincBatch()
     bool waiting = false;
     const bool ok = m_asincEof || readPage(kPage, QStringLiteral("rstAsinc_FetchProgress"), &waiting);
     if (waiting && !m_bCancelAsinc) {
-        m_asincTimer->start(kPollMs);
+        waitAsinc();
         return;
     }
     handleScrollVert();

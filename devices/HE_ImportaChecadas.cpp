@@ -59,11 +59,22 @@ bool esLineaTime(const QString& linea)
     return linea.trimmed().left(5).compare(QLatin1String("time="), Qt::CaseInsensitive) == 0;
 }
 
-// The 23-digit record of a punch read from a time= line (for the customer export).
-QString registroDe(const clsChecadas::Registro& r)
+// The 23-digit record of a punch read from a time= or a comma-separated line (for the customer
+// export).
+QString registroDe(long empleado, const QDateTime& t)
 {
-    return QString::number(r.empleado).rightJustified(8, QLatin1Char('0')) + r.t.toString(QStringLiteral("ddMMyyHHmmss"))
+    return QString::number(empleado).rightJustified(8, QLatin1Char('0')) + t.toString(QStringLiteral("ddMMyyHHmmss"))
            + QStringLiteral("000");
+}
+
+// Why the export's record cannot hold a punch read from a line, or empty: eight digits of the
+// employee, two of the year, which the export writes after "20".
+QString fueraDelRegistro(long empleado, const QDateTime& t)
+{
+    if (empleado > 99999999) return QStringLiteral("número de empleado de más de 8 cifras, que el registro no admite");
+    const int y = t.date().year();
+    if (y < 2000 || y > 2099) return QStringLiteral("año %1 fuera de 2000 a 2099, que el registro no admite").arg(y);
+    return QString();
 }
 
 // Punches placed per transaction in a bulk placement: committing each one cost most of an
@@ -156,17 +167,29 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             // for another employee ("1 0" is no employee 10) or with a time left out. Read once,
             // staged as read.
             clsChecadas::LineaCsv l;
-            if (!clsChecadas::leeLineaCsv(linea, bioStar, l)) error(numero, linea, r, l.motivo);
-            else if (soloExterno) m_chk.AgregarChecadas(linea, true, true, true, QDateTime(), bioStar);
-            else m_chk.AgregarLeida(l, bioStar);
+            if (!clsChecadas::leeLineaCsv(linea, bioStar, l)) {
+                error(numero, linea, r, l.motivo);
+            } else if (soloExterno) {
+                // the export takes records: the line's punches as such, or the line named
+                QString registros, motivo;
+                for (const QDateTime& t : l.checadas) {
+                    motivo = fueraDelRegistro(l.empleado, t);
+                    if (!motivo.isEmpty()) break;
+                    registros += registroDe(l.empleado, t);
+                }
+                if (!motivo.isEmpty()) error(numero, linea, r, motivo);
+                else if (!registros.isEmpty()) m_chk.AgregarChecadas(registros, true, true, false, QDateTime(), bioStar);
+            } else {
+                m_chk.AgregarLeida(l, bioStar);
+            }
             continue;
         }
         if (esLineaTime(linea)) {
             clsChecadas::Registro reg;
             if (!clsChecadas::leeLineaTime(linea, reg)) error(numero, linea.trimmed(), r, reg.motivo);
-            else if (soloExterno && reg.empleado > 99999999)
-                error(numero, linea.trimmed(), r, QStringLiteral("número de empleado de más de 8 cifras, que el registro no admite"));
-            else if (soloExterno) m_chk.AgregarChecadas(registroDe(reg), true, true, false, QDateTime(), bioStar);
+            else if (soloExterno && !fueraDelRegistro(reg.empleado, reg.t).isEmpty())
+                error(numero, linea.trimmed(), r, fueraDelRegistro(reg.empleado, reg.t));
+            else if (soloExterno) m_chk.AgregarChecadas(registroDe(reg.empleado, reg.t), true, true, false, QDateTime(), bioStar);
             else m_chk.AgregarLeido(reg, linea.trimmed());
         } else {
             for (const QString& item : elementos(linea)) {
@@ -184,6 +207,8 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
                     const QStringView texto = QStringView(t).mid(pos, 23);
                     clsChecadas::Registro reg;
                     if (!clsChecadas::leeRegistro(texto, reg)) error(numero, texto.toString(), r, reg.motivo);
+                    else if (soloExterno && !fueraDelRegistro(reg.empleado, reg.t).isEmpty())
+                        error(numero, texto.toString(), r, fueraDelRegistro(reg.empleado, reg.t));
                     else if (soloExterno) buenos += texto;
                     else m_chk.AgregarLeido(reg, texto);
                 }

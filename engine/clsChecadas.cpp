@@ -89,15 +89,16 @@ bool leeLineaUsb(QStringView s, long& emp, QDateTime& t)
 QDateTime fechaCampo(const QString& campo)
 {
     // Day first, as the regional settings of the machine write it.
+    // Each date form alone or followed by a time, as a clock or a spreadsheet writes them.
     const QString t = campo.trimmed();
-    for (const char* f : {"d/M/yyyy H:mm:ss", "d/M/yyyy H:mm", "d/M/yyyy", "d-M-yyyy H:mm:ss", "d-M-yyyy", "yyyy-MM-dd HH:mm:ss",
-                          "yyyy-MM-dd", "d/M/yy H:mm:ss", "d/M/yy"}) {
-        QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (d.isValid()) {
-            if (d.date().year() < 1930) d = d.addYears(100);
-            return d;
+    for (const char* f : {"d/M/yyyy", "d/M/yy", "d-M-yyyy", "d-M-yy", "yyyy-MM-dd"})
+        for (const char* h : {"", " H:mm:ss", " H:mm"}) {
+            QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f) + QString::fromLatin1(h));
+            if (d.isValid()) {
+                if (d.date().year() < 1930) d = d.addYears(100);
+                return d;
+            }
         }
-    }
     return QDateTime();
 }
 
@@ -152,9 +153,15 @@ long escribeDiaFijo(const DiaFijo& d)
     return kv::cnn().execute(sql, v);
 }
 
+// A time of the day as a clock or a spreadsheet writes it: "8:00", "08:00:30", or the digits of
+// HHMM ("0800", "800", "1830"; "2400", "0060" and "8 :30" are no time of the day).
 QTime horaCampo(const QString& campo)
 {
     const QString t = campo.trimmed();
+    if (!t.isEmpty() && t.size() <= 4 && std::all_of(t.begin(), t.end(), digitoAscii)) {
+        const QString hhmm = t.rightJustified(4, QLatin1Char('0'));
+        return QTime(hhmm.left(2).toInt(), hhmm.mid(2, 2).toInt());
+    }
     for (const char* f : {"H:mm:ss", "H:mm", "HH:mm:ss"}) {
         const QTime h = QTime::fromString(t, QString::fromLatin1(f));
         if (h.isValid()) return h;
@@ -175,15 +182,49 @@ bool empleadoCampo(const QString& campo, long& empleado)
     return true;
 }
 
-// The fields of a comma-separated punch line; a line of semicolons (as a spreadsheet in Spanish
-// saves a .csv) is named as such rather than read as one field.
+// The fields of a comma-separated punch line. A field in double quotes (as a spreadsheet writes
+// it) is its text, commas and doubled quotes included. A line of semicolons (as a spreadsheet in
+// Spanish saves a .csv) is named as such rather than read as one field.
 bool camposCsv(const QString& linea, QStringList& f, QString& motivo)
 {
     if (!linea.contains(QLatin1Char(',')) && linea.contains(QLatin1Char(';'))) {
         motivo = QStringLiteral("separada por punto y coma; el archivo debe estar separado por comas");
         return false;
     }
-    f = linea.split(QLatin1Char(','));
+    f.clear();
+    const auto blanco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    const qsizetype n = linea.size();
+    qsizetype i = 0;
+    for (;;) {
+        qsizetype j = i;
+        while (j < n && blanco(linea[j])) ++j;
+        if (j < n && linea[j] == QLatin1Char('"')) {
+            QString campo;
+            for (++j;; ++j) {
+                if (j >= n) {
+                    motivo = QStringLiteral("comillas sin cerrar");
+                    return false;
+                }
+                if (linea[j] != QLatin1Char('"')) campo += linea[j];
+                else if (j + 1 < n && linea[j + 1] == QLatin1Char('"')) campo += linea[++j];
+                else break;
+            }
+            ++j;
+            while (j < n && blanco(linea[j])) ++j;
+            if (j < n && linea[j] != QLatin1Char(',')) {
+                motivo = QStringLiteral("texto después de las comillas");
+                return false;
+            }
+            f << campo;
+            i = j;
+        } else {
+            const qsizetype coma = linea.indexOf(QLatin1Char(','), i);
+            f << linea.mid(i, coma < 0 ? -1 : coma - i);
+            i = coma < 0 ? n : coma;
+        }
+        if (i >= n) break;
+        ++i; // the comma
+    }
     return true;
 }
 
@@ -652,11 +693,8 @@ bool clsChecadas::leeLineaVorda(const QString& linea, LineaCsv& l)
     for (int i = 1; i <= 4; ++i) {
         const QString c = f.value(i).trimmed();
         if (c.isEmpty()) continue;
-        const QString hhmm = c.rightJustified(4, QLatin1Char('0'));
-        const QTime h = c.size() <= 4 && std::all_of(c.begin(), c.end(), digitoAscii)
-                            ? QTime(hhmm.left(2).toInt(), hhmm.mid(2, 2).toInt())
-                            : QTime();
-        if (!h.isValid()) { // "2400", "0060", "0860": no time of the day
+        const QTime h = horaCampo(c);
+        if (!h.isValid()) {
             l.motivo = QStringLiteral("hora no válida (") + c + QLatin1Char(')');
             return false;
         }

@@ -78,15 +78,32 @@ TEST_F(Painting, TransparentAndDisabledCopies)
     }
     EXPECT_EQ(dst.pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(dst.pixelColor(1, 0), QColor(10, 20, 30));
-    dst.fill(Qt::green);
+    // Disabled: the dark pixels (nearer black than white) in the shadow colour, and again one pixel
+    // right and down in the highlight colour inside the picture's rectangle; light and mask
+    // pixels leave the destination as it was.
+    QImage pic(3, 2, QImage::Format_RGB32);
+    pic.setPixelColor(0, 0, QColor(255, 0, 255));
+    pic.setPixelColor(1, 0, QColor(10, 20, 30));
+    pic.setPixelColor(2, 0, QColor(220, 220, 220));
+    pic.setPixelColor(0, 1, QColor(100, 100, 100));
+    pic.setPixelColor(1, 1, QColor(200, 200, 200));
+    pic.setPixelColor(2, 1, QColor(255, 255, 255));
+    QImage dis(5, 4, QImage::Format_RGB32);
+    dis.fill(Qt::green);
     {
-        QPainter p(&dst);
-        clsPaintEffects::instance().PaintDisabledStdPic(p, 0, 0, 3, 1, src, 0, 0, QColor(255, 0, 255), Qt::white,
-                                                        Qt::gray);
+        QPainter p(&dis);
+        EXPECT_TRUE(clsPaintEffects::instance().PaintDisabledStdPic(p, 1, 1, 3, 2, pic, 0, 0, QColor(255, 0, 255), Qt::white,
+                                                                    Qt::gray));
     }
-    EXPECT_EQ(dst.pixelColor(1, 0), QColor(Qt::gray));
-    EXPECT_EQ(dst.pixelColor(2, 1), QColor(Qt::white));
-    EXPECT_EQ(dst.pixelColor(0, 0), QColor(Qt::green));
+    const QColor verde(Qt::green), gris(Qt::gray), blanco(Qt::white);
+    const QColor esperado[4][5] = {
+        {verde, verde, verde, verde, verde},
+        {verde, verde, gris, verde, verde},   // mask, dark, light
+        {verde, gris, verde, blanco, verde},  // dark, light, the highlight of (1, 0) over a light pixel
+        {verde, verde, verde, verde, verde},  // the highlight of row 1 falls outside: not drawn
+    };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(dis.pixelColor(x, y), esperado[y][x]) << x << "," << y;
     // no picture: reported, nothing drawn
     boxes.answers << NewModule::vbCancel;
     QPainter p(&dst);

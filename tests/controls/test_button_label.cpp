@@ -45,6 +45,40 @@ TEST(Button, DefaultsAndShiftColor)
         EXPECT_EQ(nButton::ShiftColor(c.c, c.d, c.prop), c.want) << std::hex << c.c << " " << std::dec << c.d;
 }
 
+// The blue inner lines of the focus look are also the look of the host's default button; a
+// disabled button's picture shows only its dark pixels, embossed inside the picture.
+TEST(Button, DefaultLookAndDisabledPicture)
+{
+    nButton b;
+    b.resize(100, 24);
+    const auto pintado = [&b] {
+        QImage img(b.size(), QImage::Format_RGB32);
+        b.render(&img);
+        return img;
+    };
+    const QColor foco(206, 231, 255); // the top inner line of the focus look
+    EXPECT_NE(pintado().pixelColor(50, 1), foco);
+    b.setDisplayAsDefault(true);
+    EXPECT_TRUE(b.DisplayAsDefault());
+    EXPECT_EQ(pintado().pixelColor(50, 1), foco);
+    b.setDisplayAsDefault(false);
+    EXPECT_NE(pintado().pixelColor(50, 1), foco);
+
+    QImage pic(8, 8, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) pic.setPixelColor(x, y, Qt::black);
+    b.setPicture(pic);
+    b.setEnabled(false);
+    const QImage img = pintado();
+    const QColor cara = img.pixelColor(60, 12);
+    const int x0 = 4, y0 = (24 - 8) / 2;
+    EXPECT_EQ(img.pixelColor(x0 + 1, y0 + 3), b.palette().color(QPalette::Dark));      // a dark pixel
+    EXPECT_EQ(img.pixelColor(x0 + 4, y0 + 3), b.palette().color(QPalette::Light));     // its emboss
+    EXPECT_EQ(img.pixelColor(x0 + 6, y0 + 3), cara);                                   // a light pixel
+    EXPECT_EQ(img.pixelColor(x0 + 1, y0 + 8), cara);                                   // below the picture
+}
+
 TEST(Button, PredefinedLookDropsCaptionAndPicture)
 {
     ctltest::Window w;

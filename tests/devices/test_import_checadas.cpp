@@ -1,6 +1,7 @@
 // Punch-file import end to end: staging, placement and the raw punch log.
 #include "common/TestDb.h"
 #include "core/Globales.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "devices/HE_ImportaChecadas.h"
 #include "engine/SchemaEngine.h"
@@ -149,7 +150,8 @@ TEST_P(ImportaChecadas, CsvLinesAreReadWholeOrNamed)
         const char* linea;
         Forma forma;
         int registros;
-        QString motivo; // of a bad line
+        QString motivo;          // of a bad line
+        const char* primera = nullptr; // the first punch staged, yyyy-MM-dd HH:mm
     } cases[] = {
         {"25,x,x,04/03/2024,x,08:00,,17:05,", Csv, 2, {}},
         {" 25 ,x,x,04/03/2024,x,08:00,,,", Csv, 1, {}},
@@ -175,13 +177,24 @@ TEST_P(ImportaChecadas, CsvLinesAreReadWholeOrNamed)
         {"2 5,800,1400,,1830,04/03/2024", Vorda, 0, empleado},
         {"6E4,800,1400,,1830,04/03/2024", Vorda, 0, empleado},
         {"+7,800,,,,04/03/2024", Vorda, 0, empleado},
-        {"25,8:00,1400,,,04/03/2024", Vorda, 0, hora},
         {"25,0860,,,,04/03/2024", Vorda, 0, hora},
         {"25,2530,,,,04/03/2024", Vorda, 0, hora},
         {"25,2400,,,,04/03/2024", Vorda, 0, hora},
         {"25,0060,,,,04/03/2024", Vorda, 0, hora},
         {"25,800,9999,,,04/03/2024", Vorda, 0, hora},
         {"25;0800;1400;;1830;04/03/2024", Vorda, 0, puntoYComa},
+        // a spreadsheet's export: fields in quotes are their text; times as HHMM or H:mm in both
+        {"\"25\",\"x\",\"x\",\"04/03/2024\",\"x\",\"08:00\",\"\",\"17:05\",\"\"", Csv, 2, {}, "2024-03-04 08:00"},
+        {"25,x,x,\"04/03/2024\",x,0800,,1705,", Csv, 2, {}, "2024-03-04 08:00"},
+        {"25,x,x,4/3/24,x,745,,,", Csv, 1, {}, "2024-03-04 07:45"},
+        {"25,\"Entrada, \"\"puerta\"\" 1\",x,04/03/2024,x,08:00,,,", Csv, 1, {}, "2024-03-04 08:00"},
+        {"25,x,x,\"04/03/2024,x,08:00,,,", Csv, 0, QStringLiteral("comillas sin cerrar")},
+        {"25,x,x,\"04/03/2024\"x,x,08:00,,,", Csv, 0, QStringLiteral("texto después de las comillas")},
+        {"25,x,x,04/03/2024,x,2400,,,", Csv, 0, hora},
+        {"25,x,x,04/03/2024,x,0860,,,", Csv, 0, hora},
+        {"\"25\",\"1:N authentication succeeded (Fingerprint)\",\"x\",\"04/03/2024 08:00:00\"", BioStar, 1, {}},
+        {"25,8:00,14:00:00,,,04/03/2024", Vorda, 2, {}, "2024-03-04 08:00"},
+        {"\"25\",\"0800\",\"1400\",\"\",\"1830\",\"04/03/2024\"", Vorda, 3, {}, "2024-03-04 08:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.linea);
@@ -202,6 +215,13 @@ TEST_P(ImportaChecadas, CsvLinesAreReadWholeOrNamed)
         }
         EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1"), c.registros);
         EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1 AND AUD_EMPCVE <> 25"), 0);
+        if (c.primera) {
+            EXPECT_EQ(cnn()
+                          .scalar("SELECT MIN(AUD_FECHA) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1")
+                          .toDateTime()
+                          .toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                      QString::fromLatin1(c.primera));
+        }
     }
 }
 
@@ -237,6 +257,58 @@ TEST_P(ImportaChecadas, TimeLinesAreReadAsTheClockWroteThem)
                          + Sql::sqlDateTime(t)),
                   1)
             << e;
+}
+
+// The customer export keeps two digits of the year and writes "20" before them: a time= line of
+// another century is named as a line that was not exported, never written a century off.
+TEST_P(ImportaChecadas, TheExportNamesADateItsRecordCannotHold)
+{
+    const QString base = dir.filePath("exporta.txt");
+    ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("FILEMORVANE"), base));
+    const QString archivo = dir.filePath("reloj.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    f.write("time=\"2027-01-04 08:04:00\" id=\"35\"\n"
+            "time=\"2100-01-04 08:04:00\" id=\"35\"\n"
+            "time=\"1999-12-31 17:00:00\" id=\"35\"\n"
+            "time=\"2099-12-31 17:00:00\" id=\"36\"\n"
+            // a record of year 99 is 1999 to the placement: not written as 2099
+            "00000037311299170000000\n");
+    f.close();
+    HE_ImportaChecadas imp(&log);
+    const auto r = imp.importaTexto(archivo, false, QDate(), false, true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.lineasMalas, 3);
+    EXPECT_TRUE(r.malas.value(0).startsWith(QStringLiteral("Línea 2: año 2100 fuera de 2000 a 2099"))) << r.malas.value(0).toStdString();
+    EXPECT_TRUE(r.malas.value(1).startsWith(QStringLiteral("Línea 3: año 1999 fuera de 2000 a 2099"))) << r.malas.value(1).toStdString();
+    EXPECT_TRUE(r.malas.value(2).startsWith(QStringLiteral("Línea 5: año 1999 fuera de 2000 a 2099"))) << r.malas.value(2).toStdString();
+    QFile salida(dir.filePath("exporta_") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt"));
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(salida.readAll()),
+              QStringLiteral("0         35        040120270804\r\n0         36        311220991700\r\n"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]"), 0); // exported only
+
+    // A comma-separated file goes out as the punches its lines hold, never as its text cut in 23s.
+    salida.close();
+    ASSERT_TRUE(salida.remove());
+    const QString csv = dir.filePath("hoja.csv");
+    QFile h(csv);
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly | QIODevice::Text));
+    h.write("empleado,evento,x,fecha,x,e1,s1,e2,s2\n"
+            "35,x,x,04/01/2027,x,08:04,,17:30,\n"
+            "35,x,x,04/01/1999,x,08:04,,,\n"
+            "123456789,x,x,04/01/2027,x,08:04,,,\n");
+    h.close();
+    HE_ImportaChecadas imp2(&log);
+    const auto r2 = imp2.importaTexto(csv, false, QDate(), false, true);
+    ASSERT_TRUE(r2.ok);
+    EXPECT_EQ(r2.lineasMalas, 2);
+    EXPECT_TRUE(r2.malas.value(0).startsWith(QStringLiteral("Línea 3: año 1999 fuera de 2000 a 2099"))) << r2.malas.value(0).toStdString();
+    EXPECT_TRUE(r2.malas.value(1).startsWith(QStringLiteral("Línea 4: número de empleado de más de 8 cifras")))
+        << r2.malas.value(1).toStdString();
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(salida.readAll()),
+              QStringLiteral("0         35        040120270804\r\n0         35        040120271730\r\n"));
 }
 
 // Punches are placed in blocks of one transaction each: a stop keeps no part of the block it

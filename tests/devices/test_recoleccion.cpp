@@ -3,7 +3,9 @@
 #include "core/Globales.h"
 #include "core/Sql.h"
 #include "devices/cConsolaRelojes.h"
+#include "devices/HE_ImportaChecadas.h"
 #include "devices/SimClock.h"
+#include "engine/cParametrosMotor.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,6 +304,61 @@ TEST_P(Recoleccion, DatabaseTimeOutDuringPlacementFailsTheRunAndKeepsTheStagedPu
     EXPECT_EQ(punchesOf(101), 1);
     EXPECT_EQ(punchesOf(102), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")), 0);
+}
+
+// A day whose entry and last exit came from a punch file, then the clock brings more punches of
+// that day: each one that is not placed says so in the collection's log, and is in the raw log
+// marked not valid.
+TEST_P(Recoleccion, ClockPunchesOfADayAFileAlreadyClosedAreNamedInTheLog)
+{
+    const QDate lunes(2026, 12, 14);
+    cParametrosMotor p;
+    p.ETANTICIP = 30;
+    p.IC_TMINHRA = 12;
+    p.ETESPERA = 5;
+    p.TURNO_POR = QStringLiteral("E");
+    cParametrosMotor::fijar(p);
+    turno(2, QStringLiteral("800|1700|1400|1500"));
+    empleado(30, 2, QStringLiteral("NDIASDESC='NNNNNSS'"));
+    const QString archivoChecadas = archivo(QStringLiteral("checadas.txt"));
+    {
+        QFile f(archivoChecadas);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write("time=\"2026-12-14 08:00:00\" id=\"30\"\n"
+                "time=\"2026-12-14 17:00:00\" id=\"30\"\n");
+    }
+    {
+        Globales::LogBox logArchivo;
+        HE_ImportaChecadas imp(&logArchivo);
+        const auto r = imp.importaTexto(archivoChecadas, false, QDate(), false, false);
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.colocadas, 2);
+    }
+
+    auto zk = SimClockNet::add(QStringLiteral("10.1.4.1"));
+    const QTime horas[] = {QTime(7, 40), QTime(14, 5), QTime(15, 5), QTime(17, 33)};
+    for (const QTime& h : horas) zk->addPunch(30, QDateTime(lunes, h));
+    reloj(1, 5, QStringLiteral("Entrada"), datosRed(QStringLiteral("10.1.4.1"), true));
+    consola.CargarRelojes();
+    EXPECT_TRUE(consola.RecolectaChecadas(true, 0, QDate()));
+
+    EXPECT_EQ(punchesOf(30), 6);
+    const QString log = logText();
+    for (const QTime& h : horas) {
+        SCOPED_TRACE(h.toString().toStdString());
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 30 AND Aud_Valido = 0 AND "
+                                        "Aud_Fecha = ")
+                         + Sql::sqlDateTime(QDateTime(lunes, h))),
+                  1);
+        EXPECT_TRUE(log.contains(QStringLiteral("Empleado(30) - No se permiten más registros en este turno: 2. Fecha: 14/12/2026")))
+            << log.toStdString();
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 30 AND REG_FCH = ")
+                     + Sql::sqlDate(lunes)),
+              8001);
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_SALIDA2 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 30 AND REG_FCH = ")
+                     + Sql::sqlDate(lunes)),
+              17001);
 }
 
 KV_DB_TEST_SUITE(Recoleccion);
