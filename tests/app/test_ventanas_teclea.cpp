@@ -34,7 +34,6 @@ struct Excluida {
     const char* motivo;
 };
 const Excluida kExcluidas[] = {
-    {"*", "*Seleccion*", "a selection box empties itself on leaving; fixed on the branch that owns that box"},
     {"UT_TAREAS", "frTabs(0)/nGrid2",
      "the task list's first row keeps its text \"Agregar una nueva tarea\" over the name typed into it; the window "
      "belongs to the maintenance branch"},
@@ -215,7 +214,7 @@ Muestra muestra(nText* t)
         };
         break;
     }
-    case nText::Seleccion: texto(QStringLiteral("1,3")); break;
+    case nText::Seleccion: texto(QStringLiteral("1-3,5")); break;
     case nText::ComboList:
     case nText::ComboCatalogo:
     case nText::ComboDropDown: {
