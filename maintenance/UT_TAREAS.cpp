@@ -128,6 +128,9 @@ UT_TAREAS::UT_TAREAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     nGrid2 = b.rejilla(frTabs[0], QStringLiteral("nGrid2"), 120, 240, 8120, 3240,
                        {{QStringLiteral("Nombre"), 220, 0}, {QStringLiteral("Programa"), 170, 0}, {QStringLiteral("Fecha de inicio"), 130, 0},
                         {QStringLiteral("m_ikey"), 0, 0}});
+    // The list is only chosen from: Enter and a double click lead into the wizard, where a task is
+    // named; no cell is edited in place.
+    nGrid2->setAllowEdit(false);
     // 1: name, then the folder of a backup or the report and its format
     nDatabase1 = b.texto(frTabs[1], {QStringLiteral("nDatabase(1)"), nText::Alfabetico, QStringLiteral("Nombre de la tarea"), 2000, 120, 240, 7600, 80});
     lblRuta = b.etiqueta(frTabs[1], {QStringLiteral("Label1"), QStringLiteral("Guardar el respaldo en:"), 120, 780, 7600});

@@ -53,6 +53,8 @@ void VentanaMantenimiento::ponBitacora(ui::Constructor& b, int x, int y, int w, 
                                        int ancho1, const QString& titulo2, int ancho2)
 {
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), x, y, w, h, {{titulo1, ancho1, 0}, {titulo2, ancho2, 1}});
+    // A log is read, never edited: Enter opens no row.
+    nGrid1->setAllowEdit(false);
     nGrid1->setRows(0);
 }
 

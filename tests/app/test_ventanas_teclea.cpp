@@ -34,12 +34,6 @@ struct Excluida {
     const char* motivo;
 };
 const Excluida kExcluidas[] = {
-    {"UT_TAREAS", "frTabs(0)/nGrid2",
-     "the task list's first row keeps its text \"Agregar una nueva tarea\" over the name typed into it; the window "
-     "belongs to the maintenance branch"},
-    {"UT_RECUPERA", "nGrid1",
-     "the restore's log grid opens rows by Enter and keeps its own text over what is typed; the window belongs to the "
-     "maintenance branch"},
     {"VA_EMPLEADOS-1", "nTabStrip5/fraEmpleados/Frame7/nTabStrip4/fraSaldos/Frame8/nGrid7",
      "the overtime list lets the clerk type, but what is typed there is neither used nor saved, as the window is meant to"},
 };

@@ -2,6 +2,7 @@
 // folder: the tasks of the open company only, one company section, Tareas.bak on a change, the
 // schedule codes, the recipients' address check, the report pages, and other companies' tasks
 // written back as they were.
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTemporaryDir>
 
 namespace pruebas_admtareas {
@@ -276,6 +278,41 @@ TEST_P(AdmTareasTest, CancelarVuelveALaListaSinGrabarYCerrarDevuelveLaBarra)
     }
     UT_TAREAS::setAlCerrar({});
     EXPECT_EQ(leeTexto(tsk()), antes);
+}
+
+// Enter in the list leads into the wizard as the clerk presses it: on "Agregar una nueva tarea" to
+// a new task named there, on a task to its change; no cell of the list opens for typing.
+TEST_P(AdmTareasTest, EnterEnLaListaLlevaAlAsistenteSinEditarla)
+{
+    escribeInicial(false);
+    UT_TAREAS w;
+    w.show();
+    ASSERT_TRUE(w.Activar());
+    nuevoRespaldo(w, QStringLiteral("Diario"), 1);
+    finaliza(w);
+    const QStringList antes = lista(w);
+    ASSERT_EQ(antes.size(), 2);
+
+    ASSERT_TRUE(kvtest::vaARenglon(w.nGrid2, 1));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+    EXPECT_FALSE(w.nGrid2->isRowEdit());
+    ASSERT_EQ(w.pagina(), 2);
+    PULSA(w.nButton2);
+    ASSERT_EQ(w.pagina(), 1);
+    ASSERT_TRUE(kvtest::teclea(w.nDatabase1, QStringLiteral("Cierre de mes")));
+    EXPECT_EQ(w.nDatabase1->Text().toString(), QStringLiteral("Cierre de mes"));
+    PULSA(w.cmdCancel);
+    ASSERT_EQ(w.pagina(), 0);
+    EXPECT_EQ(lista(w), antes);
+
+    ASSERT_TRUE(kvtest::vaARenglon(w.nGrid2, 2));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+    EXPECT_FALSE(w.nGrid2->isRowEdit());
+    ASSERT_EQ(w.pagina(), 1);
+    EXPECT_TRUE(w.modificando());
+    EXPECT_EQ(w.nDatabase1->Text().toString(), QStringLiteral("Diario"));
+    PULSA(w.cmdCancel);
+    EXPECT_EQ(lista(w), antes);
 }
 
 TEST_P(AdmTareasTest, ProveedorDesconocidoNoAgregaNadaYLoDice)
