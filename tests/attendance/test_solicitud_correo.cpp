@@ -251,7 +251,7 @@ protected:
                        {10, "ANA", "02/03/2026", "LUN", "mat"},
                        {20, "EVA", QDate(2026, 3, 9), "sab,dom", n, "nota"},
                        {99, "NADIE", "02/03/2026", "DOM", "MAT"},
-                       {20, "EVA", "16/03/2026", QString::fromUtf8("sábado"), "VESP"},
+                       {20, "EVA", "16/03/2026", QStringLiteral("fin de semana"), "VESP"},
                        {10, "ANA", "23/03/2026", n, "XYZ"},
                        {},
                        {},
@@ -275,7 +275,7 @@ TEST_P(SolicitudDb, ValidationFindsTheColumnsTheKindAndEveryProblem)
     EXPECT_EQ(v.tipo, kTipoCambioHorario);
     EXPECT_EQ(v.problemas,
               QStringList({QString::fromUtf8("Línea 5, La importación no se realizó completamente, el trabajador 99 no está registrado, favor de verificar."),
-                           QString::fromUtf8("Línea 6, La importación no se realizó, los días de descanso 'sábado' no son válidos, favor de verificar."),
+                           QString::fromUtf8("Línea 6, La importación no se realizó, los días de descanso 'fin de semana' no son válidos, favor de verificar."),
                            QString::fromUtf8("Línea 7, La importación no se realizó, el horario XYZ no está registrado, favor de verificar."),
                            QString::fromUtf8("Línea 7, La importación no se realizó, los días de descanso '' no son válidos, favor de verificar.")}));
 
@@ -468,12 +468,12 @@ TEST_P(SolicitudDb, AnOldXlsIsAnsweredAsAnXlsxCopyWithTheSameCells)
     Validacion v;
     ASSERT_TRUE(Validar(f, false, horarios, v));
     EXPECT_EQ(v.colResultado, QList<int>({6, 0}));
-    EXPECT_EQ(v.problemas.size(), 2); // employee 99 and "sábado"
+    EXPECT_EQ(v.problemas.size(), 1); // employee 99; "sábado" names a day
     Salida salida;
     const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.respuesta, dir.filePath("solicitud.xlsx"));
-    EXPECT_EQ(r.actualizados, 2);
+    EXPECT_EQ(r.actualizados, 3);
     EXPECT_EQ(movimiento(20, QDate(2026, 3, 9), "Mov_Dia"), "SNNNNNN"); // a date cell reads as dd/mm/yyyy
 
     XlsxReader x(r.respuesta);
@@ -488,7 +488,7 @@ TEST_P(SolicitudDb, AnOldXlsIsAnsweredAsAnXlsxCopyWithTheSameCells)
     EXPECT_EQ(x.text(5, 6), "Error, no se encontró el trabajador indicado");
     EXPECT_EQ(estiloDe(r.respuesta, "F2").relleno, "FF00FFFF");
     EXPECT_TRUE(estiloDe(r.respuesta, "F2").caja);
-    EXPECT_EQ(estiloDe(r.respuesta, "F6").relleno, "FFFFFF00");
+    EXPECT_EQ(x.text(6, 6), "Procesado");
     externoComo(r.respuesta, "F2", "Resultado", estiloDe(r.respuesta, "F2"));
     externoComo(r.respuesta, "F5", "Error, no se encontró el trabajador indicado", estiloDe(r.respuesta, "F5"));
     ASSERT_TRUE(x.selectSheet(2));

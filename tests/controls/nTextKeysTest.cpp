@@ -489,6 +489,6 @@ TEST_F(TextKeys, PunctuationIsTypedNotTakenForNavigation)
     // a '.' in a date box is refused, never a Delete that empties it
     field->setEdit(nText::fecha);
     enter();
-    EXPECT_EQ(typed("17"), QStringLiteral("17/ "));
-    EXPECT_EQ(typed("."), QStringLiteral("17/ "));
+    EXPECT_EQ(typed("17"), QStringLiteral("17/"));
+    EXPECT_EQ(typed("."), QStringLiteral("17/"));
 }

@@ -380,7 +380,8 @@ TEST(CopiaFiel, EveryNumberWrittenReadsBackAsTheSameDouble)
     // Read back by the program: every number as it was, every formula as in the .xls.
     XlsReader r(xls);
     ASSERT_TRUE(r.isOpen());
-    EXPECT_GT(r.value(1, 2).toDouble(), 5000);
+    // A difference in the last bits of its numbers is no difference, as the spreadsheet subtracts.
+    EXPECT_EQ(r.value(1, 2), QVariant(0.0));
     const QStringList libros = {copia, propio, editado};
     for (int i = 0; i < libros.size(); ++i) {
         SCOPED_TRACE(libros[i].toStdString());
