@@ -62,13 +62,22 @@ public:
                                                {QStringLiteral("problemas"), QJsonArray::fromStringList(problemas)}});
         return RutinasAsistencia::RegisterPutMEMO(m_clave, QString::fromUtf8(QJsonDocument(m_archivos).toJson(QJsonDocument::Compact)));
     }
-    void quitar(const QString& archivo) {
-        m_archivos.remove(archivo);
-        if (!m_archivos.isEmpty())
-            RutinasAsistencia::RegisterPutMEMO(m_clave, QString::fromUtf8(QJsonDocument(m_archivos).toJson(QJsonDocument::Compact)));
-        else
-            kv::sql::ejecutar(QStringLiteral("DELETE FROM [Registros MEMO] WHERE CLAVE = ?"), {m_clave},
-                              kv::sql::Donde(kProcModulo, QStringLiteral("ProcesarCorreos")));
+    // The file's answer went. The record stays until every file the message brought is answered:
+    // a message left unread for a later file must not import this one again.
+    bool respondido(const QString& archivo) const { return respuesta(archivo).value(QStringLiteral("enviada")).toBool(); }
+    void enviado(const QString& archivo) {
+        QJsonObject r = respuesta(archivo);
+        r.insert(QStringLiteral("enviada"), true);
+        m_archivos.insert(archivo, r);
+        RutinasAsistencia::RegisterPutMEMO(m_clave, QString::fromUtf8(QJsonDocument(m_archivos).toJson(QJsonDocument::Compact)));
+    }
+    // Once the message has been gone through whole, with every answer sent, nothing is owed.
+    void terminar() {
+        if (m_archivos.isEmpty()) return;
+        for (const QString& a : m_archivos.keys())
+            if (!respondido(a)) return;
+        kv::sql::ejecutar(QStringLiteral("DELETE FROM [Registros MEMO] WHERE CLAVE = ?"), {m_clave},
+                          kv::sql::Donde(kProcModulo, QStringLiteral("ProcesarCorreos")));
     }
 
 private:
@@ -280,6 +289,10 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
         m_salida.log(num + QStringLiteral(".- '") + f + QStringLiteral("' enviado por ") + de);
         QJsonObject resp;
         QStringList problemas;
+        if (deAntes.respondido(f)) {
+            m_salida.log(kProcSangria + QStringLiteral("Ya importado y respondido en una corrida anterior."));
+            continue;
+        }
         if (deAntes.tiene(f)) {
             // Imported by an earlier run whose answer did not go: only the answer is owed.
             resp = deAntes.respuesta(f);
@@ -305,7 +318,7 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
                                                 resp.value(QStringLiteral("observaciones")).toInt(), true,
                                                 resp.value(QStringLiteral("xls")).toBool());
             if (enviado(err))
-                deAntes.quitar(f);
+                deAntes.enviado(f);
             else
                 m_salida.log(kProcSangria + QStringLiteral("Revisar --> No se envió la respuesta: ") + err);
         }
@@ -313,6 +326,7 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
             if (!p.isEmpty())
                 m_salida.log(kProcSangria + QStringLiteral("Revisar--> ") + p);
     }
+    deAntes.terminar();
 }
 
 } // namespace
