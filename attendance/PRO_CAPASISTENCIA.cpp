@@ -212,7 +212,11 @@ bool PRO_CAPASISTENCIA::Generar()
     QApplication::restoreOverrideCursor();
     pb1->hide();
     m_corriendo = false;
-    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), r.empleados), kv::vbInformation);
+    // A failure was told by the reporter as it happened; the closing says how far the run got.
+    const QString cierre = r.cancelado ? QStringLiteral("Proceso cancelado.")
+                           : !r.ok     ? QStringLiteral("El proceso se detuvo por un error.")
+                                       : QStringLiteral("Proceso terminado.");
+    kv::MsgBox(kv::masiva::cierreEmpleados(cierre, r.empleados), r.ok ? kv::vbInformation : kv::vbExclamation);
     return true;
 }
 

@@ -168,7 +168,11 @@ bool PRO_TRAASISTENCIA::Traspasar()
     QApplication::restoreOverrideCursor();
     pb1->hide();
     m_corriendo = false;
-    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Traspado terminado."), r.copiados + r.generados), kv::vbInformation);
+    // A failure was told by the reporter as it happened; the closing says how far the run got.
+    const QString cierre = r.cancelado ? QStringLiteral("Traspaso cancelado.")
+                           : !r.ok     ? QStringLiteral("El traspaso se detuvo por un error.")
+                                       : QStringLiteral("Traspado terminado.");
+    kv::MsgBox(kv::masiva::cierreEmpleados(cierre, r.copiados + r.generados), r.ok ? kv::vbInformation : kv::vbExclamation);
     return true;
 }
 
