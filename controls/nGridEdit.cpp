@@ -334,7 +334,11 @@ void nGrid::picTabGotFocus(int index)
     while (next >= 1 && next <= m_cols) {
         bool refused = false;
         if (offerCell(m_row, next, refused)) return;
-        if (!m_bRowEdit) return;
+        if (!m_bRowEdit) {
+            // the window ended the row: the grid keeps the focus
+            m_pic->setFocus();
+            return;
+        }
         next = nextEditCol(next, forward);
     }
     if (next <= 0) {
