@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "engine/DiasConflicto.h"
 
@@ -24,7 +25,7 @@ QVariantList docValores(const ClaveDocumento& k)
     return {k.anio, k.tipo, k.numero, qlonglong(k.documento)};
 }
 
-QVariant docFecha(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QDate(1899, 12, 30)); }
+QVariant docFecha(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(Sql::zeroDate()); }
 
 } // namespace
 
@@ -56,7 +57,7 @@ QList<MovimientoPrenomina> DocumentoPrenomina::leer(bool* ok) const
         m.consecutivo = long(rs.toLong(QStringLiteral("ACONS")));
         m.unidades = rs.toDouble(QStringLiteral("AUNSA"));
         m.inicio = rs.toDate(QStringLiteral("AINICIO"));
-        if (m.inicio == QDate(1899, 12, 30)) m.inicio = QDate(); // day zero: a row given no date
+        if (Sql::isZeroDate(m.inicio)) m.inicio = QDate(); // day zero: a row given no date
         m.comentario = rs.text(QStringLiteral("COMENTARIO"));
         m.oficio = rs.text(QStringLiteral("DOCTO"));
         m.usuario = int(rs.toLong(QStringLiteral("AMUSUARIO")));
