@@ -14,8 +14,8 @@ void registrarProgramasDevices(kv::Registro& r)
                QStringLiteral("Relojes checadores"));
     r.programa(QStringLiteral("AU_ARCHIVO"), [] { return new kv::devices::AU_ARCHIVO; }, mEngine::Ventana, kv::menu::Relojes,
                QStringLiteral("Revisión de archivo"));
-    // Opened from the clock console only.
-    r.programa(QStringLiteral("UT_LISTARCHECADAS"), [] { return new kv::devices::UT_LISTARCHECADAS; });
+    r.programa(QStringLiteral("UT_LISTARCHECADAS"), [] { return new kv::devices::UT_LISTARCHECADAS; }, mEngine::Ventana,
+               kv::menu::Relojes, QStringLiteral("Listado de asistencia desde archivo"));
     // Web kiosk.
     r.programa(QStringLiteral("VA_CATEMP_KIOSKO"), [] { return new kv::devices::VA_CATEMP_KIOSKO; }, mEngine::Ventana,
                kv::menu::Catalogos, QStringLiteral("Catálogo de empresas Kiosko Web"));

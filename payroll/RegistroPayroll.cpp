@@ -14,6 +14,7 @@
 
 #include "attendance/correo/ListadosCorreo.h"
 #include "core/Db.h"
+#include "core/Insta.h"
 #include "core/mEngine.h"
 
 namespace kv::payroll {
@@ -50,6 +51,10 @@ void registrar(kv::Registro& r)
     premio.crear = [] { return new REP_PRENOMINA; };
     premio.modo = 2; // handed over and ignored: the window has no modes
     premio.descripcion = QStringLiteral("Prenómina (premio mensual)"); // its title tells the user which entry he opened
+    // The monthly premium is edition 1's.
+    premio.menu = kv::menu::Procesos;
+    premio.titulo = premio.descripcion;
+    premio.visible = [] { return Insta::swEmpresa == Insta::kEdicionTorvex; };
     r.programa(premio);
 
     // Pre-payroll rules: the rule catalogue window.

@@ -43,7 +43,8 @@ void registrar(kv::Registro& r)
                QStringLiteral("Catálogo de empresas"));
     r.programa(QStringLiteral("VAR_SALDO"), [] { return new VAR_SALDO; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Abonos al monedero"), [] { return Insta::swEmpresa == Insta::kEdicion721; });
-    r.programa(QStringLiteral("VA_EMPSINNOMINA"), [] { return new VAR_EMPSINNOMINA; });
+    r.programa(QStringLiteral("VA_EMPSINNOMINA"), [] { return new VAR_EMPSINNOMINA; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Empleados que no están en nómina"));
     r.programa(QStringLiteral("VA_CATPUESTOS"), [] { return new VA_CATPUESTOS; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Catálogo de puestos"));
     r.programa(QStringLiteral("VA_CATPERMISOS"), [] { return new VA_CATPERMISOS; }, mEngine::Ventana, kv::menu::Catalogos,
@@ -61,8 +62,10 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("VAR_EDITOR"), [] { return new VAR_EDITOR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Diseño de formatos de impresión"));
     // ID cards: printing and the log of printed cards.
-    r.programa(QStringLiteral("UT_IMPCRED"), [] { return new UT_IMPCRED; });
-    r.programa(QStringLiteral("AU_IMPCRED"), [] { return new AU_IMPCRED; });
+    r.programa(QStringLiteral("UT_IMPCRED"), [] { return new UT_IMPCRED; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Impresión de credenciales."));
+    r.programa(QStringLiteral("AU_IMPCRED"), [] { return new AU_IMPCRED; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Auditoría de impresión de credenciales"));
 }
 
 } // namespace kv::personnel

@@ -45,9 +45,14 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("PRO_CAPPROD"), [] { return new PRO_CAPPROD; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Producción de horas extras"),
                [] { return Insta::swEmpresa == Insta::kEdicion15 || Insta::swEmpresa == Insta::kEdicion98; });
-    r.programa(QStringLiteral("ESP_DESTAJOSCFG"), [] { return new ESP_DESTAJOSCFG; });
-    r.programa(QStringLiteral("ESP_DESTAJOSCAPTURA"), [] { return new ESP_DESTAJOSCAPTURA; });
-    r.programa(QStringLiteral("ESP_DESTAJOINDICACIONES"), [] { return new ESP_DESTAJOINDICACIONES; }, mEngine::Modal);
+    // Piecework belongs to the edition whose pre-payroll pays it.
+    const auto destajos = [] { return Insta::swEmpresa == Insta::kEdicion731; };
+    r.programa(QStringLiteral("ESP_DESTAJOSCFG"), [] { return new ESP_DESTAJOSCFG; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Configuración de destajos"), destajos);
+    r.programa(QStringLiteral("ESP_DESTAJOINDICACIONES"), [] { return new ESP_DESTAJOINDICACIONES; }, mEngine::Modal,
+               kv::menu::Procesos, QStringLiteral("Indicaciones de destajos"), destajos);
+    r.programa(QStringLiteral("ESP_DESTAJOSCAPTURA"), [] { return new ESP_DESTAJOSCAPTURA; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de destajos"), destajos);
 }
 
 } // namespace kv::production

@@ -16,14 +16,14 @@ void registrarProgramasTerminales(kv::Registro& r)
 {
     r.programa(QStringLiteral("VAR_TERMINALES"), [] { return new kv::devices::VAR_TERMINALES; }, mEngine::Ventana,
                kv::menu::Relojes, QStringLiteral("Catálogo de terminales"));
-    // Opened by the terminal start and by id; modal and outside the history.
+    // Opened by the terminal start and from the menus; modal and outside the history.
     // Edition 6 has the designed time-clock screen, under its own ids and under the standard one.
     r.programa(QStringLiteral("PRO_LECTRJ"),
                []() -> QWidget* {
                    if (Insta::swEmpresa == Insta::kEdicion6) return new kv::devices::PRO_LECTRJ_DISE;
                    return new kv::devices::PRO_LECTRJ;
                },
-               mEngine::Modal);
+               mEngine::Modal, kv::menu::Relojes, QStringLiteral("Terminal de reloj checador"));
     r.programa(QStringLiteral("PRO_LECTRJ_DISE"), [] { return new kv::devices::PRO_LECTRJ_DISE; }, mEngine::Modal);
     r.programa(QStringLiteral("PRO_LECTTRJ_DISE"), [] { return new kv::devices::PRO_LECTRJ_DISE; }, mEngine::Modal);
     r.programa(QStringLiteral("PRO_LECCOM"),
@@ -31,13 +31,17 @@ void registrarProgramasTerminales(kv::Registro& r)
                    if (Insta::swEmpresa == Insta::kEdicion6) return new kv::devices::PRO_LECTRJ_DISECOM;
                    return new kv::devices::PRO_LECCOM;
                },
-               mEngine::Modal);
+               mEngine::Modal, kv::menu::Comedor, QStringLiteral("Terminal de comedor"));
     r.programa(QStringLiteral("PRO_LECTRJ_DISECOM"), [] { return new kv::devices::PRO_LECTRJ_DISECOM; }, mEngine::Modal);
-    r.programa(QStringLiteral("PRO_LECINC"), [] { return new kv::devices::PRO_LECINC; }, mEngine::Modal);
-    // The designed screens' notices and the free canvas.
-    r.programa(QStringLiteral("PRO_DISENO"), [] { return new kv::devices::PRO_DISENO; }, mEngine::Modal);
-    r.programa(QStringLiteral("PRO_DISENADOR"), [] { return new kv::devices::PRO_DISENADOR; }, mEngine::Modal);
+    r.programa(QStringLiteral("PRO_LECINC"), [] { return new kv::devices::PRO_LECINC; }, mEngine::Modal, kv::menu::Relojes,
+               QStringLiteral("Terminal de incidencias"));
+    // The designed screens' notices and the free canvas: edition 6, whose screens they dress.
+    const auto disenadas = [] { return Insta::swEmpresa == Insta::kEdicion6; };
+    r.programa(QStringLiteral("PRO_DISENO"), [] { return new kv::devices::PRO_DISENO; }, mEngine::Modal, kv::menu::Relojes,
+               QStringLiteral("Diseño de la pantalla del reloj"), disenadas);
+    r.programa(QStringLiteral("PRO_DISENADOR"), [] { return new kv::devices::PRO_DISENADOR; }, mEngine::Modal, kv::menu::Relojes,
+               QStringLiteral("Diseñador"), disenadas);
     // The club reader exists only for the club customer's edition.
     r.programa(QStringLiteral("PRO_LECTORCLUBES"), [] { return new kv::devices::PRO_LECTORCLUBES; }, mEngine::Modal,
-               QString(), QString(), [] { return Insta::swEmpresa == Insta::kEdicion721; });
+               kv::menu::Relojes, QStringLiteral("Lector de acceso a clubes"), [] { return Insta::swEmpresa == Insta::kEdicion721; });
 }

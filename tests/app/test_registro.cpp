@@ -132,20 +132,20 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_EXPORTACHECADAS", "Relojes",
          "Instalación de base de datos externa para exportar las checadas al recolectar", mEngine::Ventana},
         {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
-        {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
+        {"UT_LISTARCHECADAS", "Relojes", "Listado de asistencia desde archivo", mEngine::Ventana},
         {"VA_CATEMP_KIOSKO", "Catálogos", "Catálogo de empresas Kiosko Web", mEngine::Ventana},
         {"KIOSKO_IMPORTA", "Procesos", "Importar incidencias de Kiosko Web Paylorn", mEngine::Ventana},
         {"KIOSKO_SINCRONIZA", "Procesos", "Importar datos desde Kiosko Paylorn", mEngine::Ventana},
         {"VAR_TERMINALES", "Relojes", "Catálogo de terminales", mEngine::Ventana},
-        {"PRO_LECTRJ", "", "", mEngine::Modal},
-        {"PRO_LECTORCLUBES", "", "", mEngine::Modal, true, Insta::kEdicion721},
-        {"PRO_LECCOM", "", "", mEngine::Modal},
-        {"PRO_LECINC", "", "", mEngine::Modal},
+        {"PRO_LECTRJ", "Relojes", "Terminal de reloj checador", mEngine::Modal},
+        {"PRO_LECTORCLUBES", "Relojes", "Lector de acceso a clubes", mEngine::Modal, true, Insta::kEdicion721},
+        {"PRO_LECCOM", "Comedor", "Terminal de comedor", mEngine::Modal},
+        {"PRO_LECINC", "Relojes", "Terminal de incidencias", mEngine::Modal},
         {"PRO_LECTRJ_DISE", "", "", mEngine::Modal},
         {"PRO_LECTTRJ_DISE", "", "", mEngine::Modal},
         {"PRO_LECTRJ_DISECOM", "", "", mEngine::Modal},
-        {"PRO_DISENO", "", "", mEngine::Modal},
-        {"PRO_DISENADOR", "", "", mEngine::Modal},
+        {"PRO_DISENO", "Relojes", "Diseño de la pantalla del reloj", mEngine::Modal, true, Insta::kEdicion6},
+        {"PRO_DISENADOR", "Relojes", "Diseñador", mEngine::Modal, true, Insta::kEdicion6},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},
         {"UT_GENERAHORAS", "Utilerías", "Asignación masiva del saldo en horas", mEngine::Modal},
         {"ES_TORVEX_CONFIG", "Catálogos", "Configuración de tiempo económico", mEngine::Ventana, true},
@@ -162,12 +162,12 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_CAPOFICIOS", "Procesos", "Captura de oficios varios", mEngine::Ventana},
         {"UT_IMPORTANE", "", "", mEngine::Ventana},
         {"REP_PRENOMINA", "Procesos", "Prenómina", mEngine::Ventana},
-        {"REP_PREMIOMENSUAL", "", "", mEngine::Ventana},
+        {"REP_PREMIOMENSUAL", "Procesos", "Prenómina (premio mensual)", mEngine::Ventana, true},
         {"PRO_CHKMANUAL", "Procesos", "Verificador de movimientos", mEngine::Ventana},
         {"PRO_CAPPROD", "Procesos", "Producción de horas extras", mEngine::Ventana, true, Insta::kEdicion15},
-        {"ESP_DESTAJOSCFG", "", "", mEngine::Ventana},
-        {"ESP_DESTAJOSCAPTURA", "", "", mEngine::Ventana},
-        {"ESP_DESTAJOINDICACIONES", "", "", mEngine::Modal},
+        {"ESP_DESTAJOSCFG", "Catálogos", "Configuración de destajos", mEngine::Ventana, true, Insta::kEdicion731},
+        {"ESP_DESTAJOSCAPTURA", "Procesos", "Captura de destajos", mEngine::Ventana, true, Insta::kEdicion731},
+        {"ESP_DESTAJOINDICACIONES", "Procesos", "Indicaciones de destajos", mEngine::Modal, true, Insta::kEdicion731},
         {"UT_VACGENCANCELA", "Utilerías", "Generación y cancelacion de vacaciones", mEngine::Ventana},
         {"UT_IMPORTAYORP", "Utilerías", "Importación de ausencias de YORP", mEngine::Ventana},
         {"VAC_INDICACIONES", "Procesos", "Indicaciones del ciclo vacacional", mEngine::Modal, true, Insta::kEdicion121},
@@ -203,7 +203,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"REP_PRODUCCCION", "Reportes", "Reporte de producción", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
-        {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},
+        {"VA_EMPSINNOMINA", "Catálogos", "Empleados que no están en nómina", mEngine::Ventana},
         {"VAR_CCDP", "Catálogos", "Catálogo de centros de costo departamento", mEngine::Ventana},
         {"VA_CATPUESTOS", "Catálogos", "Catálogo de puestos", mEngine::Ventana},
         {"VA_CATPERMISOS", "Catálogos", "Catálogo de permisos de retardo", mEngine::Ventana},
@@ -223,8 +223,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_DEPTOS", "Procesos", "Análisis de asistencia por departamento", mEngine::Ventana},
         {"PRO_BORRADOSMASIVOS", "Procesos", "Borrado masivos de movimientos.", mEngine::Modal},
         {"VAR_EDITOR", "Utilerías", "Diseño de formatos de impresión", mEngine::Modal},
-        {"UT_IMPCRED", "", "", mEngine::Ventana},
-        {"AU_IMPCRED", "", "", mEngine::Ventana},
+        {"UT_IMPCRED", "Utilerías", "Impresión de credenciales.", mEngine::Ventana},
+        {"AU_IMPCRED", "Reportes", "Auditoría de impresión de credenciales", mEngine::Ventana},
         // canteen
         {"COM_Concesionarios", "Comedor", "Co&ncesionarios", mEngine::Ventana},
         {"COM_Platillos", "Comedor", "&Platillos", mEngine::Ventana},
@@ -299,6 +299,55 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
     EXPECT_EQ(kv::menu::Orden(), (QStringList{QStringLiteral("Catálogos"), QStringLiteral("Procesos"), QStringLiteral("Reportes"),
                                               QStringLiteral("Relojes"),
                                               QStringLiteral("Utilerías"), QStringLiteral("Comedor")}));
+}
+
+// Every registered window is offered by a menu entry to at least one edition, or is opened by
+// another window or under another id, as listed here with how. A window nobody can open fails.
+TEST(Registro, EveryWindowIsReachableFromAMenu)
+{
+    kv::Registro r;
+    Arranque::RegistrarAreas(r);
+    const struct {
+        const char* id;
+        const char* como;
+    } sinMenu[] = {
+        {"UT_IMPORTANE", "the Excel button of the special-permit, pre-payroll movement and breakdown captures"},
+        {"REP_EMPLEADOS", "the employee file's print button"},
+        {"REP_DESGLOSEDEPTOS", "the breakdown capture's print button"},
+        {"PRO_LECTRJ_DISE", "PRO_LECTRJ in edition 6, and the terminal start with E"},
+        {"PRO_LECTTRJ_DISE", "PRO_LECTRJ in edition 6"},
+        {"PRO_LECTRJ_DISECOM", "PRO_LECCOM in edition 6, and the terminal start with C"},
+    };
+    QHash<QString, QString> porOtra;
+    for (const auto& s : sinMenu) porOtra.insert(QString::fromLatin1(s.id).toUpper(), QString::fromUtf8(s.como));
+
+    const qint16 antes = Insta::swEmpresa;
+    // Rules of a period too: the user has current periods of every payroll type.
+    for (int t = 1; t <= 5; ++t) Usuario().SET_IPNO(t, 1);
+    QStringList inalcanzables;
+    for (const QString& id : r.programas()) {
+        const mEngine::Programa* p = mEngine::Buscar(id);
+        ASSERT_TRUE(p) << id.toStdString();
+        if (porOtra.contains(id.toUpper())) {
+            EXPECT_TRUE(p->menu.isEmpty()) << id.toStdString() << " is on a menu now: take it off the list";
+            continue;
+        }
+        QList<int> ediciones;
+        if (!p->menu.isEmpty()) {
+            for (int e = 0; e <= 1000; ++e) {
+                Insta::swEmpresa = qint16(e);
+                if (!p->visible || p->visible()) ediciones << e;
+            }
+        }
+        if (ediciones.isEmpty()) inalcanzables << id;
+    }
+    Insta::swEmpresa = antes;
+    for (int t = 1; t <= 5; ++t) Usuario().SET_IPNO(t, 0);
+    EXPECT_TRUE(inalcanzables.isEmpty()) << "no menu entry opens " << inalcanzables.join(QStringLiteral(", ")).toStdString();
+    QSet<QString> registrados;
+    for (const QString& id : r.programas()) registrados.insert(id.toUpper());
+    for (auto it = porOtra.cbegin(); it != porOtra.cend(); ++it)
+        EXPECT_TRUE(registrados.contains(it.key())) << it.key().toStdString() << " (" << it.value().toStdString() << ") is no longer registered";
 }
 
 TEST(Registro, LookUpsAreThoseOfBefore)
