@@ -54,17 +54,19 @@ bool llenar(nConnection& c, const Datos& d, const QString& adminName, const QStr
         return false;
     }
     const bool ok = kv::inTransaction(c, [&] {
-        return c.execute(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM, Modulos, VERSION, vPrograma, NominaIndustrial) "
-                                        "VALUES (?, ?, ?, ?, 0)"),
-                         {d.nombre.trimmed(), QString(20, QLatin1Char('N')), Insta::VersionPrograma, Insta::VersionPrograma})
+        return c.execute(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM, Modulos, VERSION, vPrograma, NominaIndustrial, "
+                                        "swEmpresa) VALUES (?, ?, ?, ?, 0, ?)"),
+                         {d.nombre.trimmed(), QString(20, QLatin1Char('N')), Insta::VersionPrograma, Insta::VersionPrograma,
+                          Insta::Edicion(d.nombre, d.edicion)})
                    >= 0
                && c.execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, "
                                            "NOMINA_FILTRO, PERMISO_FILTRO, pass, USUARIOBLOCK) VALUES (1, ?, 0, '', '', '', '', ?, 0)"),
                             {adminName.trimmed(), hash})
                       >= 0
-               // The payroll year in course: the rotation generator and the rest-day windows need it.
-               && c.execute(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES ('IP_ANIO', ?)"),
-                            {QString::number(QDate::currentDate().year())})
+               // The payroll year in course: the rotation generator and the rest-day windows need it;
+               // the vacation year starts there too, until a vacation year is opened.
+               && c.execute(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES ('IP_ANIO', ?), ('IP_ANIOVAC', ?)"),
+                            {QString::number(QDate::currentDate().year()), QString::number(QDate::currentDate().year())})
                       >= 0;
     });
     if (!ok) error = QStringLiteral("No se pudo escribir el registro de instalación: ") + dbText(c);
@@ -94,6 +96,21 @@ bool faltaAdministrador(const QString& adminName, const QString& adminPassword, 
     if (adminName.trimmed().isEmpty()) error = QStringLiteral("Escriba el nombre del administrador.");
     else if (adminPassword.isEmpty()) error = QStringLiteral("Escriba la contraseña del administrador.");
     return !error.isEmpty();
+}
+
+// A new company's edition: a code the record can hold, and no other than the one its name selects.
+bool edicionValida(const Datos& d, QString& error)
+{
+    if (d.edicion < 0 || d.edicion > Insta::kEdicionMaxima) {
+        error = QStringLiteral("La edición es un número de 0 a %1.").arg(Insta::kEdicionMaxima);
+        return false;
+    }
+    const int porNombre = Insta::EdicionDeEmpresa(d.nombre);
+    if (porNombre && d.edicion && d.edicion != porNombre) {
+        error = QStringLiteral("La empresa %1 es de la edición %2: deje la edición en 0 o escriba %2.").arg(d.nombre.trimmed()).arg(porNombre);
+        return false;
+    }
+    return true;
 }
 
 // Fills in the default file or database name and makes a file path absolute.
@@ -183,6 +200,7 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
         error = QStringLiteral("El tipo de servidor no es válido.");
         return false;
     }
+    if (!edicionValida(d, error)) return false;
     resolver(d);
     if (d.servidor == 1) {
         const QString& path = d.baseDatos;

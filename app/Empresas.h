@@ -24,6 +24,7 @@ struct Datos {
                            // PostgreSQL: database name
     QString usuario;       // PostgreSQL login
     QString clave;         // PostgreSQL password (memory only; sealed in the menu file)
+    int edicion = 0;       // a new company's customer edition (0: standard; the named customers' comes from the name)
 };
 
 // The SQLite file a new company gets when none is given.

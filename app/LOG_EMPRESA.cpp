@@ -1,5 +1,6 @@
 #include "app/LOG_EMPRESA.h"
 
+#include "core/Insta.h"
 #include "core/ModoInicio.h"
 #include "core/MsgBox.h"
 #include "core/clsIni.h"
@@ -10,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,8 +77,16 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
     connect(m_tipo, &QComboBox::currentIndexChanged, this, &LOG_EMPRESA::tipoCambiado);
 
     if (!index) {
-        auto* box = new QGroupBox(QStringLiteral("Administrador (solo para una empresa nueva)"), this);
+        auto* box = new QGroupBox(QStringLiteral("Solo para una empresa nueva"), this);
         auto* fa = new QFormLayout(box);
+        // The customer edition the installation record keeps; TORVEX and ZELTAMORA take theirs
+        // from the name.
+        m_edicion = new QLineEdit(QStringLiteral("0"), box);
+        m_edicion->setObjectName(QStringLiteral("txtEdicion"));
+        m_edicion->setValidator(new QIntValidator(0, Insta::kEdicionMaxima, m_edicion));
+        m_edicion->setMaxLength(5);
+        m_edicion->setToolTip(QStringLiteral("0 = edición estándar"));
+        fa->addRow(QStringLiteral("Edición (0 = estándar)"), m_edicion);
         m_admin = new QLineEdit(QStringLiteral("ADMINISTRADOR"), box);
         m_admin->setMaxLength(50);
         m_adminClave = new QLineEdit(box);
@@ -85,7 +95,7 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
         m_adminClave2 = new QLineEdit(box);
         m_adminClave2->setObjectName(QStringLiteral("txtAdminClave2"));
         m_adminClave2->setEchoMode(QLineEdit::Password);
-        fa->addRow(QStringLiteral("Nombre"), m_admin);
+        fa->addRow(QStringLiteral("Administrador"), m_admin);
         fa->addRow(QStringLiteral("Contraseña"), m_adminClave);
         fa->addRow(QStringLiteral("Confirmar contraseña"), m_adminClave2);
         lay->addWidget(box);
@@ -120,6 +130,7 @@ Empresas::Datos LOG_EMPRESA::datos() const
 {
     Empresas::Datos d;
     d.nombre = m_nombre->text().trimmed();
+    if (m_edicion) d.edicion = m_edicion->text().trimmed().isEmpty() ? 0 : m_edicion->text().trimmed().toInt();
     d.grupo = m_grupo->text().trimmed();
     d.servidor = m_tipo->currentData().toInt();
     if (d.servidor == 1) {

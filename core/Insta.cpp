@@ -28,6 +28,12 @@ qint16 EdicionDeEmpresa(const QString& companyName)
     return editions.value(companyName.trimmed().toUpper(), 0);
 }
 
+qint16 Edicion(const QString& companyName, qint64 stored)
+{
+    if (const qint16 porNombre = EdicionDeEmpresa(companyName)) return porNombre;
+    return stored >= 0 && stored <= kEdicionMaxima ? qint16(stored) : qint16(0);
+}
+
 bool Modulo(const QString& flags, int n)
 {
     return n >= 1 && n <= flags.size() && flags.at(n - 1).toUpper() == QLatin1Char('S');
@@ -63,7 +69,8 @@ bool Leer(nConnection& c)
             NominaIndustrial = rs.toBool(QStringLiteral("NominaIndustrial"));
             CIAMO12 = Modulo(Modulos, 12);
             modulo_KIOSKO = Modulo(Modulos, 14);
-            swEmpresa = EdicionDeEmpresa(CIANOM);
+            // A database older than the column reads as the standard product until the login adds it.
+            swEmpresa = Edicion(CIANOM, rs.toLong(QStringLiteral("swEmpresa")));
             Leido = true;
             return true;
         }

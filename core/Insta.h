@@ -49,6 +49,11 @@ extern bool Leido;              // a row was read
 
 // Edition code of a company name (upper case, blanks trimmed): 0 for any name not listed.
 qint16 EdicionDeEmpresa(const QString& companyName);
+// The edition of an installation record: the one its company name selects, else the code the
+// record holds (a code outside 0..32767 is no edition: 0).
+qint16 Edicion(const QString& companyName, qint64 stored);
+// The largest edition code a record can hold.
+inline constexpr int kEdicionMaxima = 32767;
 // Module flag n (1-based) of a flags text: "S" at character n.
 bool Modulo(const QString& flags, int n);
 

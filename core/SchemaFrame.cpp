@@ -10,7 +10,9 @@ void registerFrame(Catalogue& cat)
                 .text(QStringLiteral("Modulos"), 50, QStringLiteral("''"))
                 .col(QStringLiteral("VERSION"), T::Double, 0, QStringLiteral("0"))
                 .col(QStringLiteral("vPrograma"), T::Double, 0, QStringLiteral("0"))
-                .col(QStringLiteral("NominaIndustrial"), T::Bool, 0, QStringLiteral("0")));
+                .col(QStringLiteral("NominaIndustrial"), T::Bool, 0, QStringLiteral("0"))
+                // The customer edition of a company whose name selects none (0: the standard product).
+                .col(QStringLiteral("swEmpresa"), T::Integer, 0, QStringLiteral("0")));
     // pass holds a salted password hash, never a reversible text. MENUS lists the program ids
     // ("|" between them) the user may not open.
     // CPRODCAP and APLICAGENERAL are rights the production capture and the supervisors read.

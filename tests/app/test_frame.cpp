@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -363,6 +364,98 @@ TEST_P(FrameTest, MenusFollowRightsEditionAndPeriods)
     // Denied on every path, not only on the toolbar.
     EXPECT_FALSE(mEngine::OpenProgram(QStringLiteral("VA_CATTUR")));
     EXPECT_EQ(boxes->prompts().last(), QStringLiteral("No tiene permiso para abrir esta opción."));
+}
+
+// A new company is given its edition in the wizard, typed by keys; the installation record keeps
+// it, and at the sign-in that edition's menu entries open its windows. A named customer keeps the
+// edition of its name, and a code the record cannot hold is refused; nothing is made for either.
+TEST_P(FrameTest, TheWizardsEditionOpensThatEditionsWindows)
+{
+    kv::Registro r; // the real windows
+    Arranque::RegistrarAreas(r);
+    const bool pg = GetParam() == Engine::Postgres;
+    kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("destajos.db")),
+                         QStringLiteral("kvt_app_%1_%2e").arg(QCoreApplication::applicationPid()).arg(serial), d2, host, port);
+    clsIni menu;
+    menu.ReadFile(menuPath);
+    LOG_EMPRESA w(menu, 0);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto teclea = [&](const char* caja, const QString& texto) {
+        auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(caja));
+        ASSERT_TRUE(e) << caja;
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    if (pg) QTest::keyClick(w.findChild<QComboBox*>(QStringLiteral("cboTipo")), Qt::Key_Down);
+    if (pg) {
+        teclea("txtServidor", d2.ubicacion);
+        teclea("txtBase", d2.baseDatos);
+        teclea("txtUsuario", d2.usuario);
+        teclea("txtClave", d2.clave);
+    } else {
+        teclea("txtArchivo", d2.baseDatos);
+    }
+    teclea("txtAdminClave", QStringLiteral("clave-Admin1"));
+    teclea("txtAdminClave2", QStringLiteral("clave-Admin1"));
+    const auto existe = [&] {
+        if (!pg) return QFileInfo::exists(d2.baseDatos);
+        nConnection admin;
+        return admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d2.usuario, d2.clave)
+               && admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {d2.baseDatos}).isValid();
+    };
+    d2.nombre = QStringLiteral("Destajos %1").arg(serial);
+    const struct {
+        QString nombre;
+        const char* edicion;
+        const char* rechazo;
+    } casos[] = {
+        {QStringLiteral("TORVEX"), "5", "La empresa TORVEX es de la edición 1: deje la edición en 0 o escriba 1."},
+        {d2.nombre, "40000", "La edición es un número de 0 a 32767."},
+        {d2.nombre, "731", nullptr},
+    };
+    for (const auto& c : casos) {
+        teclea("txtNombre", c.nombre);
+        teclea("txtEdicion", QString::fromLatin1(c.edicion));
+        boxes->clear();
+        QTest::mouseClick(w.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (c.rechazo) {
+            EXPECT_EQ(boxes->prompts(), QStringList{QString::fromUtf8(c.rechazo)}) << c.edicion;
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(existe()) << c.edicion;
+        }
+    }
+    ASSERT_EQ(w.result(), QDialog::Accepted) << boxes->prompts().join(QLatin1Char('|')).toStdString();
+    creada2 = true;
+
+    // The standard company offers none of the edition's windows.
+    ASSERT_TRUE(entrar());
+    EXPECT_EQ(Insta::swEmpresa, 0);
+    const QStringList piecework{QStringLiteral("ESP_DESTAJOSCFG"), QStringLiteral("ESP_DESTAJOINDICACIONES"),
+                                QStringLiteral("ESP_DESTAJOSCAPTURA")};
+    for (const QString& id : piecework) EXPECT_FALSE(main->MenuVisibles().contains(id)) << id.toStdString();
+    main->FinSesion(false);
+
+    main->cEmpresas.ReadFile();
+    const int nueva = main->cEmpresas.Find(d2.nombre);
+    ASSERT_GT(nueva, 0);
+    ASSERT_TRUE(main->AbrirEmpresa(nueva));
+    ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
+    EXPECT_EQ(Insta::swEmpresa, 731);
+    for (const QString& id : piecework) EXPECT_TRUE(main->MenuVisibles().contains(id)) << id.toStdString();
+    EXPECT_FALSE(main->MenuVisibles().contains(QStringLiteral("PRO_DISENO"))) << "edition 6 only";
+    QAction* cfg = main->findChild<QAction*>(QStringLiteral("ESP_DESTAJOSCFG"));
+    ASSERT_TRUE(cfg);
+    EXPECT_EQ(cfg->text(), QStringLiteral("Configuración de destajos"));
+    EXPECT_EQ(qobject_cast<QMenu*>(cfg->parent())->title(), QStringLiteral("Catálogos"));
+    cfg->trigger();
+    EXPECT_EQ(mEngine::Historial().last(), QStringLiteral("ESP_DESTAJOSCFG"));
+    ASSERT_TRUE(mEngine::Actual());
+    EXPECT_EQ(mEngine::Actual()->objectName(), QStringLiteral("ESP_DESTAJOSCFG"));
+    main->FinSesion(false);
 }
 
 // Each area registers its windows with menu and caption: they reach the toolbar, each under its

@@ -42,4 +42,33 @@ TEST_P(InstaTest, ReadsRecordAndModuleFlags)
     Insta::Limpiar();
 }
 
+// The edition is the one the record holds, but a named customer's comes from its name; a
+// database from before the column reads as the standard product.
+TEST_P(InstaTest, EditionFromTheRecord)
+{
+    const struct {
+        const char* nombre;
+        int guardada;
+        int edicion;
+    } casos[] = {
+        {"ACME", 731, 731}, {"ACME", 0, 0}, {"Club", 721, 721}, {"TORVEX", 0, 1},
+        {"TORVEX", 5, 1},   {" zeltamora", 0, 751}, {"ACME", -3, 0},
+    };
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM) VALUES ('x')")), 0);
+    for (const auto& c : casos) {
+        ASSERT_GE(cnn().execute(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET CIANOM = ?, swEmpresa = ?"),
+                                {QString::fromLatin1(c.nombre), c.guardada}),
+                  0);
+        ASSERT_TRUE(Insta::Leer()) << c.nombre;
+        EXPECT_EQ(Insta::swEmpresa, c.edicion) << c.nombre << " " << c.guardada;
+    }
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [INSTALACION DE EMPRESA]")), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [INSTALACION DE EMPRESA] (CIANOM varchar(100))")), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM) VALUES ('ACME')")), 0);
+    ASSERT_TRUE(Insta::Leer());
+    EXPECT_EQ(Insta::CIANOM, QStringLiteral("ACME"));
+    EXPECT_EQ(Insta::swEmpresa, 0);
+    Insta::Limpiar();
+}
+
 KV_DB_TEST_SUITE(InstaTest);
