@@ -303,12 +303,20 @@ Apertura abrirAnio(int anio, Seleccion& sel, const std::function<void(int, int)>
             if (!escribir(nueva)) return false;
             ++r.procesados;
         }
+        // Opening a later year makes it the vacation year the ledger's windows show; reopening
+        // an earlier one leaves it where it is.
+        if (r.procesados > 0 && anio > ConfigEmpresa().IP_ANIOVAC) {
+            if (!ConfigEmpresa().Grabar(QStringLiteral("IP_ANIOVAC"), anio)) return false;
+            r.anioVacaciones = true;
+        }
         return true;
     });
     if (!ok) {
         r.procesados = 0;
+        r.anioVacaciones = false;
         r.error = QStringLiteral("No se pudo abrir el año; no se cambió nada.");
     }
+    if (r.anioVacaciones) ConfigEmpresa().Modificado();
     return r;
 }
 

@@ -73,11 +73,13 @@ struct Apertura {
     int procesados = 0;
     QString error; // a refused selection or a failed write; rows of employees before it stay written
     bool cancelado = false; // the confirmation said no: nothing written
+    bool anioVacaciones = false; // the opened year became the vacation year (IP_ANIOVAC)
 };
 // Opens the year for the selected employees (active or not, within the session user's rights):
 // carries the year before's periods, grants 10 days per period, five-year days per completed five
 // years and 3 economic days to labour classes 2 and 4, applies the vacations already captured in
 // the year and recomputes the balances. A row that exists keeps its taken and cancelled days.
+// A year later than the vacation year IP_ANIOVAC becomes the vacation year.
 // confirmar, when given, is asked with the number of employees found before anything is written.
 Apertura abrirAnio(int anio, Seleccion& sel, const std::function<void(int, int)>& progreso = {},
                    const std::function<bool(int)>& confirmar = {});

@@ -9,6 +9,10 @@
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_ACTUALIZASALDOS.h"
 #include "attendance/UT_VACGENCANCELA.h"
+#include "attendance/PRO_CAPVACAZELTAMORA.h"
+#include "common/Teclea.h"
+#include "controls/nNavigation.h"
+#include "controls/nTabStrip.h"
 #include "controls/nFrame.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
@@ -517,6 +521,50 @@ TEST_P(SaldosVacacionesDb, OpeningWindow)
     EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("Proceso finalizado.\n\nSe aplicó a 1 empleado(s)."));
     EXPECT_DOUBLE_EQ(col(10, 2025, "DECO_ACT"), 3);
     EXPECT_EQ(filas(20), 0);
+}
+
+// The vacation year of the ledger's windows is the last year opened: the opening window, worked
+// by keys, makes a later year the vacation year (a new company's unset one too), and reopening an
+// earlier year leaves it; the edition-751 capture then shows that year as its current one.
+TEST_P(SaldosVacacionesDb, OpeningALaterYearMakesItTheVacationYear)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2024));
+    empleado(10, QStringLiteral("NCL=2;NEMPFECA=") + Sql::sqlDate(QDate(2010, 1, 1)));
+    const struct {
+        const char* antes; // IP_ANIOVAC stored before ("" none)
+        const char* anio;  // the year typed in "Año:"
+        int despues;
+    } casos[] = {
+        {"", "2024", 2024},
+        {"2024", "2025", 2025},
+        {"2025", "2024", 2025},
+    };
+    for (const auto& c : casos) {
+        exec(QStringLiteral("DELETE FROM [Configuracion de Empresa] WHERE ID = 'IP_ANIOVAC'"));
+        if (*c.antes) {
+            ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIOVAC"), QString::fromLatin1(c.antes)));
+        }
+        ConfigEmpresa().Leer(true);
+        UT_VACGENCANCELA w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(teclea(w.cmbAnio, QString::fromLatin1(c.anio)));
+        ASSERT_EQ(w.anio(), QString::fromLatin1(c.anio).toInt()) << c.anio;
+        ASSERT_TRUE(teclea(w.stxt[3], QStringLiteral("10")));
+        boxes().clear();
+        boxes().queue(kv::vbYes);
+        int boton = 2;
+        emit w.nNavigation1->Click(boton);
+        EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("Proceso finalizado.\n\nSe aplicó a 1 empleado(s).")) << c.anio;
+        EXPECT_EQ(ConfigEmpresa().IP_ANIOVAC, c.despues) << c.antes << " " << c.anio;
+        EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID = 'IP_ANIOVAC'")).toString().trimmed(),
+                  QString::number(c.despues))
+            << c.antes << " " << c.anio;
+    }
+    PRO_CAPVACAZELTAMORA z;
+    EXPECT_EQ(z.nTabStrip1->Caption(2), QStringLiteral("Año actual (2025)"));
+    EXPECT_EQ(z.nTabStrip1->Caption(1), QStringLiteral("Año anterior (2024)"));
 }
 
 KV_DB_TEST_SUITE(SaldosVacacionesDb);
