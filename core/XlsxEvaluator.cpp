@@ -17,8 +17,6 @@ std::optional<int> numberOrder(double x, double y)
     return closeEqual ? 0 : order;
 }
 
-namespace {
-
 // A sum of two numbers of opposite signs that cancel but for a few units of their last place
 // (within 2^-48 of both), as 0.5-0.4-0.1 does: the spreadsheet takes it for 0 when the numbers
 // are not both whole (whole ones cancel exactly).
@@ -31,7 +29,6 @@ bool cancels(double a, double b, double sum)
     return !(whole(d) && whole(x) && whole(y));
 }
 
-} // namespace
 
 QVariant Evaluator::result(const Result& r)
 {
@@ -41,7 +38,7 @@ QVariant Evaluator::result(const Result& r)
     case Value::Number: return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
     case Value::Text: return r->text;
     case Value::Logical: return r->logical;
-    case Value::Error: return {}; // an error worked out is the cell's problem, as one not worked out
+    case Value::Error: return errorValue(r->text); // an error is a result as any other
     }
     return {};
 }
@@ -102,6 +99,8 @@ Result Evaluator::binary(const Node& n)
         if (!r || l->size() + r->size() > kMaxText) return std::nullopt;
         return Value::of(*l + *r);
     }
+    if (notANumber(left)) return notANumber(left);
+    if (notANumber(right)) return notANumber(right);
     double al = 0, ar = 0;
     const std::optional<double> l = number(left, &al);
     if (!l) return std::nullopt;

@@ -99,6 +99,57 @@ struct Value {
     static Value error(const QString& code) { return {Error, false, 0, 0, code}; }
 };
 using Result = std::optional<Value>; // nothing: beyond what is worked out here
+
+// A sum of two numbers of opposite signs that cancel but for a few units of their last place,
+// which the spreadsheet takes for 0 (XlsxEvaluator.cpp).
+bool cancels(double a, double b, double sum);
+
+// A list of numbers added as the spreadsheets add them (SUM, AVERAGE, SUMPRODUCT, SUMIF): each
+// addition's rounding error carried along, so that a long column of amounts sums to its
+// decimals, and the last number held back, so that a total that cancels but for a hair is 0 as
+// the + operator's is; the hair is then the total's other reading (Value::apart).
+class Sum {
+public:
+    void add(double x)
+    {
+        if (x == 0) return;
+        if (m_last == 0) {
+            m_last = x;
+            return;
+        }
+        accumulate(m_last);
+        m_last = x;
+    }
+    // The total; nothing when it is not finite.
+    std::optional<Value> total() const
+    {
+        const double held = m_sum + m_error;
+        Value v = Value::of(held);
+        if (m_last != 0) {
+            Sum all = *this;
+            all.accumulate(m_last);
+            v.number = all.m_sum + all.m_error;
+            // Cancelling at the last addition: 0, and the hair the carried errors hold its other reading.
+            const double plain = m_last + held;
+            if (plain == 0 || cancels(m_last, held, plain)) {
+                v.apart = v.number;
+                v.number = 0;
+            }
+        }
+        if (!std::isfinite(v.number) || !std::isfinite(v.apart)) return std::nullopt;
+        if (v.number == 0) v.number = 0.0; // no -0
+        return v;
+    }
+
+private:
+    void accumulate(double x)
+    {
+        const double t = m_sum + x;
+        m_error += std::fabs(m_sum) >= std::fabs(x) ? (m_sum - t) + x : (x - t) + m_sum;
+        m_sum = t;
+    }
+    double m_sum = 0, m_error = 0, m_last = 0;
+};
 // An error value, which the operators and most functions pass on as it is.
 inline bool isError(const Result& r) { return r && r->type == Value::Error; }
 
@@ -257,6 +308,7 @@ public:
         case Node::Percent: {
             const Result r = eval(n.args[0]);
             if (isError(r)) return r;
+            if (const Result e = notANumber(r)) return e;
             double apart = 0;
             const std::optional<double> v = number(r, &apart);
             if (!v) return std::nullopt;
@@ -333,6 +385,19 @@ public:
         return std::nullopt;
     }
 
+    // #VALUE!, for a text in arithmetic that is no number in any language: one holding no digit
+    // (not even empty: "" is no 0), other than a logical value's name. Nothing otherwise.
+    static Result notANumber(const Result& r)
+    {
+        if (!r || r->type != Value::Text) return std::nullopt;
+        if (std::any_of(r->text.cbegin(), r->text.cend(), [](QChar c) { return c.isDigit(); })) return std::nullopt;
+        const QString t = r->text.trimmed();
+        if (!r->text.isEmpty() && t.isEmpty()) return std::nullopt; // blanks alone: read differently
+        for (const char* word : {"TRUE", "FALSE", "VERDADERO", "FALSO"})
+            if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return std::nullopt;
+        return Value::error(QStringLiteral("#VALUE!"));
+    }
+
     // A value as a text joins others: a number as the spreadsheet writes it in General; a
     // logical value is written in the sender's language, not known here.
     static std::optional<QString> text(const Result& r)
@@ -382,7 +447,7 @@ public:
     Result compare(const QString& op, Result a, Result b);
     Result binary(const Node& n);
 
-    // IF, CHOOSE, IFERROR, IFNA, TRUE, FALSE, AND, OR, NOT and the IS functions
+    // IF, CHOOSE, IFERROR, IFNA, NA, TRUE, FALSE, AND, OR, NOT and the IS functions
     // (XlsxFunctionsLogic.cpp).
     Result fnIf(const Node& n);
     Result fnChoose(const Node& n);
@@ -403,6 +468,7 @@ public:
     Result fnIsErr(const Node& n);
     Result fnIsLogical(const Node& n);
     Result fnIsNonText(const Node& n);
+    Result fnNa(const Node&);
     template <class Test>
     Result is(const Node& n, Test test);
 

@@ -467,6 +467,18 @@ FormulaKind formulaKind(const QString& formula)
 
 namespace {
 
+// A result worked out is a stored one: the same text, logical value or error, or a number (a day
+// as its serial) that is the stored one but for the last digits the spreadsheets' sums may differ by.
+bool sameResult(const QVariant& worked, const QVariant& saved, bool date1904)
+{
+    const std::optional<double> a = worked.metaType().id() == QMetaType::Double ? worked.toDouble() : serialOf(worked, date1904);
+    if (a && saved.metaType().id() == QMetaType::Double) {
+        const double b = saved.toDouble();
+        return std::fabs(*a - b) <= 1e-12 * std::max({1.0, std::fabs(*a), std::fabs(b)});
+    }
+    return worked == saved;
+}
+
 // A sheet's formulas to be worked out, by their cells' keys in row order.
 using PendingInOrder = std::vector<std::pair<quint64, PendingFormula>>;
 
@@ -574,13 +586,20 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
         --visiting;
         s->state = Slot::Waiting;
         if (deeper) return {{}, false}; // put off, nothing kept
-        const bool number = v.metaType().id() == QMetaType::Double;
-        if (number && p.fallback.metaType().id() == QMetaType::Double) {
-            // The spreadsheet's sums may end a few last bits apart: the stored number is the one it shows.
-            const double a = v.toDouble(), b = p.fallback.toDouble();
-            if (std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)})) v = b;
+        // A result the sender saw stands: where the program works the formula out otherwise (its
+        // spreadsheet adds, rounds or compares in its own way), the sender's figure is the one the
+        // cell shows and the formulas over it read. A 0 or an empty text the program works out
+        // otherwise may be a writer's placeholder: the cell is named. One over a cell named is too.
+        if (p.fallback.isValid()) {
+            if (!v.isValid()) {
+                if (!named) v = p.fallback;
+            } else if (placeholderResult(p.fallback) && !sameResult(v, p.fallback, date1904)) {
+                v = QVariant();
+            } else {
+                v = p.fallback;
+            }
         }
-        if (!v.isValid() && !named) v = p.fallback;
+        const bool number = v.metaType().id() == QMetaType::Double;
         // A day a reference brings shows as this cell is formatted: its serial in a money cell.
         if (!number)
             if (const std::optional<double> day = serialOf(v, date1904)) v = *day;

@@ -16,6 +16,7 @@ const QHash<QString, Function>& functions()
         {"IFERROR", {2, 2, K::Any, 0, &E::fnIfError}},
         // A function of later spreadsheets is kept with this mark: without it, it is none.
         {"_XLFN.IFNA", {2, 2, K::Any, 0, &E::fnIfNa}},
+        {"NA", {0, 0, K::Any, -1, &E::fnNa}},
         {"TRUE", {0, 0, K::Logical, -1, &E::fnTrue}},
         {"FALSE", {0, 0, K::Logical, -1, &E::fnFalse}},
         {"AND", {1, -1, K::Logical, -1, &E::fnAnd}},

@@ -137,7 +137,8 @@ Result Evaluator::conditional(const Node& n, bool summing)
     const Area ha = held(*a), hs = held(*s);
     const int rows = std::max(span(ha, true), same ? 0 : span(hs, true));
     const int cols = std::max(span(ha, false), same ? 0 : span(hs, false));
-    double total = 0;
+    double count = 0;
+    Sum total;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             const Result c = cell(a->sheet, a->row1 + row, a->col1 + col);
@@ -146,22 +147,21 @@ Result Evaluator::conditional(const Node& n, bool summing)
             if (!m) return std::nullopt;
             if (!*m) continue;
             if (!summing) {
-                ++total;
+                ++count;
                 continue;
             }
             const Result v = same ? c : cell(s->sheet, s->row1 + row, s->col1 + col);
             if (!v || v->type == Value::Error) return v;
-            if (v->type == Value::Number) total += v->number;
+            if (v->type == Value::Number) total.add(v->number);
         }
-    if (!summing) {
-        const qint64 rest = cellsOf(*a) - qint64(rows) * cols;
-        if (rest > 0) {
-            const std::optional<bool> m = matches(*k, Value());
-            if (!m) return std::nullopt;
-            if (*m) total += double(rest);
-        }
+    if (summing) return total.total();
+    const qint64 rest = cellsOf(*a) - qint64(rows) * cols;
+    if (rest > 0) {
+        const std::optional<bool> m = matches(*k, Value());
+        if (!m) return std::nullopt;
+        if (*m) count += double(rest);
     }
-    return finite(total);
+    return Value::of(count);
 }
 
 } // namespace Xlsx::calc

@@ -1,5 +1,5 @@
 // The logical functions of the formula evaluator (XlsxEvaluator.h): IF, CHOOSE, IFERROR, IFNA,
-// TRUE, FALSE, AND, OR, NOT and the IS functions (ISERROR, ISERR, ISNA, ISNUMBER, ISTEXT,
+// NA, TRUE, FALSE, AND, OR, NOT and the IS functions (ISERROR, ISERR, ISNA, ISNUMBER, ISTEXT,
 // ISLOGICAL, ISNONTEXT, ISBLANK).
 #include "core/XlsxEvaluator.h"
 
@@ -21,6 +21,8 @@ Result Evaluator::fnChoose(const Node& n)
     if (!k || *k < 1 || *k >= n.args.size()) return std::nullopt;
     return eval(n.args[int(*k)]);
 }
+
+Result Evaluator::fnNa(const Node&) { return Value::error(QStringLiteral("#N/A")); }
 
 Result Evaluator::fnTrue(const Node&) { return Value::of(true); }
 

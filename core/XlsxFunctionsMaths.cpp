@@ -79,10 +79,10 @@ Result Evaluator::numbers(const Node& n, Each each)
 
 Result Evaluator::fnSum(const Node& n)
 {
-    double total = 0;
-    const Result r = numbers(n, [&total](double d) { total += d; });
+    Sum total;
+    const Result r = numbers(n, [&total](double d) { total.add(d); });
     if (!r || r->type == Value::Error) return r;
-    return finite(total);
+    return total.total();
 }
 
 // MIN and MAX: 0 when there is no number.
@@ -103,15 +103,19 @@ Result Evaluator::least(const Node& n, int sign)
 // AVERAGE: #DIV/0! when there is no number.
 Result Evaluator::fnAverage(const Node& n)
 {
-    double total = 0;
+    Sum total;
     int count = 0;
     const Result r = numbers(n, [&total, &count](double d) {
-        total += d;
+        total.add(d);
         ++count;
     });
     if (!r || r->type == Value::Error) return r;
     if (count == 0) return Value::error(QStringLiteral("#DIV/0!"));
-    return finite(total / count);
+    Result mean = total.total();
+    if (!mean) return std::nullopt;
+    mean->number /= count;
+    mean->apart /= count;
+    return mean;
 }
 
 // PRODUCT: 0 when there is no number.
@@ -218,7 +222,7 @@ Result Evaluator::fnSumProduct(const Node& n)
         ranges.push_back(a);
     }
     if (qint64(rows) * cols * qint64(ranges.size()) > kFormulaMaxCells) return std::nullopt;
-    double total = 0;
+    Sum total;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             double product = 1;
@@ -228,9 +232,9 @@ Result Evaluator::fnSumProduct(const Node& n)
                 if (c->type == Value::Logical) return std::nullopt;
                 product *= c->type == Value::Number ? c->number : 0.0;
             }
-            total += product;
+            total.add(product);
         }
-    return finite(total);
+    return total.total();
 }
 
 // The number arguments of a function, an error among them given as the result. With `apart`,
@@ -260,15 +264,27 @@ double Evaluator::shown(double d)
 // away from zero, away from zero, or towards it, as LibreOffice rounds: the number scaled by the
 // digits is read to fifteen significant digits before it is rounded (2.675 rounds to 2.68), and
 // ROUNDUP and ROUNDDOWN to fewer than twelve decimals first round the number to twelve
-// significant digits, but not to more (ROUNDUP(0.30000000000000004,14) is 0.30000000000001).
+// significant digits, but not to more (ROUNDUP(0.30000000000000004,14) is 0.30000000000001); a
+// whole number stays whole.
 Result Evaluator::fnRound(const Node& n) { return rounded(n, Rounding::Half); }
 
 Result Evaluator::fnRoundUp(const Node& n) { return rounded(n, Rounding::Up); }
 
 Result Evaluator::fnRoundDown(const Node& n) { return rounded(n, Rounding::Down); }
 
-// TRUNC: ROUNDDOWN, to no decimals unless told.
-Result Evaluator::fnTrunc(const Node& n) { return rounded(n, Rounding::Down); }
+// TRUNC: of a number alone, its whole part, the number read to fifteen significant digits
+// (TRUNC(-8.9999999999999) is -8, the day of TRUNC(45366.999999999) the day before); to the
+// digits asked for, ROUNDDOWN, as the spreadsheet cuts them (TRUNC(8.9999999999999,0) is 9).
+Result Evaluator::fnTrunc(const Node& n)
+{
+    if (n.args.size() == 2) return rounded(n, Rounding::Down);
+    std::array<double, 1> a{}, apart{};
+    const Result r = numberArgs(n, a, &apart);
+    if (!r || r->type == Value::Error) return r;
+    const double y = roundTo(a[0], 0, Rounding::Down);
+    if (apart[0] != 0 && roundTo(a[0] + apart[0], 0, Rounding::Down) != y) return std::nullopt;
+    return finite(y);
+}
 
 double Evaluator::roundTo(double x, int digits, Rounding how)
 {
@@ -302,17 +318,26 @@ Result Evaluator::rounded(const Node& n, Rounding how)
     if (!r || r->type == Value::Error) return r;
     if (apart[1] != 0 || std::fabs(a[1]) > 300) return std::nullopt;
     const int digits = int(std::trunc(a[1]));
-    const auto rounding = [digits, how](double x) {
+    // LibreOffice rounds to twelve significant digits first and another spreadsheet does not: where
+    // that changes the number's fifteen digits and what it rounds to (ROUNDUP(123456789012345.5,0),
+    // ROUNDDOWN(8.9999999999999,0)), the two disagree and it is not worked out.
+    bool unsure = false;
+    const auto rounding = [digits, how, &unsure](double x) {
+        // A whole number rounded to a digit right of its point keeps every digit it has.
+        if (digits >= 0 && representableWhole(std::fabs(x))) return x;
         if (how != Rounding::Half && digits < 12 && x != 0) {
             // To twelve significant digits first, scaled as the spreadsheet scales it.
             const double e = std::floor(std::log10(std::fabs(x))) + 1.0 - 12;
-            x = roundTo(std::pow(10.0, -e) * x, 0, Rounding::Half) * std::pow(10.0, e);
+            const double twelve = roundTo(std::pow(10.0, -e) * x, 0, Rounding::Half) * std::pow(10.0, e);
+            if (shown(twelve) != shown(x) && roundTo(twelve, digits, how) != roundTo(x, digits, how)) unsure = true;
+            x = twelve;
         }
         return roundTo(x, digits, how);
     };
     const double y = rounding(a[0]);
     // A number read two ways is rounded only where both readings round alike.
     if (apart[0] != 0 && rounding(a[0] + apart[0]) != y) return std::nullopt;
+    if (unsure) return std::nullopt;
     return finite(y);
 }
 

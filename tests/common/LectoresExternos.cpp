@@ -226,6 +226,38 @@ bool escribeConXlwt(const QString& xls, const QList<QPair<QString, QList<CeldaOp
     return e.isEmpty() && QFile::exists(xls);
 }
 
+bool escribeConWriteExcel(const QString& xls, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error)
+{
+    static const char* const guion = R"PL(
+use strict; use warnings; use JSON::PP; use B; use Spreadsheet::WriteExcel;
+binmode STDIN;
+my $hojas = JSON::PP->new->utf8->decode(do { local $/; <STDIN> });
+my $wb = Spreadsheet::WriteExcel->new($ARGV[0]) or die "no se escribe $ARGV[0]";
+# Every sheet first: a formula may name a later one.
+my %ws = map { $_->[0] => $wb->add_worksheet($_->[0]) } @$hojas;
+for my $h (@$hojas) {
+    my ($nombre, $celdas) = @$h;
+    for my $c (@$celdas) {
+        my ($ref, $valor, $formato) = @$c;
+        my @estilo = $formato ? ($wb->add_format(num_format => $formato)) : ();
+        my $flags = ref($valor) ? 0 : B::svref_2object(\$valor)->FLAGS;
+        if (JSON::PP::is_bool($valor)) { $ws{$nombre}->write_formula($ref, $valor ? '=TRUE()' : '=FALSE()', @estilo); }
+        elsif ($valor =~ /^=/) { $ws{$nombre}->write_formula($ref, $valor, @estilo); }
+        elsif (($flags & (B::SVp_IOK | B::SVp_NOK)) && !($flags & B::SVp_POK)) { $ws{$nombre}->write_number($ref, $valor, @estilo); }
+        else { $ws{$nombre}->write_string($ref, $valor, @estilo); }
+    }
+}
+$wb->close() or die "no se cerró $ARGV[0]";
+)PL";
+    QProcess p;
+    p.start(QStringLiteral("perl"), {QStringLiteral("-e"), QString::fromUtf8(guion), xls});
+    p.write(hojasJson(hojas).toUtf8());
+    p.closeWriteChannel();
+    const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok && error) *error = QStringLiteral("Spreadsheet::WriteExcel: ") + p.errorString() + QLatin1Char(' ') + QString::fromUtf8(p.readAllStandardError());
+    return ok && QFile::exists(xls);
+}
+
 bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error)
 {
     QString e;

@@ -52,6 +52,10 @@ bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<Ce
 // The same cells written as an old .xls by xlwt, which stores every formula with an empty text
 // for its result and nothing that shows the book was ever calculated.
 bool escribeConXlwt(const QString& xls, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error = nullptr);
+// The same cells written as an old .xls by Perl's Spreadsheet::WriteExcel, which asks for every
+// formula to be worked out on opening and keeps no result (a logical value goes in as TRUE() or
+// FALSE(): it writes none).
+bool escribeConWriteExcel(const QString& xls, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error = nullptr);
 
 // qpdf --check on the file: empty when the PDF is sound, otherwise what qpdf says.
 QString qpdfRevisa(const QString& pdf);

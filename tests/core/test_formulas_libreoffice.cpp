@@ -1,9 +1,10 @@
 // Formulas worked out by the readers, compared cell by cell with LibreOffice's own working out of
-// the same book: one book of tables (sums that cancel, roundings up and down, a sheet naming
-// itself, the counting, date and text functions payroll sheets use) written by openpyxl, xlwt
-// and the program's own writer, which keep no results, by LibreOffice and by Gnumeric, which do.
-// Every cell reads as LibreOffice works it out (or, in Gnumeric's book, as Gnumeric saved it),
-// or is named to the user; the cells of each table marked so are worked out in every book.
+// the same book: one book of tables (sums that cancel, long sums, roundings up and down, TRUNC, a
+// sheet naming itself, the counting, date and text functions payroll sheets use, error values)
+// written by openpyxl, xlwt, Spreadsheet::WriteExcel and the program's own writer, which keep no
+// results, by LibreOffice and by Gnumeric, which do. Every cell reads as LibreOffice works it out
+// (in Gnumeric's book, as Gnumeric saved it), or is named to the user; the cells of each table
+// marked so are worked out in every book.
 #include "common/EscritoresXls.h"
 #include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
@@ -30,10 +31,12 @@ namespace {
 
 using kvtest::CeldaOpenpyxl;
 
-// A formula of a table, and whether a book without results must have it worked out (not named).
+// A formula of a table, whether a book without results must have it worked out (not named), and
+// whether only an .xlsx spells it (a function the old .xls writers know no name for).
 struct Caso {
     QString formula;
     bool siempre = true;
+    bool soloXlsx = false;
 };
 struct Tabla {
     QString hoja;
@@ -182,14 +185,121 @@ const Tabla kFunciones{"Funciones",
                            {"TIME(8.5,0,0)", false},
                        }};
 
-const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones};
+// A long column of amounts of two decimals, added as the spreadsheets add them: to the cent of
+// their total (E1), which plain adding misses in the last digits; and sums that cancel, 0 as the
+// + operator's. What is decided on such a zero differs between spreadsheets (one keeps a hair).
+QList<CeldaOpenpyxl> importes()
+{
+    QList<CeldaOpenpyxl> d{{"E1", 6244633, {}}, {"G1", 0.1, {}}, {"G2", 0.2, {}}, {"G3", -0.3, {}},
+                           {"H1", 1, {}},       {"H2", 1, {}},   {"H3", 1, {}}};
+    for (int i = 1; i <= 10000; ++i) d.append({QStringLiteral("D%1").arg(i), ((i * 104729) % 124900 + 1) / 100.0, {}});
+    return d;
+}
+const Tabla kSumas{"Sumas",
+                   importes(),
+                   {
+                       {"SUM(D1:D10000)"},
+                       {"INT(SUM(D1:D10000)*10)"},
+                       {"SUM(D1:D10000)=E1"},
+                       {"IF(SUM(D1:D10000)>=E1,\"completo\",\"falta\")"},
+                       {"INT(SUMIF(D1:D10000,\">0\")*10)"},
+                       {"SUM(0.1,0.2,-0.3)"},
+                       {"SUM(G1:G3)"},
+                       {"AVERAGE(G1:G3)"},
+                       {"SUMPRODUCT(G1:G3,H1:H3)"},
+                       {"SUMIF(G1:G3,\"<1\")"},
+                       {"SUM(G1:G3)+5"},
+                       {"IF(SUM(G1:G3)=0,\"cero\",\"no\")", false},
+                   }};
 
-QList<QPair<QString, QList<CeldaOpenpyxl>>> hojas()
+// TRUNC of a number alone cuts it at its fifteen digits, the day before midnight stays that day;
+// ROUNDUP and ROUNDDOWN keep a whole number whole, whatever its digits. Where LibreOffice's
+// rounding to twelve digits first and another spreadsheet's part ways, named or the saved result.
+const Tabla kTruncados{"Truncados",
+                       {{"D1", 45366.999999999, {}}, {"D2", 123456789012345.0, {}}, {"D3", 1234567890123456.0, {}}},
+                       {
+                           {"TRUNC(-8.9999999999999)"},
+                           {"TRUNC(D1)"},
+                           {"DAY(TRUNC(D1))"},
+                           {"WEEKDAY(TRUNC(D1))"},
+                           {"TRUNC(D3/3)"},
+                           {"ROUNDUP(D2,0)"},
+                           {"ROUNDDOWN(0-D2,0)"},
+                           {"ROUNDUP(123456789012345,0)"},
+                           {"TRUNC(2.789,2)"},
+                           {"TRUNC(73303.88,8)"},
+                           {"DAY(D1)", false},
+                           {"TRUNC(2.9999999999999996)", false},
+                           {"TRUNC(8.9999999999999,0)", false},
+                           {"ROUNDUP(123456789012345.5,0)", false},
+                       }};
+
+// Error values are results: worked out as both spreadsheets give them, shown as the error, caught
+// by the functions that catch them and left out by those that skip them. Where the spreadsheets
+// part ways (an error against <>), named or the saved result.
+const Tabla kErrores{"Errores",
+                     {{"D1", 10, {}},
+                      {"D2", 3, {}},
+                      {"D3", "x", {}},
+                      {"D4", 10, {}},
+                      {"D5", "=NA()", {}},
+                      {"D6", "=1/0", {}},
+                      {"D7", "=MOD(5,0)", {}},
+                      {"E1", 1, {}},
+                      {"E2", 2, {}},
+                      {"E3", 3, {}},
+                      {"E4", 4, {}},
+                      {"E5", 5, {}},
+                      {"E6", 6, {}},
+                      {"E7", 7, {}}},
+                     {
+                         {"NA()"},
+                         {"1/0"},
+                         {"MOD(5,0)"},
+                         {"D5*2"},
+                         {"\"a\"+1"},
+                         {"0-\"a\""},
+                         {"COUNTIF(D1:D7,10)"},
+                         {"SUMIF(D1:D7,\">1\")"},
+                         {"SUMIF(D1:D7,\">1\",E1:E7)"},
+                         {"COUNT(D1:D7)"},
+                         {"COUNTA(D1:D7)"},
+                         {"MAX(D1:D7)"},
+                         {"MIN(D1:D7)"},
+                         {"SUM(D1:D7)"},
+                         {"AVERAGE(D1:D7)"},
+                         {"IF(ISERROR(D6),\"error\",D6)"},
+                         {"ISNA(D5)"},
+                         {"ISERR(D5)"},
+                         {"ISERROR(D7)"},
+                         {"IF(ISNA(D6),1,2)"},
+                         {"COUNTIF(D1:D7,\"<>10\")", false},
+                         {"IFERROR(D5,\"vacía\")", true, true},
+                         {"IFERROR(\"a\"+1,\"valor\")", true, true},
+                         {"_xlfn.IFNA(1/0,\"x\")", true, true},
+                         {"_xlfn.IFNA(D5,\"x\")", true, true},
+                         {"IFERROR(SUM(D1:D7),-1)", true, true},
+                     }};
+
+const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores};
+
+// The tables Spreadsheet::WriteExcel writes: its formula parser reads no sign before a parenthesis,
+// a text or a reference.
+const QList<const Tabla*> kTablasWriteExcel{&kSumas, &kTruncados, &kErrores};
+
+// Every table's sheet (those of `solo` filled, when given); for an .xls, without the formulas only
+// an .xlsx spells.
+QList<QPair<QString, QList<CeldaOpenpyxl>>> hojas(bool xls = false, const QList<const Tabla*>& solo = {})
 {
     QList<QPair<QString, QList<CeldaOpenpyxl>>> h;
     for (const Tabla* t : kTablas) {
+        if (!solo.isEmpty() && !solo.contains(t)) {
+            h.append({t->hoja, {}});
+            continue;
+        }
         QList<CeldaOpenpyxl> celdas = t->datos;
-        for (int i = 0; i < t->casos.size(); ++i) celdas.append({QStringLiteral("B%1").arg(i + 1), "=" + t->casos[i].formula, {}});
+        for (int i = 0; i < t->casos.size(); ++i)
+            if (!(xls && t->casos[i].soloXlsx)) celdas.append({QStringLiteral("B%1").arg(i + 1), "=" + t->casos[i].formula, {}});
         h.append({t->hoja, celdas});
     }
     return h;
@@ -237,6 +347,7 @@ struct Libro {
     QString archivo;
     bool conResultados = false;
     QJsonArray guardado = {}; // Gnumeric's book: what it saved, per sheet {"B1": value}
+    QList<const Tabla*> tablas = {}; // those the book holds; none: every one
 };
 
 class FormulasComoLibreOffice : public ::testing::Test {
@@ -269,9 +380,10 @@ void FormulasComoLibreOffice::SetUpTestSuite()
     const QDir d(s_dir->path());
     for (const char* carpeta : {"fods", "xlsx", "xls"}) d.mkpath(carpeta);
     const QString openpyxl = d.filePath("tablas.xlsx"), xlwt = d.filePath("tablas.xls"), propio = d.filePath("propio.xlsx");
-    const QString gnumeric = d.filePath("gnumeric.xlsx");
+    const QString gnumeric = d.filePath("gnumeric.xlsx"), writeExcel = d.filePath("writeexcel.xls");
     QString error;
-    if (!kvtest::escribeConOpenpyxl(openpyxl, hojas(), &error) || !kvtest::escribeConXlwt(xlwt, hojas(), &error)) {
+    if (!kvtest::escribeConOpenpyxl(openpyxl, hojas(), &error) || !kvtest::escribeConXlwt(xlwt, hojas(true), &error) ||
+        !kvtest::escribeConWriteExcel(writeExcel, hojas(true, kTablasWriteExcel), &error)) {
         s_error = error;
         return;
     }
@@ -279,7 +391,7 @@ void FormulasComoLibreOffice::SetUpTestSuite()
         s_error = "No se escribió " + propio;
         return;
     }
-    s_libros = {{"openpyxl", openpyxl}, {"xlwt", xlwt}, {"libxlsxwriter", propio}};
+    s_libros = {{"openpyxl", openpyxl}, {"xlwt", xlwt}, {"libxlsxwriter", propio}, {"writeexcel", writeExcel, false, {}, kTablasWriteExcel}};
     QList<kvtest::LoteLibreOffice> lotes{{{openpyxl}, "fods", d.filePath("fods")},
                                          {{openpyxl}, "xlsx", d.filePath("xlsx")},
                                          {{openpyxl}, "xls", d.filePath("xls")}};
@@ -343,6 +455,7 @@ void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaL
     ASSERT_TRUE(r.selectSheet(hoja)) << r.error().toStdString();
     for (int i = 0; i < t.casos.size(); ++i) {
         const Caso& c = t.casos[i];
+        if (c.soloXlsx && !l.archivo.endsWith(".xlsx")) continue;
         const QVariant v = r.value(i + 1, 2);
         const kvtest::CeldaLibreOffice lo = libreOffice[hoja - 1].celdas.value({i + 1, 2});
         const std::string donde = (l.escritor + " " + QFileInfo(l.archivo).fileName() + " " + c.formula).toStdString();
@@ -353,6 +466,14 @@ void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaL
         EXPECT_TRUE(nombrada || mismo(lo, v) || guardado)
             << donde << ": LibreOffice " << lo.tipo.toStdString() << " " << (lo.tipo == "error" ? lo.texto : lo.valor).toStdString()
             << ", leída " << muestra(v).toStdString();
+        // In a book its sender calculated, what it saved is what the cell reads, never the
+        // program's own figure in its place.
+        const QJsonValue g = l.guardado.isEmpty() ? QJsonValue(QJsonValue::Undefined)
+                                                  : l.guardado[hoja - 1].toObject().value(QStringLiteral("B%1").arg(i + 1));
+        if (!g.isUndefined()) {
+            EXPECT_TRUE(nombrada || mismo(guardada(g), v)) << donde << ": guardado " << QJsonDocument(QJsonArray{g}).toJson(QJsonDocument::Compact).toStdString()
+                                                           << ", leída " << muestra(v).toStdString();
+        }
         if (c.siempre && !l.conResultados) {
             EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
         }
@@ -365,6 +486,7 @@ void FormulasComoLibreOffice::compara(const Tabla& t)
     ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
     ASSERT_FALSE(s_libreOffice.isEmpty());
     for (const Libro& l : std::as_const(s_libros)) {
+        if (!l.tablas.isEmpty() && !l.tablas.contains(&t)) continue;
         if (l.archivo.endsWith(".xlsx")) {
             XlsxReader r(l.archivo);
             ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
@@ -384,5 +506,11 @@ TEST_F(FormulasComoLibreOffice, RoundingUpAndDownKeepsTheDigitsAsked) { compara(
 TEST_F(FormulasComoLibreOffice, ASheetNamingItselfReadsItsOwnCells) { compara(kCalc); }
 
 TEST_F(FormulasComoLibreOffice, CountingDateAndTextFunctionsAreWorkedOut) { compara(kFunciones); }
+
+TEST_F(FormulasComoLibreOffice, ALongColumnSumsToItsCentsAndASumThatCancelsIsZero) { compara(kSumas); }
+
+TEST_F(FormulasComoLibreOffice, TruncKeepsTheDayBeforeMidnightAndWholeNumbersStayWhole) { compara(kTruncados); }
+
+TEST_F(FormulasComoLibreOffice, ErrorValuesAreResultsThatFunctionsCatchOrSkip) { compara(kErrores); }
 
 } // namespace

@@ -45,6 +45,7 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
         {"B8", 7.0},  {"B9", 0.0}, {"B10", QDate(2026, 3, 3)}, {"B11", QStringLiteral("texto")},
         {"C6", 3.0},                                                                           // another sheet's cell
         {"C8", 8.0},
+        {"C2", QStringLiteral("#VALUE!")}, {"C3", QStringLiteral("#DIV/0!")},                // errors both spreadsheets give
     };
     for (const auto& c : calculadas) {
         int fila = 0, col = 0;
@@ -52,10 +53,9 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
         EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
         EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
     }
-    // Beyond the simple forms, text in a product, a division by zero, a loop, a formula of one of
-    // those: named, and empty.
+    // Beyond the simple forms, a loop, a formula of one of those: named, and empty.
     QStringList esperados;
-    for (int fila : {1, 2, 3, 4, 5, 7, 20}) {
+    for (int fila : {1, 4, 5, 7, 20}) {
         EXPECT_FALSE(r.value(fila, 3).isValid()) << fila;
         // openpyxl calculates nothing: nobody can open and save the book but the user.
         esperados << QStringLiteral("La celda C%1 de la hoja Captura tiene una fórmula sin resultado guardado, porque el programa que "
@@ -63,7 +63,7 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
                                     "ahí, que así guarda sus resultados.").arg(fila);
     }
     EXPECT_EQ(r.problems(), esperados);
-    EXPECT_EQ(r.problems(4), QStringList{esperados[3]});
+    EXPECT_EQ(r.problems(4), QStringList{esperados[1]});
     EXPECT_EQ(r.problem(20, 3), esperados.last());
     EXPECT_EQ(r.lastRow(), 20); // a named cell is in the used range: a reader walking rows reaches it
     ASSERT_TRUE(r.selectSheet(2));
@@ -112,10 +112,13 @@ TEST(XlsxFormula, LookupsByAnExactKeyAreWorkedOut)
         EXPECT_EQ(r.value(c.fila, 5), c.valor) << c.fila;
         EXPECT_TRUE(r.problem(c.fila, 5).isEmpty()) << c.fila;
     }
-    // A text key against a number, an empty cell found, a wildcard, a lookup by order over keys of
-    // mixed kinds, a place outside the range, a range of two dimensions to MATCH, MATCH by order,
-    // a number equal to fifteen digits but not to the last bit.
-    for (int fila = 1; fila <= 10; ++fila) {
+    // A text key against numbers alone is not found, as both spreadsheets find it: #N/A.
+    EXPECT_EQ(r.value(1, 6), QVariant(QStringLiteral("#N/A")));
+    EXPECT_TRUE(r.problem(1, 6).isEmpty());
+    // An empty cell found, a wildcard, a lookup by order over keys of mixed kinds, a place outside
+    // the range, a range of two dimensions to MATCH, MATCH by order, a number equal to fifteen
+    // digits but not to the last bit.
+    for (int fila = 2; fila <= 10; ++fila) {
         if (fila == 8) continue;
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
         EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6, Xlsx::BookSource::Generated)) << fila;
@@ -155,9 +158,12 @@ TEST(XlsxFormula, LookupsByOrderAreWorkedOutOverKeysThatAscend)
         EXPECT_EQ(r.value(fila, 5), halladas[fila - 1]) << fila;
         EXPECT_TRUE(r.problem(fila, 5).isEmpty()) << fila;
     }
-    // Below the first key, keys not sorted, a text that sorts apart, descending, an empty key, a
-    // key twice, a text looked for among numbers.
-    for (int fila = 1; fila <= 7; ++fila) {
+    // Below the first key: not found, #N/A in both spreadsheets.
+    EXPECT_EQ(r.value(1, 6), QVariant(QStringLiteral("#N/A")));
+    EXPECT_TRUE(r.problem(1, 6).isEmpty());
+    // Keys not sorted, a text that sorts apart, descending, an empty key, a key twice, a text
+    // looked for among numbers.
+    for (int fila = 2; fila <= 7; ++fila) {
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
         EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tarifas", fila, 6, Xlsx::BookSource::Generated)) << fila;
     }
@@ -334,7 +340,8 @@ QVariant fila1(const XlsxReader& r, char columna) { return r.value(1, columna - 
 } // namespace
 
 // A saved result is the cell's value only when it can be what the sender sees. A formula the
-// readers work out reads as its value, whatever result was saved beside it. Any other takes its
+// readers work out over a book without results reads as its value; a saved result stands where it
+// is worked out otherwise (a 0 or an empty text, which may be a placeholder, is named). Any other takes its
 // saved result only when the book was calculated (a calculating program's calcId, or results that
 // are not all placeholders), does not ask for its formulas to be worked out again on opening, and
 // the result is of a kind the formula gives; otherwise the cell is named, never read as 0.
@@ -355,36 +362,37 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
          {R"(<c r="A1" s="2"><f>617.25*2</f><v>0</v></c><c r="B1"><f>5+5</f><v>0</v></c><c r="C1" t="str"><f>IF(1&gt;0,"ALTO","BAJO")</f><v></v></c>)"
           R"(<c r="D1" s="2"><f>)" + buscar + R"(</f><v>0</v></c><c r="E1"><f>ROUND(A1,0)</f><v>0</v></c><c r="F1"><f>A1*2</f><v>7</v></c>)"
           R"(<c r="G1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"},
-         {{'A', 1234.5}, {'B', 10.0}, {'C', QStringLiteral("ALTO")}, {'D', {}}, {'E', 1235.0}, {'F', 2469.0}, {'G', {}}},
-         "DG", Xlsx::BookSource::Calculated}, // F1 holds a result: a program that calculates saved it
-        {"a calculated book: its results stand, unless worked out otherwise",
+         {{'A', 1234.5}, {'B', 10.0}, {'C', QStringLiteral("ALTO")}, {'D', QStringLiteral("#N/A")}, {'E', 1235.0}, {'F', 2469.0},
+          {'G', QStringLiteral("#N/A")}},
+         ""}, // a key not found is #N/A, worked out as any other result
+        {"a calculated book: its results stand, also where the program works one out otherwise",
          R"(<calcPr calcId="191029"/>)",
          {R"(<c r="A1"><f>)" + buscar + R"(</f><v>42</v></c><c r="B1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"
           R"(<c r="C1" s="2"><f>ROUND(2.345,2)</f><v>2.35</v></c><c r="D1" t="b"><f>ISNUMBER(A1)</f><v>1</v></c>)"
           R"(<c r="E1" t="e"><f>ROUND(1/0,2)</f><v>#DIV/0!</v></c><c r="F1"><f>5+5</f><v>11</v></c>)"
           R"(<c r="G1" s="1"><f>)" + buscar + R"(</f><v>46097</v></c><c r="H1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
-         {{'A', 42.0}, {'B', QStringLiteral("ALTO")}, {'C', 2.35}, {'D', true}, {'E', QStringLiteral("#DIV/0!")}, {'F', 10.0},
-          {'G', QDate(2026, 3, 16)}, {'H', 0.0}},
-         ""},
+         {{'A', 42.0}, {'B', QStringLiteral("ALTO")}, {'C', 2.35}, {'D', true}, {'E', QStringLiteral("#DIV/0!")}, {'F', 11.0},
+          {'G', QDate(2026, 3, 16)}, {'H', {}}},
+         "H", Xlsx::BookSource::Calculated}, // a 0 the program works out otherwise may be a placeholder: named
         {"a calculated book, results of a kind the formula cannot give",
          R"(<calcPr calcId="191029"/>)",
          {R"(<c r="A1" t="str"><f>1+1</f><v>abc</v></c><c r="B1" t="str"><f>CODE("A")</f><v>abc</v></c>)"
           R"(<c r="C1" s="2"><f>TEXT(1234.5,"0.0")</f><v>0</v></c><c r="D1" t="b"><f>CODE("A")</f><v>1</v></c>)"
           R"(<c r="E1" s="1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
-         {{'A', 2.0}, {'B', {}}, {'C', {}}, {'D', {}}, {'E', {}}},
-         "BCDE", Xlsx::BookSource::Calculated},
+         {{'A', 2.0}, {'B', {}}, {'C', {}}, {'D', {}}, {'E', QStringLiteral("#N/A")}},
+         "BCD", Xlsx::BookSource::Calculated},
         {"no calculating program's mark, every result of the book 0 or an empty text",
          "",
          {R"(<c r="A1"><f>5+5</f><v>0</v></c><c r="B1"><f>)" + buscar + R"(</f><v>0</v></c><c r="C1" t="str"><f>TEXT(1234.5,"0.0")</f><v></v></c>)",
           R"(<c r="A1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
-         {{'A', 10.0}, {'B', {}}, {'C', {}}},
-         "BC"},
+         {{'A', 10.0}, {'B', QStringLiteral("#N/A")}, {'C', {}}},
+         "C"},
         {"no calculating program's mark, a true result on another sheet",
          R"(<calcPr iterateCount="100" refMode="A1" iterate="false" iterateDelta="0.001"/>)",
          {R"(<c r="A1"><f>5+5</f><v>0</v></c><c r="B1"><f>)" + buscar + R"(</f><v>0</v></c><c r="C1" t="str"><f>TEXT(1234.5,"0.0")</f><v></v></c>)",
           R"(<c r="A1"><f>)" + buscar + R"(</f><v>3</v></c>)"},
-         {{'A', 10.0}, {'B', 0.0}, {'C', {}}}, // the empty text stands
-         ""},
+         {{'A', {}}, {'B', {}}, {'C', {}}}, // the empty text stands; a 0 worked out otherwise may be a placeholder
+         "AB", Xlsx::BookSource::Calculated},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -523,9 +531,9 @@ TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
 
 // What payroll sheets use most is worked out: ^ and %, IFERROR, IFNA, the IS functions, the
 // roundings, MOD, MIN, MAX, SUMIF and COUNTIF over the book's cells. An error the spreadsheet
-// gives for certain (a division by 0, a key not found, an error cell) is what IFERROR catches,
-// and a formula's own result when nothing catches it: not worked out. So is what the
-// spreadsheets do not work out alike.
+// gives for certain (a division by 0, a key not found, an error cell, NA(), a word in a sum) is
+// what IFERROR catches, and the formula's own result, that error, when nothing catches it. What
+// the spreadsheets do not work out alike is not worked out.
 TEST(XlsxFormula, TheFunctionsPayrollSheetsUseAreWorkedOut)
 {
     const QVariant nada;
@@ -536,17 +544,17 @@ TEST(XlsxFormula, TheFunctionsPayrollSheetsUseAreWorkedOut)
         {"IFERROR(VLOOKUP(B3*100,Tarifas!A1:B3,2,0),\"sin tarifa\")", QStringLiteral("sin tarifa")},
         {"IFERROR(VLOOKUP(5,Tarifas!A1:B3,2),\"debajo\")", QStringLiteral("debajo")}, // below the first key by order
         {"IF(ISERROR(A1/0),\"revisar\",A1)", QStringLiteral("revisar")},
-        {"_xlfn.IFNA(MATCH(7,B1:B3,0),0)", 0.0}, {"_xlfn.IFNA(1/0,0)", nada},
+        {"_xlfn.IFNA(MATCH(7,B1:B3,0),0)", 0.0}, {"_xlfn.IFNA(1/0,0)", Xlsx::errorValue("#DIV/0!")},
         {"IFNA(MATCH(7,B1:B3,0),0)", nada}, // without its mark the spreadsheets know no such function {"IFERROR(A5,1)", 1.0}, {"A5+1", nada},
         {"IFERROR(A4,1)", nada}, // an empty cell: 0 in one spreadsheet, empty in another
-        {"VLOOKUP(99,B1:C3,2,0)", nada},
+        {"VLOOKUP(99,B1:C3,2,0)", Xlsx::errorValue("#N/A")}, {"NA()", Xlsx::errorValue("#N/A")}, {"\"a\"+1", Xlsx::errorValue("#VALUE!")},
         {"ISNUMBER(A1)", true}, {"ISNUMBER(A3)", false}, {"ISTEXT(A3)", true}, {"ISBLANK(A4)", true}, {"ISBLANK(A1)", false},
         {"ISERROR(A5)", true}, {"ISERROR(A1)", false}, {"ISNUMBER(1/0)", false},
         {"ROUND(2.675,2)", 2.68}, {"ROUND(-2.5,0)", -3.0}, {"ROUND(1234.5,-2)", 1200.0}, {"ROUND(A1*1.16,2)", 11.6},
         {"ROUNDUP(0.1*3,1)", 0.3}, {"ROUNDUP(-2.01,1)", -2.1}, {"ROUNDDOWN(2.99,0)", 2.0}, {"ROUNDDOWN(-2.99,0)", -2.0},
         {"INT(-2.5)", -3.0}, {"INT(0.1*3*10)", nada}, {"ABS(-3)", 3.0},
-        {"MOD(7,-3)", -2.0}, {"MOD(-7,3)", 2.0}, {"MOD(5,0)", nada}, {"MOD(-1E-20,1)", nada}, {"IFERROR(MOD(5,0),\"d\")", QStringLiteral("d")},
-        {"MIN(A1:A4,5)", 5.0}, {"MAX(A1:A4)", 20.0}, {"MIN(A3:A4)", 0.0}, {"MAX(A1:A5)", nada}, {"IFERROR(MAX(A1:A5),-1)", -1.0},
+        {"MOD(7,-3)", -2.0}, {"MOD(-7,3)", 2.0}, {"MOD(5,0)", Xlsx::errorValue("#DIV/0!")}, {"MOD(-1E-20,1)", nada}, {"IFERROR(MOD(5,0),\"d\")", QStringLiteral("d")},
+        {"MIN(A1:A4,5)", 5.0}, {"MAX(A1:A4)", 20.0}, {"MIN(A3:A4)", 0.0}, {"MAX(A1:A5)", Xlsx::errorValue("#N/A")}, {"IFERROR(MAX(A1:A5),-1)", -1.0},
         {"SUMIF(B1:B3,\">1\",C1:C3)", 2.5}, {"SUMIF(B1:B3,2)", 2.0}, {"COUNTIF(A1:A4,\">=10\")", 2.0}, {"COUNTIF(A1:A3,\"X\")", 1.0},
         {"COUNTIF(A1:A3,\"x*\")", nada}, {"COUNTIF(A1:A4,\"<>10\")", 3.0}, {"SUMIF(B1:B3,\">1\",C1:C2)", nada},
         {"ROUND(1)", nada}, {"IFERROR(1)", nada}, // arguments missing
