@@ -32,10 +32,8 @@ salida, largo = sys.argv[1], sys.argv[2] == "1"
 wb = xlwt.Workbook()
 ws = wb.add_sheet("Numeros")
 for r in range(10000):
-    ws.write(r, 0, r * 1.25 + 0.5)
+    ws.write(r, 0, 0.1 + 0.2 if largo and r == 0 else r * 1.25 + 0.5)
     ws.write(r, 1, (r % 97) * 3.75)
-if largo:
-    ws.write(0, 0, 0.1 + 0.2)
 wb.save(salida)
 )PY";
     QProcess p;
