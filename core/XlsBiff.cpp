@@ -404,12 +404,15 @@ QString cellText(int row, int colField, bool relative, int baseRow, int baseCol,
 }
 
 // With `bounded`, whole columns and rows are spelled to the sheet's edge ("A$1:A$65536"): a
-// .xlsx's sheet is larger, and its "A:A" would reach cells the .xls has not.
-QString areaText(const Bytes& b, qsizetype at, bool relative, int baseRow, int baseCol, bool bounded = false)
+// .xlsx's sheet is larger, and its "A:A" would reach cells the .xls has not. With `large` (a
+// book whose writer reads whole columns to a larger sheet's edge, Book::wholeRows), only the
+// rows (columns) spelled fixed at both ends make a whole column (row), as those writers write
+// one and read it back: a relative A1:A65536 stays those cells.
+QString areaText(const Bytes& b, qsizetype at, bool relative, int baseRow, int baseCol, bool bounded = false, bool large = false)
 {
     const int r1 = b.u16(at), r2 = b.u16(at + 2), c1 = b.u16(at + 4), c2 = b.u16(at + 6);
-    const bool wholeColumn = !relative && r1 == 0 && r2 == 0xFFFF;
-    const bool wholeRow = !relative && (c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF;
+    const bool wholeColumn = !relative && r1 == 0 && r2 == 0xFFFF && (!large || !((c1 | c2) & 0x8000));
+    const bool wholeRow = !relative && (c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF && (!large || !((c1 | c2) & 0x4000));
     if (bounded && (wholeColumn || wholeRow)) {
         const int fixed = (wholeColumn ? 0x8000 : 0) | (wholeRow ? 0x4000 : 0);
         return cellText(r1, c1 & ~fixed, false, 0, 0) + QLatin1Char(':') + cellText(r2, c2 & ~fixed, false, 0, 0);
@@ -456,6 +459,7 @@ QString functionName(const QString& name)
 QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book& book, bool bounded = false)
 {
     const QStringList& prefixes = book.sheetPrefixes;
+    const bool large = book.wholeRows > 65536;
     const Bytes b(rgce);
     QList<Term> stack;
     auto pop = [&stack](Term& t) {
@@ -582,7 +586,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book
             break;
         case 0x25:
         case 0x2D:
-            stack.append({areaText(b, at, relative, baseRow, baseCol, bounded), 10});
+            stack.append({areaText(b, at, relative, baseRow, baseCol, bounded, large), 10});
             at += 8;
             break;
         case 0x26: case 0x27: case 0x28: at += 6; break; // what follows is the expression itself
@@ -593,7 +597,7 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Book
         case 0x3B: {
             const QString prefix = sheetPrefix(b.u16(at));
             if (prefix.isEmpty()) return {};
-            stack.append({prefix + (id == 0x3A ? cellText(b.u16(at + 2), b.u16(at + 4), false, 0, 0) : areaText(b, at + 2, false, 0, 0, bounded)),
+            stack.append({prefix + (id == 0x3A ? cellText(b.u16(at + 2), b.u16(at + 4), false, 0, 0) : areaText(b, at + 2, false, 0, 0, bounded, large)),
                           10});
             at += id == 0x3A ? 6 : 10;
             break;
@@ -811,8 +815,8 @@ struct Shapes {
             shape->text = formulaText(rgce, row, col, book);
             shape->row = row + 1;
             shape->column = col + 1;
-            shape->rows = 65536;
-            shape->columns = 256;
+            shape->rows = book.wholeRows;
+            shape->columns = book.wholeColumns;
             book.shapes.append(shape);
             f.shape = shape.get();
             if (!movable) return;
@@ -993,7 +997,7 @@ QString Book::text(quint64 key, const Formula& formula) const
     if (!formula.shape || formula.shape->text.isEmpty()) return {};
     const int row = int(key >> 32), column = int(key & 0xffffffffu);
     // Only a formula that keeps its own tokens may hold a whole column or row.
-    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, *this, true);
+    if (!formula.tokens.isEmpty()) return formulaText(formula.tokens, row - 1, column - 1, *this, wholeRows == 65536);
     if (row == formula.shape->row && column == formula.shape->column) return formula.shape->text;
     const auto moved = shapeTokens.constFind(formula.shape);
     if (moved == shapeTokens.constEnd()) return formula.shape->text; // its references are all fixed
@@ -1029,6 +1033,18 @@ bool read(const QString& file, Book& book, QString& error)
         return false;
     }
     bool engineMark = false; // a spreadsheet program's calculation engine saved the book
+    // Who wrote the book, for how far its whole columns and rows reach. An .xls sheet has 65,536
+    // rows and 256 columns, and Excel (and what writes for it: WriteExcel, xlwt, SheetJS) counts
+    // a whole column to that edge. LibreOffice and Gnumeric read an .xls into a sheet of their
+    // own, 1,048,576 rows by 16,384 columns, and count (and store the results of) whole columns
+    // and rows to its edge. Their books tell them apart from Excel's by what Excel never writes:
+    // LibreOffice writes "Calc" where the user's name goes (WRITEACCESS); Gnumeric's BOF names
+    // build 10101 of 1997 with flags 0x80C9, and it writes a built-in Sheet_Title name (0x0C)
+    // for each sheet.
+    const Bytes bof(r.data);
+    const bool gnumericBof = book.biff == 8 && bof.has(0, 16) && bof.u16(4) == 0x2775 && bof.u16(6) == 0x07CD &&
+                             bof.u32(8) == 0x80C9 && bof.u32(12) == 0x0206;
+    bool libreOffice = false, sheetTitle = false;
     QList<Font> fonts;
     QHash<int, QString> formats;
     QList<QByteArray> xfs;
@@ -1105,7 +1121,13 @@ bool read(const QString& file, Book& book, QString& error)
                 externNames.last() << functionName(biffString(r, pos, true, 8));
             }
             break;
+        case 0x005C: { // WRITEACCESS
+            qsizetype pos = 0;
+            libreOffice = biffString(r, pos, book.biff < 8, book.biff).trimmed() == QLatin1String("Calc");
+            break;
+        }
         case 0x0018: // NAME
+            if (book.biff >= 8 && b.has(0, 16) && (b.u16(0) & 0x0020) && b.u8(3) == 1 && b.u8(15) == 0x0C) sheetTitle = true;
             if (book.biff >= 8 && b.has(0, 15)) {
                 qsizetype pos = 15;
                 book.functionNames << functionName(unicodeChars(r, pos, b.u8(3), b.u8(14)));
@@ -1119,6 +1141,10 @@ bool read(const QString& file, Book& book, QString& error)
         case 0x01C1: engineMark = true; break; // RECALCID
         default: break;
         }
+    }
+    if (libreOffice || (gnumericBof && sheetTitle)) {
+        book.wholeRows = 1048576;
+        book.wholeColumns = 16384;
     }
     auto colour = [&palette](int i) { return i >= 8 && i < 64 ? palette[i - 8] : i >= 0 && i < 8 ? paletteDefault(i) : QColor(); };
     for (const QByteArray& x : xfs) {

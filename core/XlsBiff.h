@@ -66,6 +66,9 @@ struct Book {
     bool date1904 = false;
     bool password = false; // the workbook is encrypted (read() fails)
     bool calculated = false; // a spreadsheet program worked out and saved its formulas' results
+    // How far a whole column and a whole row reach as the book's writer counts them: the .xls
+    // sheet's edge, or the larger sheet LibreOffice and Gnumeric read an .xls into (read()).
+    int wholeRows = 65536, wholeColumns = 256;
     QList<Sheet> sheets;                // in the workbook's order
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
@@ -82,7 +85,8 @@ struct Book {
     QHash<const Xlsx::FormulaShape*, QByteArray> shapeTokens;
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
     // The text of the formula of the cell `key` ("SUM(A1:A3)*2", no "="), as a .xlsx writes it,
-    // a whole column or row to the .xls sheet's edge ("A$1:A$65536"); empty when the formula uses
+    // a whole column or row to the .xls sheet's edge ("A$1:A$65536") where the book counts it so
+    // ("A:A" where it reaches a .xlsx's edge, as wholeRows says); empty when the formula uses
     // what is not spelled here.
     QString text(quint64 key, const Formula& formula) const;
 };

@@ -1,6 +1,7 @@
 #include "core/Xlsx.h"
 
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <cmath>
 
 namespace Xlsx {
@@ -223,11 +224,24 @@ int escapeAt(const QString& t, qsizetype at)
 
 } // namespace
 
-QString escapedText(const QString& text, bool controls)
+bool xmlForbids(const QString& text, qsizetype i)
 {
-    const auto needs = [controls, &text](qsizetype i) {
-        const QChar c = text[i];
-        return (c == u'_' && escapeAt(text, i) >= 0) || (controls && c.unicode() < 0x20 && c != u'\t' && c != u'\n');
+    const char16_t c = text[i].unicode();
+    if (c < 0x20) return c != u'\t' && c != u'\n';
+    if (c >= 0xFFFE) return true;
+    if (QChar::isHighSurrogate(c)) return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(c)) return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
+QString escapedText(const QString& text, bool underscores)
+{
+    // Every underscore before an "x" is escaped, whatever follows: a character escaped after it
+    // could close it into an escape of its own ("_x0042" and U+001D), and LibreOffice, meeting an
+    // "_x" that is no escape, passes over the next underscore, an escape's first one too.
+    const auto needs = [underscores, &text](qsizetype i) {
+        if (text[i] == u'_') return underscores && i + 1 < text.size() && text[i + 1] == u'x';
+        return xmlForbids(text, i);
     };
     qsizetype first = 0;
     while (first < text.size() && !needs(first)) ++first;
@@ -242,14 +256,27 @@ QString escapedText(const QString& text, bool controls)
     return s;
 }
 
-QString unescapedText(const QString& text)
+TextEscapes textEscapesOf(const QString& application)
 {
-    if (!text.contains(QLatin1String("_x"))) return text;
+    return application.trimmed().startsWith(QLatin1String("gnumeric"), Qt::CaseInsensitive) ? TextEscapes::None : TextEscapes::Forbidden;
+}
+
+QString applicationOf(const QByteArray& appXml)
+{
+    for (QXmlStreamReader x(appXml); !x.atEnd();)
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Application")) return x.readElementText();
+    return {};
+}
+
+QString unescapedText(const QString& text, TextEscapes which)
+{
+    if (which == TextEscapes::None || !text.contains(QLatin1String("_x"))) return text;
+    const auto decoded = [](int code) { return code < 0x20 || code == 0x5F || (code >= 0xD800 && code <= 0xDFFF) || code >= 0xFFFE; };
     QString s;
     s.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int code = text[i] == u'_' ? escapeAt(text, i) : -1;
-        if (code < 0) {
+        if (code < 0 || !decoded(code)) {
             s += text[i];
             continue;
         }

@@ -42,12 +42,26 @@ QString columnName(int column);
 bool parseCellRef(const QString& ref, int& row, int& column);
 bool parseCellRef(QStringView ref, int& row, int& column);
 
-// A text of a cell as the .xlsx parts spell it: a character XML cannot hold (a control
+// A text of a cell as the .xlsx parts spell it: a character XML 1.0 cannot hold (a control
 // character other than tab and line feed, the carriage return an XML reader would turn into a
-// line feed) as "_xHHHH_" of its code, and a "_xHHHH_" the text itself holds with its underscore
-// so spelled ("_x005F_xHHHH_"); `controls` false leaves the control characters to the caller.
-QString escapedText(const QString& text, bool controls = true);
-// Back: every "_xHHHH_" the character of its code.
-QString unescapedText(const QString& text);
+// line feed, U+FFFE, U+FFFF, half a surrogate pair alone) as "_xHHHH_" of its code, and every
+// underscore before an "x" with its own escape ("_x005F_"), so that every "_x" written starts an
+// escape and no escape written after one can join it into another. `underscores` false leaves the underscores as they are, for
+// a book whose readers decode no escape (TextEscapes::None).
+QString escapedText(const QString& text, bool underscores = true);
+// True when the character at `i` is one escapedText writes as "_xHHHH_" of its code.
+bool xmlForbids(const QString& text, qsizetype i);
+
+// Which "_xHHHH_" escapes of a book's texts are decoded, as the program that wrote it reads
+// them back. Spreadsheets escape only the characters XML cannot hold and an underscore that
+// would start an escape, and LibreOffice (openpyxl too) decodes only those: a "_x0041_" left as
+// it is stays so. Gnumeric writes no escape and decodes none.
+enum class TextEscapes { Forbidden, None };
+// From the Application of the book's extended properties (docProps/app.xml).
+TextEscapes textEscapesOf(const QString& application);
+// The Application of the extended properties part; empty when it names none.
+QString applicationOf(const QByteArray& appXml);
+// Back: every "_xHHHH_" that `which` decodes the character of its code.
+QString unescapedText(const QString& text, TextEscapes which = TextEscapes::Forbidden);
 
 } // namespace Xlsx

@@ -143,6 +143,11 @@ bool XlsxEditor::open(const QString& file)
         if (x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/styles"))) m_stylesPart = target;
         if (x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"))) m_calcChainPart = target;
     }
+    // The texts written are escaped as the book's own readers decode them.
+    QByteArray app;
+    m_escapes = Xlsx::TextEscapes::Forbidden;
+    if (m_parts.contains(QStringLiteral("docProps/app.xml")) && kv::zip::leeParte(file, QStringLiteral("docProps/app.xml"), app, kEditorMaxPart))
+        m_escapes = Xlsx::textEscapesOf(Xlsx::applicationOf(app));
     m_date1904 = false;
     for (QXmlStreamReader x(workbook); !x.atEnd();) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
@@ -275,7 +280,11 @@ QString editorText(const QString& t)
 }
 // A cell's text or a formula's text result: as editorText, and a "_xHHHH_" of the text itself
 // and a carriage return escaped too, so that it reads back as it was (Xlsx::escapedText).
-QString editorCellText(const QString& t) { return editorText(Xlsx::escapedText(t)); }
+// In a book whose readers decode no escape, an underscore is left as it is.
+QString editorCellText(const QString& t, Xlsx::TextEscapes escapes)
+{
+    return editorText(Xlsx::escapedText(t, escapes != Xlsx::TextEscapes::None));
+}
 
 // Sets, adds or (with a null value) removes an attribute of a start tag as written, whatever
 // quote it uses.
@@ -387,7 +396,7 @@ QByteArray editorCalcOnLoad(const QByteArray& bytes, bool on)
 // The type ("" a number) and text a formula's result is stored with; nothing when the stored ones
 // (`type`, `stored`) already say it, a number also when it differs from the stored one only in
 // its last bits, as the spreadsheet's sums may.
-std::optional<std::pair<QString, QString>> editorResult(const QVariant& v, QString type, const QString& stored)
+std::optional<std::pair<QString, QString>> editorResult(const QVariant& v, QString type, const QString& stored, Xlsx::TextEscapes escapes)
 {
     QString t, text;
     double number = 0;
@@ -410,7 +419,7 @@ std::optional<std::pair<QString, QString>> editorResult(const QVariant& v, QStri
     bool ok = false;
     const double old = stored.trimmed().toDouble(&ok);
     if (t.isEmpty() ? ok && std::fabs(old - number) <= 1e-12 * std::max({1.0, std::fabs(old), std::fabs(number)})
-                    : t == QLatin1String("b") ? ok && (old != 0) == v.toBool() : Xlsx::unescapedText(stored) == text)
+                    : t == QLatin1String("b") ? ok && (old != 0) == v.toBool() : Xlsx::unescapedText(stored, escapes) == text)
         return std::nullopt;
     return std::pair(t, text);
 }
@@ -467,7 +476,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
             return c + QStringLiteral("><%1>%2</%1></%3>").arg(el("v"), QString::number(d, 'g', QLocale::FloatingPointShortest), el("c"));
         }
         return c + QStringLiteral(" t=\"inlineStr\"><%1><%2 xml:space=\"preserve\">%3</%2></%1></%4>")
-                       .arg(el("is"), el("t"), editorCellText(v.toString()), el("c"));
+                       .arg(el("is"), el("t"), editorCellText(v.toString(), m_escapes), el("c"));
     };
     auto rowCells = [&](int row) {
         QString s;
@@ -631,7 +640,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                 // A stale result goes with its type, and the cell reads as a formula to calculate.
                 const bool dropValue = dropResults && vStart >= 0 && (hasFormula || inArray(row, column));
                 // Or the formula's new result takes the place of the stored one.
-                const auto fresh = hasFormula && results ? editorResult(results(row, column), oldType, vText) : std::nullopt;
+                const auto fresh = hasFormula && results ? editorResult(results(row, column), oldType, vText, m_escapes) : std::nullopt;
                 QString tag = startTag;
                 if (edited && styleOf.contains(k)) tag = editorTagAttr(tag, QStringLiteral("s"), QString::number(styleOf[k]));
                 if (dropValue) tag = editorTagAttr(tag, QStringLiteral("t"), QString());
@@ -666,7 +675,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                     copied = vEnd;
                 }
                 if (fresh) {
-                    const QString v = QStringLiteral("<%1>%2</%1>").arg(el("v"), editorCellText(fresh->second));
+                    const QString v = QStringLiteral("<%1>%2</%1>").arg(el("v"), editorCellText(fresh->second, m_escapes));
                     if (vStart >= copied) {
                         copyTo(vStart);
                         out += v;

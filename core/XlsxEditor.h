@@ -18,6 +18,8 @@
 // old one. A formula's text, its group and styles stay as they are. The new workbook is written
 // under a temporary name and moved into place, so a failed save leaves the original untouched.
 // Rows and columns are 1-based as in Excel.
+#include "core/Xlsx.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -94,5 +96,6 @@ private:
     QString m_stylesPart;
     QString m_calcChainPart;
     bool m_date1904 = false; // the book counts its days from 1904
+    Xlsx::TextEscapes m_escapes = Xlsx::TextEscapes::Forbidden; // as its writer's program decodes them
     QHash<int, QHash<quint64, Edit>> m_edits; // sheet -> (row, column) -> edit
 };

@@ -91,6 +91,10 @@ bool XlsxReader::open(const QString& file)
         return fail();
     }
 
+    // Texts are decoded as the program that wrote the book decodes them.
+    m_escapes = Xlsx::TextEscapes::Forbidden;
+    if (readPart(QStringLiteral("docProps/app.xml"), data, false)) m_escapes = Xlsx::textEscapesOf(Xlsx::applicationOf(data));
+    else if (!m_error.isEmpty()) return fail();
     if (readPart(sharedPart, data, false)) {
         QXmlStreamReader x(data);
         QString current;
@@ -101,7 +105,7 @@ bool XlsxReader::open(const QString& file)
             if (t == QXmlStreamReader::StartElement) {
                 if (x.name() == QLatin1String("si")) { inSi = true; current.clear(); }
                 else if (x.name() == QLatin1String("rPh")) ++phonetic;
-                else if (x.name() == QLatin1String("t") && inSi && phonetic == 0) current += Xlsx::unescapedText(x.readElementText());
+                else if (x.name() == QLatin1String("t") && inSi && phonetic == 0) current += Xlsx::unescapedText(x.readElementText(), m_escapes);
             } else if (t == QXmlStreamReader::EndElement) {
                 if (x.name() == QLatin1String("si")) { m_shared.append(current); inSi = false; }
                 else if (x.name() == QLatin1String("rPh")) --phonetic;
@@ -306,7 +310,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
                     if (u == QXmlStreamReader::StartElement && x.name() == QLatin1String("rPh")) ++phonetic;
                     else if (u == QXmlStreamReader::EndElement && x.name() == QLatin1String("rPh")) --phonetic;
                     else if (u == QXmlStreamReader::StartElement && x.name() == QLatin1String("t") && phonetic == 0)
-                        s += Xlsx::unescapedText(x.readElementText());
+                        s += Xlsx::unescapedText(x.readElementText(), m_escapes);
                 }
                 raw = s;
                 hasValue = true;
@@ -329,7 +333,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
         } else if (type == QLatin1String("inlineStr")) {
             v = raw;
         } else if (type == QLatin1String("str")) {
-            v = Xlsx::unescapedText(raw);
+            v = Xlsx::unescapedText(raw, m_escapes);
         } else if (type == QLatin1String("e")) {
             v = Xlsx::errorValue(raw);
         } else if (type == QLatin1String("b")) {

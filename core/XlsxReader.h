@@ -13,6 +13,7 @@
 // empty and problem() names it: every caller tells the user of such a cell instead of taking it as
 // empty. A book whose formulas would cost more than Xlsx::FormulaBudget allows is refused whole:
 // the sheet that runs out, and every sheet after, fails to open with error() naming the book.
+#include "core/Xlsx.h"
 #include "core/XlsxFormula.h"
 
 #include <QHash>
@@ -99,6 +100,7 @@ private:
     bool m_open = false;
     QString m_error;
     bool m_date1904 = false;
+    Xlsx::TextEscapes m_escapes = Xlsx::TextEscapes::Forbidden; // as the book's writer's program decodes them
     bool m_plainNumbers = false;
     bool m_ownResults = false;
     QHash<QString, QByteArray> m_givenParts;

@@ -14,7 +14,13 @@
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
+#include <algorithm>
+#include <vector>
 #include <xlsxwriter.h>
+
+namespace {
+quint64 cellKey(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+} // namespace
 
 XlsxWriter::XlsxWriter(const QString& file) : m_file(file)
 {
@@ -117,14 +123,11 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
     const QString error = Xlsx::errorOf(value);
-    // A cell written again is what it is now (a sheet without typed cells spares the reference).
-    const bool typedSheet = m_typed.contains(m_sheets) || m_errors.contains(m_sheets) || m_exact.contains(m_sheets);
-    const QString ref = typedSheet || !error.isEmpty() ? Xlsx::columnName(column) + QString::number(row) : QString();
-    if (typedSheet) {
-        m_typed[m_sheets].remove(ref);
-        m_errors[m_sheets].remove(ref);
-        m_exact[m_sheets].remove(ref);
-    }
+    // A cell written again is what it is now.
+    const quint64 ref = cellKey(row, column);
+    if (const auto t = m_typed.find(m_sheets); t != m_typed.end()) t->remove(ref);
+    if (const auto e = m_errors.find(m_sheets); e != m_errors.end()) e->remove(ref);
+    if (const auto x = m_exact.find(m_sheets); x != m_exact.end()) x->remove(ref);
     if (!error.isEmpty()) {
         // Written as a number, and made the error when the book is saved.
         m_errors[m_sheets].insert(ref, error);
@@ -153,8 +156,9 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
         }
         if (s.size() > 32767)
             return fail(QStringLiteral("El texto de la celda %1%2 excede 32,767 caracteres.").arg(Xlsx::columnName(column)).arg(row));
-        // libxlsxwriter escapes the control characters, not a "_xHHHH_" the text holds.
-        rc = worksheet_write_string(m_ws, r, c, Xlsx::escapedText(s, false).toUtf8().constData(), format(st));
+        // Escaped here, every character XML cannot hold too: libxlsxwriter escapes only the
+        // control characters, not a "_xHHHH_" the text holds nor U+FFFE, and ends a text at a NUL.
+        rc = worksheet_write_string(m_ws, r, c, Xlsx::escapedText(s).toUtf8().constData(), format(st));
         break;
     }
     }
@@ -177,15 +181,15 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
     const QByteArray f = formula.toUtf8();
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
-    const QString ref = Xlsx::columnName(column) + QString::number(row);
+    const quint64 ref = cellKey(row, column);
     // A typed result goes in as a text one, and takes its type when the book is saved.
     const auto typed = [&](char type, const QString& value) {
         m_typed[m_sheets].insert(ref, {type, value});
         return worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), value.toUtf8().constData());
     };
-    m_typed[m_sheets].remove(ref);
-    m_errors[m_sheets].remove(ref);
-    if (m_exact.contains(m_sheets)) m_exact[m_sheets].remove(ref);
+    if (const auto t = m_typed.find(m_sheets); t != m_typed.end()) t->remove(ref);
+    if (const auto e = m_errors.find(m_sheets); e != m_errors.end()) e->remove(ref);
+    if (const auto x = m_exact.find(m_sheets); x != m_exact.end()) x->remove(ref);
     if (const QString e = Xlsx::errorOf(result); !e.isEmpty()) {
         rc = typed('e', e);
     } else if (const auto d = Xlsx::dateCell(result, m_date1904)) {
@@ -219,7 +223,7 @@ int XlsxWriter::writeNumber(int row, int column, const char* formula, double d, 
     const lxw_error rc = formula ? worksheet_write_formula_num(m_ws, r, c, formula, format, d) : worksheet_write_number(m_ws, r, c, d, format);
     // libxlsxwriter spells a number with 16 significant digits: one that needs 17 is put right at save.
     if (rc == LXW_NO_ERROR && std::isfinite(d) && QString::number(d, 'g', 16).toDouble() != d)
-        m_exact[m_sheets].insert(Xlsx::columnName(column) + QString::number(row), d);
+        m_exact[m_sheets].insert(cellKey(row, column), d);
     return rc;
 }
 
@@ -292,29 +296,42 @@ bool XlsxWriter::finishParts()
         QByteArray bytes;
         if (!kv::zip::leeParte(m_temp, part, bytes)) return fail(bad);
         const QString xml = QString::fromUtf8(bytes);
-        const QHash<QString, QPair<char, QString>> typed = m_typed.value(sheet);
-        const QHash<QString, QString> errors = m_errors.value(sheet);
-        const QHash<QString, double> exact = m_exact.value(sheet);
+        const QHash<quint64, QPair<char, QString>> typed = m_typed.value(sheet);
+        const QHash<quint64, QString> errors = m_errors.value(sheet);
+        const QHash<quint64, double> exact = m_exact.value(sheet);
         // libxlsxwriter writes a text result as <c r="B4" s="1" t="str"><f>...</f><v>...</v></c>,
         // a number as <c r="B4" s="1"><v>0</v></c>, a formula's number as <c r="B4"><f>...</f><v>0</v></c>.
         static const QRegularExpression cellRe(
             QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*?)( t=\"str\")?>(<f>[^<]*</f>)?<v>[^<]*</v></c>"));
+        // Only the cells kept are looked at, found in the order libxlsxwriter writes them (row by
+        // row, left to right): the sheet is read once whatever it holds.
+        std::vector<quint64> keys;
+        keys.reserve(std::size_t(typed.size() + errors.size() + exact.size()));
+        for (auto k = typed.keyBegin(); k != typed.keyEnd(); ++k) keys.push_back(*k);
+        for (auto k = errors.keyBegin(); k != errors.keyEnd(); ++k) keys.push_back(*k);
+        for (auto k = exact.keyBegin(); k != exact.keyEnd(); ++k) keys.push_back(*k);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         QString out;
         out.reserve(xml.size());
         qsizetype at = 0;
         int done = 0;
-        for (auto m = cellRe.globalMatch(xml); m.hasNext();) {
-            const QRegularExpressionMatch c = m.next();
+        for (const quint64 key : keys) {
+            const QString ref = Xlsx::columnName(int(key & 0xffffffffu)) + QString::number(int(key >> 32));
+            const qsizetype found = xml.indexOf(QStringLiteral("<c r=\"%1\"").arg(ref), at);
+            if (found < 0) return fail(bad);
+            const QRegularExpressionMatch c = cellRe.match(xml, found, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!c.hasMatch()) return fail(bad);
             const bool text = c.capturedLength(3) > 0, formula = c.capturedLength(4) > 0;
             QString cell;
-            if (const auto t = typed.constFind(c.captured(1)); text && formula && t != typed.constEnd() && t->first == 'u')
+            if (const auto t = typed.constFind(key); text && formula && t != typed.constEnd() && t->first == 'u')
                 cell = QStringLiteral("<c r=\"%1\"%2>%3</c>").arg(c.captured(1), c.captured(2), c.captured(4));
             else if (text && formula && t != typed.constEnd())
                 cell = QStringLiteral("<c r=\"%1\"%2 t=\"%3\">%4<v>%5</v></c>")
                            .arg(c.captured(1), c.captured(2), QString(QChar::fromLatin1(t->first)), c.captured(4), xmlText(t->second));
-            else if (const auto e = errors.constFind(c.captured(1)); !text && !formula && e != errors.constEnd())
+            else if (const auto e = errors.constFind(key); !text && !formula && e != errors.constEnd())
                 cell = QStringLiteral("<c r=\"%1\"%2 t=\"e\"><v>%3</v></c>").arg(c.captured(1), c.captured(2), xmlText(*e));
-            else if (const auto x = exact.constFind(c.captured(1)); !text && x != exact.constEnd())
+            else if (const auto x = exact.constFind(key); !text && x != exact.constEnd())
                 cell = QStringLiteral("<c r=\"%1\"%2>%3<v>%4</v></c>")
                            .arg(c.captured(1), c.captured(2), c.captured(4), QString::number(*x, 'g', QLocale::FloatingPointShortest).toUpper());
             else

@@ -82,14 +82,14 @@ private:
     QString m_file, m_temp;
     bool m_knownResults = false;
     bool m_date1904 = false;
-    // Per 1-based sheet, the cells (as "B4") whose formula result is a bool ('b', "1" or "0"),
-    // an error ('e', its text) or not known ('u'), written as text results until save.
-    QHash<int, QHash<QString, QPair<char, QString>>> m_typed;
+    // Per 1-based sheet, the cells (row << 32 | column) whose formula result is a bool ('b', "1"
+    // or "0"), an error ('e', its text) or not known ('u'), written as text results until save.
+    QHash<int, QHash<quint64, QPair<char, QString>>> m_typed;
     // Per 1-based sheet, the cells that hold an error (its text), written as numbers until save.
-    QHash<int, QHash<QString, QString>> m_errors;
+    QHash<int, QHash<quint64, QString>> m_errors;
     // Per 1-based sheet, the cells (a number or a formula's) whose number libxlsxwriter's 16
     // digits do not give back, and the number, written in full at save.
-    QHash<int, QHash<QString, double>> m_exact;
+    QHash<int, QHash<quint64, double>> m_exact;
     // Writes a number, or a formula with its number (formula not null), at a cell, and keeps it
     // for save when its 16 digits are not the number.
     int writeNumber(int row, int column, const char* formula, double d, lxw_format* format);

@@ -136,12 +136,18 @@ QString textoXml(const QString& t, bool comillas, QString (*control)(QChar))
 {
     QString s;
     s.reserve(t.size());
-    for (const QChar c : t) {
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        // Besides the control characters, XML 1.0 holds neither U+FFFE, U+FFFF nor half a
+        // surrogate pair alone.
+        const bool lone = (c.isHighSurrogate() && (i + 1 == t.size() || !t[i + 1].isLowSurrogate())) ||
+                          (c.isLowSurrogate() && (i == 0 || !t[i - 1].isHighSurrogate()));
         if (c == QLatin1Char('&')) s += QLatin1String("&amp;");
         else if (c == QLatin1Char('<')) s += QLatin1String("&lt;");
         else if (c == QLatin1Char('>')) s += QLatin1String("&gt;");
         else if (comillas && c == QLatin1Char('"')) s += QLatin1String("&quot;");
         else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) s += control(c);
+        else if (c.unicode() >= 0xFFFE || lone) s += control(c);
         else s += c;
     }
     return s;

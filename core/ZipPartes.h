@@ -24,7 +24,8 @@ bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reempla
                const QSet<QString>& quitadas = {});
 
 // Text for an element's content in a part: '&', '<' and '>' escaped ('"' too when `comillas`);
-// a control character XML 1.0 can't hold is replaced by what `control` returns for it.
+// a character XML 1.0 can't hold (a control character, U+FFFE, U+FFFF, half a surrogate pair) is
+// replaced by what `control` returns for it.
 QString textoXml(const QString& t, bool comillas, QString (*control)(QChar));
 
 } // namespace kv::zip

@@ -12,6 +12,8 @@ PKGS=(cmake ninja-build g++ lld pkg-config ccache
 PKGS+=(libpq-dev)
 # Office files and PDFs the tests read back with programs nobody here wrote.
 PKGS+=(python3-openpyxl python3-xlwt python3-docx qpdf)
+# xmllint checks that every part the program writes is well-formed XML.
+PKGS+=(libxml2-utils)
 # Workbooks the senders make with a spreadsheet program: the round-trip tests have LibreOffice
 # write them and read the answers back.
 PKGS+=(libreoffice-calc-nogui libreoffice-writer-nogui)

@@ -13,11 +13,13 @@
 #include "core/XlsxWriter.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace copia_fiel {
@@ -33,10 +35,11 @@ bool igual(const CeldaLibreOffice& lo, const QVariant& v)
     const int t = v.metaType().id();
     if (lo.tipo.isEmpty()) return !v.isValid() || (t == QMetaType::QString && v.toString().isEmpty());
     if (lo.tipo == QLatin1String("error")) return t == QMetaType::QString && v.toString() == lo.texto;
-    // LibreOffice's flat ODF keeps no control character but the line feed.
-    static const QRegularExpression controles(QStringLiteral("[\\x00-\\x09\\x0b-\\x1f]"));
-    if (lo.tipo == QLatin1String("string"))
-        return t == QMetaType::QString && QString(v.toString()).remove(controles) == QString(lo.valor).remove(controles);
+    // LibreOffice's flat ODF keeps no control character but the line feed, nor U+FFFE and U+FFFF.
+    static const QRegularExpression controles(QStringLiteral("[\\x00-\\x09\\x0b-\\x1f\\x{fffe}\\x{ffff}]"));
+    // Nor a carriage return: it shows a line break in its place.
+    const auto plano = [](QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')).remove(controles); };
+    if (lo.tipo == QLatin1String("string")) return t == QMetaType::QString && plano(v.toString()) == plano(lo.valor);
     if (lo.tipo == QLatin1String("boolean")) return t == QMetaType::Bool && v.toBool() == (lo.valor == QLatin1String("true"));
     if (lo.tipo == QLatin1String("float") || lo.tipo == QLatin1String("percentage") || lo.tipo == QLatin1String("currency")) {
         const bool numero = t == QMetaType::Double || t == QMetaType::Bool || t == QMetaType::Int || t == QMetaType::LongLong;
@@ -85,7 +88,7 @@ void comoLibreOffice(Lector& lector, const HojaLibreOffice& hoja, const QString&
     }
     for (int f = 1; f <= lector.lastRow(); ++f)
         for (int c = 1; c <= lector.lastColumn(); ++c)
-            if (!hoja.celdas.contains({f, c})) {
+            if (f != otraFila && !hoja.celdas.contains({f, c})) {
                 EXPECT_TRUE(igual(CeldaLibreOffice(), lector.value(f, c))) << Xlsx::columnName(c).toStdString() << f << ": leída "
                                                                           << muestra(lector.value(f, c));
             }
@@ -274,22 +277,206 @@ TEST(CopiaFiel, AnEscapedCharacterReadsAsItselfAndATextThatSpellsAnEscapeStaysAs
     EXPECT_EQ(lo.value(2, 3).toString(), QStringLiteral("_x0041_"));
 }
 
-// A whole column of an .xls reaches its sheet's last row, 65,536, not a .xlsx's 1,048,576; its
-// .xlsx copy keeps meaning those cells, spelled to that row. (LibreOffice and Gnumeric read a
-// whole column of an .xls they saved as one of their own larger sheet, and save results worked out
-// so: their books are not the measure here, and what they saved stands.)
-TEST(CopiaFiel, AWholeColumnOfAnXlsIsAsLongAsItsSheetAndItsCopyKeepsIt)
+// A text that spells an escape ("_x0041_") reads as the program that wrote the book reads it:
+// LibreOffice and openpyxl decode only the escapes of the characters XML cannot hold and of the
+// underscore, Gnumeric none; formulas over it give what the sender's program stored.
+TEST(CopiaFiel, ATextThatSpellsAnEscapeReadsAsItsWritersProgramReadsIt)
+{
+    if (!kvtest::hayLibreOffice() || !kvtest::hayGnumeric()) GTEST_SKIP() << "sin LibreOffice o Gnumeric";
+    QTemporaryDir dir;
+    QString error;
+    const QString fuente = dir.filePath("openpyxl.xlsx"), gn = dir.filePath("gnumeric.xlsx");
+    QList<CeldaOpenpyxl> celdas{{"A1", QStringLiteral("_x0041_"), {}}, {"A2", QStringLiteral("_x005F_"), {}}, {"A3", QStringLiteral("a_x00e9_b"), {}}};
+    for (int f = 1; f <= 3; ++f)
+        celdas << CeldaOpenpyxl{QStringLiteral("B%1").arg(f), QStringLiteral("=LEN(A%1)").arg(f), {}}
+               << CeldaOpenpyxl{QStringLiteral("C%1").arg(f), QStringLiteral("=EXACT(A%1,\"_x\"&\"0041_\")").arg(f), {}}
+               << CeldaOpenpyxl{QStringLiteral("D%1").arg(f), QStringLiteral("=REPLACE(A%1,1,2,\"\")").arg(f), {}};
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(fuente, {{QStringLiteral("Hoja"), celdas}}, &error)) << error.toStdString();
+    kvtest::Orden o = kvtest::gnumeric(fuente, gn, QStringLiteral("xlsx2"));
+    o.argumentos.prepend(QStringLiteral("--recalc"));
+    for (const QString& f : kvtest::correJuntos({o})) ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+    const QStringList lo = kvtest::libreOffice({fuente}, "xlsx", dir.filePath("lo"), &error);
+    ASSERT_EQ(lo.size(), 1) << error.toStdString();
+    const QStringList libros = {fuente, lo[0], gn};
+    const QList<QStringList> leidos = kvtest::libreOfficeJuntos({{libros, "fods", dir.filePath("leidos"), true}}, &error);
+    ASSERT_EQ(leidos.value(0).size(), libros.size()) << error.toStdString();
+    for (int i = 0; i < libros.size(); ++i) {
+        XlsxReader x(libros[i]);
+        ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+        SCOPED_TRACE(libros[i].toStdString());
+        EXPECT_EQ(x.value(1, 1).toString(), QStringLiteral("_x0041_"));
+        EXPECT_EQ(x.value(1, 2).toDouble(), 7.0);
+        EXPECT_EQ(x.value(1, 3), QVariant(true));
+        EXPECT_EQ(x.value(1, 4).toString(), QStringLiteral("0041_"));
+        EXPECT_EQ(x.value(3, 1).toString(), QStringLiteral("a_x00e9_b"));
+        // Gnumeric shows (and stored its formulas over) "_x005F_" as it is; LibreOffice decodes it.
+        if (libros[i] == gn) {
+            EXPECT_EQ(x.value(2, 1).toString(), QStringLiteral("_x005F_"));
+            EXPECT_EQ(x.value(2, 2).toDouble(), 7.0);
+            comoLibreOffice(x, hojaDe(leidos[0][i]), libros[i], 2);
+        } else {
+            EXPECT_EQ(x.value(2, 1).toString(), QStringLiteral("_"));
+            comoLibreOffice(x, hojaDe(leidos[0][i]), libros[i]);
+        }
+    }
+}
+
+// Random texts of every kind of character a cell may hold: control characters (NUL among
+// them), U+FFFE and U+FFFF, sequences that spell or nearly spell an "_xHHHH_" escape, lone
+// underscores, letters, accents, a pair of surrogates, markup.
+QStringList textosAlAzar(int cuantos, bool mitades, quint32 semilla)
+{
+    std::mt19937 g(semilla);
+    const auto al = [&g](int n) { return int(g() % quint32(n)); };
+    const QString hex = QStringLiteral("0123456789abcdefABCDEF");
+    QStringList textos;
+    while (textos.size() < cuantos) {
+        QString t;
+        for (int k = 1 + al(8); k > 0; --k) {
+            switch (al(mitades ? 11 : 10)) {
+            case 0: t += QChar(char16_t(al(0x20))); break;
+            case 1: t += QChar(char16_t(0xFFFE + al(2))); break;
+            case 2: { // "_xHHHH_", with or without its closing underscore, or cut short
+                t += QStringLiteral("_x");
+                for (int d = 4 - (al(4) == 0 ? 1 : 0); d > 0; --d) t += hex[al(int(hex.size()))];
+                if (al(3)) t += QLatin1Char('_');
+                break;
+            }
+            case 3: t += QLatin1Char('_'); break;
+            case 4: t += QLatin1Char('x'); break;
+            case 5: t += hex[al(int(hex.size()))]; break;
+            case 6: t += QStringLiteral("ñé\u0301 a"); break;
+            case 7: t += QString::fromUcs4(U"\U0001F600"); break;
+            case 8: t += QStringLiteral("&<>\"'"); break;
+            case 9: t += QStringLiteral("\r\n\t"); break;
+            default: t += QChar(char16_t(0xD800 + al(0x800))); break; // half a pair, alone
+            }
+        }
+        textos << t;
+    }
+    return textos;
+}
+
+std::string visible(const QString& t)
+{
+    QString s;
+    for (const QChar c : t) s += c.unicode() < 0x20 || c.unicode() >= 0xD800 ? QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')) : QString(c);
+    return s.toStdString();
+}
+
+// The escapes of a cell's text, back and forth, give every text back as it was.
+TEST(CopiaFiel, TheEscapesOfATextGiveItBackWhateverItHolds)
+{
+    QStringList textos = textosAlAzar(100000, true, 108);
+    textos << QStringLiteral("_x0042") + QChar(0x1D) + QStringLiteral("_dos") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
+           << QStringLiteral("_x005F_x0041_") << QStringLiteral("__x0041__") << QStringLiteral("_x0041") + QChar(0xFFFE);
+    for (const QString& t : std::as_const(textos)) {
+        const QString e = Xlsx::escapedText(t);
+        ASSERT_EQ(Xlsx::unescapedText(e), t) << visible(t) << " -> " << visible(e);
+        for (qsizetype i = 0; i < e.size(); ++i) ASSERT_FALSE(Xlsx::xmlForbids(e, i)) << visible(e);
+    }
+}
+
+// Every text the program writes (its own book, the .xlsx copy of an .xls, an edit of its own
+// book and of LibreOffice's) is valid XML to xmllint, and reads back as itself in the program
+// and, but for what LibreOffice's flat ODF cannot keep, in LibreOffice recalculated.
+TEST(CopiaFiel, EveryTextWrittenIsValidXmlAndReadsBackAsItself)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "sin LibreOffice";
+    if (const QString falta = kvtest::faltaEscritor("xlwt"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    if (QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--version")}) != 0) GTEST_SKIP() << "sin xmllint";
+    QStringList textos = textosAlAzar(300, false, 2026);
+    textos << QStringLiteral("_x0042") + QChar(0x1D) + QStringLiteral("_dos") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
+           << QStringLiteral("x") + QChar(0xFFFE) + QStringLiteral("y") + QChar(0xFFFF) << QStringLiteral("_x0041_");
+    const int n = int(textos.size());
+    QTemporaryDir dir;
+    QString error;
+    const QString propio = dir.filePath("propio.xlsx"), xls = dir.filePath("xlwt.xls"), copia = dir.filePath("copia.xlsx"),
+                  editado = dir.filePath("editado.xlsx");
+    {
+        XlsxWriter w(propio);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(w.setCell(i + 1, 1, textos[i])) << w.error().toStdString();
+            ASSERT_TRUE(w.setFormula(i + 1, 2, QStringLiteral("A%1").arg(i + 1), textos[i], {})) << w.error().toStdString();
+        }
+        w.setKnownResults(true);
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    QList<CeldaOpenpyxl> celdas;
+    for (int i = 0; i < n; ++i)
+        celdas << CeldaOpenpyxl{QStringLiteral("A%1").arg(i + 1), textos[i], {}} << CeldaOpenpyxl{QStringLiteral("B%1").arg(i + 1), textos[i], {}};
+    ASSERT_TRUE(kvtest::escribeConXlwt(xls, {{QStringLiteral("Textos"), celdas}}, &error)) << error.toStdString();
+    {
+        XlsReader r(xls);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    }
+    // LibreOffice's own .xlsx, edited: its texts are decoded as LibreOffice decodes them.
+    kvtest::HojaFods hoja{QStringLiteral("Textos"), {{kvtest::CeldaFods("a_x0041_b"), kvtest::CeldaFods("=LEN(A1)")}}};
+    const QString fods = dir.filePath("lo.fods");
+    ASSERT_TRUE(kvtest::escribeFods(fods, {hoja}));
+    const QStringList loXlsx = kvtest::libreOffice({fods}, "xlsx", dir.filePath("lo"), &error);
+    ASSERT_EQ(loXlsx.size(), 1) << error.toStdString();
+    ASSERT_TRUE(QFile::copy(propio, editado));
+    for (const QString& libro : {editado, loXlsx[0]}) {
+        XlsxEditor e(libro);
+        ASSERT_TRUE(e.isOpen()) << e.error().toStdString();
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(e.setCell(1, i + 1, 4, textos[i])) << e.error().toStdString();
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+    }
+    const QStringList libros = {propio, copia, editado, loXlsx[0]};
+    for (const QString& libro : libros) {
+        SCOPED_TRACE(libro.toStdString());
+        for (const char* parte : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
+            const QByteArray xml = kvtest::parteZip(libro, parte);
+            if (xml.isEmpty()) continue;
+            QProcess p;
+            p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
+            p.write(xml);
+            p.closeWriteChannel();
+            ASSERT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(p.exitCode(), 0) << parte << ": " << p.readAllStandardError().toStdString();
+        }
+        XlsxReader x(libro);
+        ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+        for (int i = 0; i < n; ++i) {
+            for (int c : {1, 2, 4}) {
+                if ((c == 4) != (libro == editado || libro == loXlsx[0])) continue;
+                EXPECT_EQ(x.value(i + 1, c).toString(), textos[i]) << Xlsx::columnName(c).toStdString() << i + 1 << ": " << visible(textos[i]);
+            }
+        }
+        if (libro == loXlsx[0]) {
+            EXPECT_EQ(x.value(1, 1).toString(), QStringLiteral("a_x0041_b"));
+        }
+    }
+    const QList<QStringList> leidos = kvtest::libreOfficeJuntos({{libros, "fods", dir.filePath("leidos"), true}}, &error);
+    ASSERT_EQ(leidos.value(0).size(), libros.size()) << error.toStdString();
+    for (int i = 0; i < libros.size(); ++i) {
+        XlsxReader x(libros[i]);
+        comoLibreOffice(x, hojaDe(leidos[0][i]), libros[i]);
+    }
+}
+
+// A whole column of an .xls reaches as far as the program that wrote it counts it: to the .xls
+// sheet's last row, 65,536, in a book written for Excel (WriteExcel), and to row 1,048,576 in
+// one LibreOffice or Gnumeric saved, which read an .xls into a sheet of their own size and store
+// their results so; the .xlsx copy keeps meaning the same cells. Two functions over the same
+// column never count it differently.
+TEST(CopiaFiel, AWholeColumnOfAnXlsIsAsLongAsItsWriterCountsItAndItsCopyKeepsIt)
 {
     if (!kvtest::hayLibreOffice() || !kvtest::hayGnumeric()) GTEST_SKIP() << "sin LibreOffice o Gnumeric";
     if (const QString falta = kvtest::faltaEscritor("writeexcel"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
     const QStringList formulas = {
         "COUNTIF(A:A,\"<>x\")", "COUNTIF($A:$A,\"<>y\")", "SUMIF(A:A,\">0\")+COUNTIF(A:A,\"x\")", "COUNTIF(A:B,\"<>x\")",
-        "SUM(A:A)", "COUNTIF(A:A,\"<>\")", "MATCH(\"x\",A:A,0)",
+        "SUM(A:A)", "COUNTIF(A:A,\"<>\")", "MATCH(\"x\",A:A,0)", "COUNTBLANK(A:A)", "COUNTBLANK(A1:A65536)",
     };
+    // Stored by the spreadsheets that work them out (the program works these out in no book).
+    const QStringList guardadas = {"COUNTIF(A:A,\"\")", "ROWS(A:A)"};
     QTemporaryDir dir;
     const QString writeexcel = dir.filePath("writeexcel.xls"), fuente = dir.filePath("fuente.xlsx"), gn = dir.filePath("gnumeric.xls");
     QString error;
-    // Spreadsheet::WriteExcel (xlwt spells no whole column), and Gnumeric from openpyxl's .xlsx.
+    // Spreadsheet::WriteExcel (xlwt spells no whole column), and Gnumeric and LibreOffice from
+    // openpyxl's .xlsx, each working the formulas out.
     QString perl = QStringLiteral("use Spreadsheet::WriteExcel; my $wb = Spreadsheet::WriteExcel->new($ARGV[0]); my $ws = $wb->add_worksheet('Hoja');"
                                   "$ws->write_string(0, 0, 'x'); $ws->write_number(1, 0, 5); $ws->write_number(2, 0, -2); $ws->write_string(4, 0, 'y');");
     QList<CeldaOpenpyxl> celdas{{"A1", QStringLiteral("x"), {}}, {"A2", 5.0, {}}, {"A3", -2.0, {}}, {"A5", QStringLiteral("y"), {}}};
@@ -298,41 +485,49 @@ TEST(CopiaFiel, AWholeColumnOfAnXlsIsAsLongAsItsSheetAndItsCopyKeepsIt)
         celdas << CeldaOpenpyxl{QStringLiteral("C%1").arg(i + 1), QStringLiteral("=") + formulas[i], {}};
     }
     perl += QStringLiteral("$wb->close() or die;");
+    for (int i = 0; i < guardadas.size(); ++i)
+        celdas << CeldaOpenpyxl{QStringLiteral("C%1").arg(formulas.size() + i + 1), QStringLiteral("=") + guardadas[i], {}};
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(fuente, {{QStringLiteral("Hoja"), celdas}}, &error)) << error.toStdString();
     const QStringList fallos =
         kvtest::correJuntos({{QStringLiteral("perl"), {QStringLiteral("-e"), perl, writeexcel}, {}}, gnumericCalculando(fuente, gn)});
     for (const QString& f : fallos) ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+    const QStringList lo = kvtest::libreOffice({fuente}, "xls", dir.filePath("lo"), &error);
+    ASSERT_EQ(lo.size(), 1) << error.toStdString();
 
-    const QStringList libros = {writeexcel, gn};
+    const QStringList libros = {writeexcel, gn, lo[0]};
     QStringList copias;
     for (const QString& xls : libros) {
         XlsReader r(xls);
         ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
-        copias << dir.filePath(QStringLiteral("copia-") + QFileInfo(xls).completeBaseName() + QStringLiteral(".xlsx"));
+        copias << dir.filePath(QStringLiteral("copia-%1.xlsx").arg(copias.size()));
         ASSERT_TRUE(r.saveAsXlsx(copias.last())) << r.error().toStdString();
     }
-    // LibreOffice works the books and the copies out again. It reads a whole column of an .xls as
-    // WriteExcel spells it as the .xls sheet's, and as Gnumeric (and LibreOffice itself) spell it
-    // as one of its own larger sheet; there it is no measure of the .xls, but still of the copy.
+    // LibreOffice works the books and the copies out again: it reads a whole column of an .xls
+    // as its writer counts it.
     const QList<QStringList> leidos = kvtest::libreOfficeJuntos({{libros + copias, "fods", dir.filePath("leidos"), true}}, &error);
-    ASSERT_EQ(leidos.value(0).size(), 4) << error.toStdString();
-    for (int i = 0; i < libros.size(); ++i) {
-        const HojaLibreOffice xls = hojaDe(leidos[0][i]), copia = hojaDe(leidos[0][i + 2]);
+    ASSERT_EQ(leidos.value(0).size(), 2 * libros.size()) << error.toStdString();
+    const int n = int(libros.size());
+    for (int i = 0; i < n; ++i) {
+        const HojaLibreOffice xls = hojaDe(leidos[0][i]), copia = hojaDe(leidos[0][i + n]);
         XlsReader r(libros[i]);
         XlsxReader x(copias[i]);
         ASSERT_TRUE(r.isOpen() && x.isOpen());
-        if (libros[i] == writeexcel) {
-            EXPECT_EQ(r.value(1, 3).toDouble(), 65535.0) << libros[i].toStdString();
-            comoLibreOffice(r, xls, libros[i]);
-            mismasCeldas(xls, copia, copias[i]);
-            comoLibreOffice(r, copia, libros[i] + QStringLiteral(" como su copia"));
-            comoLibreOffice(x, copia, copias[i]);
-        } else {
-            // Gnumeric worked its book out over its own larger sheet: what it saved stands.
-            EXPECT_EQ(r.value(1, 3).toDouble(), 1048575.0) << libros[i].toStdString();
+        SCOPED_TRACE(libros[i].toStdString());
+        const double filas = libros[i] == writeexcel ? 65536 : 1048576;
+        EXPECT_EQ(r.value(1, 3).toDouble(), filas - 1);
+        EXPECT_EQ(r.value(8, 3).toDouble(), filas - 4); // COUNTBLANK
+        EXPECT_EQ(r.value(6, 3).toDouble() + r.value(8, 3).toDouble(), filas);
+        EXPECT_EQ(r.value(9, 3).toDouble(), 65532.0); // a range to row 65,536, not a whole column
+        if (libros[i] != writeexcel) {
+            EXPECT_EQ(r.value(10, 3).toDouble(), filas - 4); // COUNTIF(A:A,""), as COUNTBLANK
+            EXPECT_EQ(r.value(11, 3).toDouble(), filas);     // ROWS
         }
-        // The copy spells the whole column to the .xls sheet's last row.
-        EXPECT_TRUE(kvtest::parteZip(copias[i], "xl/worksheets/sheet1.xml").contains("<f>COUNTIF(A$1:A$65536,\"&lt;&gt;x\")</f>"));
+        comoLibreOffice(r, xls, libros[i]);
+        mismasCeldas(xls, copia, copias[i]);
+        comoLibreOffice(x, copia, copias[i]);
+        // The copy spells the whole column as far as the book counts it.
+        EXPECT_TRUE(kvtest::parteZip(copias[i], "xl/worksheets/sheet1.xml")
+                        .contains(libros[i] == writeexcel ? "<f>COUNTIF(A$1:A$65536,\"&lt;&gt;x\")</f>" : "<f>COUNTIF(A:A,\"&lt;&gt;x\")</f>"));
     }
 }
 
