@@ -1,6 +1,7 @@
 #include "ArchivoPrivado.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -120,6 +121,39 @@ bool preparaSegunCarpeta(const QString& ruta)
     return ok;
 }
 
+namespace {
+// An existing folder of ours is put right as it would be made now: an earlier version made it
+// without the group of a parent that passes its group on, so each user's files in it kept his own
+// group and the others could not read them. It takes the parent's group and the setgid bit, the
+// mode meant, and so do the files of ours in it; another user's are his to put right.
+void reparaCarpeta(const QByteArray& n, mode_t modo)
+{
+    struct stat st {}, padre {};
+    if (::lstat(n.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+    if (::stat(QFile::encodeName(QFileInfo(QFile::decodeName(n)).absolutePath()).constData(), &padre) != 0) return;
+    const bool heredaGrupo = padre.st_mode & S_ISGID;
+    if (heredaGrupo && st.st_gid != padre.st_gid && ::chown(n.constData(), uid_t(-1), padre.st_gid) == 0) st.st_gid = padre.st_gid;
+    const mode_t quiere = modo | (heredaGrupo && st.st_gid == padre.st_gid ? S_ISGID : (st.st_mode & S_ISGID));
+    if ((st.st_mode & 07777) != quiere) ::chmod(n.constData(), quiere);
+    const QFileDevice::Permissions p = permisosSegunCarpeta(QFile::decodeName(n));
+    mode_t modoArchivo = 0;
+    if (p & QFileDevice::ReadOwner) modoArchivo |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner) modoArchivo |= S_IWUSR;
+    if (p & QFileDevice::ReadGroup) modoArchivo |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup) modoArchivo |= S_IWGRP;
+    if (p & QFileDevice::ReadOther) modoArchivo |= S_IROTH;
+    if (p & QFileDevice::WriteOther) modoArchivo |= S_IWOTH;
+    QDirIterator it(QFile::decodeName(n), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        const QByteArray archivo = QFile::encodeName(it.next());
+        struct stat sa {};
+        if (::lstat(archivo.constData(), &sa) != 0 || !S_ISREG(sa.st_mode) || sa.st_uid != st.st_uid) continue;
+        if (heredaGrupo && sa.st_gid != st.st_gid) ::chown(archivo.constData(), uid_t(-1), st.st_gid);
+        if ((sa.st_mode & 07777) != modoArchivo) ::chmod(archivo.constData(), modoArchivo);
+    }
+}
+} // namespace
+
 bool creaCarpetaSegunCarpeta(const QString& carpeta)
 {
     const QFileInfo fi(carpeta);
@@ -128,7 +162,11 @@ bool creaCarpetaSegunCarpeta(const QString& carpeta)
     if (p & QFileDevice::WriteGroup) modo |= S_IRWXG;
     if (p & QFileDevice::WriteOther) modo |= S_IRWXO;
     const QByteArray n = QFile::encodeName(fi.absoluteFilePath());
-    if (::mkdir(n.constData(), modo) != 0) return errno == EEXIST && fi.isDir();
+    if (::mkdir(n.constData(), modo) != 0) {
+        if (errno != EEXIST || !fi.isDir()) return false;
+        reparaCarpeta(n, modo);
+        return true;
+    }
     // The umask may have taken bits; the setgid bit the parent passed on is kept.
     struct stat st {};
     if (::stat(n.constData(), &st) != 0) return false;

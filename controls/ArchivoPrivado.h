@@ -44,7 +44,8 @@ TRELMIC_EXPORT QFileDevice::Permissions permisosSegunCarpeta(const QString& carp
 TRELMIC_EXPORT bool preparaSegunCarpeta(const QString& ruta);
 // Makes the missing folder carpeta (its parent must exist) shared as a file made in the parent
 // would be, with the right to enter it; the group the system gave it (a parent with the setgid
-// bit passes it on, and its group) stays. True when it is there.
+// bit passes it on, and its group) stays. An existing one of this user is put right as it would be
+// made now, its files of this user too (group, setgid bit, modes). True when it is there.
 TRELMIC_EXPORT bool creaCarpetaSegunCarpeta(const QString& carpeta);
 // Opens f for writing as a file several users share through its folder: a file made here (a
 // missing one, or a QSaveFile's new file) gets permisosSegunCarpeta; an existing one opened in

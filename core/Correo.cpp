@@ -352,6 +352,9 @@ bool Imap::conectar() {
     // Implicit TLS on the SSL port; otherwise STARTTLS whenever the server offers it.
     curl_easy_setopt(d->h, CURLOPT_USE_SSL, long(d->c.ssl ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(d->h, CURLOPT_WRITEFUNCTION, correoEscribir);
+    // A fetched message comes as response lines, and libcurl cuts a line longer than half its
+    // buffer: the largest buffer keeps a long line of a message whole.
+    curl_easy_setopt(d->h, CURLOPT_BUFFERSIZE, 512L * 1024L);
     return d->ejecutar(d->base(), "NOOP", nullptr);
 }
 
@@ -379,15 +382,51 @@ std::optional<QList<qint64>> Imap::buscarNoLeidos() {
     return r;
 }
 
+// BODY.PEEK[]: reading leaves the message unread, so a run that dies before it is done with the
+// message finds it again. libcurl hands a custom command's answer over only as response lines, and
+// takes no more than a few hundred kilobytes of them per command: the message comes in pieces,
+// each cut out of the lines by the size its literal announces.
 std::optional<QByteArray> Imap::traer(qint64 uid) {
-    QByteArray out;
-    if (!d->ejecutar(QStringLiteral("%1/;UID=%2").arg(d->urlBuzon()).arg(uid), QByteArray(), &out))
-        return std::nullopt;
-    if (out.isEmpty()) {
+    constexpr qsizetype kPieza = 128 * 1024;
+    QByteArray mensaje;
+    for (;;) {
+        QByteArray lineas;
+        curl_easy_setopt(d->h, CURLOPT_HEADERFUNCTION, correoEscribir);
+        curl_easy_setopt(d->h, CURLOPT_HEADERDATA, &lineas);
+        const bool ok = d->ejecutar(d->urlBuzon(),
+                                    QStringLiteral("UID FETCH %1 BODY.PEEK[]<%2.%3>").arg(uid).arg(mensaje.size()).arg(kPieza).toLatin1(),
+                                    nullptr);
+        curl_easy_setopt(d->h, CURLOPT_HEADERFUNCTION, nullptr);
+        curl_easy_setopt(d->h, CURLOPT_HEADERDATA, nullptr);
+        if (!ok)
+            return std::nullopt;
+        // "* n FETCH (UID u BODY[]<desde> {tam}" and the piece, or "" past the end.
+        const qsizetype abre = lineas.indexOf("BODY[]<");
+        const qsizetype fin = abre < 0 ? -1 : lineas.indexOf("> ", abre);
+        if (fin < 0) {
+            d->error = QStringLiteral("El mensaje %1 no existe en el buzón").arg(uid);
+            return std::nullopt;
+        }
+        qsizetype tam = 0;
+        if (lineas.mid(fin + 2, 2) != "\"\"") {
+            const qsizetype cierra = lineas.at(fin + 2) == '{' ? lineas.indexOf('}', fin) : -1;
+            bool numero = false;
+            tam = cierra < 0 ? -1 : lineas.mid(fin + 3, cierra - fin - 3).toLongLong(&numero);
+            const qsizetype desde = cierra + 3;
+            if (!numero || tam < 0 || tam > kPieza || lineas.mid(cierra + 1, 2) != "\r\n" || lineas.size() < desde + tam) {
+                d->error = QStringLiteral("El mensaje %1 llegó incompleto del servidor").arg(uid);
+                return std::nullopt;
+            }
+            mensaje += lineas.mid(desde, tam);
+        }
+        if (tam < kPieza)
+            break;
+    }
+    if (mensaje.isEmpty()) {
         d->error = QStringLiteral("El mensaje %1 no existe en el buzón").arg(uid);
         return std::nullopt;
     }
-    return out;
+    return mensaje;
 }
 
 bool Imap::marcarLeido(qint64 uid, bool leido) {

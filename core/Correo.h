@@ -76,7 +76,7 @@ public:
     bool conectar();                                   // connect and log in
     bool seleccionar(const QString& buzon);            // e.g. "Inbox"
     std::optional<QList<qint64>> buscarNoLeidos();     // UIDs of the unread messages
-    std::optional<QByteArray> traer(qint64 uid);       // the whole message; marks it seen
+    std::optional<QByteArray> traer(qint64 uid);       // the whole message; leaves it unread
     bool marcarLeido(qint64 uid, bool leido);          // sets or clears \Seen
     void desconectar();
     QString ultimoError() const;

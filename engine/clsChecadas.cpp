@@ -154,11 +154,12 @@ long escribeDiaFijo(const DiaFijo& d)
 }
 
 // A time of the day as a clock or a spreadsheet writes it: "8:00", "08:00:30", or the digits of
-// HHMM ("0800", "800", "1830"; "2400", "0060" and "8 :30" are no time of the day).
+// HHMM ("0800", "800", "1830"; "2400", "0060" and "8 :30" are no time of the day). One or two
+// digits ("8", "08", "30") say no minute: an hour or minutes after midnight, nobody can tell which.
 QTime horaCampo(const QString& campo)
 {
     const QString t = campo.trimmed();
-    if (!t.isEmpty() && t.size() <= 4 && std::all_of(t.begin(), t.end(), digitoAscii)) {
+    if (t.size() >= 3 && t.size() <= 4 && std::all_of(t.begin(), t.end(), digitoAscii)) {
         const QString hhmm = t.rightJustified(4, QLatin1Char('0'));
         return QTime(hhmm.left(2).toInt(), hhmm.mid(2, 2).toInt());
     }

@@ -356,7 +356,10 @@ ResultadoRecupera Recuperador::corre()
             MsgBox(QStringLiteral("No existe respaldo."), vbInformation, kTituloRecuperacion);
             return m_r;
         }
-        if (!f.open(QIODevice::ReadOnly) || !leeEncabezado(f, enc) || (enc.etiqueta != "Paylorn" && enc.etiqueta != "KRONVAL"))
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (const QString no = sinPermisoDeLeer(m_p.respaldo); !no.isEmpty()) return cancela(no);
+        }
+        if (!f.isOpen() || !leeEncabezado(f, enc) || (enc.etiqueta != "Paylorn" && enc.etiqueta != "KRONVAL"))
             return cancela(QStringLiteral("No es un archivo de respaldos válido."));
     }
     {

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
+#include <unistd.h>
 
 namespace kv::maintenance {
 
@@ -283,7 +285,9 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
                 QFile::remove(temporal);
             }
             QFile vol(temporal);
-            bool ok = abrePrivado(vol) && vol.write(cabeza) == h && origen.seek(inicio);
+            // Shared as the company file is: the other users of a company kept in a group's
+            // folder restore what one of them saved there.
+            bool ok = abreSegunCarpeta(vol) && vol.write(cabeza) == h && origen.seek(inicio);
             qint64 enVolumen = 0;
             int ultimo = -1;
             while (ok && enVolumen < cap && copiado < tam) {
@@ -364,7 +368,7 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
         QFile m(marca);
         QByteArray lista;
         for (const QString& a : r.archivos) lista += QFileInfo(a).fileName().toUtf8() + '\n';
-        if (!abrePrivado(m) || m.write(lista) != lista.size() || !m.flush()) {
+        if (!abreSegunCarpeta(m) || m.write(lista) != lista.size() || !m.flush()) {
             r.mensaje = QStringLiteral("No se pudo escribir en la carpeta ") + carpeta + QLatin1Char('.');
             m.close();
             QFile::remove(marca);
@@ -398,6 +402,13 @@ QString rechazoDeTipo(qint16 tipo, int proveedor)
     return QStringLiteral("Este respaldo NO pertenece a Kronvale.");
 }
 
+QString sinPermisoDeLeer(const QString& ruta)
+{
+    if (::access(QFile::encodeName(ruta).constData(), R_OK) == 0 || errno != EACCES) return {};
+    return QStringLiteral("No se puede leer el archivo %1: este usuario del sistema no tiene permiso para leerlo (permiso denegado).")
+        .arg(QDir::toNativeSeparators(ruta));
+}
+
 bool UneVolumenes(const QString& respaldo, const QString& unido, EncabezadoRespaldo& enc, int proveedor,
                   const std::function<void(int)>& avance, QString* motivo)
 {
@@ -413,7 +424,10 @@ bool UneVolumenes(const QString& respaldo, const QString& unido, EncabezadoRespa
     QFile::remove(unido);
     {
         QFile f(respaldo);
-        if (!f.open(QIODevice::ReadOnly) || !leeEncabezado(f, enc)) return rechaza(QStringLiteral("No es un archivo de respaldos válido."));
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (const QString no = sinPermisoDeLeer(respaldo); !no.isEmpty()) return rechaza(no);
+        }
+        if (!f.isOpen() || !leeEncabezado(f, enc)) return rechaza(QStringLiteral("No es un archivo de respaldos válido."));
     }
     if (enc.etiqueta == "Paylorn"
         && MsgBox(QStringLiteral("Al parecer este respaldo es de Paylorn.\n¿Está seguro de que este respaldo pertenece Kronvale?"),
@@ -442,7 +456,10 @@ bool UneVolumenes(const QString& respaldo, const QString& unido, EncabezadoRespa
             if (MsgBox(QStringLiteral("Inserte el disco número %1").arg(i), vbOKCancel | vbExclamation, kTituloRecupera) != vbOK)
                 return deja(false);
         QFile vol(nombre);
-        if (!vol.open(QIODevice::ReadOnly) || !vol.seek(h)) return deja(rechaza(QStringLiteral("No se pudo leer el archivo ") + nombre + QLatin1Char('.')));
+        if (!vol.open(QIODevice::ReadOnly) || !vol.seek(h)) {
+            const QString no = sinPermisoDeLeer(nombre);
+            return deja(rechaza(!no.isEmpty() ? no : QStringLiteral("No se pudo leer el archivo ") + nombre + QLatin1Char('.')));
+        }
         while (unidos < tam) {
             const QByteArray b = vol.read(qMin<qint64>(65536, tam - unidos));
             if (b.isEmpty()) break;

@@ -98,6 +98,9 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
                                  bool reemplazar = false, const std::function<bool(const QString& paso)>& antesDe = {},
                                  const QString& empresa = QString());
 
+// The box for a file this user of the system may not read (its mode or its folder's keep him
+// out), naming it; empty when that is not why it cannot be read.
+QString sinPermisoDeLeer(const QString& ruta);
 // Checks a backup's first volume and joins the data of all its volumes into unido, asking for a
 // missing volume. encabezado receives the first volume's header. False (the box shown, unido
 // removed) when the backup is refused, a volume is not given or the size differs. proveedor is

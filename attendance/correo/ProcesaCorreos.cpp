@@ -4,6 +4,7 @@
 #include "attendance/correo/SolicitudCorreo.h"
 #include "core/Correo.h"
 #include "core/DataFolder.h"
+#include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/tCacheUsuarios.h"
@@ -16,6 +17,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <functional>
+#include <optional>
 #include <exception>
 
 namespace ProcesaCorreos {
@@ -42,62 +46,108 @@ QDate procFecha(const QStringList& palabras, int i) {
     return f;
 }
 
+const QString kProcPrefijo = QStringLiteral("RESPUESTA ");
+
 // A request whose rows are stored but whose answer is not yet sent, kept in [Registros MEMO] under
-// the message's own fingerprint: the next run that reads the message sends the answer kept and
-// imports nothing twice. Written in the import's own transaction, so rows and record go together.
+// the message's own fingerprint, with whom it goes to: the next run sends the answer kept, whether
+// the message is still unread or not, and imports nothing twice. Written in the import's own
+// transaction, so rows and record go together.
 class ProcPendiente {
 public:
-    explicit ProcPendiente(const QByteArray& crudo)
-        : m_clave(QStringLiteral("RESPUESTA ") +
-                  QString::fromLatin1(QCryptographicHash::hash(crudo, QCryptographicHash::Sha256).toHex().left(32))) {
-        m_archivos = QJsonDocument::fromJson(RutinasAsistencia::RegisterGetMEMO(m_clave).toUtf8()).object();
+    ProcPendiente(const QString& clave, const QJsonObject& archivos, bool mostrar)
+        : m_clave(clave), m_archivos(archivos), m_mostrar(mostrar) {}
+    ProcPendiente(const QByteArray& crudo, bool mostrar)
+        : m_clave(kProcPrefijo +
+                  QString::fromLatin1(QCryptographicHash::hash(crudo, QCryptographicHash::Sha256).toHex().left(32))),
+          m_mostrar(mostrar) {
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT VALOR FROM [Registros MEMO] WHERE CLAVE = ?"), {m_clave}, donde());
+        if (!rs.ok())
+            throw ProcFallo{QStringLiteral("No se pudo leer si el mensaje ya se importó.")};
+        if (!rs.eof())
+            m_archivos = QJsonDocument::fromJson(rs.text(QStringLiteral("VALOR")).toUtf8()).object();
     }
+    const QString& clave() const { return m_clave; }
+    QStringList archivos() const { return m_archivos.keys(); }
     bool tiene(const QString& archivo) const { return m_archivos.contains(archivo); }
     QJsonObject respuesta(const QString& archivo) const { return m_archivos.value(archivo).toObject(); }
-    bool agregar(const QString& archivo, const Importacion& imp, const QStringList& problemas) {
+    // Inside the import's transaction: a failure is kept for the caller to tell once the company
+    // is free again, never a box while the transaction holds it.
+    bool agregar(const QString& archivo, const Importacion& imp, const QStringList& problemas, const QString& para) {
         m_archivos.insert(archivo, QJsonObject{{QStringLiteral("libro"), imp.respuesta},
                                                {QStringLiteral("actualizados"), imp.actualizados},
                                                {QStringLiteral("observaciones"), imp.observaciones},
                                                {QStringLiteral("xls"), imp.desdeXls},
+                                               {QStringLiteral("para"), para},
                                                {QStringLiteral("problemas"), QJsonArray::fromStringList(problemas)}});
-        return RutinasAsistencia::RegisterPutMEMO(m_clave, QString::fromUtf8(QJsonDocument(m_archivos).toJson(QJsonDocument::Compact)));
+        m_error.clear();
+        if (guardar(false))
+            return true;
+        m_error = kv::cnn().lastError().description.trimmed();
+        return false;
     }
+    // Why agregar failed.
+    const QString& error() const { return m_error; }
     // The file's answer went. The record stays until every file the message brought is answered:
     // a message left unread for a later file must not import this one again.
     bool respondido(const QString& archivo) const { return respuesta(archivo).value(QStringLiteral("enviada")).toBool(); }
-    void enviado(const QString& archivo) {
+    bool enviado(const QString& archivo) {
         QJsonObject r = respuesta(archivo);
         r.insert(QStringLiteral("enviada"), true);
         m_archivos.insert(archivo, r);
-        RutinasAsistencia::RegisterPutMEMO(m_clave, QString::fromUtf8(QJsonDocument(m_archivos).toJson(QJsonDocument::Compact)));
+        return guardar(m_mostrar);
     }
-    // Once the message has been gone through whole, with every answer sent, nothing is owed.
+    // Once the message has been gone through whole, with every answer sent and the message marked
+    // read, nothing is owed.
     void terminar() {
         if (m_archivos.isEmpty()) return;
         for (const QString& a : m_archivos.keys())
             if (!respondido(a)) return;
-        kv::sql::ejecutar(QStringLiteral("DELETE FROM [Registros MEMO] WHERE CLAVE = ?"), {m_clave},
-                          kv::sql::Donde(kProcModulo, QStringLiteral("ProcesarCorreos")));
+        kv::sql::ejecutar(QStringLiteral("DELETE FROM [Registros MEMO] WHERE CLAVE = ?"), {m_clave}, donde());
     }
 
 private:
+    kv::sql::Donde donde(bool mostrar) const { return kv::sql::Donde(kProcModulo, QStringLiteral("ProcesarCorreos"), QString(), mostrar); }
+    kv::sql::Donde donde() const { return donde(m_mostrar); }
+    bool guardar(bool mostrar) {
+        const QString valor = QString::fromUtf8(QJsonDocument(m_archivos).toJson(QJsonDocument::Compact));
+        const long n = kv::sql::ejecutar(QStringLiteral("UPDATE [Registros MEMO] SET VALOR = ? WHERE CLAVE = ?"), {valor, m_clave},
+                                         donde(mostrar));
+        if (n != 0)
+            return n > 0;
+        return kv::sql::ejecutar(QStringLiteral("INSERT INTO [Registros MEMO] (CLAVE, VALOR) VALUES (?, ?)"), {m_clave, valor},
+                                 donde(mostrar)) >= 0;
+    }
+
     QString m_clave;
     QJsonObject m_archivos; // file name -> its answer
+    bool m_mostrar;
+    QString m_error;
 };
 
 class ProcCorrida {
 public:
-    ProcCorrida(bool sinPantalla, Salida& salida) : m_sinPantalla(sinPantalla), m_salida(salida) {}
+    ProcCorrida(bool sinPantalla, Salida& salida, const std::function<void(const QString&)>& antesDe)
+        : m_sinPantalla(sinPantalla), m_salida(salida), m_antesDe(antesDe) {}
     ResumenCorreos correr();
 
 private:
     void mensaje(int n, qint64 uid);
-    void marcarNoLeido(qint64 uid);
+    void pendientes();
+    bool enviarRespuesta(ProcPendiente& p, const QString& archivo, const QString& para);
+    void revisar(const QString& texto);
+    void paso(const QString& nombre) {
+        if (m_antesDe) m_antesDe(nombre);
+    }
     long remitenteAutorizado(const kv::correo::Mensaje& m);
 
     bool m_sinPantalla;
     Salida& m_salida;
+    std::function<void(const QString&)> m_antesDe;
     int m_sinRespuesta = 0; // messages left unread because their answer could not be sent
+    // The message in hand: left unread for the next run, and its kept record once it is done.
+    bool m_sinLeer = false;
+    std::optional<ProcPendiente> m_registro;
+    QSet<QString> m_vistos; // records of the messages this run went through
     std::unique_ptr<kv::correo::Imap> m_imap;
     ConfCorreo m_conf;
     QList<HorarioCorreo> m_horarios;
@@ -124,27 +174,42 @@ ResumenCorreos ProcCorrida::correr() {
     m_supervisores = cargarSupervisores();
     // 3.
     QDir().mkpath(kv::dataFile(QStringLiteral("HorariosCambios")));
-    // 4. A message that fails is left unread for the next run; the others go on.
+    // 4. A message is marked read only once it is done with: its rows stored and its answer sent.
+    // One that fails, or a run that dies, leaves it unread for the next run; the others go on.
     int n = 0;
     for (qint64 uid : *uids) {
         ++n;
+        m_sinLeer = false;
+        m_registro.reset();
         try {
+            paso(QStringLiteral("mensaje"));
             mensaje(n, uid);
+            if (!m_sinLeer) {
+                paso(QStringLiteral("leido"));
+                if (!m_imap->marcarLeido(uid, true)) {
+                    revisar(m_imap->ultimoError());
+                    continue; // still unread: its record keeps it from being imported again
+                }
+            }
+            if (m_registro) {
+                paso(QStringLiteral("terminar"));
+                m_registro->terminar();
+            }
         } catch (const ProcFallo& f) {
             ++r.fallidos;
-            marcarNoLeido(uid);
             m_salida.log(QString::number(n) + QStringLiteral(".- Revisar --> ") + f.texto);
             Globales::raiseErr(Globales::ErrClass::Other, 0, f.texto, f.rutina);
             Globales::ManejaError(kProcModulo, f.rutina, QString(), !m_sinPantalla);
         } catch (const std::exception& e) {
             ++r.fallidos;
-            marcarNoLeido(uid);
             const QString t = QString::fromLocal8Bit(e.what());
             m_salida.log(QString::number(n) + QStringLiteral(".- Revisar --> ") + t);
             Globales::raiseErr(Globales::ErrClass::Other, 0, t, QStringLiteral("ProcesarCorreos"));
             Globales::ManejaError(kProcModulo, QStringLiteral("ProcesarCorreos"), QString(), !m_sinPantalla);
         }
     }
+    paso(QStringLiteral("pendientes"));
+    pendientes();
     // 5.
     m_imap->desconectar();
     r.sinRespuesta = m_sinRespuesta;
@@ -161,13 +226,57 @@ ResumenCorreos ProcCorrida::correr() {
     return r;
 }
 
-void ProcCorrida::marcarNoLeido(qint64 uid) {
-    if (m_imap->marcarLeido(uid, false))
-        return;
+void ProcCorrida::revisar(const QString& texto) {
     if (!m_sinPantalla)
-        kv::MsgBox(m_imap->ultimoError(), kv::vbExclamation);
+        kv::MsgBox(texto, kv::vbExclamation);
     else
-        m_salida.log(kProcSangria + QStringLiteral("Revisar --> ") + m_imap->ultimoError());
+        m_salida.log(kProcSangria + QStringLiteral("Revisar --> ") + texto);
+}
+
+// Sends a kept answer and records that it went; false (and logged) when it did not go.
+bool ProcCorrida::enviarRespuesta(ProcPendiente& p, const QString& archivo, const QString& para) {
+    const QJsonObject resp = p.respuesta(archivo);
+    paso(QStringLiteral("respuesta"));
+    const QString err = EnviarRespuesta(resp.value(QStringLiteral("libro")).toString(), para,
+                                        resp.value(QStringLiteral("problemas")).toVariant().toStringList(),
+                                        resp.value(QStringLiteral("actualizados")).toInt(),
+                                        resp.value(QStringLiteral("observaciones")).toInt(), true,
+                                        resp.value(QStringLiteral("xls")).toBool());
+    if (!err.isEmpty()) {
+        m_salida.log(kProcSangria + QStringLiteral("Revisar --> No se envió la respuesta: ") + err);
+        return false;
+    }
+    paso(QStringLiteral("enviada"));
+    p.enviado(archivo);
+    return true;
+}
+
+// Answers kept by an earlier run whose message this run did not go through (read meanwhile, or
+// read by an earlier version): they are owed all the same.
+void ProcCorrida::pendientes() {
+    std::vector<ProcPendiente> debidas;
+    {
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT CLAVE, VALOR FROM [Registros MEMO] WHERE CLAVE LIKE ? ORDER BY CLAVE"),
+                                       {kProcPrefijo + QLatin1Char('%')},
+                                       kv::sql::Donde(kProcModulo, QStringLiteral("ProcesarCorreos"), QString(), !m_sinPantalla));
+        for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+            const QString clave = rs.text(QStringLiteral("CLAVE"));
+            if (!m_vistos.contains(clave))
+                debidas.push_back(ProcPendiente(clave, QJsonDocument::fromJson(rs.text(QStringLiteral("VALOR")).toUtf8()).object(),
+                                             !m_sinPantalla));
+        }
+    }
+    for (ProcPendiente& p : debidas)
+        for (const QString& f : p.archivos()) {
+            const QString para = p.respuesta(f).value(QStringLiteral("para")).toString();
+            if (p.respondido(f) || para.isEmpty())
+                continue;
+            m_salida.log(QStringLiteral("Respuesta pendiente de '") + f + QStringLiteral("' para ") + para);
+            if (enviarRespuesta(p, f, para))
+                m_salida.log(kProcSangria + QStringLiteral("Se envió la respuesta pendiente."));
+            else
+                ++m_sinRespuesta;
+        }
 }
 
 // A request counts only from a listed supervisor who is a user of the system and whose domain
@@ -200,15 +309,18 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
 
     // A request counts as answered only once its answer is sent: one that could not be sent is
     // left unread, and the next run answers it. The failure is the log's, not a box in mid-run.
-    bool pendiente = false;
+    bool sinRespuesta = false;
+    auto noSeEnvio = [&] {
+        if (!sinRespuesta) {
+            sinRespuesta = true;
+            ++m_sinRespuesta;
+        }
+        m_sinLeer = true;
+    };
     auto enviado = [&](const QString& err) {
         if (err.isEmpty())
             return true;
-        if (!pendiente) {
-            pendiente = true;
-            ++m_sinRespuesta;
-            marcarNoLeido(uid);
-        }
+        noSeEnvio();
         return false;
     };
 
@@ -216,7 +328,7 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
     const long clave = remitenteAutorizado(m);
     if (clave == 0) {
         if (!archivo.isEmpty())
-            marcarNoLeido(uid);
+            m_sinLeer = true;
         m_salida.log(num + QStringLiteral(".- '") + archivo + QStringLiteral("' enviado por ") + de);
         m_salida.log(kProcSangria + QStringLiteral("Revisar --> El usuario ") + m.direccion +
                      QStringLiteral(" no esta dentro de la lista de supervisores autorizados"));
@@ -255,7 +367,7 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
             return;
         }
         if (asunto.contains(QStringLiteral("TIEMPO EXTRA"))) {
-            marcarNoLeido(uid);
+            m_sinLeer = true;
             const QDate desde = procFecha(palabras, 2), hasta = procFecha(palabras, 3);
             QString pdf, excel, error;
             if (!enviarTiempoExtra(clave, desde, hasta, pdf, excel, error)) {
@@ -267,7 +379,7 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
             return;
         }
         if (asunto.contains(QStringLiteral("PRENOMINA"))) {
-            marcarNoLeido(uid);
+            m_sinLeer = true;
             const QDate desde = procFecha(palabras, 1), hasta = procFecha(palabras, 2);
             QString pdf, error;
             if (!enviarPrenomina(clave, desde, hasta, pdf, error)) {
@@ -284,55 +396,56 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
     }
 
     const QString nombre = m_usuarios.Buscar(clave) ? m_usuarios.Nombre : QString();
-    ProcPendiente deAntes(*crudo);
+    m_registro.emplace(*crudo, !m_sinPantalla);
+    ProcPendiente& deAntes = *m_registro;
+    m_vistos.insert(deAntes.clave());
     for (const QString& f : archivos) {
         m_salida.log(num + QStringLiteral(".- '") + f + QStringLiteral("' enviado por ") + de);
-        QJsonObject resp;
         QStringList problemas;
+        bool responder = false;
         if (deAntes.respondido(f)) {
             m_salida.log(kProcSangria + QStringLiteral("Ya importado y respondido en una corrida anterior."));
             continue;
         }
         if (deAntes.tiene(f)) {
             // Imported by an earlier run whose answer did not go: only the answer is owed.
-            resp = deAntes.respuesta(f);
-            problemas = resp.value(QStringLiteral("problemas")).toVariant().toStringList();
+            problemas = deAntes.respuesta(f).value(QStringLiteral("problemas")).toVariant().toStringList();
+            responder = true;
             m_salida.log(kProcSangria + QStringLiteral("Ya importado en una corrida anterior; se envía la respuesta pendiente."));
         } else {
             Validacion v;
             const bool valido = Validar(carpeta + f, false, m_horarios, v);
             problemas = v.problemas;
             if (valido) {
+                paso(QStringLiteral("importacion"));
                 const Importacion imp =
                     importarSolicitud(carpeta + f, v, m_horarios, m_supervisores, clave, nombre, m_salida, m_sinPantalla,
-                                      [&](const Importacion& i) { return deAntes.agregar(f, i, v.problemas); });
-                if (!imp.ok)
-                    throw ProcFallo{imp.error.isEmpty() ? QStringLiteral("No se importó el archivo ") + f : imp.error,
-                                    QStringLiteral("importarSolicitud")};
-                resp = deAntes.respuesta(f);
+                                      [&](const Importacion& i) {
+                                          if (!deAntes.agregar(f, i, v.problemas, m.direccion)) return false;
+                                          paso(QStringLiteral("pendiente"));
+                                          return true;
+                                      });
+                if (!imp.ok) {
+                    QString texto = imp.error.isEmpty() ? QStringLiteral("No se importó el archivo ") + f : imp.error;
+                    if (!deAntes.error().isEmpty())
+                        texto += QStringLiteral(" No se pudo guardar la respuesta pendiente: ") + deAntes.error();
+                    throw ProcFallo{texto, QStringLiteral("importarSolicitud")};
+                }
+                responder = true;
             }
         }
-        if (!resp.isEmpty()) {
-            const QString err = EnviarRespuesta(resp.value(QStringLiteral("libro")).toString(), m.direccion, problemas,
-                                                resp.value(QStringLiteral("actualizados")).toInt(),
-                                                resp.value(QStringLiteral("observaciones")).toInt(), true,
-                                                resp.value(QStringLiteral("xls")).toBool());
-            if (enviado(err))
-                deAntes.enviado(f);
-            else
-                m_salida.log(kProcSangria + QStringLiteral("Revisar --> No se envió la respuesta: ") + err);
-        }
+        if (responder && !enviarRespuesta(deAntes, f, m.direccion))
+            noSeEnvio();
         for (const QString& p : problemas)
             if (!p.isEmpty())
                 m_salida.log(kProcSangria + QStringLiteral("Revisar--> ") + p);
     }
-    deAntes.terminar();
 }
 
 } // namespace
 
-ResumenCorreos ProcesarCorreos(bool sinPantalla, Salida& salida) {
-    ProcCorrida c(sinPantalla, salida);
+ResumenCorreos ProcesarCorreos(bool sinPantalla, Salida& salida, const std::function<void(const QString&)>& antesDe) {
+    ProcCorrida c(sinPantalla, salida, antesDe);
     return c.correr();
 }
 

@@ -4,6 +4,7 @@
 // for in the subject), imports or builds what it asks for and answers it. Needs no window: log
 // lines and movement rows go to the caller's sink.
 #include <QString>
+#include <functional>
 
 namespace SolicitudCorreo {
 class Salida;
@@ -19,7 +20,10 @@ struct ResumenCorreos {
     QString error;           // why the mailbox could not be read
 };
 
-// The run. `sinPantalla` suppresses every message box (a run nobody watches).
-ResumenCorreos ProcesarCorreos(bool sinPantalla, SolicitudCorreo::Salida& salida);
+// The run. `sinPantalla` suppresses every message box (a run nobody watches). `antesDe`, when
+// given, is called with the name of each step before it is taken ("mensaje", "importacion",
+// "pendiente", "respuesta", "enviada", "leido", "terminar", "pendientes").
+ResumenCorreos ProcesarCorreos(bool sinPantalla, SolicitudCorreo::Salida& salida,
+                               const std::function<void(const QString&)>& antesDe = {});
 
 } // namespace ProcesaCorreos

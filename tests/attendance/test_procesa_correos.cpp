@@ -11,6 +11,9 @@
 #include "common/MiniSmtp.h"
 #include "common/TestDb.h"
 #include "core/Correo.h"
+#include "core/Db.h"
+#include "core/RegistroCore.h"
+#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SchemaFrame.h"
 #include "core/Secrets.h"
@@ -18,6 +21,7 @@
 #include "core/XlsxWriter.h"
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
+#include "maintenance/MataEnPaso.h"
 #include "personnel/RegistroPersonnel.h"
 
 #include <QDir>
@@ -34,6 +38,39 @@ const char* const kFalsificado = "Authentication-Results: mx.kronvale.test; spf=
 // A verdict the message brought with it, under another name than the company's receiving server.
 const char* const kOtroServidor = "Authentication-Results: falso.test; dmarc=pass header.from=planta.mx\r\n";
 
+// The tables and the areas' pieces the mailbox run needs, for the fixture and for a child process.
+void registraCorreo() {
+    kv::schema::registerFrame(kv::schema::catalogue());
+    kv::Registro r;
+    kv::engine::registrar(r);
+    kv::personnel::registrar(r);
+    kv::attendance::registrar(r);
+}
+
+// A mailbox run on the parent's company, mailbox and home folder, killed at the step KV_MATA_PASO:
+// run by a child process of the test below (never on its own).
+TEST(DISABLED_ProcesaCorreosHija, MuereEnUnPaso) {
+    {
+        kv::Registro r;
+        kv::core::registrar(r);
+    }
+    registraCorreo();
+    nConnection c;
+    ASSERT_NO_FATAL_FAILURE(kvtest::abreDestinoHija(c));
+    kv::setCompanyConnection(&c);
+    kvtest::MsgBoxRecorder boxes;
+    const QString home = qEnvironmentVariable("KV_HIJA_HOME");
+    qputenv("KRONVALE_HOME", home.toUtf8());
+    Secrets::setKeyFile(QDir(home).filePath("kronvale.key"));
+    kc::instalacion().puertoImap = qEnvironmentVariable("KV_HIJA_IMAP").toInt();
+    kc::instalacion().caArchivo = qEnvironmentVariable("KV_HIJA_CA");
+    kc::instalacion().timeoutMs = 10000;
+    const auto mata = kvtest::mataEnPaso();
+    Salida salida;
+    ProcesaCorreos::ProcesarCorreos(true, salida, [&](const QString& paso) { mata(paso); });
+    kv::setCompanyConnection(nullptr);
+}
+
 class ProcesaCorreosDb : public kvtest::DbTest {
 protected:
     QTemporaryDir home;
@@ -45,11 +82,7 @@ protected:
 
     void registerSchema() override {
         kvtest::DbTest::registerSchema();
-        kv::schema::registerFrame(kv::schema::catalogue());
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::personnel::registrar(r);
-        kv::attendance::registrar(r);
+        registraCorreo();
     }
     void SetUp() override {
         if (kvtest::Dovecot::binario().isEmpty())
@@ -414,6 +447,111 @@ TEST_P(ProcesaCorreosDb, AnUnsentAnswerIsSentByTheNextRunWithoutStoringTheRowsAg
     r = ProcesaCorreos::ProcesarCorreos(true, salida);
     EXPECT_EQ(r.mensajes, 0);
     EXPECT_EQ(smtp->recibidos().size(), 1);
+}
+
+// A run killed (SIGKILL) at each of its steps while it holds a request, then a run to its end: the
+// request is imported once and answered once, also when the mailbox's reader opened the message
+// meanwhile. A row the kill left stored and a clerk then corrected is not written again. Killed
+// between the answer's going out and its record, the answer goes again: nothing tells the two apart.
+TEST_P(ProcesaCorreosDb, ARunKilledAtAnyStepImportsAndAnswersTheRequestOnce) {
+    const bool pg = GetParam() == kvtest::Engine::Postgres;
+    const QString destino = pg ? cnn().scalar("SELECT current_schema()").toString() : cnn().databaseName();
+    const QString f = libro(QStringLiteral("cambios.xlsx"), {{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
+                                                            {10, "ANA", "02/03/2026", "LUN", "VESP"}});
+    const QDate d(2026, 3, 2);
+    const struct {
+        const char* paso;
+        bool leidoEntretanto; // the mailbox's reader opens the message before the next run
+        bool guardado;        // the kill left the rows stored
+        int respuestas;
+    } casos[] = {
+        {"mensaje", false, false, 1},    {"importacion", false, false, 1}, {"pendiente", false, false, 1},
+        {"respuesta", false, true, 1},   {"respuesta", true, true, 1},     {"enviada", false, true, 2},
+        {"enviada", true, true, 2},      {"leido", false, true, 1},        {"leido", true, true, 1},
+        {"terminar", false, true, 1},    {"pendientes", false, true, 1},
+    };
+    QTemporaryDir marcas;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.paso) + (c.leidoEntretanto ? " (leído entretanto)" : ""));
+        exec("DELETE FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10");
+        exec("DELETE FROM [Registros MEMO] WHERE CLAVE LIKE 'RESPUESTA %'");
+        smtp = std::make_unique<kvtest::MiniSmtp>(imap->usuario(), imap->contrasena());
+        configura(QString(), 0);
+        deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Cambios"), kAutenticado, {f});
+        QMap<QString, QString> entorno{{"KV_HIJA_DESTINO", destino},
+                                       {"KV_HIJA_HOME", home.path()},
+                                       {"KV_HIJA_IMAP", QString::number(imap->puerto())},
+                                       {"KV_HIJA_CA", imap->certificado()}};
+        if (pg)
+            entorno.insert("KV_HIJA_PG", "1");
+        QString hija;
+        ASSERT_TRUE(kvtest::correYMataEn("DISABLED_ProcesaCorreosHija.MuereEnUnPaso", c.paso, marcas.filePath("marca"), entorno, &hija))
+            << hija.toStdString();
+        const char* const fila = "SELECT Mov_Dia FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10 AND Mov_FIni = ?";
+        ASSERT_EQ(valor(fila, {d}).isValid(), c.guardado);
+        if (c.guardado)
+            exec("UPDATE [MOVIMIENTOS DESCANSOS] SET Mov_Dia = 'NNNNNNS' WHERE Mov_EmpCve = 10");
+        if (c.leidoEntretanto) {
+            kc::Imap lector({"127.0.0.1", 0, false, imap->usuario(), imap->contrasena()});
+            ASSERT_TRUE(lector.conectar() && lector.seleccionar("Inbox"));
+            for (qint64 uid : lector.buscarNoLeidos().value_or(QList<qint64>{}))
+                ASSERT_TRUE(lector.marcarLeido(uid, true));
+        }
+
+        auto r = ProcesaCorreos::ProcesarCorreos(true, salida);
+        EXPECT_EQ(r.fallidos, 0) << salida.renglones().join('\n').toStdString();
+        EXPECT_EQ(r.sinRespuesta, 0) << salida.renglones().join('\n').toStdString();
+        EXPECT_EQ(valor(fila, {d}).toString(), c.guardado ? "NNNNNNS" : "SNNNNNN");
+        EXPECT_EQ(filas("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10"), 1);
+        EXPECT_EQ(noLeidos(), 0);
+        const auto rs = respuestas();
+        ASSERT_EQ(rs.size(), c.respuestas) << salida.renglones().join('\n').toStdString();
+        for (const auto& x : rs) {
+            EXPECT_EQ(x.para, QStringList{"super@planta.mx"});
+            EXPECT_EQ(x.m.html, RespuestasCorreo::cuerpoRespuesta(1, 0));
+            ASSERT_EQ(x.m.adjuntos.size(), 1);
+            EXPECT_EQ(x.m.adjuntos[0].nombre, QStringLiteral("cambios.xlsx"));
+        }
+        // Nothing more is owed: the next run finds nothing to read and nothing to send.
+        r = ProcesaCorreos::ProcesarCorreos(true, salida);
+        EXPECT_EQ(r.mensajes, 0);
+        EXPECT_EQ(smtp->recibidos().size(), c.respuestas);
+    }
+}
+
+// The record that keeps a request's answer cannot be written: nothing is imported, the message
+// stays unread, and the failure is told in a box once the import's transaction is over, never
+// while it holds the company.
+TEST_P(ProcesaCorreosDb, AnAnswerThatCannotBeKeptIsToldOnceTheCompanyIsFree) {
+    if (GetParam() == kvtest::Engine::Sqlite) {
+        exec("CREATE TRIGGER sinRegistro BEFORE INSERT ON [Registros MEMO] WHEN NEW.CLAVE LIKE 'RESPUESTA%' "
+             "BEGIN SELECT RAISE(ABORT, 'registro lleno'); END");
+    } else {
+        exec("CREATE FUNCTION sinregistro() RETURNS trigger AS $$ BEGIN IF NEW.clave LIKE 'RESPUESTA%' THEN "
+             "RAISE EXCEPTION 'registro lleno'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        exec("CREATE TRIGGER sinregistro BEFORE INSERT ON \"registros memo\" FOR EACH ROW EXECUTE FUNCTION sinregistro()");
+    }
+    const QString f = libro(QStringLiteral("cambios.xlsx"), {{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
+                                                            {10, "ANA", "02/03/2026", "LUN", "VESP"}});
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Cambios"), kAutenticado, {f});
+    QStringList textos;
+    QList<bool> enTransaccion;
+    kv::setMsgBoxAnswerer([&](const QString& texto, int flags, const QString&) {
+        textos << texto;
+        enTransaccion << cnn().insideTransaction();
+        return kv::defaultAnswer(flags);
+    });
+    const auto r = ProcesaCorreos::ProcesarCorreos(false, salida);
+    kv::setMsgBoxAnswerer(nullptr);
+    EXPECT_EQ(r.fallidos, 1);
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10"), 0);
+    EXPECT_TRUE(smtp->recibidos().isEmpty());
+    EXPECT_EQ(noLeidos(), 1);
+    ASSERT_EQ(textos.size(), 2) << textos.join("\n---\n").toStdString();
+    EXPECT_TRUE(textos[0].contains("No se pudo guardar la respuesta pendiente") && textos[0].contains("registro lleno"))
+        << textos[0].toStdString();
+    EXPECT_EQ(textos[1], "Proceso terminado");
+    EXPECT_EQ(enTransaccion, (QList<bool>{false, false}));
 }
 
 TEST_P(ProcesaCorreosDb, ARefusedLoginEndsTheRunWithNothingTouched) {

@@ -210,7 +210,10 @@ TEST_F(CorreoImap, ReadsUnseenByUidFetchesAndSetsOrClearsSeen) {
         ASSERT_TRUE(m);
         EXPECT_EQ(m->asunto, QStringLiteral("Cambios de horario de mañana"));
         EXPECT_EQ(m->adjuntos.size(), 2);
-        // Fetching marked it seen; clearing the flag puts it back for the next run.
+        // Fetching leaves it unread: a run that dies before it is done finds it again. Setting
+        // the flag takes it out of the next search, clearing it puts it back.
+        EXPECT_EQ(*imap.buscarNoLeidos(), *uids);
+        ASSERT_TRUE(imap.marcarLeido(uids->at(1), true)) << imap.ultimoError().toStdString();
         EXPECT_EQ(imap.buscarNoLeidos()->size(), 1);
         ASSERT_TRUE(imap.marcarLeido(uids->at(1), false)) << imap.ultimoError().toStdString();
         EXPECT_EQ(*imap.buscarNoLeidos(), *uids);
@@ -218,6 +221,31 @@ TEST_F(CorreoImap, ReadsUnseenByUidFetchesAndSetsOrClearsSeen) {
         EXPECT_FALSE(imap.ultimoError().isEmpty());
         imap.desconectar();
     }
+}
+
+// A message comes back byte for byte, whatever its lines look like to the protocol: a line that
+// opens as a server's answer would, a line far longer than a read, no line end at its close.
+TEST_F(CorreoImap, AFetchedMessageIsTheStoredOneByteForByte) {
+    const QByteArray cabecera = "From: a@planta.mx\r\nSubject: raro\r\n\r\n";
+    const QByteArray cuerpos[] = {
+        "* 1 FETCH (UID 9 BODY[] {3}\r\nA001 OK hecho\r\n+ sigue\r\n)\r\n",
+        QByteArray(70000, 'x') + "\r\n" + QByteArray(200000, 'y') + "\r\nfin",
+        "sin fin de linea",
+    };
+    for (const QByteArray& c : cuerpos)
+        srv->depositar(cabecera + c);
+    kc::Imap imap(cuenta(false));
+    ASSERT_TRUE(imap.conectar() && imap.seleccionar("Inbox")) << imap.ultimoError().toStdString();
+    const auto uids = imap.buscarNoLeidos();
+    ASSERT_TRUE(uids);
+    ASSERT_EQ(uids->size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto crudo = imap.traer(uids->at(i));
+        ASSERT_TRUE(crudo) << i << " " << imap.ultimoError().toStdString();
+        EXPECT_EQ(crudo->size(), (cabecera + cuerpos[i]).size()) << i;
+        EXPECT_TRUE(*crudo == cabecera + cuerpos[i]) << i;
+    }
+    EXPECT_EQ(imap.buscarNoLeidos()->size(), 3);
 }
 
 TEST_F(CorreoImap, RefusedLoginAndUnknownMailboxFail) {

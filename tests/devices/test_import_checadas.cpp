@@ -192,6 +192,12 @@ TEST_P(ImportaChecadas, CsvLinesAreReadWholeOrNamed)
         {"25,x,x,\"04/03/2024\"x,x,08:00,,,", Csv, 0, QStringLiteral("texto después de las comillas")},
         {"25,x,x,04/03/2024,x,2400,,,", Csv, 0, hora},
         {"25,x,x,04/03/2024,x,0860,,,", Csv, 0, hora},
+        // one or two digits are no time of the day: an hour or minutes after midnight?
+        {"72,x,x,04/01/2027,x,08,,,", Csv, 0, hora},
+        {"25,x,x,04/03/2024,x,08:00,8,,", Csv, 0, hora},
+        {"25,x,x,04/03/2024,x,30,,,", Csv, 0, hora},
+        {"25,800,08,,,04/03/2024", Vorda, 0, hora},
+        {"25,\"8\",,,,04/03/2024", Vorda, 0, hora},
         {"\"25\",\"1:N authentication succeeded (Fingerprint)\",\"x\",\"04/03/2024 08:00:00\"", BioStar, 1, {}},
         {"25,8:00,14:00:00,,,04/03/2024", Vorda, 2, {}, "2024-03-04 08:00"},
         {"\"25\",\"0800\",\"1400\",\"\",\"1830\",\"04/03/2024\"", Vorda, 3, {}, "2024-03-04 08:00"},

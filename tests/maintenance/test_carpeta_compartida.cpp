@@ -277,6 +277,68 @@ TEST_P(CarpetaCompartidaTest, LaMarcaDeUnaOperacionMuertaDeUnUsuarioLaTomaElOtro
     EXPECT_TRUE(QFileInfo::exists(enCurso));
 }
 
+// A backup one user saved in the group's folder is shared as the company file is: the other user
+// restores it. One the other may not read is named as such, never taken for no backup at all.
+TEST_P(CarpetaCompartidaTest, ElRespaldoDeUnUsuarioLoRecuperaElOtro)
+{
+    const QString respaldo = m_carpeta + QStringLiteral("/UNO.gz");
+    const QString deUno = corre(m_uno, QStringLiteral("respaldo"), respaldo);
+    ASSERT_TRUE(deUno.contains(QStringLiteral("COMPLETO"))) << deUno.toStdString();
+    const struct stat st = estado(respaldo);
+    EXPECT_EQ(st.st_uid, m_uno.uid);
+    EXPECT_EQ(st.st_gid, m_grupo);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0660)) << std::oct << st.st_mode;
+    const QString deDos = corre(m_dos, QStringLiteral("recupera"), respaldo);
+    EXPECT_TRUE(deDos.contains(QStringLiteral("COMPLETO"))) << deDos.toStdString();
+
+    // One the first user keeps to himself.
+    ASSERT_EQ(::chmod(QFile::encodeName(respaldo).constData(), 0600), 0);
+    const QString negado = corre(m_dos, QStringLiteral("recupera"), respaldo);
+    EXPECT_FALSE(negado.contains(QStringLiteral("COMPLETO"))) << negado.toStdString();
+    EXPECT_TRUE(negado.contains(QStringLiteral("CAJA: No se puede leer el archivo ") + respaldo
+                                + QStringLiteral(": este usuario del sistema no tiene permiso para leerlo (permiso denegado).")))
+        << negado.toStdString();
+    EXPECT_FALSE(negado.contains(QStringLiteral("No es un archivo de respaldos válido"))) << negado.toStdString();
+}
+
+// The marks folder an earlier version made (the first user's own group, no setgid bit, 0755)
+// with a mark of his left in it: his next start puts both right, so the second user reads his
+// mark, names him, and takes the one left behind.
+TEST_P(CarpetaCompartidaTest, UnaCarpetaDeMarcasViejaSeReparaAlUsarla)
+{
+    const QString respaldo = m_carpeta + QStringLiteral("/BUENO.gz");
+    ASSERT_TRUE(corre(m_dos, QStringLiteral("respaldo"), respaldo).contains(QStringLiteral("COMPLETO")));
+    const QString equipos = m_empresa + QLatin1String(kv::kFinPresencia);
+    ASSERT_TRUE(QDir().mkpath(equipos));
+    ASSERT_EQ(::chown(QFile::encodeName(equipos).constData(), m_uno.uid, m_uno.gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(equipos).constData(), 0755), 0);
+    const QString dejada = QDir(equipos).filePath(QStringLiteral("viejo-77-0001"));
+    ASSERT_NO_FATAL_FAILURE(soloDeUno(dejada));
+    QString salida, deDos;
+    const bool llego = kvtest::correConPausaEn(
+        QStringLiteral("DISABLED_CarpetaCompartidaHija.Corre"), QStringLiteral("presente"), QDir(m_marcas).filePath(QStringLiteral("pausa")),
+        entorno(m_uno, QStringLiteral("presente")),
+        [&] {
+            const struct stat carpeta = estado(equipos);
+            EXPECT_TRUE(carpeta.st_mode & S_ISGID) << std::oct << carpeta.st_mode;
+            EXPECT_EQ(carpeta.st_gid, m_grupo);
+            EXPECT_EQ(carpeta.st_mode & 0777, mode_t(0770)) << std::oct << carpeta.st_mode;
+            for (const QString& n : QDir(equipos).entryList(QDir::Files)) {
+                SCOPED_TRACE(n.toStdString());
+                const struct stat marca = estado(QDir(equipos).filePath(n));
+                EXPECT_EQ(marca.st_gid, m_grupo);
+                EXPECT_EQ(marca.st_mode & 0777, mode_t(0660)) << std::oct << marca.st_mode;
+            }
+            deDos = corre(m_dos, QStringLiteral("recupera"), respaldo);
+        },
+        &salida, como(m_uno));
+    EXPECT_TRUE(llego) << salida.toStdString();
+    EXPECT_TRUE(deDos.contains(QStringLiteral("CAJA: La empresa Compartida S.A. está abierta en otro programa: kvuno en el equipo ")))
+        << deDos.toStdString();
+    EXPECT_FALSE(deDos.contains(QStringLiteral("no se puede leer"))) << deDos.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dejada)) << "the mark nobody holds is taken away";
+}
+
 KV_DB_TEST_SUITE(CarpetaCompartidaTest);
 
 } // namespace pruebas_carpeta_compartida
