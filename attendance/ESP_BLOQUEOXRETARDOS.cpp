@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
+#include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
@@ -51,12 +52,20 @@ ESP_BLOQUEOXRETARDOS::ESP_BLOQUEOXRETARDOS(QWidget* parent) : QWidget(parent)
     nGrid1->setRows(kv::PeriodosBloqueo::kRenglones);
     nGrid1->setMinimumSize(420, 330);
     connect(nGrid1, &nGrid::CellEditBegin, this, [this](long& row, long& col, bool&) {
-        // An empty maximum is proposed as 3.
-        if (col == ColMaximo)
-            nGrid1->setTextMatrix(row, ColMaximo, BloqueoRetardos::maximoPropuesto(int(nGrid1->TextMatrix(row, ColMaximo).toLongLong())));
+        // An empty maximum is proposed as 3, in the cell and in the box the clerk types in, so
+        // Tab takes it.
+        if (col != ColMaximo) return;
+        const int antes = int(nGrid1->TextMatrix(row, ColMaximo).toLongLong());
+        const int propuesto = BloqueoRetardos::maximoPropuesto(antes);
+        if (propuesto == antes) return;
+        nGrid1->setTextMatrix(row, ColMaximo, propuesto);
+        nGrid1->textEditor()->setText(propuesto);
+        nGrid1->textEditor()->setModificado(true);
     });
     connect(nGrid1, &nGrid::CellValidate, this, [](QVariant& v, long&, long& col, bool& cancel) {
-        if (col == ColMaximo && !BloqueoRetardos::maximoValido(int(v.toLongLong()))) cancel = true;
+        if (col != ColMaximo || BloqueoRetardos::maximoValido(int(v.toLongLong()))) return;
+        cancel = true;
+        kv::MsgBox(QStringLiteral("Los retardos máximos deben ser un número del 1 al 9."), kv::vbExclamation);
     });
     connect(nGrid1, &nGrid::CellEditEnd, this, [this](QVariant&, long& row, long&, int&, bool&, long&) {
         nGrid1->setTextMatrix(row, ColMes, BloqueoRetardos::mesDelRenglon(int(row)));

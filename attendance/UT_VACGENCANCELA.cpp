@@ -85,6 +85,7 @@ bool UT_VACGENCANCELA::Reporte()
                           kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2)
                == kv::vbYes;
     };
+    nNavigation1->setFillMax(0); // the question shows no count of the run before
     nNavigation1->FillShow();
     const SaldosVacaciones::Apertura a = SaldosVacaciones::abrirAnio(
         anio(), s,

@@ -417,6 +417,7 @@ nFrame* creaPanelImportar(ui::Constructor& b, QWidget* padre, const char* nombre
     nFrame* f = b.marco(padre, {nombre, caption, 0, 0, 0, 0, frCaptionLine});
     archivo = b.texto(f, {nombreArchivo, nText::ArchivoLeer, "Archivo", 900});
     archivo->setDialogFilter(QStringLiteral("Archivo de excel *.xlsx |*.xlsx|"));
+    archivo->setModificarBarra(false); // the book's name is no edit of the employee's vacations
     boton = b.boton(f, {nombreBoton, "Importar"});
     boton->setMinimumSize(110, 28);
     auto* l = new QHBoxLayout(f);

@@ -2,6 +2,7 @@
 
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "core/tConfigEmpresa.h"
 
 #include <QStringList>
 
@@ -39,12 +40,13 @@ QString PeriodosBloqueo::claveFiltro(int filtro)
     return filtro >= 0 && filtro < kFiltros ? QString::fromLatin1(claves[filtro]) : QString();
 }
 
-PeriodosBloqueo PeriodosBloqueo::porDefecto()
+PeriodosBloqueo PeriodosBloqueo::porDefecto(int anio)
 {
     PeriodosBloqueo p;
     for (int k = 1; k <= kRenglones; ++k) {
         Periodo& r = p.renglon(k);
-        const QDate ini = k == 1 ? QDate(2011, 12, 1) : k == kRenglones ? QDate(2013, 1, 1) : QDate(2012, k - 1, 1);
+        // row k stands for month k - 1 of the year: row 1 its December before, row 14 its January after
+        const QDate ini = QDate(anio, 1, 1).addMonths(k - 2);
         r.inicio = ini;
         r.fin = ini.addMonths(1).addDays(-1);
         r.maximo = 3;
@@ -53,9 +55,15 @@ PeriodosBloqueo PeriodosBloqueo::porDefecto()
     return p;
 }
 
-PeriodosBloqueo PeriodosBloqueo::desdeTexto(const QString& texto)
+int PeriodosBloqueo::anioEmpresa()
 {
-    if (texto.trimmed().isEmpty()) return porDefecto();
+    const int anio = ConfigEmpresa().IP_ANIO;
+    return anio >= 1900 && anio <= 9999 ? anio : QDate::currentDate().year();
+}
+
+PeriodosBloqueo PeriodosBloqueo::desdeTexto(const QString& texto, int anio)
+{
+    if (texto.trimmed().isEmpty()) return porDefecto(anio);
     PeriodosBloqueo p;
     const QStringList entradas = texto.split(QLatin1Char('|'));
     for (int k = 1; k <= kRenglones && k <= entradas.size(); ++k) {
@@ -83,7 +91,7 @@ QString PeriodosBloqueo::texto() const
 
 PeriodosBloqueo PeriodosBloqueo::leer()
 {
-    return desdeTexto(RutinasAsistencia::RegisterGet(kClaveBloqueoFec, 0));
+    return desdeTexto(RutinasAsistencia::RegisterGet(kClaveBloqueoFec, 0), anioEmpresa());
 }
 
 bool PeriodosBloqueo::grabar(const PeriodosBloqueo& p)

@@ -5,7 +5,8 @@
 // BLOQUEOFEC (REGISTRO, user 0) holds fourteen entries joined by "|", entry k for row k, each
 // 16 characters: first day ddmmyy, last day ddmmyy, maximum late arrivals (two digits) and the
 // row number (two digits). A row without a first day is 16 blanks. A missing or blank setting
-// reads as the built-in list (December 2011 to January 2013, maximum 3).
+// reads as the built-in list of the company's year (its December before to its January after,
+// maximum 3).
 #include <QDate>
 #include <QString>
 #include <array>
@@ -34,16 +35,20 @@ public:
 
     PeriodosBloqueo() = default;
 
-    // The built-in list.
-    static PeriodosBloqueo porDefecto();
-    // Reads a stored text; a blank text gives the built-in list. Entries past the 14th are
-    // ignored, blank entries leave their row empty, fields are taken by position only.
-    static PeriodosBloqueo desdeTexto(const QString& texto);
+    // The built-in list for a year: 1 to 31 December of the year before, each month of the year,
+    // 1 to 31 January of the year after, each with maximum 3.
+    static PeriodosBloqueo porDefecto(int anio);
+    // The year the built-in list stands for: the company's current year (IP_ANIO), this year
+    // when the company has none yet.
+    static int anioEmpresa();
+    // Reads a stored text; a blank text gives the built-in list of anio. Entries past the 14th
+    // are ignored, blank entries leave their row empty, fields are taken by position only.
+    static PeriodosBloqueo desdeTexto(const QString& texto, int anio);
     // The stored form: 14 entries of 16 characters joined by "|". A row with a first day is
     // written with its own row number k.
     QString texto() const;
 
-    // BLOQUEOFEC of the company (the built-in list when missing or blank).
+    // BLOQUEOFEC of the company (the built-in list of anioEmpresa() when missing or blank).
     static PeriodosBloqueo leer();
     // Writes BLOQUEOFEC.
     static bool grabar(const PeriodosBloqueo& p);

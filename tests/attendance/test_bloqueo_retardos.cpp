@@ -6,6 +6,7 @@
 #include "attendance/ReporteBloqueos.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
@@ -19,7 +20,9 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -45,31 +48,131 @@ protected:
     void TearDown() override
     {
         ConfigEmpresa().BLOQ_RET = 0;
+        ConfigEmpresa().IP_ANIO = 0;
         kvtest::DbTest::TearDown();
     }
     QString registro(const char* clave) { return RutinasAsistencia::RegisterGet(QString::fromLatin1(clave)); }
 };
 
-TEST_P(BloqueoAjustes, NeverSavedShowsTheDefaultPeriods)
+TEST_P(BloqueoAjustes, NeverSavedShowsTheCompanysOwnYear)
 {
-    ESP_BLOQUEOXRETARDOS w;
-    EXPECT_FALSE(w.nCheck1->Value());
-    ASSERT_EQ(w.nGrid1->Rows(), 14);
-    const char* meses[] = {"Diciembre", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                           "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre", "Enero"};
-    for (int k = 1; k <= 14; ++k) {
-        EXPECT_EQ(w.nGrid1->TextMatrix(k, ESP_BLOQUEOXRETARDOS::ColMes).toString(), QString::fromUtf8(meses[k - 1])) << k;
-        EXPECT_EQ(w.nGrid1->TextMatrix(k, ESP_BLOQUEOXRETARDOS::ColMaximo).toInt(), 3) << k;
+    // The fourteen months around the company's current year; a company without one yet, today's.
+    struct Caso {
+        int anio; // IP_ANIO stored, 0 for none
+        int esperado;
+        const char* febrero;
+    };
+    const int hoy = QDate::currentDate().year();
+    const Caso casos[] = {{2026, 2026, "28/02/2026"}, {2024, 2024, "29/02/2024"}, {0, hoy, nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.anio);
+        if (c.anio) {
+            ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), c.anio));
+        } else {
+            cnn().execute(QStringLiteral("DELETE FROM [Configuracion de Empresa] WHERE ID = 'IP_ANIO'"));
+        }
+        ConfigEmpresa().Leer(true);
+        ESP_BLOQUEOXRETARDOS w;
+        EXPECT_FALSE(w.nCheck1->Value());
+        ASSERT_EQ(w.nGrid1->Rows(), 14);
+        const char* meses[] = {"Diciembre", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
+                               "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre", "Enero"};
+        for (int k = 1; k <= 14; ++k) {
+            EXPECT_EQ(w.nGrid1->TextMatrix(k, ESP_BLOQUEOXRETARDOS::ColMes).toString(), QString::fromUtf8(meses[k - 1])) << k;
+            EXPECT_EQ(w.nGrid1->TextMatrix(k, ESP_BLOQUEOXRETARDOS::ColMaximo).toInt(), 3) << k;
+        }
+        EXPECT_EQ(w.nGrid1->FormatText(1, ESP_BLOQUEOXRETARDOS::ColInicio), QStringLiteral("01/12/%1").arg(c.esperado - 1));
+        EXPECT_EQ(w.nGrid1->FormatText(2, ESP_BLOQUEOXRETARDOS::ColInicio), QStringLiteral("01/01/%1").arg(c.esperado));
+        if (c.febrero) {
+            EXPECT_EQ(w.nGrid1->FormatText(3, ESP_BLOQUEOXRETARDOS::ColFin), QString::fromLatin1(c.febrero));
+        }
+        EXPECT_EQ(w.nGrid1->FormatText(14, ESP_BLOQUEOXRETARDOS::ColFin), QStringLiteral("31/01/%1").arg(c.esperado + 1));
+        EXPECT_EQ(w.nNavigation1->Style(), Print_Back);
+        // What the window would save is the same list, and the terminal reads it too.
+        EXPECT_EQ(w.ajustes().periodos.texto(), kv::PeriodosBloqueo::porDefecto(c.esperado).texto());
+        EXPECT_EQ(kv::PeriodosBloqueo::leer().texto(), kv::PeriodosBloqueo::porDefecto(c.esperado).texto());
     }
-    EXPECT_EQ(w.nGrid1->FormatText(1, ESP_BLOQUEOXRETARDOS::ColInicio), QStringLiteral("01/12/2011"));
-    EXPECT_EQ(w.nGrid1->FormatText(3, ESP_BLOQUEOXRETARDOS::ColFin), QStringLiteral("29/02/2012"));
+}
+
+// The clerk's way: a period typed by keys into a row left empty, the maximum proposed for it
+// taken by Tab, saved with the strip's button; Enter after a click opens the clicked cell.
+TEST_P(BloqueoAjustes, ANewPeriodIsTypedByKeysAndSaved)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2026));
+    ConfigEmpresa().Leer(true);
+    kv::PeriodosBloqueo guardado;
+    guardado.renglon(2) = {QDate(2026, 1, 1), QDate(2026, 1, 31), 4, 2};
+    ASSERT_TRUE(kv::PeriodosBloqueo::grabar(guardado));
+    ESP_BLOQUEOXRETARDOS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    nGrid* g = w.nGrid1;
+    ASSERT_TRUE(w.ajustes().periodos.renglon(5).vacio());
+
+    struct Caso {
+        long fila;
+        const char *inicio, *fin;
+        const char* rechazado; // a maximum refused first, by name ("" for none)
+        const char* maximo;    // an empty maximum: the proposed one, passed by Tab
+        const char* esperado;  // the stored entry
+    };
+    const Caso casos[] = {{5, "01042026", "30042026", "", "5", "0104263004260505"},
+                          {9, "01082026", "31082026", "", "", "0108263108260309"},
+                          {12, "01112026", "30112026", "0", "7", "0111263011260712"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fila);
+        ASSERT_TRUE(kvtest::abreRenglon(g, c.fila));
+        EXPECT_EQ(kvtest::columnaEditada(g), ESP_BLOQUEOXRETARDOS::ColInicio);
+        kvtest::tecleaAqui(QString::fromLatin1(c.inicio));
+        EXPECT_EQ(kvtest::columnaEditada(g), ESP_BLOQUEOXRETARDOS::ColFin);
+        kvtest::tecleaAqui(QString::fromLatin1(c.fin));
+        EXPECT_EQ(kvtest::columnaEditada(g), ESP_BLOQUEOXRETARDOS::ColMaximo);
+        if (*c.rechazado) {
+            kvtest::tecleaAqui(QString::fromLatin1(c.rechazado));
+            EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Los retardos máximos deben ser un número del 1 al 9.")});
+            EXPECT_EQ(kvtest::columnaEditada(g), ESP_BLOQUEOXRETARDOS::ColMaximo) << "the refused cell stays open";
+            boxes().clear();
+        }
+        if (*c.maximo) kvtest::tecleaAqui(QString::fromLatin1(c.maximo));
+        else QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(g->TextMatrix(c.fila, ESP_BLOQUEOXRETARDOS::ColMes).toString(),
+                  BloqueoRetardos::mesDelRenglon(int(c.fila)));
+        if (g->isRowEdit()) QTest::keyClick(kvtest::foco(), Qt::Key_Escape); // the next row, opened and left untouched
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(w.nNavigation1->Style(), Save_Cancel);
+    int guarda = 0;
+    for (int pos = 1; pos <= 6 && !guarda; ++pos)
+        if (w.nNavigation1->buttonCode(pos) == NavSave) guarda = pos;
+    ASSERT_GT(guarda, 0);
+    QTest::mouseClick(w.nNavigation1, Qt::LeftButton, {}, w.nNavigation1->buttonRect(guarda).center());
+    QApplication::processEvents();
+    const QStringList e = registro("BLOQUEOFEC").split(QLatin1Char('|'));
+    ASSERT_EQ(e.size(), 14);
+    EXPECT_EQ(e.at(1), QStringLiteral("0101263101260402"));
+    for (const Caso& c : casos) EXPECT_EQ(e.at(int(c.fila) - 1), QString::fromLatin1(c.esperado));
+    EXPECT_EQ(e.at(5).trimmed(), QString()) << "the row opened after the typed one and left stays empty";
     EXPECT_EQ(w.nNavigation1->Style(), Print_Back);
-    // What the window would save is the same list.
-    EXPECT_EQ(w.ajustes().periodos.texto(), kv::PeriodosBloqueo::porDefecto().texto());
+
+    // Enter after a click on "Retardos máx." opens that cell, as in every grid, also when the
+    // click is what brings the focus back to the grid.
+    ASSERT_TRUE(kvtest::teclea(w.nText1[kv::PeriodosBloqueo::Turnos], QString()));
+    QTest::mouseClick(g->surface(), Qt::LeftButton, {}, QPoint(int(g->ColLeft(ESP_BLOQUEOXRETARDOS::ColMaximo)) + 5, int(g->RowHeight()) * 1 + 4));
+    QApplication::processEvents();
+    EXPECT_EQ(g->Row(), 2);
+    QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(g->isRowEdit());
+    EXPECT_EQ(g->editCol(), ESP_BLOQUEOXRETARDOS::ColMaximo);
 }
 
 TEST_P(BloqueoAjustes, EverySaveMarksTheSettingsChangedAndKeepsPeriodsAndFilters)
 {
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2012));
+    ConfigEmpresa().Leer(true);
     ESP_BLOQUEOXRETARDOS w;
     // Only the check box: BLOQMODIF, BLOQ_RET stored and in memory, the shown periods stored.
     w.nCheck1->setValue(true);
@@ -78,7 +181,7 @@ TEST_P(BloqueoAjustes, EverySaveMarksTheSettingsChangedAndKeepsPeriodsAndFilters
     EXPECT_EQ(ConfigEmpresa().BLOQ_RET, 1);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID = 'BLOQ_RET'")).toString().trimmed(),
               QStringLiteral("1"));
-    EXPECT_EQ(registro("BLOQUEOFEC"), kv::PeriodosBloqueo::porDefecto().texto());
+    EXPECT_EQ(registro("BLOQUEOFEC"), kv::PeriodosBloqueo::porDefecto(2012).texto());
 
     // Rows cleared but 2 and 3, a filter typed: 14 entries, blanks elsewhere.
     for (int k = 1; k <= 14; ++k)

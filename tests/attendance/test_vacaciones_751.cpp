@@ -15,6 +15,7 @@
 #include "controls/nTabStrip.h"
 #include "controls/nFrame.h"
 #include "controls/nLabel.h"
+#include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
@@ -521,6 +522,15 @@ TEST_P(SaldosVacacionesDb, OpeningWindow)
     EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("Proceso finalizado.\n\nSe aplicó a 1 empleado(s)."));
     EXPECT_DOUBLE_EQ(col(10, 2025, "DECO_ACT"), 3);
     EXPECT_EQ(filas(20), 0);
+
+    // The next question starts its progress from nothing, not from the last run's count.
+    long avance = -1;
+    kv::setMsgBoxAnswerer([&](const QString&, int, const QString&) {
+        avance = w.nNavigation1->FillValue();
+        return kv::vbNo;
+    });
+    EXPECT_FALSE(w.Reporte());
+    EXPECT_EQ(avance, 0);
 }
 
 // The vacation year of the ledger's windows is the last year opened: the opening window, worked

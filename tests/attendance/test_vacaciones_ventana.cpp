@@ -17,9 +17,13 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "common/Foto.h"
+#include "common/Teclea.h"
+#include "core/MsgBox.h"
+#include "core/XlsxWriter.h"
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace CV = CapturaVacaciones;
@@ -147,6 +151,49 @@ TEST_P(VacacionesVentana, DeleteAsksAndNeedsAccess)
 // The record bar moves through the employees and the window follows it (lines and vacations of
 // the employee read); a typed employee moves the bar, so its next record is the one after him.
 // Print asks for the verification listing by its program id; the calendar fills Sundays in bold.
+// The book's name typed in the import panel is no edit of the employee's vacations: the record
+// bar stays at rest while it is typed and after the import, which shows the rows it stored.
+TEST_P(VacacionesVentana, TypingTheBookToImportLeavesTheBarAtRest)
+{
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("vac.xlsx"));
+    {
+        XlsxWriter x(libro);
+        ASSERT_TRUE(x.addSheet());
+        const QVariantList filas[] = {{QStringLiteral("Empleado"), QStringLiteral("Inicio"), QStringLiteral("Fin"), QStringLiteral("7mo")},
+                                      {10, QDate(2024, 9, 2), QDate(2024, 9, 4), 0, 3}};
+        int r = 1;
+        for (const QVariantList& f : filas) {
+            for (int c = 0; c < f.size(); ++c) ASSERT_TRUE(x.setCell(r, c + 1, f[c]));
+            ++r;
+        }
+        ASSERT_TRUE(x.save());
+    }
+    PRO_CAPVACA w;
+    w.resize(1366, 768);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.empleado(), 10);
+    const long antes = w.nGrid2->Rows();
+    QTest::mouseClick(w.nButton3, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Frame3->isVisible());
+    ASSERT_TRUE(kvtest::teclea(w.nText4, libro));
+    EXPECT_EQ(w.nText4->Text().toString(), libro);
+    EXPECT_FALSE(w.nBarra1->Modificado()) << "typing the book's name";
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    QTest::mouseClick(w.nButton7, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes().prompts().size(), 2) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes().prompts().at(0), QStringLiteral("¿Desea importar las vacaciones?"));
+    EXPECT_TRUE(boxes().prompts().at(1).startsWith(QStringLiteral("Proceso terminado, se importaron 1 registros.")))
+        << boxes().prompts().at(1).toStdString();
+    EXPECT_FALSE(w.nBarra1->Modificado()) << "after the import";
+    EXPECT_EQ(w.nGrid2->Rows(), antes + 1) << "the imported vacation is shown";
+}
+
 TEST_P(VacacionesVentana, RecordBarPrintAndCalendar)
 {
     PRO_CAPVACA w;

@@ -6,9 +6,9 @@
 
 using kv::PeriodosBloqueo;
 
-TEST(PeriodosBloqueo, DefaultListIsDecember2011ToJanuary2013WithMaximum3)
+TEST(PeriodosBloqueo, DefaultListIsTheYearsFourteenMonthsWithMaximum3)
 {
-    const PeriodosBloqueo d = PeriodosBloqueo::porDefecto();
+    const PeriodosBloqueo d = PeriodosBloqueo::porDefecto(2012);
     const QStringList entradas = d.texto().split(QLatin1Char('|'));
     ASSERT_EQ(entradas.size(), 14);
     EXPECT_EQ(entradas.first(), QStringLiteral("0112113112110301"));
@@ -17,7 +17,14 @@ TEST(PeriodosBloqueo, DefaultListIsDecember2011ToJanuary2013WithMaximum3)
     for (const QString& e : entradas) EXPECT_EQ(e.size(), PeriodosBloqueo::kLargo);
     // A blank or missing setting reads as the same list.
     for (const QString& t : {QString(), QStringLiteral(" "), QStringLiteral("   \t ")})
-        EXPECT_EQ(PeriodosBloqueo::desdeTexto(t).texto(), d.texto());
+        EXPECT_EQ(PeriodosBloqueo::desdeTexto(t, 2012).texto(), d.texto());
+    // Another year: its own December before, February of a common year, January after.
+    const QStringList otro = PeriodosBloqueo::porDefecto(2027).texto().split(QLatin1Char('|'));
+    ASSERT_EQ(otro.size(), 14);
+    EXPECT_EQ(otro.first(), QStringLiteral("0112263112260301"));
+    EXPECT_EQ(otro.at(2), QStringLiteral("0102272802270303"));
+    EXPECT_EQ(otro.at(12), QStringLiteral("0112273112270313"));
+    EXPECT_EQ(otro.last(), QStringLiteral("0101283101280314"));
 
     const int meses[] = {12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1};
     for (int k = 1; k <= 14; ++k) EXPECT_EQ(PeriodosBloqueo::mesDelRenglon(d.renglon(k).renglon), meses[k - 1]) << k;
@@ -42,7 +49,7 @@ TEST(PeriodosBloqueo, StoredTextReadsByPositionAndWritesFourteenEntries)
         {"two-digit year 29", QStringLiteral("0112292012290101"), 1, {2029, 12, 1}, {2029, 12, 20}, 1, 1},
     };
     for (const Caso& c : casos) {
-        const PeriodosBloqueo p = PeriodosBloqueo::desdeTexto(c.texto);
+        const PeriodosBloqueo p = PeriodosBloqueo::desdeTexto(c.texto, 2012);
         const PeriodosBloqueo::Periodo& r = p.renglon(c.renglon);
         EXPECT_EQ(r.inicio, c.inicio) << c.nombre;
         EXPECT_EQ(r.fin, c.fin) << c.nombre;
@@ -64,7 +71,7 @@ TEST(PeriodosBloqueo, StoredTextReadsByPositionAndWritesFourteenEntries)
     EXPECT_EQ(e.at(2), QStringLiteral("0102262802260303"));
     for (int k = 3; k < 14; ++k) EXPECT_EQ(e.at(k), blanco) << k;
     // and reads back the same
-    EXPECT_EQ(PeriodosBloqueo::desdeTexto(p.texto()).texto(), p.texto());
+    EXPECT_EQ(PeriodosBloqueo::desdeTexto(p.texto(), 2012).texto(), p.texto());
     // A row without a last day keeps six blanks there.
     p.renglon(5) = {QDate(2026, 4, 1), QDate(), 2, 0};
     EXPECT_EQ(p.texto().split(QLatin1Char('|')).at(4), QStringLiteral("010426      0205"));
@@ -113,8 +120,8 @@ class PeriodosBloqueoDb : public kvtest::DbTest {};
 
 TEST_P(PeriodosBloqueoDb, SavedSettingRoundTrips)
 {
-    // Never saved: the built-in list.
-    EXPECT_EQ(PeriodosBloqueo::leer().texto(), PeriodosBloqueo::porDefecto().texto());
+    // Never saved: the built-in list of the company's year.
+    EXPECT_EQ(PeriodosBloqueo::leer().texto(), PeriodosBloqueo::porDefecto(PeriodosBloqueo::anioEmpresa()).texto());
     PeriodosBloqueo p;
     p.renglon(14) = {QDate(2027, 1, 1), QDate(2027, 1, 31), 9, 0};
     p.filtros = {QStringLiteral("1,3,5-12,14"), QStringLiteral("2"), QString(), QStringLiteral("4"), QString(),
