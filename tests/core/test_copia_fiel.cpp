@@ -384,7 +384,9 @@ TEST(CopiaFiel, EveryTextWrittenIsValidXmlAndReadsBackAsItself)
 {
     if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "sin LibreOffice";
     if (const QString falta = kvtest::faltaEscritor("xlwt"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-    if (QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--version")}) != 0) GTEST_SKIP() << "sin xmllint";
+    QProcess version;
+    version.start(QStringLiteral("xmllint"), {QStringLiteral("--version")});
+    if (!version.waitForFinished(60000) || version.exitCode() != 0) GTEST_SKIP() << "sin xmllint";
     QStringList textos = textosAlAzar(300, false, 2026);
     textos << QStringLiteral("_x0042") + QChar(0x1D) + QStringLiteral("_dos") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
            << QStringLiteral("x") + QChar(0xFFFE) + QStringLiteral("y") + QChar(0xFFFF) << QStringLiteral("_x0041_");
