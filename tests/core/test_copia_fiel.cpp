@@ -94,12 +94,13 @@ void comoLibreOffice(Lector& lector, const HojaLibreOffice& hoja, const QString&
             }
 }
 
-// Two readings of LibreOffice alike, cell by cell.
-void mismasCeldas(const HojaLibreOffice& a, const HojaLibreOffice& b, const QString& nombre)
+// Two readings of LibreOffice alike, cell by cell (but those of the row `otraFila`).
+void mismasCeldas(const HojaLibreOffice& a, const HojaLibreOffice& b, const QString& nombre, int otraFila = 0)
 {
     SCOPED_TRACE(nombre.toStdString());
     EXPECT_EQ(a.celdas.keys(), b.celdas.keys());
     for (auto it = a.celdas.cbegin(); it != a.celdas.cend(); ++it) {
+        if (it.key().first == otraFila) continue;
         const CeldaLibreOffice o = b.celdas.value(it.key());
         EXPECT_TRUE(o.tipo == it->tipo && o.valor == it->valor && o.texto == it->texto)
             << Xlsx::columnName(it.key().second).toStdString() << it.key().first << ": " << muestra(*it) << " / " << muestra(o);
@@ -384,7 +385,9 @@ TEST(CopiaFiel, EveryTextWrittenIsValidXmlAndReadsBackAsItself)
 {
     if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "sin LibreOffice";
     if (const QString falta = kvtest::faltaEscritor("xlwt"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-    if (QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--version")}) != 0) GTEST_SKIP() << "sin xmllint";
+    QProcess version;
+    version.start(QStringLiteral("xmllint"), {QStringLiteral("--version")});
+    if (!version.waitForFinished(60000) || version.exitCode() != 0) GTEST_SKIP() << "sin xmllint";
     QStringList textos = textosAlAzar(300, false, 2026);
     textos << QStringLiteral("_x0042") + QChar(0x1D) + QStringLiteral("_dos") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
            << QStringLiteral("x") + QChar(0xFFFE) + QStringLiteral("y") + QChar(0xFFFF) << QStringLiteral("_x0041_");
@@ -471,7 +474,10 @@ TEST(CopiaFiel, AWholeColumnOfAnXlsIsAsLongAsItsWriterCountsItAndItsCopyKeepsIt)
         "SUM(A:A)", "COUNTIF(A:A,\"<>\")", "MATCH(\"x\",A:A,0)", "COUNTBLANK(A:A)", "COUNTBLANK(A1:A65536)",
     };
     // Stored by the spreadsheets that work them out (the program works these out in no book).
-    const QStringList guardadas = {"COUNTIF(A:A,\"\")", "ROWS(A:A)"};
+    // A whole row: Gnumeric counts and stores it to 16,384 columns, where LibreOffice, working
+    // the .xls out again, counts the .xls sheet's 256, and saves none in an .xls (#REF!): row 12
+    // is the sender's.
+    const QStringList guardadas = {"COUNTIF(A:A,\"\")", "ROWS(A:A)", "COUNTBLANK(1:1)"};
     QTemporaryDir dir;
     const QString writeexcel = dir.filePath("writeexcel.xls"), fuente = dir.filePath("fuente.xlsx"), gn = dir.filePath("gnumeric.xls");
     QString error;
@@ -522,9 +528,14 @@ TEST(CopiaFiel, AWholeColumnOfAnXlsIsAsLongAsItsWriterCountsItAndItsCopyKeepsIt)
             EXPECT_EQ(r.value(10, 3).toDouble(), filas - 4); // COUNTIF(A:A,""), as COUNTBLANK
             EXPECT_EQ(r.value(11, 3).toDouble(), filas);     // ROWS
         }
-        comoLibreOffice(r, xls, libros[i]);
-        mismasCeldas(xls, copia, copias[i]);
-        comoLibreOffice(x, copia, copias[i]);
+        const int filaEntera = 12;
+        if (libros[i] == gn) {
+            EXPECT_EQ(r.value(filaEntera, 3).toDouble(), 16382.0);
+            EXPECT_EQ(x.value(filaEntera, 3).toDouble(), 16382.0);
+        }
+        comoLibreOffice(r, xls, libros[i], filaEntera);
+        mismasCeldas(xls, copia, copias[i], filaEntera);
+        comoLibreOffice(x, copia, copias[i], libros[i] == lo[0] ? filaEntera : 0);
         // The copy spells the whole column as far as the book counts it.
         EXPECT_TRUE(kvtest::parteZip(copias[i], "xl/worksheets/sheet1.xml")
                         .contains(libros[i] == writeexcel ? "<f>COUNTIF(A$1:A$65536,\"&lt;&gt;x\")</f>" : "<f>COUNTIF(A:A,\"&lt;&gt;x\")</f>"));
