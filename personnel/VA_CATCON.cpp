@@ -29,10 +29,11 @@ namespace kv::personnel {
 
 namespace {
 const QString kConModulo = QStringLiteral("VA_CATCON");
-// Frame1's top with and without the additional-concept frame above it (clear of that frame's
-// bottom once both are rounded to pixels).
-constexpr int kConFrame1Arriba = 2250;
+// Frame1's top, clear of the additional-concept frame above it (once both are rounded to
+// pixels); it stays there when that frame hides, so no box moves under the mouse.
 constexpr int kConFrame1Abajo = 2640;
+// Room of a list box besides its caption and text: its button and the edit margins.
+constexpr int kConMargenLista = 28;
 constexpr int kConTipoAdicional = 6;
 
 // The listing's header lines: each heading at its 1-based column.
@@ -80,6 +81,17 @@ VA_CATCON::VA_CATCON(QWidget* parent) : QWidget(parent)
     nText1[1] = b.texto(marco, {"nText1_1", nText::Alfabetico, "Nombre del permiso:", 2000, 240, 735, 7900, 50, "Nombre"});
     nText1[5] = b.texto(marco, {"nText1_5", nText::Alfabetico, "Descripción corta:", 2000, 240, 1050, 3500, 10, "NombreCorto"});
     nText1[3] = b.texto(marco, {"nText1_3", nText::ComboList, "Tipo de movimiento :", 2000, 4000, 1050, 4140, 0, "TipoMov"});
+    // The kind list shows its longest name whole, in the box and in the list it opens.
+    {
+        const QFontMetrics fm(nText1[3]->font());
+        int largo = 0;
+        for (int tipo : {1, 2, 4, 5, 6, 7, 8}) {
+            nText1[3]->AddItem(nombreTipo(tipo), QVariant(), tipo);
+            largo = std::max(largo, fm.horizontalAdvance(nombreTipo(tipo)));
+        }
+        const int falta = nText1[3]->captionPixels() + largo + kConMargenLista - nText1[3]->width();
+        if (falta > 0) nText1[3]->resize(nText1[3]->width() + falta, nText1[3]->height());
+    }
 
     // Shown only for an additional concept: how it is calculated and its value.
     Frame2 = b.marco(this, {"Frame2", "", 120, 2220, 8400, 330, frCaptionNone});
@@ -96,6 +108,11 @@ VA_CATCON::VA_CATCON(QWidget* parent) : QWidget(parent)
     nCheck1 = b.casilla(Frame1, {"nCheck1", "Enviar unidades de horas", 120, 1470, 4000});
     nCheck2 = b.casilla(Frame1, {"nCheck2", "Consume horas de politica", 120, 1770, 4000});
 
+    // The frames keep one width, that of the widest (the kind list may have widened its own).
+    const int ancho = std::max({marco->width(), nText1[3]->geometry().right() + ui::px(120), Frame1->width()});
+    for (QWidget* f : {static_cast<QWidget*>(marco), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame1)})
+        f->resize(ancho, f->height());
+
     nComando = b.boton(this, {"nComando", "Exportar catálogo de permisos a VuzeriRUV", 120, 4830, 4200, 400});
     nLabel4 = b.etiqueta(this, {"nLabel4", "Registros actualizados:\nRegistros nuevos:", 4500, 4790, 4000, 480});
     nLabel4->hide();
@@ -109,7 +126,6 @@ VA_CATCON::VA_CATCON(QWidget* parent) : QWidget(parent)
         c.t->setCatalogo(QStringLiteral("CONCEPTOS"));
         c.t->setLabel(QString::fromLatin1(c.label));
     }
-    for (int tipo : {1, 2, 4, 5, 6, 7, 8}) nText1[3]->AddItem(nombreTipo(tipo), QVariant(), tipo);
     nText1[7]->AddItem(QStringLiteral("No definido"), QVariant(), 0);
     nText1[7]->AddItem(QStringLiteral("Unidades"), QVariant(), 1);
     nText1[7]->AddItem(QStringLiteral("Importe"), QVariant(), 2);
@@ -138,7 +154,6 @@ void VA_CATCON::diseno()
 {
     const bool adicional = nText1[3]->Text().toInt() == kConTipoAdicional;
     Frame2->setVisible(adicional);
-    Frame1->move(Frame1->x(), ui::px(adicional ? kConFrame1Abajo : kConFrame1Arriba));
 }
 
 void VA_CATCON::nBarra1_Leer(nRecordset& rs, int& esUpdate)

@@ -37,6 +37,22 @@ namespace kv::devices {
 namespace {
 const QString kLecModulo = QStringLiteral("PRO_LECTRJ");
 const QColor kLecNegro(0, 0, 0), kLecRojo(255, 0, 0), kLecGris(100, 100, 100);
+
+// Shows texto in l at most at puntos, smaller where its wrapped lines would not fit the label:
+// a refusal is read whole at the clock, never cut after its first lines.
+void lecTextoEntero(QLabel* l, const QString& texto, int puntos)
+{
+    QFont f = l->font();
+    const QRect caja = l->contentsRect();
+    for (; puntos > 8; --puntos) {
+        f.setPointSize(puntos);
+        const QRect r = QFontMetrics(f).boundingRect(caja, int(l->alignment()) | Qt::TextWordWrap, texto);
+        if (r.height() <= caja.height() && r.width() <= caja.width()) break;
+    }
+    f.setPointSize(puntos);
+    l->setFont(f);
+    l->setText(texto);
+}
 std::function<void()>& lecAntesDeGrabar()
 {
     static std::function<void()> f;
@@ -80,7 +96,9 @@ PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : PantallaTerminal(kLecModulo, parent)
     slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 280, 460, 35}, 16);
     slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 320, 460, 60}, 32);
     slblMensaje->setWordWrap(true);
-    lblObs = etiquetaTerminal(this, "lblObs", {20, 385, 460, 30});
+    // two lines: a remark about the punch (the minutes late, what to do) is read whole
+    lblObs = etiquetaTerminal(this, "lblObs", {20, 382, 460, 38});
+    lblObs->setWordWrap(true);
     lblObs2 = etiquetaTerminal(this, "lblObs2", {20, 420, 460, 70});
     lblObs2->setWordWrap(true);
     sFoto = etiquetaTerminal(this, "sFoto", {560, 150, 200, 240});
@@ -126,22 +144,16 @@ void PRO_LECTRJ::ReiniciaControles()
 
 void PRO_LECTRJ::MsgError(const QString& text)
 {
-    QFont f = slblMensaje->font();
     const int n = int(text.size());
-    f.setPointSize(n > 50 ? 18 : n > 20 ? (m_chica ? 20 : 28) : 32);
-    slblMensaje->setFont(f);
-    slblMensaje->setText(text);
+    lecTextoEntero(slblMensaje, text, n > 50 ? 18 : n > 20 ? (m_chica ? 20 : 28) : 32);
     colorTerminal(slblMensaje, kLecRojo);
     QApplication::beep();
 }
 
 void PRO_LECTRJ::ImprimeMensje(bool entrada, bool excepcion)
 {
-    QFont f = slblMensaje->font();
-    f.setPointSize(34);
-    slblMensaje->setFont(f);
     colorTerminal(slblMensaje, kLecNegro);
-    slblMensaje->setText(entrada ? QStringLiteral("ENTRADA REGISTRADA") : QStringLiteral("SALIDA REGISTRADA"));
+    lecTextoEntero(slblMensaje, entrada ? QStringLiteral("ENTRADA REGISTRADA") : QStringLiteral("SALIDA REGISTRADA"), 34);
     if (soloAcceso()) return;
     colorTerminal(lblObs, excepcion ? kLecRojo : kLecNegro);
     if (!m_excepcion.isEmpty()) lblObs->setText(m_excepcion);

@@ -60,7 +60,8 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
         if (anchos[c - 1] == 0) nGrid1->setColVisible(c, false);
     }
     nGrid1->setAllowSort(false);
-    nGrid1->setAllowInsert(false);
+    // A new letter is a row added after the stored ones (the only way to capture one).
+    nGrid1->setAllowInsert(true);
     nGrid1->setAlwaysHighLight(true);
     nGrid1->setRows(0);
 
@@ -101,6 +102,8 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     connect(nBarra1, &nBarra::Baja, this, [](bool& cancel) { cancel = true; });
     connect(nBarra1, &nBarra::Grabar, this, [this](QString& sql, int&, bool& cancel) {
         sql.clear();
+        // A letter still being typed is ended as Tab past its last box would, then saved.
+        if (nGrid1->isRowEdit()) terminarRenglon();
         cancel = !Grabar();
     });
     // An emptied key box leaves the employee shown; a typed one shows that employee.
@@ -158,6 +161,7 @@ void PRO_CAPOFICIOS::construirEdicion()
                                   .arg(nGrid1->TextMatrix(row, ColAnio).toInt())
                                   .arg(nGrid1->TextMatrix(row, ColTipoNom).toInt())
                                   .arg(nGrid1->TextMatrix(row, ColNo).toInt());
+        ntext1[3]->setListIndex(0); // a new letter shows no period of the row edited before
         for (int i = 1; i <= ntext1[3]->ListCount(); ++i)
             if (ntext1[3]->ItemData(i).toString() == clave) ntext1[3]->setListIndex(i);
         ntext1[4]->setText(nGrid1->TextMatrix(row, ColDesc));
@@ -175,9 +179,13 @@ void PRO_CAPOFICIOS::construirEdicion()
         if (nBarra1->Modificado()) Grabar();
         nBarra1->setFocus();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* now) {
         if (!now || !nGrid1->isRowEdit()) return;
-        if (now == ntext1[0] || ntext1[0]->isAncestorOf(now)) {
+        if (now == ntext1[2] || ntext1[2]->isAncestorOf(now)) {
+            // the hidden step between the date and the period list passes the focus on, either way
+            const bool atras = antes && (antes == ntext1[3] || ntext1[3]->isAncestorOf(antes));
+            ntext1[atras ? 1 : 3]->setFocus(atras ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        } else if (now == ntext1[0] || ntext1[0]->isAncestorOf(now)) {
             nGrid1->CancelEdit();
             nGrid1->setFocus(Qt::OtherFocusReason);
         } else if (now == ntext1[7] || ntext1[7]->isAncestorOf(now)) {

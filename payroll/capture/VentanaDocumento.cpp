@@ -69,7 +69,13 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
     nButton7->setMinimumSize(110, 26);
     for (int i = 0; i < 3; ++i) {
         Label2[i] = b.etiqueta(Frame3, {QStringLiteral("Label2_%1").arg(i), "", 0, 0, 5500});
-        Label2[i]->hide(); // until the import writes its stage
+        // Hidden until the import writes its stage, its line kept: the "Archivo" box above
+        // stays where the clerk clicked it.
+        QSizePolicy sp = Label2[i]->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        Label2[i]->setSizePolicy(sp);
+        Label2[i]->setMinimumHeight(Label2[i]->fontMetrics().height() + 4);
+        Label2[i]->hide();
     }
     auto* fl = new QVBoxLayout(Frame3);
     fl->setContentsMargins(8, 24, 8, 8);

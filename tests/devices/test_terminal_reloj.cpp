@@ -20,6 +20,14 @@ namespace {
 // Monday 2 March 2026.
 const QDate kRelojLunes(2026, 3, 2);
 
+// Whether the label's text, wrapped, fits the label whole (no line cut off below or beside it).
+bool textoEntero(const QLabel* l)
+{
+    const QRect caja = l->contentsRect();
+    const QRect r = QFontMetrics(l->font()).boundingRect(caja, int(l->alignment()) | Qt::TextWordWrap, l->text());
+    return r.height() <= caja.height() && r.width() <= caja.width();
+}
+
 class TerminalReloj : public kvtest::DevicesTest {
 protected:
     void SetUp() override
@@ -110,6 +118,7 @@ TEST_P(TerminalReloj, RechazosDeTerminalInactivoYDesconocido)
     kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 4);
     checar(w, QStringLiteral("200"), 7, 0);
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("NO TIENE AUTORIZADO CHECAR EN ESTA TERMINAL"));
+    EXPECT_TRUE(textoEntero(w.slblMensaje));
     EXPECT_EQ(w.slblEmpleado->text(), QStringLiteral("PEREZ LOPEZ JUAN"));
     checar(w, QStringLiteral("123"), 7, 0); // terminal 0: anywhere
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
@@ -136,10 +145,12 @@ TEST_P(TerminalReloj, RepeticionDentroDeEtespera)
     checar(w, QStringLiteral("123"), 12, 40);
     checar(w, QStringLiteral("123"), 12, 44);
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ESTÁ TRATANDO DE REGISTRARSE DOS VECES "));
+    EXPECT_TRUE(textoEntero(w.slblMensaje)) << "the refusal is shown whole";
     EXPECT_EQ(w.slblEntrada->text(), QStringLiteral("12:40 p. m."));
     EXPECT_EQ(auditoria().size(), 1);
     checar(w, QStringLiteral("123"), 12, 50);
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("SALIDA REGISTRADA"));
+    EXPECT_TRUE(textoEntero(w.slblMensaje));
     EXPECT_EQ(slotGuardado("REG_SALIDA1"), 12501);
 }
 

@@ -3,19 +3,24 @@
 #include "test_captura_fixture.h"
 
 #include "common/QtPrinters.h"
+#include "common/Teclea.h"
+#include "controls/nBarra.h"
 #include "controls/NewModule.h"
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "controls/nLabel.h"
 #include "payroll/capture/PRO_CAPOFICIOS.h"
 #include "payroll/capture/UT_IMPRIMEFORMATO.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 using kv::payroll::Oficio;
 namespace Reg = kv::payroll::RegistroOficios;
@@ -74,6 +79,62 @@ TEST_P(CapturaOficiosTest, LettersAreSavedAndDeletedByKey)
     ASSERT_TRUE(w.Grabar());
     EXPECT_EQ(Reg::leer(7).value(0).descripcion, "OTRA");
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO OFICIOS]"), 1);
+}
+
+// An employee with no letters yet: the empty grid starts a row by keys, the letter is typed box
+// by box and left by Tab, and the bar's "Grabar" stores it, with the row ended or still open.
+TEST_P(CapturaOficiosTest, ANewLetterIsTypedByKeysAndStored)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2026));
+    ConfigEmpresa().Leer(true);
+    struct Caso {
+        long emp;
+        bool terminado; // the row ended by Tab past its last box before saving
+        const char *fecha, *descripcion, *observaciones, *oficio;
+    };
+    const Caso casos[] = {{9, true, "03022026", "FALTA INJUSTIFICADA", "SIN AVISO", "OF-12"},
+                          {10, false, "10022026", "RETARDO", "TRAFICO", "OF-13"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.emp);
+        empleado(c.emp, QString(), 1000); // payroll type 1: the periods of 2026 type 1
+        PRO_CAPOFICIOS w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.Buscar(c.emp);
+        ASSERT_EQ(w.nGrid1->Rows(), 0);
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1)) << "the empty grid starts a letter";
+        ASSERT_TRUE(kvtest::enFoco(w.ntext1[1]));
+        EXPECT_EQ(w.ntext1[1]->Text().toDate(), QDate::currentDate());
+        kvtest::tecleaAqui(QString::fromLatin1(c.fecha));
+        ASSERT_TRUE(kvtest::enFoco(w.ntext1[3])) << "from the date to the period list";
+        kvtest::tecleaAqui(QStringLiteral("Semana 4"));
+        ASSERT_TRUE(kvtest::enFoco(w.ntext1[4]));
+        kvtest::tecleaAqui(QString::fromLatin1(c.descripcion));
+        kvtest::tecleaAqui(QString::fromLatin1(c.observaciones));
+        if (c.terminado) {
+            kvtest::tecleaAqui(QString::fromLatin1(c.oficio));
+            EXPECT_FALSE(w.nGrid1->isRowEdit());
+        } else {
+            ASSERT_TRUE(kvtest::enFoco(w.ntext1[6]));
+            QTest::keyClicks(kvtest::foco(), QString::fromLatin1(c.oficio));
+            EXPECT_TRUE(w.nGrid1->isRowEdit());
+        }
+        ASSERT_TRUE(w.nBarra1->buttonEnabled(10)) << "Grabar is offered";
+        QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+        QApplication::processEvents();
+        const QList<Oficio> l = Reg::leer(c.emp);
+        ASSERT_EQ(l.size(), 1) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(l[0].fecha, QDate::fromString(QString::fromLatin1(c.fecha), QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(l[0].cons, 1);
+        EXPECT_EQ(l[0].descripcion, QString::fromLatin1(c.descripcion));
+        EXPECT_EQ(l[0].comentario, QString::fromLatin1(c.observaciones));
+        EXPECT_EQ(l[0].oficio, QString::fromLatin1(c.oficio));
+        EXPECT_EQ(QList<int>({l[0].anio, l[0].tipo, l[0].numero}), QList<int>({2026, 1, 4}));
+        EXPECT_FALSE(w.nBarra1->Modificado());
+        EXPECT_EQ(w.nGrid1->Rows(), 1);
+    }
+    ConfigEmpresa().IP_ANIO = 0;
 }
 
 TEST_P(CapturaOficiosTest, TheEmployeeShownBringsHisPhoto)

@@ -22,6 +22,7 @@
 #include "payroll/capture/NOM_CAPTURA_INDUSTRIAL_FIND.h"
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -228,6 +229,10 @@ TEST_P(CapturaPrenominaTest, ImportsAWorkbookIntoTheDocumentShown)
                    {4, 2, 2}, {4, 3, 3}, {4, 5, "S"}}},
     });
     documento(12);
+    w->show();
+    w->nButtonImportar->Click();
+    QApplication::processEvents();
+    const QPoint archivoEn = w->nText4->mapTo(w.get(), QPoint());
     w->nText4->setText(archivo);
     w->IMPORTAR();
     EXPECT_EQ(boxes().prompts().last(), "Importación terminada.");
@@ -235,6 +240,11 @@ TEST_P(CapturaPrenominaTest, ImportsAWorkbookIntoTheDocumentShown)
     EXPECT_EQ(cnn().scalar("SELECT AUNSA FROM [MOVIMIENTOS PRENOMINA] WHERE DOCUMENTO = 12").toDouble(), 2);
     EXPECT_EQ(w->Label2[2]->Caption(), "Registros importados 1");
     EXPECT_FALSE(w->Frame3->isVisible());
+    // Opened again with its stage lines written, the panel keeps its "Archivo" box in place.
+    w->nButtonImportar->Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->Label2[2]->isVisible());
+    EXPECT_EQ(w->nText4->mapTo(w.get(), QPoint()), archivoEn);
 }
 
 // A book is stored whole or not at all, .xlsx and .xls alike: a cell refused on its last row

@@ -74,9 +74,14 @@ TEST_P(VentanaConceptos, GrabaCadaColumnaYElDisenoSigueAlTipo)
     escribe(w->nText1[1], QStringLiteral("PERMISO SINDICAL"));
     escribe(w->nText1[5], QStringLiteral("SINDICAL"));
     elige(w->nText1[3], 6);
-    // an additional concept shows how it is calculated, and the concepts frame moves below it
+    // an additional concept shows how it is calculated, above the concepts frame
     EXPECT_TRUE(w->Frame2->isVisibleTo(w.get()));
     const int abajo = w->Frame1->y();
+    EXPECT_GE(abajo, w->Frame2->geometry().bottom());
+    // every kind's name fits the list box, whose open list is as wide as the box
+    const QFontMetrics fm(w->nText1[3]->font());
+    for (int i = 1; i <= w->nText1[3]->ListCount(); ++i)
+        EXPECT_LE(fm.horizontalAdvance(w->nText1[3]->List(i)) + 4, w->nText1[3]->editBoxGeometry().width()) << i;
     escribe(w->nText1[2], 101);
     escribe(w->nText1[4], 102);
     escribe(w->nText1[6], 103);
@@ -101,10 +106,11 @@ TEST_P(VentanaConceptos, GrabaCadaColumnaYElDisenoSigueAlTipo)
     EXPECT_TRUE(valor(QStringLiteral("SELECT UNIDADESHORA FROM [CATALOGO MOVIMIENTOS] WHERE CLAVE = 12")).contains(QRegularExpression("^(1|true)$")));
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Actualizacion FROM [CATALOGO MOVIMIENTOS] WHERE CLAVE = 12")).toDate(), QDate::currentDate());
 
-    // any other kind hides the additional-concept boxes and lifts the concepts frame
+    // any other kind hides the additional-concept boxes; the concepts frame stays where the
+    // clerk saw it, so a click aimed at its boxes lands in them
     elige(w->nText1[3], 7);
     EXPECT_FALSE(w->Frame2->isVisibleTo(w.get()));
-    EXPECT_LT(w->Frame1->y(), abajo);
+    EXPECT_EQ(w->Frame1->y(), abajo);
     w->barra()->setRegistro(0);
     w->barra()->setRegistro(12);
     EXPECT_FALSE(w->slblAlta->isVisibleTo(w.get()));
