@@ -209,6 +209,8 @@ const Tabla kSumas{"Sumas",
                        {"SUMPRODUCT(G1:G3,H1:H3)"},
                        {"SUMIF(G1:G3,\"<1\")"},
                        {"SUM(G1:G3)+5"},
+                       {"MOD(SUM(D1:D240),1)"},
+                       {"MOD(SUM(D1:D10000),7)"},
                        {"IF(SUM(G1:G3)=0,\"cero\",\"no\")", false},
                    }};
 
