@@ -132,8 +132,8 @@ Result Evaluator::fnProduct(const Node& n)
 }
 
 // COUNT and COUNTA: the numbers, or the values of any kind, among the arguments. An argument
-// that is no reference counts as itself (COUNT: a number or a logical value; an error is not
-// counted, nor passed on); a reference its cells. COUNT leaves a logical cell to LibreOffice's
+// that is no reference counts as itself (COUNT: a number; a logical value is not worked out; an
+// error is not counted, nor passed on); a reference its cells. COUNT leaves a logical cell to LibreOffice's
 // reading (a number) and another's (none): not worked out; nor is a text typed as an argument,
 // which each spreadsheet reads as a number by its own language.
 Result Evaluator::fnCount(const Node& n)
@@ -143,8 +143,11 @@ Result Evaluator::fnCount(const Node& n)
         const Node& arg = m_n[i];
         if (arg.type != Node::Ref) {
             const Result v = eval(i);
-            if (!v || v->type == Value::Text || v->type == Value::Empty || (v->type == Value::Number && v->apart != 0)) return std::nullopt;
-            count += v->type == Value::Number || v->type == Value::Logical;
+            // A logical value typed as an argument: counted by LibreOffice, not by another spreadsheet.
+            if (!v || v->type == Value::Text || v->type == Value::Empty || v->type == Value::Logical ||
+                (v->type == Value::Number && v->apart != 0))
+                return std::nullopt;
+            count += v->type == Value::Number;
             continue;
         }
         const Area r = held(area(arg));
@@ -539,6 +542,9 @@ Result Evaluator::fnTime(const Node& n)
         if (part != std::trunc(part) || std::fabs(part) > 1e9) return std::nullopt;
     const double seconds = a[0] * 3600 + a[1] * 60 + a[2];
     if (seconds < 0) return Value::error(QStringLiteral("#NUM!"));
+    // A negative part within a time that is not (TIME(1,-30,0)): one spreadsheet borrows from the
+    // hour, another gives #NUM!.
+    if (a[0] < 0 || a[1] < 0 || a[2] < 0) return std::nullopt;
     if (seconds >= 86400) return std::nullopt;
     return Value::of(seconds / 86400);
 }

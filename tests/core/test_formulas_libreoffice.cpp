@@ -209,7 +209,14 @@ const Tabla kSumas{"Sumas",
                        {"SUMPRODUCT(G1:G3,H1:H3)"},
                        {"SUMIF(G1:G3,\"<1\")"},
                        {"SUM(G1:G3)+5"},
+                       {"MOD(SUM(D1:D240),1)"},
+                       {"MOD(SUM(D1:D10000),7)"},
                        {"IF(SUM(G1:G3)=0,\"cero\",\"no\")", false},
+                       // Where the spreadsheets part ways: named in a book without results, in
+                       // Gnumeric's what it saved.
+                       {"10000000000000000+1-10000000000000000", false},
+                       {"COUNT(1,TRUE)", false},
+                       {"TIME(1,-30,0)", false},
                    }};
 
 // TRUNC of a number alone cuts it at its fifteen digits, the day before midnight stays that day;
