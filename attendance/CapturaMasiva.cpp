@@ -9,6 +9,8 @@
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaMotor.h"
 
+#include <QScopeGuard>
+
 namespace CapturaMasiva {
 
 namespace {
@@ -176,6 +178,8 @@ bool Proceso::dia(int modo, const Empleado& e, const QDate& d, const Opciones& o
         }
         if (!punchCambia && !comidaCambia) return true;
     }
+    m_cambio = true;
+    if (m_contando) return true;
     if (m.Execute() < 0) return false;
     // Audit rows for real changes only; the last digit of a punch's hour is its slot.
     if (punchCambia && !auditar(e.ntrab, d, kColumnaDeTipo[k].tipoAud, valor > 0 ? (valor / 10) * 10 + slot : 0, 0)) return false;
@@ -198,6 +202,7 @@ Resultado Proceso::correr(int modo, const QList<Empleado>& lista, const Opciones
         }
         if (e.ntrab == 0) break; // an empty row ends the list
         m_ultima.clear();
+        m_cambio = false;
         const bool ok = kv::inTransaction(kv::cnn(), [&] {
             for (QDate d = op.ini; d.isValid() && d <= op.fin; d = d.addDays(1))
                 if (!dia(modo, e, d, op)) return false;
@@ -207,9 +212,26 @@ Resultado Proceso::correr(int modo, const QList<Empleado>& lista, const Opciones
             r.ok = false;
             break;
         }
-        ++r.empleados;
+        if (m_cambio) ++r.empleados;
     }
     return r;
+}
+
+long Proceso::contar(int modo, const QList<Empleado>& lista, const Opciones& op)
+{
+    if (modo != SoloChecaron && modo != SoloNoChecaron) modo = Todos; // as procesar reads it
+    m_turnoPor = ConfigEmpresa().TURNO_POR.trimmed().toUpper();
+    m_contando = true;
+    const auto fin = qScopeGuard([this] { m_contando = false; });
+    long n = 0;
+    for (const Empleado& e : lista) {
+        if (e.ntrab == 0) break; // an empty row ends the list
+        m_cambio = false;
+        for (QDate d = op.ini; d.isValid() && d <= op.fin && !m_cambio; d = d.addDays(1))
+            if (!dia(modo, e, d, op)) return -1;
+        if (m_cambio) ++n;
+    }
+    return n;
 }
 
 Resultado Proceso::ProcesarMovimientosExistentes(const QList<Empleado>& lista, const Opciones& op, const Avance& avance)

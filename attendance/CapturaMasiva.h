@@ -73,6 +73,9 @@ public:
     Resultado ProcesarTodos(const QList<Empleado>& lista, const Opciones& op, const Avance& avance = {});
     // The routine of the mode; mode 1 also writes its process-log row.
     Resultado procesar(int modo, const QList<Empleado>& lista, const Opciones& op, const Avance& avance = {});
+    // The employees the mode would change, for the question asked before the run; -1 when a
+    // read failed (reported).
+    long contar(int modo, const QList<Empleado>& lista, const Opciones& op);
 
 private:
     struct Fila;
@@ -89,6 +92,8 @@ private:
     QString m_turnoPor;
     QDateTime m_ahora;
     QHash<int, QDateTime> m_ultima; // last audit moment per movement type, for the employee in hand
+    bool m_cambio = false;   // a day row of the employee in hand was written
+    bool m_contando = false; // a count: the days are weighed, nothing is written
 };
 
 } // namespace CapturaMasiva

@@ -448,6 +448,18 @@ QList<RolMasiva::Empleado> listaMasiva(RolMasiva::Filtros& f, bool* ok)
     return out;
 }
 
+long EmpleadosMasivo(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, const Guardas& g)
+{
+    // The guards of a date are the same for every employee: one free date lets each write.
+    bool libre = false;
+    for (QDate d = ini; d.isValid() && d <= fin && !libre; d = d.addDays(1)) libre = !g.pasadaAlGrabar(d) && !g.fueraPeriodo(d);
+    if (!libre) return 0;
+    long n = 0;
+    for (const RolMasiva::Empleado& e : empleados)
+        if (e.ntrab > 0 && !empleadoBloqueado(e.ntrab)) ++n;
+    return n;
+}
+
 ResultadoMasivo ProcesaHoras(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, double horas,
                              int motivo, const Guardas& g)
 {
@@ -470,7 +482,10 @@ ResultadoMasivo ProcesaHoras(const QList<RolMasiva::Empleado>& empleados, const 
             r.bloqueados += dias;
             continue;
         }
-        if (!cn.beginTrans()) return r;
+        if (!cn.beginTrans()) {
+            r.ok = false;
+            return r;
+        }
         long escritos = 0;
         bool fallo = false;
         for (QDate d = ini; d <= fin && !fallo; d = d.addDays(1)) {
@@ -492,6 +507,7 @@ ResultadoMasivo ProcesaHoras(const QList<RolMasiva::Empleado>& empleados, const 
         }
         if (fallo) {
             cn.rollbackTrans();
+            r.ok = false;
             return r;
         }
         cn.commitTrans();

@@ -152,7 +152,10 @@ struct ResultadoMasivo {
     long escritos = 0;                             // day rows written
     long empleados = 0;                            // employees with a day row written
     long pasadas = 0, fueraPeriodo = 0, bloqueados = 0; // day rows refused by each guard
+    bool ok = true;                                // false when a failure ended the run
 };
+// The employees ProcesaHoras would write a day row for, for the question asked before it.
+long EmpleadosMasivo(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, const Guardas& g);
 // The hours and reason on every date from ini to fin for every employee: the day row updated,
 // or inserted with the employee's shift, cost centre and department. The user's guards apply
 // to each day row (a past date under the restriction, a date outside the period, the blocked

@@ -520,6 +520,29 @@ bool tieneMovtos(long empleado, const QDate& fecha)
            > 0;
 }
 
+long EmpleadosMasiva(const Masiva& p, const QList<long>& empleados)
+{
+    const kv::sql::Donde donde(QStringLiteral("PRO_CAPAUSMASIVA"), QStringLiteral("ProcesaIncidencias"));
+    long n = 0;
+    for (long emp : empleados) {
+        if (emp <= 0 || !empleadoPermitido(emp)) continue;
+        bool cambia = false;
+        if (p.soloBorrar || p.reemplazar) {
+            nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT Inc_ConCve FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve = ? AND "
+                                                          "Inc_Fecha BETWEEN ? AND ?"),
+                                           {qlonglong(emp), Sql::fechaParam(p.ini), Sql::fechaParam(p.fin)}, donde);
+            if (!rs.ok()) return -1;
+            for (; !rs.eof() && !cambia; rs.moveNext()) cambia = conceptoPermitido(int(rs.toLong(QStringLiteral("Inc_ConCve"))));
+        }
+        if (!p.soloBorrar) {
+            for (QDate d = p.ini; d.isValid() && d <= p.fin && !cambia; d = d.addDays(1))
+                cambia = (p.eleccion != 1 && p.eleccion != 2) || tieneMovtos(emp, d) == (p.eleccion == 1);
+        }
+        if (cambia) ++n;
+    }
+    return n;
+}
+
 long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheIncidencias& cache, const std::function<bool()>& cancelado,
                         long* afectados)
 {

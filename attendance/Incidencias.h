@@ -161,5 +161,8 @@ bool tieneMovtos(long empleado, const QDate& fecha);
 // afectados: the employees whose incidences were written or deleted.
 long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheIncidencias& cache,
                         const std::function<bool()>& cancelado = {}, long* afectados = nullptr);
+// The employees ProcesaIncidencias would change, for the question asked before it: those in the
+// user's scope with an incidence to delete (deleting) or a day to write; -1 when a read failed.
+long EmpleadosMasiva(const Masiva& p, const QList<long>& empleados);
 
 } // namespace Incidencias

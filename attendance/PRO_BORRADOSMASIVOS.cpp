@@ -138,6 +138,8 @@ void PRO_BORRADOSMASIVOS::Vista()
         for (int i = 0; i < 7; ++i) stxt[i]->setText(s.stxt[i]);
     // The normalised texts written back are no change of selection.
     nButton1[1]->setEnabled(ok && algo);
+    // A selection that reaches no movement is said, not left to a disabled button.
+    if (ok && !conteos.isEmpty() && !algo) kv::masiva::sinEmpleados(0, QStringLiteral("Kronvale"));
 }
 
 bool PRO_BORRADOSMASIVOS::Borrar()
@@ -147,7 +149,7 @@ bool PRO_BORRADOSMASIVOS::Borrar()
     bool ok = false;
     long empleados = 0;
     BorradoMasivo::Vista(s, kv::FiltroEmpleados::Derechos::sesion(), &ok, &empleados);
-    if (!ok) return false;
+    if (!ok || kv::masiva::sinEmpleados(empleados, QStringLiteral("Kronvale"))) return false;
     if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea borrar los movimientos?"), empleados),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)
@@ -155,11 +157,12 @@ bool PRO_BORRADOSMASIVOS::Borrar()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const BorradoMasivo::Resultado r = BorradoMasivo::Borrar(s);
     QApplication::restoreOverrideCursor();
+    // The failure was told by the reporter as it happened; the closing says how far the run got.
+    kv::masiva::cierre(r.empleados, r.ok, false, QStringLiteral("Kronvale"));
     if (!r.ok) {
         cambio();
         return false;
     }
-    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), r.empleados), kv::vbInformation, QStringLiteral("Kronvale"));
     accept();
     return true;
 }

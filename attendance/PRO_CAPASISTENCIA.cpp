@@ -195,7 +195,10 @@ bool PRO_CAPASISTENCIA::Generar()
                    kv::vbExclamation);
         return false;
     }
-    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), long(m_lista.size())),
+    // The question names the employees the run changes, not the rows of the list.
+    const long empleados = m_proceso.contar(modo, m_lista, op);
+    if (empleados < 0 || kv::masiva::sinEmpleados(empleados)) return false;
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), empleados),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)
         return false;
@@ -213,10 +216,7 @@ bool PRO_CAPASISTENCIA::Generar()
     pb1->hide();
     m_corriendo = false;
     // A failure was told by the reporter as it happened; the closing says how far the run got.
-    const QString cierre = r.cancelado ? QStringLiteral("Proceso cancelado.")
-                           : !r.ok     ? QStringLiteral("El proceso se detuvo por un error.")
-                                       : QStringLiteral("Proceso terminado.");
-    kv::MsgBox(kv::masiva::cierreEmpleados(cierre, r.empleados), r.ok ? kv::vbInformation : kv::vbExclamation);
+    kv::masiva::cierre(r.empleados, r.ok, r.cancelado);
     return true;
 }
 

@@ -157,11 +157,18 @@ bool PRO_CAPAUSMASIVA::procesar()
     const QList<long> lista = empleados();
     p.soloBorrar = nCheck2->Value();
     p.reemplazar = nCheck1->Value();
+    p.ini = ntext1[2]->Text().toDate();
+    p.fin = ntext1[1]->Text().toDate();
+    p.eleccion = nText3->ItemData(nText3->ListIndex()).toInt();
+    // The questions name the employees the run changes, not the rows of the list.
+    const auto cuantos = [&] { return Incidencias::EmpleadosMasiva(p, lista); };
     if (p.soloBorrar) {
+        const long n = cuantos();
+        if (n < 0 || kv::masiva::sinEmpleados(n)) return false;
         if (kv::MsgBox(kv::masiva::preguntaEmpleados(
                            QStringLiteral("¿Está segur@ que desea Borrar los permisos de los empleados en las fechas seleccionadas? Favor de "
                                           "asegurarse de que TODOS los datos sean correctos antes de continuar."),
-                           lista.size()),
+                           n),
                        kv::vbYesNo | kv::vbQuestion)
             != kv::vbYes)
             return false;
@@ -181,23 +188,23 @@ bool PRO_CAPAUSMASIVA::procesar()
             kv::MsgBox(QStringLiteral("No ha indicado la hora de fin de la incidencia. Por favor verifique."), kv::vbExclamation);
             return false;
         }
+        const long n = cuantos();
+        if (n < 0 || kv::masiva::sinEmpleados(n)) return false;
         if (kv::MsgBox(kv::masiva::preguntaEmpleados(
                            QStringLiteral("¿Está segur@ que desea generar las incidencias a los empleados en las fechas seleccionadas? Favor "
                                           "de asegurarse de que TODOS los datos sean correctos antes de continuar."),
-                           lista.size()),
+                           n),
                        kv::vbYesNo | kv::vbQuestion)
             != kv::vbYes)
             return false;
     }
-    p.ini = ntext1[2]->Text().toDate();
-    p.fin = ntext1[1]->Text().toDate();
     p.comentario = nText4->Text().toString();
     p.docto = nText5->Text().toString();
-    p.eleccion = nText3->ItemData(nText3->ListIndex()).toInt();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     long afectados = 0;
     const long n = Incidencias::ProcesaIncidencias(p, lista, m_cache, {}, &afectados);
     QApplication::restoreOverrideCursor();
-    if (n >= 0) kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), afectados), kv::vbInformation);
+    // A failure was told by the reporter as it happened; the closing says how far the run got.
+    kv::masiva::cierre(afectados, n >= 0);
     return n >= 0;
 }

@@ -149,17 +149,22 @@ bool PRO_CAPMASIVA::generar()
         stxt[7]->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea generar los movimientos?"), long(m_lista.size())),
+    const QDate ini = ntext1[2]->Text().toDate(), fin = ntext1[1]->Text().toDate();
+    const HorasExtrasFecha::Guardas guardas = HorasExtrasFecha::Guardas::sesion();
+    // The question names the employees the run writes, not the rows of the list.
+    const long empleados = HorasExtrasFecha::EmpleadosMasivo(m_lista, ini, fin, guardas);
+    if (kv::masiva::sinEmpleados(empleados)) return false;
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea generar los movimientos?"), empleados),
                    kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2)
         != kv::vbYes)
         return false;
     const HorasExtrasFecha::ResultadoMasivo r =
-        HorasExtrasFecha::ProcesaHoras(m_lista, ntext1[2]->Text().toDate(), ntext1[1]->Text().toDate(), horas,
-                                       int(ntext1[0]->Text().toLongLong()), HorasExtrasFecha::Guardas::sesion());
+        HorasExtrasFecha::ProcesaHoras(m_lista, ini, fin, horas, int(ntext1[0]->Text().toLongLong()), guardas);
     // Day rows the user's guards kept out are told once per guard.
     if (r.pasadas > 0) kv::MsgBox(HorasExtrasFecha::kMsgPasada, kv::vbExclamation);
     if (r.fueraPeriodo > 0) kv::MsgBox(HorasExtrasFecha::kMsgFueraPeriodo, kv::vbExclamation);
     if (r.bloqueados > 0) kv::MsgBox(HorasExtrasFecha::kMsgBloqueado, kv::vbExclamation);
-    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), r.empleados), kv::vbInformation);
+    // A failure was told by the reporter as it happened; the closing says how far the run got.
+    kv::masiva::cierre(r.empleados, r.ok);
     return true;
 }

@@ -151,7 +151,10 @@ bool PRO_TRAASISTENCIA::Traspasar()
                    kv::vbExclamation);
         return false;
     }
-    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), long(m_lista.size())),
+    // The question names the employees the transfer changes, not the rows of the list.
+    const long empleados = m_proceso.contar(m_lista, opciones());
+    if (empleados < 0 || kv::masiva::sinEmpleados(empleados)) return false;
+    if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), empleados),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)
         return false;

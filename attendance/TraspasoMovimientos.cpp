@@ -9,6 +9,8 @@
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaMotor.h"
 
+#include <QScopeGuard>
+
 namespace TraspasoMovimientos {
 
 namespace {
@@ -72,12 +74,14 @@ bool Proceso::copiar(const CapturaMasiva::Empleado& e, const Opciones& op, bool&
     if (!dst.ok()) return false;
     const bool existe = !dst.eof();
     if (existe && traFilaConPunches(dst) && !op.reemplazar) {
+        rechazado = true;
+        if (m_contando) return true;
         kv::MsgBox(QStringLiteral("No se puede traspasar el empleado ") + QString::number(e.ntrab) + QStringLiteral(" porque ya tiene movimientos el día ")
                        + op.destino.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("."),
                    kv::vbExclamation);
-        rechazado = true;
         return true;
     }
+    if (m_contando) return true;
     tSqlMake m(&kv::cnn());
     m.Inicializa(QStringLiteral("REGISTRO MOVIMIENTOS"), existe ? tSqlMake::Update : tSqlMake::Insert);
     m.AddKey(QStringLiteral("REG_FCH"), op.destino, true, tSqlMake::Date);
@@ -145,9 +149,38 @@ bool Proceso::generarDia(const CapturaMasiva::Empleado& e, const Opciones& op, b
     for (const char* c : kTraMarcas) m.Add(QString::fromLatin1(c), QVariant(0), false);
     for (const char* c : {"Reg_MinPer", "Reg_IniPer", "Reg_HEMotivo", "Reg_PagarIncapacidad"}) m.Add(QString::fromLatin1(c), QVariant(0), false);
     m.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);
-    if (m.Execute() < 0) return false;
+    if (!m_contando && m.Execute() < 0) return false;
     generado = true;
     return true;
+}
+
+bool Proceso::empleado(const CapturaMasiva::Empleado& e, const Opciones& op, bool& rechazado, bool& copiado, bool& generado)
+{
+    const QVariant hay = kv::sql::escalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE (REG_ENTRADA1 > 0 OR "
+                                                         "REG_ENTRADA2 > 0 OR REG_SALIDA1 > 0 OR REG_SALIDA2 > 0) AND REG_FCH = ? "
+                                                         "AND REG_EMPCVE = ?"),
+                                          {op.origen, qlonglong(e.ntrab)}, {kModTraspaso, QStringLiteral("ProcesarMovimientos")});
+    if (!hay.isValid()) return false;
+    if (hay.toLongLong() > 0) {
+        if (!copiar(e, op, rechazado)) return false;
+        copiado = !rechazado;
+        return true;
+    }
+    return !op.generar || generarDia(e, op, generado);
+}
+
+long Proceso::contar(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op)
+{
+    m_contando = true;
+    const auto fin = qScopeGuard([this] { m_contando = false; });
+    long n = 0;
+    for (const CapturaMasiva::Empleado& e : lista) {
+        if (e.ntrab == 0) break; // an empty row ends the list
+        bool rechazado = false, generado = false, copiado = false;
+        if (!empleado(e, op, rechazado, copiado, generado)) return -1;
+        if (copiado || generado) ++n;
+    }
+    return n;
 }
 
 Resultado Proceso::ProcesarMovimientos(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op, const CapturaMasiva::Avance& avance)
@@ -162,19 +195,7 @@ Resultado Proceso::ProcesarMovimientos(const QList<CapturaMasiva::Empleado>& lis
         }
         if (e.ntrab == 0) break; // an empty row ends the list
         bool rechazado = false, generado = false, copiado = false;
-        const bool ok = kv::inTransaction(kv::cnn(), [&] {
-            const QVariant hay = kv::sql::escalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE (REG_ENTRADA1 > 0 OR "
-                                                                 "REG_ENTRADA2 > 0 OR REG_SALIDA1 > 0 OR REG_SALIDA2 > 0) AND REG_FCH = ? "
-                                                                 "AND REG_EMPCVE = ?"),
-                                                  {op.origen, qlonglong(e.ntrab)}, {kModTraspaso, QStringLiteral("ProcesarMovimientos")});
-            if (!hay.isValid()) return false;
-            if (hay.toLongLong() > 0) {
-                if (!copiar(e, op, rechazado)) return false;
-                copiado = !rechazado;
-                return true;
-            }
-            return !op.generar || generarDia(e, op, generado);
-        });
+        const bool ok = kv::inTransaction(kv::cnn(), [&] { return empleado(e, op, rechazado, copiado, generado); });
         if (!ok) {
             r.ok = false;
             break;

@@ -38,15 +38,20 @@ class Proceso {
 public:
     Resultado ProcesarMovimientos(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op,
                                   const CapturaMasiva::Avance& avance = {});
+    // The employees the transfer would copy or generate a day for, for the question asked before
+    // it; -1 when a read failed (reported).
+    long contar(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op);
     // Clears the punches and canteen marks of one day row, with an audit row per cleared punch.
     bool BorraRelojMovs(long empleado, const QDate& fecha);
 
 private:
+    bool empleado(const CapturaMasiva::Empleado& e, const Opciones& op, bool& rechazado, bool& copiado, bool& generado);
     bool copiar(const CapturaMasiva::Empleado& e, const Opciones& op, bool& rechazado);
     bool generarDia(const CapturaMasiva::Empleado& e, const Opciones& op, bool& generado);
     cHorario m_horario;
     cAuditoria m_auditoria;
     QDateTime m_ahora;
+    bool m_contando = false; // a count: each employee is weighed, nothing is written or told
 };
 
 } // namespace TraspasoMovimientos

@@ -81,6 +81,7 @@ bool UT_VACGENCANCELA::Reporte()
     QString* textos[] = {&s.nominas, &s.centros, &s.deptos, &s.empleados, &s.clases, &s.puestos};
     for (int i = 0; i < 6; ++i) *textos[i] = stxt[size_t(i)]->Text().toString().trimmed();
     const auto confirmar = [this](int empleados) {
+        if (kv::masiva::sinEmpleados(empleados)) return false;
         return kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Desea abrir el año %1 de vacaciones?").arg(anio()), empleados),
                           kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2)
                == kv::vbYes;

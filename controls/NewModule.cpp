@@ -470,6 +470,7 @@ bool LeerSeleccion(const QString& texto, QList<IntervaloSeleccion>* items)
         if (!numero(guion < 0 ? p : p.left(guion), &i.de)) return false;
         i.a = i.de;
         if (guion >= 0 && !numero(p.mid(guion + 1), &i.a)) return false;
+        i.rango = guion >= 0;
         if (i.de > i.a) std::swap(i.de, i.a);
         out.append(i);
     }

@@ -144,6 +144,7 @@ TRELMIC_EXPORT QString textoPlano(const QString& text);
 // One item of a selection text: a number (de == a) or a range, its ends in rising order.
 struct IntervaloSeleccion {
     qint64 de = 0, a = 0;
+    bool rango = false; // written with a dash, even when both ends are equal ("0-0")
 };
 // Reads a selection text of numbers and ranges joined by commas ("1,3,5-12"): blanks may stand
 // around the commas and dashes, a range written high-low is turned round, every number is a

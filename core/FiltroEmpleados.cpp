@@ -49,9 +49,11 @@ bool FiltroEmpleados::leer(const QString& texto, QList<Intervalo>* items, QStrin
     QList<Intervalo> out;
     QStringList limpios;
     for (const NewModule::IntervaloSeleccion& i : leidos) {
-        if (i.a == 0) continue; // an item that reads as 0 selects nothing
+        // A lone 0 narrows nothing and is dropped; a range stays one even as "0-0", which selects
+        // nobody (read back as "0" it would select everyone).
+        if (!i.rango && i.a == 0) continue;
         out.append({i.de, i.a});
-        limpios << (i.de == i.a ? QString::number(i.de) : QString::number(i.de) + QLatin1Char('-') + QString::number(i.a));
+        limpios << (i.de != i.a || i.a == 0 ? QString::number(i.de) + QLatin1Char('-') + QString::number(i.a) : QString::number(i.de));
     }
     if (items) *items = out;
     if (limpio) *limpio = limpios.join(QLatin1Char(','));
@@ -181,6 +183,22 @@ QVariantList FiltroEmpleados::valores() const
     QVariantList vals;
     armar(cond, vals);
     return vals;
+}
+
+QString FiltroEmpleados::condicionEscrita() const
+{
+    QString cond;
+    QVariantList vals;
+    armar(cond, vals);
+    QString out;
+    qsizetype n = 0;
+    bool literal = false; // inside a quoted text of the supervisor condition
+    for (const QChar c : cond) {
+        if (c == QLatin1Char('\'')) literal = !literal;
+        if (c == QLatin1Char('?') && !literal && n < vals.size()) out += QString::number(vals.at(n++).toLongLong());
+        else out += c;
+    }
+    return out;
 }
 
 QString FiltroEmpleados::where() const

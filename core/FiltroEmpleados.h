@@ -66,6 +66,9 @@ public:
     QVariantList valores() const;
     // " WHERE " + condition, or nothing.
     QString where() const;
+    // The condition with its values written in, for a statement that carries no bound values (a
+    // copy between databases). Every value is a whole number: nothing typed reaches it as text.
+    QString condicionEscrita() const;
 
     // Whether a selection text holds only digits, commas, dashes and blanks in well-formed items.
     static bool textoValido(const QString& texto);
@@ -78,8 +81,8 @@ private:
     struct Intervalo {
         qint64 de, a;
     };
-    // The items of a selection text; false when malformed. An item that reads as 0 ("0", "00")
-    // stands for nothing and is dropped from the cleaned text.
+    // The items of a selection text; false when malformed. A number that reads as 0 ("0", "00")
+    // stands for nothing and is dropped from the cleaned text; a range ("0-0") is kept.
     static bool leer(const QString& texto, QList<Intervalo>* items, QString* limpio);
     void agregar(const QString& columna, const QList<Intervalo>& items, QString& cond, QVariantList& vals) const;
     QString col(const QString& columna) const;

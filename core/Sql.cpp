@@ -1,4 +1,6 @@
 #include "core/Sql.h"
+
+#include "core/FiltroEmpleados.h"
 #include "core/SqlEjecuta.h"
 
 #include "core/Db.h"
@@ -7,6 +9,7 @@
 #include "core/RutinasAsistencia.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace Sql {
 
@@ -107,53 +110,6 @@ QString bracket(const QString& table)
     return table.contains(QLatin1Char('[')) ? table : QLatin1Char('[') + table + QLatin1Char(']');
 }
 
-QString ParseSql(QString& cond, const QString& column, const QString& selection, bool quoted)
-{
-    QString sel = selection;
-    sel.remove(QLatin1Char('\''));
-    sel.remove(QLatin1Char(' '));
-    const QStringList items = sel.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QStringList terms;
-    QStringList cleaned;
-    // Unquoted values are written into the statement, so each must be a plain number; a
-    // selection with anything else selects nothing rather than reaching the SQL.
-    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    bool rechazada = false;
-    auto lit = [&](const QString& v) {
-        if (quoted) return quote(v);
-        if (!numero.match(v).hasMatch()) rechazada = true;
-        return v;
-    };
-    for (const QString& raw : items) {
-        const int dash = raw.indexOf(QLatin1Char('-'), 1);
-        if (dash > 0) {
-            QString lo = raw.left(dash);
-            QString hi = raw.mid(dash + 1);
-            if (hi.isEmpty()) {
-                if (lo == QLatin1String("0")) continue;
-                terms << column + QStringLiteral(" = ") + lit(lo);
-                cleaned << lo;
-                continue;
-            }
-            bool okLo = false, okHi = false;
-            const double l = lo.toDouble(&okLo), h = hi.toDouble(&okHi);
-            if (okLo && okHi && l > h) std::swap(lo, hi);
-            terms << column + QStringLiteral(" BETWEEN ") + lit(lo) + QStringLiteral(" AND ") + lit(hi);
-            cleaned << lo + QLatin1Char('-') + hi;
-        } else {
-            // An item that reads as 0 selects nothing.
-            if (raw == QLatin1String("0") || (!quoted && numero.match(raw).hasMatch() && raw.toDouble() == 0)) continue;
-            terms << column + QStringLiteral(" = ") + lit(raw);
-            cleaned << raw;
-        }
-    }
-    if (rechazada) terms = QStringList{QStringLiteral("1 = 0")};
-    if (terms.isEmpty()) return cleaned.join(QLatin1Char(','));
-    const QString group = QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    cond += cond.trimmed().isEmpty() ? group : QStringLiteral(" AND ") + group;
-    return cleaned.join(QLatin1Char(','));
-}
-
 QString Dt_ParseSql(QString& cond, const QString& column, const QString& selection)
 {
     QString sel = selection;
@@ -197,21 +153,9 @@ QString Dt_ParseSql(QString& cond, const QString& column, const QString& selecti
 
 bool ChecarSeleccion(double value, const QString& selection)
 {
-    QString sel = selection;
-    sel.remove(QLatin1Char(' '));
-    sel.remove(QLatin1Char('\''));
-    if (sel.isEmpty()) return true;
-    for (const QString& item : sel.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const int dash = item.indexOf(QLatin1Char('-'), 1);
-        if (dash > 0) {
-            double lo = item.left(dash).toDouble(), hi = item.mid(dash + 1).toDouble();
-            if (lo > hi) std::swap(lo, hi);
-            if (value >= lo && value <= hi) return true;
-        } else if (item.toDouble() == value) {
-            return true;
-        }
-    }
-    return false;
+    // Read as every selection box reads it: a text that is no selection holds nothing.
+    if (selection.trimmed().isEmpty()) return true;
+    return value == std::trunc(value) && kv::FiltroEmpleados::contiene(selection, qint64(value));
 }
 
 QString sqlDateConexion(const QDate& d, const nConnection& c)

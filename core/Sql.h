@@ -34,16 +34,13 @@ QString SqlTrue(bool value = true);
 // Text literal with apostrophes doubled.
 QString quote(const QString& text);
 
-// Appends to cond the parenthesised OR of equalities and BETWEEN ranges that a selection text
-// such as "1,3,5-12" stands for on the column; returns the cleaned selection text. Unquoted, a
-// value that is not a plain number makes the whole selection "(1 = 0)": nothing typed reaches the
-// statement. Employee selections go through kv::FiltroEmpleados, which binds its values.
-QString ParseSql(QString& cond, const QString& column, const QString& selection, bool quoted = false);
-// The same for a date column: the items are dates written DDMMYY ("010124,150124-310124"),
-// compared through the engine's date literal; the selection comes back normalised. An item that
-// is not a valid date makes the whole selection "(1 = 0)".
+// Appends to cond the parenthesised OR of equalities and BETWEEN ranges that a selection of dates
+// written DDMMYY ("010124,150124-310124") stands for on the column, compared through the engine's
+// date literal; the selection comes back normalised. An item that is not a valid date makes the
+// whole selection "(1 = 0)". Number selections are read by kv::FiltroEmpleados.
 QString Dt_ParseSql(QString& cond, const QString& column, const QString& selection);
-// True when the value lies in the selection text (an empty selection holds every value).
+// True when the value lies in the selection text, read as the selection boxes read it (an empty
+// selection holds every value, a text that is no selection none).
 bool ChecarSeleccion(double value, const QString& selection);
 
 // Deletes the rows of table that meet cond (all rows when empty) on the company connection;

@@ -322,10 +322,10 @@ bool cAdminHuellas::Sincronizar()
         const QList<int>& claves = it.value();
         if (claves.size() < 2) continue;
         const int hub = claves.first();
+        // The other clocks' keys are numbers of the catalogue, written in as numbers.
         QStringList otros;
         for (int i = 1; i < claves.size(); ++i) otros << QString::number(claves.at(i));
-        QString cond;
-        Sql::ParseSql(cond, QStringLiteral("TEM_RELCVE"), otros.join(QLatin1Char(',')));
+        const QString cond = QStringLiteral("TEM_RELCVE IN (") + otros.join(QLatin1Char(',')) + QLatin1Char(')');
         nRecordset filas = abrir(QStringLiteral("SELECT * FROM TEMPLET WHERE TEM_TIPO = %1 AND ").arg(tipo) + cond + excluidos
                                      + QStringLiteral(" ORDER BY TEM_TIPO,TEM_RELCVE,TEM_CLAVE "),
                                  QStringLiteral("Sincronizar"));

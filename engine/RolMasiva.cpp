@@ -168,12 +168,15 @@ bool generar(int rol, const QList<long>& empleados, const QDate& desde, const Ge
         return false;
     }
     // one transaction for the list: every listed employee changes, or none
+    if (kv::masiva::sinEmpleados(long(empleados.size()))) return false;
     if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea generar la asignación de roles?"), long(empleados.size())),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)
         return false;
-    if (!AsignarRoles(rol, empleados, desde, ctx)) return false;
-    kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), long(empleados.size())), kv::vbInformation);
+    // A failure was told by the reporter as it happened and took every employee back.
+    const bool ok = AsignarRoles(rol, empleados, desde, ctx);
+    kv::masiva::cierre(ok ? long(empleados.size()) : 0, ok);
+    if (!ok) return false;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/MsgBox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -77,6 +78,22 @@ QString preguntaEmpleados(const QString& pregunta, long empleados)
 QString cierreEmpleados(const QString& cierre, long empleados)
 {
     return cierre + QStringLiteral("\n\nSe aplicó a ") + QString::number(empleados) + QStringLiteral(" empleado(s).");
+}
+
+bool sinEmpleados(long empleados, const QString& titulo)
+{
+    if (empleados > 0) return false;
+    kv::MsgBox(QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio."),
+               kv::vbInformation, titulo);
+    return true;
+}
+
+void cierre(long empleados, bool ok, bool cancelado, const QString& titulo)
+{
+    const QString texto = cancelado ? QStringLiteral("Proceso cancelado.")
+                          : !ok     ? QStringLiteral("El proceso se detuvo por un error.")
+                                    : QStringLiteral("Proceso terminado.");
+    kv::MsgBox(cierreEmpleados(texto, empleados), ok && !cancelado ? kv::vbInformation : kv::vbExclamation, titulo);
 }
 
 QString pideCsv(QWidget* padre)

@@ -44,6 +44,11 @@ void armar(QWidget* ventana, const Cuerpo& c);
 // on every window that deletes, writes or recomputes over a selection of employees.
 QString preguntaEmpleados(const QString& pregunta, long empleados);
 QString cierreEmpleados(const QString& cierre, long empleados);
+// A run that would change no employee asks nothing: true after saying so, and the caller stops.
+bool sinEmpleados(long empleados, const QString& titulo = QString());
+// How a run over employees closes: finished, cancelled by the user or stopped by a failure
+// (already told by the error reporter), with the employees it changed.
+void cierre(long empleados, bool ok, bool cancelado = false, const QString& titulo = QString());
 
 // The list file the user picks for "Cargar CSV"; empty when cancelled or missing.
 QString pideCsv(QWidget* padre);

@@ -74,16 +74,15 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     const QVariantList valores = filtro.valores();
     std::set<long> empleados;
     if (!especial) {
+        // Only day rows from the start day on are cleared: an employee with none there is not
+        // changed by the clearing, and is not counted for it.
         const QString sql = QStringLiteral("SELECT DISTINCT NTRAB FROM [CATALOGO EMPLEADOS] AS CE INNER JOIN [REGISTRO MOVIMIENTOS] "
                                            "AS RM ON RM.REG_EMPCVE = CE.NTRAB ")
-                            + cond + QStringLiteral(" ORDER BY CE.NTRAB");
-        nRecordset rs = kv::sql::abrir(sql, valores, {kModReproceso, QStringLiteral("reprocesar")});
+                            + (cond.isEmpty() ? QStringLiteral(" WHERE ") : cond + QStringLiteral(" AND "))
+                            + QStringLiteral("RM.REG_FCH >= ? ORDER BY CE.NTRAB");
+        nRecordset rs = kv::sql::abrir(sql, QVariantList(valores) << Sql::fechaParam(S), {kModReproceso, QStringLiteral("reprocesar")});
         if (!rs.ok()) return false;
         for (; !rs.eof(); rs.moveNext()) empleados.insert(long(rs.toLong(QStringLiteral("NTRAB"))));
-        if (empleados.empty()) {
-            kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, kTituloReproceso);
-            return false;
-        }
     }
     const QString D = Sql::sqlDate(S);
     const QString tipos = especial ? QStringLiteral(" AND AUD_TIPOMOV in (11,14) ORDER BY AUD_EMPCVE,AUD_FECHAproc ASC ")
@@ -107,6 +106,12 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                                 int(rs.toLong(QStringLiteral("AUD_TIPOMOV")))});
             empleados.insert(e);
         }
+    }
+    if (empleados.empty()) {
+        // Nothing to clear and nothing to replay: nobody is asked about.
+        if (especial) return kv::masiva::sinEmpleados(0, kTituloReproceso);
+        kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, kTituloReproceso);
+        return false;
     }
     // Asked once the employees it reaches are known, before anything is changed.
     if (kv::MsgBox(kv::masiva::preguntaEmpleados(
@@ -133,11 +138,16 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
         long procesados = 0;
     } st;
     tbEmpleados emp;
-    int hechos = 0;
+    int hechos = 0, vistos = 0;
     bool detenido = false;
     QString fallo; // the statement that failed, for the error reporter
-    auto ejecutar = [&fallo](const QString& sql) {
-        if (kv::cnn().execute(sql) >= 0) return true;
+    long limpiados = 0; // day rows the clearing of the employee changed
+    auto ejecutar = [&fallo, &limpiados](const QString& sql) {
+        const long n = kv::cnn().execute(sql);
+        if (n >= 0) {
+            limpiados += n;
+            return true;
+        }
         fallo = sql;
         return false;
     };
@@ -152,6 +162,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
         const Estado antes = st;
         for (;;) {
             fallo.clear();
+            limpiados = 0;
             const bool ok = kv::inTransaction(kv::cnn(), [&] {
                 if (!especial) {
                     QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
@@ -202,11 +213,15 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
             if (detenido) return false;
             // The employee's work was rolled back: a retry runs him again from the start.
             st = antes;
-            if (ManejaError(kModReproceso, QStringLiteral("reprocesar"), fallo, true) != kv::vbRetry) return false;
+            if (ManejaError(kModReproceso, QStringLiteral("reprocesar"), fallo, true) != kv::vbRetry) {
+                kv::masiva::cierre(hechos, false, false, kTituloReproceso);
+                return false;
+            }
         }
         m_procesados = st.procesados;
-        ++hechos;
-        if (progreso) progreso(hechos, int(empleados.size()));
+        // Counted when his day rows were cleared or a punch of his replayed.
+        if (limpiados > 0 || !filas[e].empty()) ++hechos;
+        if (progreso) progreso(++vistos, int(empleados.size()));
     }
     kv::MsgBox(kv::masiva::cierreEmpleados(QStringLiteral("Proceso terminado."), hechos), kv::vbInformation, kTituloReproceso);
     return true;

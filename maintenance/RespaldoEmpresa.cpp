@@ -4,6 +4,7 @@
 #include "core/Ajustes.h"
 #include "core/Globales.h"
 #include "core/Gzip.h"
+#include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/Presencia.h"
@@ -264,6 +265,15 @@ ResultadoRespaldo Respaldador::corre()
 {
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg && m_c.provider() != nProviderSqlite) return cancela(QStringLiteral("Proveedor no soportado."));
+    // The employees kept are read as every selection box reads them; a text that is no selection
+    // stops the backup before anything is written.
+    QString condEmpleados;
+    if (!m_p.empleados.trimmed().isEmpty()) {
+        FiltroEmpleados filtro(QString(), {});
+        QString texto = m_p.empleados;
+        if (!filtro.seleccion(QStringLiteral("NTRAB"), texto, QStringLiteral("Respaldar sólo a empleado no."))) return cancela(filtro.error());
+        condEmpleados = filtro.condicionEscrita();
+    }
     // The folder proposed next time; a backup whose setting was not saved says so at its end.
     const bool carpetaGuardada = RutinasAsistencia::RegisterPut(QStringLiteral("RSETUP0"), uFiles::GetPath(m_p.destino.trimmed()));
 
@@ -300,9 +310,7 @@ ResultadoRespaldo Respaldador::corre()
     QString error;
     bool ok = paso("copia");
     if (ok && filtrada) {
-        QString cond;
-        if (!empleados.isEmpty()) Sql::ParseSql(cond, QStringLiteral("NTRAB"), empleados);
-        else cond = QStringLiteral(" (NTRAB between 1 and 999999999) ");
+        const QString cond = !empleados.isEmpty() ? condEmpleados : QStringLiteral(" (NTRAB between 1 and 999999999) ");
         ok = GeneraDbFiltrada(m_c, copia, cond, m_incompleto, error);
         if (ok) {
             nConnection s;

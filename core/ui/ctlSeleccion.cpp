@@ -63,20 +63,24 @@ void unir(QString& cond, const QString& termino)
 bool seleccionLigada(QChar tipo, const QString& campo, const QString& texto, QString& cond, QVariantList& vals,
                      QString& limpio)
 {
-    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (tipo == u'n') {
+        // Numbers are read as every selection box reads them.
+        kv::FiltroEmpleados f{QString(), kv::FiltroEmpleados::Derechos{}};
+        QString t = texto;
+        if (!f.seleccion(campo, t)) return false;
+        limpio = t;
+        if (const QString c = f.condicion(); !c.isEmpty()) {
+            unir(cond, c);
+            vals << f.valores();
+        }
+        return true;
+    }
     QStringList terminos, limpios;
     QVariantList valores;
     const QStringList items = texto.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const auto valor = [&](const QString& s, QVariant* v) {
         if (tipo == u's') {
             *v = s;
-            return true;
-        }
-        if (tipo == u'n') {
-            if (!numero.match(s).hasMatch()) return false;
-            bool entero = false;
-            const qlonglong n = s.toLongLong(&entero);
-            *v = entero ? QVariant(n) : QVariant(s.toDouble());
             return true;
         }
         if (!RutinasAsistencia::EsFecha6(s)) return false;
@@ -90,23 +94,20 @@ bool seleccionLigada(QChar tipo, const QString& campo, const QString& texto, QSt
     for (const QString& crudo : items) {
         const QString item = tipo == u's' ? crudo.trimmed() : QString(crudo).remove(QLatin1Char(' '));
         if (item.isEmpty()) continue;
-        // a dash after the first character splits a range ("-5" is a number)
+        // a dash after the first character splits a range
         const int guion = int(item.indexOf(QLatin1Char('-'), 1));
         if (guion > 0) {
             const QString a = item.left(guion).trimmed(), b = item.mid(guion + 1).trimmed();
             QVariant va, vb;
             if (b.isEmpty()) {
                 if (!valor(a, &va)) return false;
-                if (tipo == u'n' && va.toDouble() == 0) continue;
                 terminos << campo + QStringLiteral(" = ?");
                 valores << ligar(va);
                 limpios << mostrar(va);
                 continue;
             }
             if (!valor(a, &va) || !valor(b, &vb)) return false;
-            const bool invertido = tipo == u'n' ? va.toDouble() > vb.toDouble()
-                                   : tipo == u'd' ? va.toDate() > vb.toDate()
-                                                  : false; // text ranges stay as typed
+            const bool invertido = tipo == u'd' && va.toDate() > vb.toDate(); // text ranges stay as typed
             if (invertido) std::swap(va, vb);
             terminos << campo + QStringLiteral(" BETWEEN ? AND ?");
             valores << ligar(va) << ligar(vb);
@@ -114,8 +115,6 @@ bool seleccionLigada(QChar tipo, const QString& campo, const QString& texto, QSt
         } else {
             QVariant v;
             if (!valor(item, &v)) return false;
-            // an item that reads as 0 selects nothing
-            if (tipo == u'n' && v.toDouble() == 0) continue;
             terminos << campo + QStringLiteral(" = ?");
             valores << ligar(v);
             limpios << mostrar(v);

@@ -1,6 +1,7 @@
 #include "payroll/sync/CorridaBase.h"
 
 #include "core/Db.h"
+#include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "engine/VentanaMasiva.h"
@@ -119,7 +120,8 @@ void CorridaBase::error(EmpresaCorrida& e, const QString& texto)
 
 bool CorridaBase::importa(const QString& rutina, const QString& titulo, const QString& sql, const QString& destino, bool vaciar,
                           const Fila& fila, const QString& corriendo, const QString& estatus, const QString& tituloFinal,
-                          const QString& tituloError, bool cancelaEntreFilas, const std::function<bool(const QStringList&)>& omitir)
+                          const QString& tituloError, bool cancelaEntreFilas, const std::function<bool(const QStringList&)>& omitir,
+                          const QVariantList& valores)
 {
     if (cancelar) return true;
     linea(titulo);
@@ -130,7 +132,7 @@ bool CorridaBase::importa(const QString& rutina, const QString& titulo, const QS
         escritor.reiniciaContadores();
         return false;
     };
-    nRecordset rs = kv::sql::abrir(nomina, sql, {}, kv::sql::Donde::sinSentencia(kModuloCorrida, rutina));
+    nRecordset rs = kv::sql::abrir(nomina, sql, valores, kv::sql::Donde::sinSentencia(kModuloCorrida, rutina));
     if (!rs.ok()) return falla();
     resumen[n].titulo = corriendo;
     escritor.reiniciaContadores();
@@ -168,6 +170,21 @@ bool CorridaBase::importa(const QString& rutina, const QString& titulo, const QS
     return true;
 }
 
+namespace {
+// The employee boxes of the "Configuración" tab: their columns and captions, in the run's order.
+const char* const kCamposFiltro[] = {"NNOMI", "NCCTO", "NDEP", "NCL", "NTURNO", "NPUESTO_NO"};
+const char* const kCajasFiltro[] = {"Nómina.", "Centro de C.", "Depto.", "Clase laboral", "Turno", "Puesto"};
+} // namespace
+
+bool CorridaBase::leerFiltros(kv::FiltroEmpleados& filtro, kv::FiltroEmpleados& adicionales)
+{
+    // The session user's payroll filter replaces the typed payroll selection.
+    if (!Usuario().NOMINA_FILTRO.trimmed().isEmpty()) opciones.filtros[0] = Usuario().NOMINA_FILTRO.trimmed();
+    for (size_t i = 0; i < 6; ++i)
+        if (!filtro.seleccion(QString::fromLatin1(kCamposFiltro[i]), opciones.filtros[i], QString::fromUtf8(kCajasFiltro[i]))) return false;
+    return adicionales.seleccion(QStringLiteral("NTRAB"), opciones.adicionales, QStringLiteral("Empleados adicionales"));
+}
+
 bool CorridaBase::ImportarEmpleados()
 {
     QString cond;
@@ -175,19 +192,25 @@ bool CorridaBase::ImportarEmpleados()
         cond = QStringLiteral(" NNOMI BETWEEN %1 AND %2").arg(opciones.periodo * 1000).arg(opciones.periodo * 1000 + 999);
     const QString estado = opciones.soloVigentes ? QStringLiteral("NVIGENTE = 1 ") : QStringLiteral(" NISPT <> 'T'");
     cond += cond.isEmpty() ? estado : QStringLiteral(" AND ") + estado;
-    // The session user's payroll filter replaces the typed payroll selection.
-    if (!Usuario().NOMINA_FILTRO.trimmed().isEmpty()) opciones.filtros[0] = Usuario().NOMINA_FILTRO.trimmed();
-    const char* campos[] = {"NNOMI", "NCCTO", "NDEP", "NCL", "NTURNO", "NPUESTO_NO"};
-    for (int i = 0; i < 6; ++i) opciones.filtros[size_t(i)] = Sql::ParseSql(cond, QString::fromLatin1(campos[i]), opciones.filtros[size_t(i)]);
+    // The boxes are read as every selection box is; the payroll database knows nothing of the
+    // session user's rights here.
+    kv::FiltroEmpleados filtro(QString(), {}), adicionales(QString(), {});
+    if (!leerFiltros(filtro, adicionales)) {
+        kv::MsgBox(filtro.valido() ? adicionales.error() : filtro.error(), kv::vbExclamation);
+        return false;
+    }
     const QString columnas = QStringLiteral(
         "SELECT NTRAB, NNOM, NCCTO, NTURNO, NPUESTO_DESC, NAFIL, NDEP, NVIGENTE, NRFC, NFECA, NCL, NNOMI, NPUESTO_NO, NFNACIMIENTO, "
         "NSDO, NIMSS_MOVTOS, NPROPS, NUMF, NCURP, NSM, NPUESTO_E, NEMPFECA, NEMPFECB, NDISP1, NDISP2, NDISP3, NDISP4, NDISP5, "
         "NFECANT, NFECV, NCONTRATISTA, NAGRUPACION, NSEXO, NENTNAC, NDATOS_ADICIONALES, NDISP6, NDISP7, NDISP8, NDISP9, NDISP10 "
         "FROM [Catalogo Empleados] ");
+    if (!filtro.condicion().isEmpty()) cond += QStringLiteral(" AND ") + filtro.condicion();
     QString sql = columnas + QStringLiteral(" WHERE ") + cond;
-    QString condAd;
-    opciones.adicionales = Sql::ParseSql(condAd, QStringLiteral("NTRAB"), opciones.adicionales);
-    if (!condAd.trimmed().isEmpty()) sql += QStringLiteral(" UNION ") + columnas + QStringLiteral(" WHERE ") + condAd;
+    QVariantList valores = filtro.valores();
+    if (!adicionales.condicion().isEmpty()) {
+        sql += QStringLiteral(" UNION ") + columnas + QStringLiteral(" WHERE ") + adicionales.condicion();
+        valores += adicionales.valores();
+    }
     sql += QStringLiteral(" ORDER BY 1");
 
     const QDate bajas = opciones.bajasDesde;
@@ -213,7 +236,7 @@ bool CorridaBase::ImportarEmpleados()
     if (actual) actual->estatus = QStringLiteral("Importando");
     return importa(QStringLiteral("ImportarEmpleados"), QStringLiteral("[Catalogo Empleados] "), sql, QStringLiteral("[CATALOGO EMPLEADOS]"),
                    true, fila, QStringLiteral("Importando nuevos registros"), QStringLiteral("Ok"), QStringLiteral("[CATALOGO EMPLEADOS]"),
-                   QStringLiteral("ERROR EN [CATALOGO DE EMPLEADOS]"), true, omitir);
+                   QStringLiteral("ERROR EN [CATALOGO DE EMPLEADOS]"), true, omitir, valores);
 }
 
 bool CorridaBase::ImportaEmpleadosdatosAdicionales()
@@ -574,6 +597,14 @@ void CorridaBase::guardaOpciones()
 
 bool CorridaBase::ImportarBd()
 {
+    // A selection its box refused stops the run before any company is read.
+    {
+        kv::FiltroEmpleados filtro(QString(), {}), adicionales(QString(), {});
+        if (!leerFiltros(filtro, adicionales)) {
+            kv::MsgBox(filtro.valido() ? adicionales.error() : filtro.error(), kv::vbExclamation);
+            return false;
+        }
+    }
     guardaOpciones();
     if (empresas.isEmpty() || empresas.first().nombre.trimmed().isEmpty()) {
         kv::MsgBox(QStringLiteral("No existen registros en el catálogo de empresas. No hay nada que importar."), kv::vbInformation);

@@ -7,6 +7,7 @@
 #include "payroll/sync/EscritorTablas.h"
 
 #include "controls/nConnection.h"
+#include "core/FiltroEmpleados.h"
 
 #include <QDate>
 #include <QList>
@@ -106,7 +107,11 @@ private:
     using Fila = std::function<QStringList(const nRecordset&)>;
     bool importa(const QString& rutina, const QString& titulo, const QString& sql, const QString& destino, bool vaciar,
                  const Fila& fila, const QString& corriendo, const QString& estatus, const QString& tituloFinal,
-                 const QString& tituloError, bool cancelaEntreFilas = false, const std::function<bool(const QStringList&)>& omitir = {});
+                 const QString& tituloError, bool cancelaEntreFilas = false, const std::function<bool(const QStringList&)>& omitir = {},
+                 const QVariantList& valores = {});
+    // The employee boxes read into the filters (the texts written back cleaned); false at the
+    // first text a box refuses.
+    bool leerFiltros(kv::FiltroEmpleados& filtro, kv::FiltroEmpleados& adicionales);
     bool abrirEmpresa(EmpresaCorrida& e, bool& seguir);
     void copiaAjustes(bool& incremento);
     void error(EmpresaCorrida& e, const QString& texto);

@@ -6,6 +6,7 @@
 
 #include "attendance/BorradoMasivo.h"
 #include "attendance/PRO_BORRADOSMASIVOS.h"
+#include "common/Teclea.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nText.h"
@@ -246,6 +247,65 @@ TEST_P(BorradoMasivoTest, WindowDeletesTheTypedEmployeeOnly)
                                               QStringLiteral("Proceso terminado.\n\nSe aplicó a 1 empleado(s).")}));
     EXPECT_EQ(fila(1, bmD1, QStringLiteral("REG_ENTRADA1, REG_SALIDA2")), "0 0");
     EXPECT_EQ(fila(2, bmD1, QStringLiteral("REG_ENTRADA1, REG_SALIDA2")), "8001 17001");
+}
+
+// "0-0" typed in a box selects nobody: the preview counts nothing and says so, the deletion
+// cannot be asked, and the company is as it was.
+TEST_P(BorradoMasivoTest, WindowSelectionOfNobodyChangesNothingAndSaysSo)
+{
+    for (const char* texto : {"0-0", "0, 0-0"}) {
+        const QByteArray antes = db().estado();
+        PRO_BORRADOSMASIVOS w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.nText1[PRO_BORRADOSMASIVOS::FechaIni]->setText(bmD1);
+        w.nText1[PRO_BORRADOSMASIVOS::FechaFin]->setText(bmD2);
+        w.nCheck1[BorradoMasivo::Reloj]->setValue(true);
+        w.nCheck1[BorradoMasivo::Reloj]->Click();
+        ASSERT_TRUE(kvtest::teclea(w.stxt[3], QString::fromLatin1(texto))) << texto;
+        boxes().clear();
+        w.nButton1[0]->Click();
+        EXPECT_EQ(w.stxt[3]->Text().toString(), QStringLiteral("0-0")) << texto;
+        EXPECT_EQ(w.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("0")) << texto;
+        EXPECT_EQ(boxes().prompts(),
+                  QStringList{QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio.")})
+            << texto;
+        EXPECT_FALSE(w.nButton1[1]->isEnabled()) << texto;
+        boxes().queue(kv::vbYes);
+        EXPECT_FALSE(w.Borrar()) << texto;
+        EXPECT_EQ(db().estado(), antes) << texto;
+    }
+}
+
+// A deletion stopped by a failing statement says so, with the employees it did change.
+TEST_P(BorradoMasivoTest, WindowSaysAFailedDeletionFailed)
+{
+    if (db().engine() == kvtest::Engine::Sqlite) {
+        exec(QStringLiteral("CREATE TRIGGER bmFalla BEFORE UPDATE ON [REGISTRO MOVIMIENTOS] WHEN NEW.REG_EMPCVE = 2 "
+                            "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END"));
+    } else {
+        exec(QStringLiteral("CREATE FUNCTION bmfalla() RETURNS trigger AS $$ BEGIN IF NEW.reg_empcve = 2 THEN RAISE EXCEPTION "
+                            "'fila bloqueada'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        exec(QStringLiteral("CREATE TRIGGER bmfalla BEFORE UPDATE ON \"registro movimientos\" FOR EACH ROW EXECUTE FUNCTION bmfalla()"));
+    }
+    PRO_BORRADOSMASIVOS w;
+    w.nText1[PRO_BORRADOSMASIVOS::FechaIni]->setText(bmD1);
+    w.nText1[PRO_BORRADOSMASIVOS::FechaFin]->setText(bmD2);
+    w.nCheck1[BorradoMasivo::Reloj]->setValue(true);
+    w.nCheck1[BorradoMasivo::Reloj]->Click();
+    w.Vista();
+    ASSERT_TRUE(w.nButton1[1]->isEnabled());
+    boxes().clear();
+    boxes().queue(kv::vbYes);    // delete
+    boxes().queue(kv::vbCancel); // the error reporter: give up
+    EXPECT_FALSE(w.Borrar());
+    ASSERT_EQ(boxes().prompts().size(), 3) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes().titles().value(1), QStringLiteral("Error"));
+    EXPECT_EQ(boxes().prompts().value(2), QStringLiteral("El proceso se detuvo por un error.\n\nSe aplicó a 1 empleado(s)."));
+    EXPECT_EQ(fila(1, bmD1, QStringLiteral("REG_ENTRADA1")), "0");
+    EXPECT_EQ(fila(2, bmD1, QStringLiteral("REG_ENTRADA1")), "8001");
+    EXPECT_NE(w.result(), int(QDialog::Accepted));
 }
 
 KV_DB_TEST_SUITE(BorradoMasivoTest);

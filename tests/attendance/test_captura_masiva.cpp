@@ -11,6 +11,10 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/cParametrosMotor.h"
+#include "common/Teclea.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <QHash>
 
@@ -278,6 +282,44 @@ TEST_P(CapturaMasivaTest, WindowNoticeSilencedForOneFilling)
     boxes().clear();
     w.nButton1[0]->Click();
     EXPECT_EQ(boxes().prompts().size(), 3) << "a new filling reports again";
+}
+
+// The question and the closing name the employees the run changes: of two typed employees only
+// the one who punched on the day gets the hour in "only those who punched"; with nobody to
+// change nothing is asked and the run says so.
+TEST_P(CapturaMasivaTest, WindowCountsTheEmployeesItChanges)
+{
+    empleado(123, QStringLiteral("NTURNO=1"));
+    empleado(124, QStringLiteral("NTURNO=1"));
+    dia(123, cmLunes, QStringLiteral("REG_SALIDA2=17001"));
+    PRO_CAPASISTENCIA w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.nText1[PRO_CAPASISTENCIA::FechaIni]->setText(cmLunes);
+    w.nText1[PRO_CAPASISTENCIA::FechaFin]->setText(cmLunes);
+    w.nText2->setListIndex(SoloChecaron);
+    w.nText1[PRO_CAPASISTENCIA::Hora]->setText(QStringLiteral("0815"));
+    const struct {
+        const char* empleados;
+        qsizetype listados;
+        QStringList avisos;
+    } casos[] = {
+        {"124", 1, {QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio.")}},
+        {"123-124", 2, {QStringLiteral("¿Generar movimientos?\n\nSe aplicará a 1 empleado(s)."),
+                     QStringLiteral("Proceso terminado.\n\nSe aplicó a 1 empleado(s).")}},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(kvtest::teclea(w.stxt[3], QString::fromLatin1(c.empleados))) << c.empleados;
+        w.nButton1[0]->Click();
+        ASSERT_EQ(w.lista().size(), c.listados) << c.empleados;
+        boxes().clear();
+        boxes().queue(kv::vbYes);
+        w.Generar();
+        EXPECT_EQ(boxes().prompts(), c.avisos) << c.empleados;
+    }
+    EXPECT_EQ(fila(123, cmLunes, QStringLiteral("REG_ENTRADA1")), "8152");
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 124")), 0);
 }
 
 KV_DB_TEST_SUITE(CapturaMasivaTest);

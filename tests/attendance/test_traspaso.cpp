@@ -198,8 +198,8 @@ TEST_P(TraspasoTest, ListFromCsvFile)
     boxes().clear();
     boxes().queue(kv::vbYes);
     EXPECT_TRUE(w.Traspasar());
-    // two listed, one with punches to carry
-    EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("¿Generar movimientos?\n\nSe aplicará a 2 empleado(s)."),
+    // two listed, one with punches to carry: the question and the closing count him alone
+    EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("¿Generar movimientos?\n\nSe aplicará a 1 empleado(s)."),
                                               QStringLiteral("Traspado terminado.\n\nSe aplicó a 1 empleado(s).")}));
     EXPECT_EQ(fila(123, trMartes, trPunches), "8001 0 0 0 0 0 0");
 }

@@ -70,6 +70,7 @@ TEST_P(SeleccionDb, FilterRowsSelectThroughBoundValues)
         {1, "6-4, 1", "4-6,1", {1, 4, 5, 6}},
         {1, "0", "", todos},                          // a lone 0 selects nothing
         {1, "5-3, 7,0", "3-5,7", {3, 4, 5, 7}},       // nor does a 0 among other items
+        {1, "0-0", "0-0", {}},                        // a range of 0 alone selects nobody
         {2, "BETO-DAVID,GINA", "BETO-DAVID,GINA", {2, 3, 4, 7}},
         {2, "O'HARA", "O'HARA", {5}},                 // an apostrophe is a value, not SQL
         {2, "X' OR '1'='1", "X' OR '1'='1", {}},
@@ -106,13 +107,17 @@ TEST_P(SeleccionDb, RightsNarrowEveryCondition)
     ASSERT_TRUE(c.swMakeSql_Filtro(sql, vals));
     EXPECT_TRUE(sql.contains(QStringLiteral("NTRAB > 0 AND ")));
     EXPECT_EQ(lista(sql, vals), (QList<long>{1, 5, 7}));
-    // a malformed row refuses the whole statement
-    c.Filtro_Set(1, QStringLiteral("1;DROP"));
-    QString otro = QStringLiteral("SELECT 1");
-    vals.clear();
-    EXPECT_FALSE(c.swMakeSql_Filtro(otro, vals));
-    EXPECT_EQ(otro, QStringLiteral("SELECT 1"));
-    EXPECT_FALSE(boxes().prompts().isEmpty());
+    // a malformed row refuses the whole statement; numbers are read as the selection boxes read
+    // them, so what a box refuses is refused here too
+    for (const char* malo : {"1;DROP", "1 2", "3--4", "4-"}) {
+        boxes().clear();
+        c.Filtro_Set(1, QString::fromLatin1(malo));
+        QString otro = QStringLiteral("SELECT 1");
+        vals.clear();
+        EXPECT_FALSE(c.swMakeSql_Filtro(otro, vals)) << malo;
+        EXPECT_EQ(otro, QStringLiteral("SELECT 1")) << malo;
+        EXPECT_FALSE(boxes().prompts().isEmpty()) << malo;
+    }
 }
 
 KV_DB_TEST_SUITE(SeleccionDb);

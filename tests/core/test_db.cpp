@@ -62,32 +62,21 @@ TEST(Literals, DateParametersInTheStoredForm)
     for (const auto& c : cases) EXPECT_EQ(Sql::fechaParam(c.in).toStdString(), c.out) << c.out;
 }
 
-TEST(Selection, ParseSqlBuildsEqualitiesAndRanges)
+// A value is looked up in a selection text as the selection boxes read it.
+TEST(Selection, ChecarSeleccionReadsAsTheBoxesDo)
 {
-    struct Case { QString cond; QString sel; bool quoted; QString wantCond; QString wantSel; };
-    const QList<Case> cases = {
-        {"", "1,3,5-12", false, "(NTRAB = 1 OR NTRAB = 3 OR NTRAB BETWEEN 5 AND 12)", "1,3,5-12"},
-        {"A=1", "12-5", false, "A=1 AND (NTRAB BETWEEN 5 AND 12)", "5-12"},
-        {"", "", false, "", ""},
-        {"", "0", false, "", ""},
-        {"", "5-3, 7,0", false, "(NTRAB BETWEEN 3 AND 5 OR NTRAB = 7)", "3-5,7"}, // an item that reads as 0 is dropped
-        {"", "00,4", false, "(NTRAB = 4)", "4"},
-        {"", "7, 9", true, "(NTRAB = '7' OR NTRAB = '9')", "7,9"},
-        {"", "1'; DROP TABLE X", false, "(NTRAB = 1;DROPTABLEX)", "1;DROPTABLEX"},
+    const struct {
+        double valor;
+        const char* seleccion;
+        bool dentro;
+    } casos[] = {
+        {7, "1,3,5-12,14", true}, {13, "1,3,5-12,14", false}, {13, "", true}, {13, "  ", true},
+        {12, "1 2", false},  // two numbers, not 12
+        {-4, "3--4", false}, {0, "3--4", false}, {4, "4-", false}, // no selection holds nothing
+        {4, "9 - 3", true}, {7.5, "5-12", false},
     };
-    for (const Case& c : cases) {
-        QString cond = c.cond;
-        const QString sel = Sql::ParseSql(cond, QStringLiteral("NTRAB"), c.sel, c.quoted);
-        if (c.sel.startsWith(QLatin1String("1'"))) {
-            EXPECT_FALSE(cond.contains(QLatin1Char('\'')));
-            continue;
-        }
-        EXPECT_EQ(cond, c.wantCond) << c.sel.toStdString();
-        EXPECT_EQ(sel, c.wantSel) << c.sel.toStdString();
-    }
-    EXPECT_TRUE(Sql::ChecarSeleccion(7, QStringLiteral("1,3,5-12,14")));
-    EXPECT_FALSE(Sql::ChecarSeleccion(13, QStringLiteral("1,3,5-12,14")));
-    EXPECT_TRUE(Sql::ChecarSeleccion(13, QString()));
+    for (const auto& c : casos)
+        EXPECT_EQ(Sql::ChecarSeleccion(c.valor, QString::fromLatin1(c.seleccion)), c.dentro) << c.valor << " in " << c.seleccion;
 }
 
 class DbLayer : public DbTest {};

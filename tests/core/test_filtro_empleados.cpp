@@ -57,6 +57,8 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         {"5-3, 7,0", true, "3-5,7", {3, 4, 5, 7}},
         {"00,0,4", true, "4", {4}},
         {"0-2", true, "0-2", {1, 2}},        // a range from 0 is a range
+        {"0-0", true, "0-0", {}},            // and a range of 0 alone selects nobody
+        {"00 - 0,3", true, "0-0,3", {3}},
         {"1)OR(1=1", false, "", {}},
         {"1) OR (1=1", false, "", {}},
         {"1;DELETE FROM [CATALOGO EMPLEADOS]", false, "", {}},
@@ -88,6 +90,12 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         EXPECT_EQ(texto, c.limpio) << c.texto;
         EXPECT_FALSE(f.condicion().contains(QLatin1Char('\''))) << c.texto;
         EXPECT_EQ(lista(f), c.esperado) << c.texto;
+        // The cleaned text the box shows selects the same employees when read again.
+        QString otraVez = texto;
+        FiltroEmpleados g(QString(), {});
+        ASSERT_TRUE(g.seleccion(QStringLiteral("NTRAB"), otraVez)) << c.texto;
+        EXPECT_EQ(otraVez, texto) << c.texto;
+        EXPECT_EQ(lista(g), c.esperado) << c.texto;
     }
     EXPECT_EQ(empleados(), 12);
     // A 0 among other items reaches the statement as no value at all.
@@ -134,22 +142,6 @@ TEST_P(FiltroEmpleadosDb, RightsAlwaysNarrowTheSelection)
     EXPECT_TRUE(lista(uno).isEmpty());
     uno.setEmpleado(3);
     EXPECT_EQ(lista(uno), QList<long>{3});
-}
-
-// The old text builder still serves the other selections, but a value that is not a number
-// never reaches the statement.
-TEST_P(FiltroEmpleadosDb, ParseSqlWritesNumbersOnly)
-{
-    for (const char* texto : {"1)OR(1=1", "1;DELETE FROM [CATALOGO EMPLEADOS]", "1 OR 1=1", "5-9)OR(1=1"}) {
-        QString cond;
-        Sql::ParseSql(cond, QStringLiteral("NTRAB"), QString::fromLatin1(texto));
-        EXPECT_EQ(cond, QStringLiteral("(1 = 0)")) << texto;
-        EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE ") + cond).toInt(), 0) << texto;
-    }
-    QString cond;
-    Sql::ParseSql(cond, QStringLiteral("NTRAB"), QStringLiteral("1,3-4"));
-    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE ") + cond).toInt(), 3);
-    EXPECT_EQ(empleados(), 12);
 }
 
 // The runner: a failed statement goes to the reporter; retry runs it again, anything else gives

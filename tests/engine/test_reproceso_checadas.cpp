@@ -1,6 +1,7 @@
 // Punch-log replay: under a restricted user only the employees the session user may handle are
 // cleared and replayed; a failed statement is answered per employee.
 #include "ReprocesoFixture.h"
+#include "common/Teclea.h"
 #include "controls/nText.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
@@ -186,6 +187,37 @@ TEST_P(ReprocesoChecadas, WindowRunsForTheUsersEmployeesOnly)
     EXPECT_EQ(w.nFiltro[0]->Text().toString(), QStringLiteral("1-4")); // the cleaned selection comes back
 }
 
+// The question and the closing message count the employees the run changes: one of the typed
+// department whose punches all lie weeks before the start day is neither cleared nor counted.
+TEST_P(ReprocesoChecadas, WindowCountsOnlyTheEmployeesItChanges)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    const QDate antes = kLunes.addDays(-21);
+    exec("UPDATE [CATALOGO EMPLEADOS] SET NDEP=5 WHERE NTRAB<=3");
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_FCH=" + Sql::sqlDate(antes) + " WHERE REG_EMPCVE=3");
+    exec("DELETE FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE=3");
+    audit(3, QDateTime(antes, QTime(7, 55)), 1, antes);
+    audit(3, QDateTime(antes, QTime(17, 5)), 1, antes);
+    PRO_REPROCESACHECADAS w;
+    w.nText1->setText(kLunes);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(teclea(w.nFiltro[2], QStringLiteral("5")));
+    boxes().clear();
+    boxes().queue(kv::vbYes); // continue
+    boxes().queue(kv::vbOK);  // "Proceso terminado."
+    boxes().queue(kv::vbNo);  // do not save the log
+    w.nButton1_Click(0);
+    ASSERT_GE(boxes().prompts().size(), 2);
+    EXPECT_TRUE(boxes().prompts().value(0).endsWith(QStringLiteral("¿Desea continuar?\n\nSe aplicará a 2 empleado(s).")))
+        << boxes().prompts().value(0).toStdString();
+    EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("Proceso terminado.\n\nSe aplicó a 2 empleado(s)."));
+    EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), kReconstruido);
+    EXPECT_EQ(slot(2, kLunes, "REG_ENTRADA1"), kReconstruido);
+    EXPECT_EQ(slot(4, kLunes, "REG_ENTRADA1"), kSinTocar);
+    EXPECT_EQ(slot(3, antes, "REG_ENTRADA1"), kSinTocar);
+}
 
 namespace {
 // A day-row update of employee 2 fails until the trigger is dropped.

@@ -576,6 +576,20 @@ TEST_P(RespaldoTest, RespaldoFiltradoPorEmpleados)
         ASSERT_TRUE(RegistroRespaldo::lee(e.registro(), reg));
         EXPECT_TRUE(huella.igualA(reg));
     };
+    // A text that is no selection, as the selection boxes read it, stops the backup before it
+    // writes anything.
+    for (const char* malo : {"1 2", "3--4", "4-"}) {
+        boxes().clear();
+        PeticionRespaldo q = peticion(QStringLiteral("malo"));
+        q.empleados = QString::fromLatin1(malo);
+        const ResultadoRespaldo r = RealizaRespaldo(cnn(), q);
+        EXPECT_FALSE(r.ok) << malo;
+        EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("La selección de \"Respaldar sólo a empleado no.\" no es válida: escriba "
+                                                             "números o rangos separados por comas (por ejemplo 1,3,5-12)."))
+            << malo;
+        EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("malo*")}).isEmpty()) << malo;
+    }
+    boxes().clear();
     PeticionRespaldo p = peticion(QStringLiteral("filtrado"));
     p.empleados = QStringLiteral("1, 4-5");
     const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);

@@ -7,6 +7,7 @@
 #include "core/Schema.h"
 #include "core/Secrets.h"
 #include "core/Sql.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "payroll/sync/CorridaBase.h"
 
@@ -318,10 +319,13 @@ TEST_P(CorridaTest, ServerCompanyWithoutDatabaseNameIsReportedAndTheOthersRun)
 
 } // namespace syncBase
 
+#include "common/Teclea.h"
 #include "controls/nGrid.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "payroll/sync/UT_IMPNOMI.h"
+
+#include <QApplication>
 
 namespace syncBase {
 
@@ -341,6 +345,62 @@ TEST_P(CorridaTest, WindowDatabaseTabRunsTheCompanies)
     EXPECT_EQ(w.nGrid2->TextMatrix(1, 1).toString(), QStringLiteral("[CATALOGO EMPLEADOS]"));
     EXPECT_EQ(w.nGrid2->TextMatrix(1, 2).toLongLong(), 2);
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La importación concluyó satisfactoriamente.\n\nSe aplicó a 2 empleado(s)."));
+}
+
+// The run reads the employee boxes as the boxes read them: a text a box refused, typed or kept
+// from an earlier version of the settings, stops the run before anything is imported, and a text
+// it kept selects what it says.
+TEST_P(CorridaTest, WindowRunReadsTheEmployeeBoxesAsTheBoxesDo)
+{
+    const struct {
+        const char* caja; // the caption, as the refusal names it
+        int indice;       // nText3(indice), or -1 for "Empleados adicionales"
+        const char* texto;
+        bool tecleado;    // typed by keys, else found stored in the company's settings
+        bool rechazada;
+        QList<long> esperados;
+        const char* leido; // what the box shows after the run
+    } casos[] = {
+        {"Centro de C.", 1, "1 2", false, true, {}, "1 2"}, // not 12
+        {"Centro de C.", 1, "3--4", true, true, {}, "3--4"}, // not -4 to 3
+        {"Empleados adicionales", -1, "4-", true, true, {}, "4-"},
+        {"Empleados adicionales", -1, "4-", false, true, {}, "4-"},
+        {"Centro de C.", 1, "1,3-5", true, false, {1, 2}, "1,3-5"},
+        {"Centro de C.", 1, "3-5", true, false, {}, "3-5"},
+        {"Empleados adicionales", -1, " 1 , 3-5", false, false, {1, 2, 3}, "1,3-5"},
+    };
+    for (const auto& k : casos) {
+        empresa(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]"));
+        const QString texto = QString::fromLatin1(k.texto);
+        ConfigEmpresa().Grabar(QStringLiteral("UEXP_CCTO"), !k.tecleado && k.indice == 1 ? texto : QString());
+        ConfigEmpresa().Grabar(QStringLiteral("UEXP_AGR"), !k.tecleado && k.indice < 0 ? texto : QString());
+        ConfigEmpresa().Leer(true);
+        UT_IMPNOMI w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.nTabStrip1->setTabSelected(2);
+        w.nCheck1->setValue(true); // employees only
+        QApplication::processEvents();
+        nText* caja = k.indice < 0 ? w.Text1 : w.nText3[k.indice];
+        boxes().clear();
+        const QString rechazo = QStringLiteral("La selección de \"") + QString::fromUtf8(k.caja)
+                                + QStringLiteral("\" no es válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12).");
+        if (k.tecleado) {
+            ASSERT_TRUE(teclea(caja, texto)) << k.texto;
+            EXPECT_EQ(boxes().prompts(), k.rechazada ? QStringList{rechazo} : QStringList{}) << k.texto;
+        }
+        boxes().clear();
+        w.nButton1_Click(0);
+        EXPECT_EQ(empleados(), k.esperados) << k.texto;
+        EXPECT_EQ(caja->Text().toString(), QString::fromLatin1(k.leido)) << k.texto;
+        if (k.rechazada) {
+            EXPECT_EQ(boxes().prompts(), QStringList{rechazo}) << k.texto; // refused, nothing run
+        } else {
+            EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1),
+                      QStringLiteral("La importación concluyó satisfactoriamente.\n\nSe aplicó a %1 empleado(s).").arg(k.esperados.size()))
+                << k.texto;
+        }
+    }
 }
 
 } // namespace syncBase
