@@ -54,6 +54,8 @@ nText* Constructor::texto(QWidget* padre, const Texto& d)
     // nText keeps its caption width in twips of 15 to a pixel
     t->setCaptionWidth(d.anchoCaption > 0 ? px(d.anchoCaption) * 15 : 0);
     t->setAdoCampo(d.campo);
+    // Made here is loaded on its window: a key set from a record or by the window shows its name.
+    t->SearchDatabase = true;
     return t;
 }
 
