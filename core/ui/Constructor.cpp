@@ -203,6 +203,8 @@ bool Constructor::libreAbajo(QWidget* c, int alto) const
 
 void Constructor::ajustarCaption(QWidget* c)
 {
+    // made without a size, the window places and sizes it later: there is no room to fit yet
+    if (c->width() <= 0 || c->height() <= 0) return;
     const auto elidir = [](const QFontMetrics& fm, const QString& texto, int ancho) {
         return fm.elidedText(texto, Qt::ElideRight, qMax(0, ancho));
     };
