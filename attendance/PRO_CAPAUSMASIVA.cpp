@@ -52,14 +52,14 @@ PRO_CAPAUSMASIVA::PRO_CAPAUSMASIVA(QWidget* parent) : QDialog(parent, Qt::Dialog
     nText3 = b.texto(rango, {"nText3", nText::ComboList, "Indicaciones", 1100, 100, 1440, 4600});
     nText4 = b.texto(rango, {"nText4", nText::Alfabetico, zelta ? "Observaciones" : "Comentario", 1100, 100, 1800, 5200, 100});
     nText5 = b.texto(rango, {"nText5", nText::Alfabetico, zelta ? "Oficio" : "Comentario", 1100, 100, 2160, 5200, 100});
-    nCheck1 = b.casilla(rango, {"nCheck1", "Reemplazar movimientos", 100, 2550, 2600});
-    nCheck2 = b.casilla(rango, {"nCheck2", "Sólo borrar permisos especiales", 2750, 2550, 2600});
+    nCheck1 = b.casilla(rango, {"nCheck1", "Reemplazar movimientos", 100, 2550, 2400});
+    nCheck2 = b.casilla(rango, {"nCheck2", "Sólo borrar permisos especiales", 2600, 2550, 2900});
 
-    auto* sel = b.marco(this, {"Frame2", "Selección", 5600, 800, 4000, 3300, frCaptionLine});
+    auto* sel = b.marco(this, {"Frame2", "Selección", 5760, 800, 3840, 3300, frCaptionLine});
     const char* captions[] = {"Nómina", "Centro de costo :", "Departamento :", "No de empleado :", "Clase laboral :", "Turno :", "Puesto :"};
     for (int i = 0; i < 7; ++i)
         stxt[size_t(i)] = b.texto(sel, {QStringLiteral("stxt(%1)").arg(i), nText::Seleccion, QString::fromUtf8(captions[i]), 1500, 100,
-                                        360 + i * 360, 3800});
+                                        360 + i * 360, 3640});
     stxt[13] = b.texto(sel, {"stxt(13)", nText::Catalogos, "Agrupador", 1500, 100, 360 + 7 * 360, 2500});
     stxt[13]->setCatalogo(QStringLiteral("AGRUPADORES"));
     nButton1[0] = b.boton(this, {"nButton1(0)", "Generar lista", 120, 4200, 1800});

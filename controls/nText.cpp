@@ -683,6 +683,8 @@ void nText::setText(const QVariant& v)
     case Catalogos: {
         t = OnlyDigits(v.toString().section(QLatin1Char('.'), 0, 0));
         const qint32 key = NewModule::lVal(t);
+        // the name kept is the previous key's: another key is looked up afresh
+        if (!m_text.isValid() || m_text.toInt() != key) m_descripcion.clear();
         m_text = key;
         if (m_quiet) break;
         QString d;

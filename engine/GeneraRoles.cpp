@@ -408,9 +408,32 @@ std::optional<bool> alternarDescanso(long empleado, const QDate& d, const Contex
     return !ahora;
 }
 
-bool quitarDescansoConTurno(long empleado, const QDate& d, const Contexto& ctx)
+std::optional<bool> alternarDiaEmpleado(long empleado, const QDate& d, bool esDescanso, bool conTurno, const Contexto& ctx)
 {
-    return fijarDescanso(empleado, d, false, ctx);
+    if (empleado <= 0 || !d.isValid()) return std::nullopt;
+    const Firma f = firma(ctx);
+    const FilaVigente antes = filaVigente(empleado, d);
+    const QString rutina = QStringLiteral("xGrid_DblClick");
+    bool descanso = esDescanso;
+    const bool ok = kv::inTransaction(kv::cnn(), [&] {
+        if (esDescanso || conTurno) {
+            descanso = false;
+            if (!borrarMovs(empleado, d, d, rutina)) return false;
+            return !conTurno || grabarMov(kv::cnn(), empleado, fila(d, kSinDescanso, false, ctx.turno), f, kModulo, rutina);
+        }
+        if (antes.enFecha && antes.dia != kSinDescanso) {
+            descanso = esDescanso; // a row with rest days starts here: it decides
+            return true;
+        }
+        if (antes.enFecha && !borrarMovs(empleado, d, d, rutina)) return false;
+        QString m = kSinDescanso;
+        m[d.dayOfWeek() - 1] = QLatin1Char('S');
+        descanso = true;
+        // the shifts in effect go on: a day made a rest day does not clear the days after it
+        return grabarMov(kv::cnn(), empleado, fila(d, m, false, antes.turnos, antes.horarios), f, kModulo, rutina);
+    });
+    if (!ok) return std::nullopt;
+    return descanso;
 }
 
 bool comandoGenerar(const PeticionGenerar& p, const Contexto& ctx,

@@ -113,11 +113,17 @@ QString mascaraVigente(long empleado, const QDate& d, bool* filaEnFecha = nullpt
 
 // Turns one date into a rest day or back into a work day without touching any other date:
 // writes (d, mask in effect with d's weekday toggled) and, unless a row already starts on
-// d + 1, (d + 1, the mask that was in effect on d + 1). With quitarConTurno the date becomes a
-// work day whose row carries ctx.turno (the "cancel rest and set a shift" action). Returns the
-// new state of d (true = rest), or std::nullopt on failure.
+// d + 1, (d + 1, the mask that was in effect on d + 1). Returns the new state of d (true = rest),
+// or std::nullopt on failure.
 std::optional<bool> alternarDescanso(long empleado, const QDate& d, const Contexto& ctx);
-bool quitarDescansoConTurno(long empleado, const QDate& d, const Contexto& ctx);
+
+// The per-employee window's double click on d, the cell showing a rest day (esDescanso) or not:
+// a rest day becomes a work day by deleting the row that starts on d, and with conTurno a row
+// "NNNNNNN" carrying ctx.turno takes its place; a work day becomes a rest day by a row on d
+// marking d's weekday (from then on), replacing an all-"N" row there, carrying the shifts and
+// hours in effect; a row with rest days already starting on d is left alone. Returns the new
+// state of d (true = rest), or std::nullopt on failure.
+std::optional<bool> alternarDiaEmpleado(long empleado, const QDate& d, bool esDescanso, bool conTurno, const Contexto& ctx);
 
 // The generate command of the rotation window with its questions (rotation or employee mode). verificarProgramados asks the programmed-employees dialog and returns
 // true when the user cancels there. False when stopped or failed.

@@ -23,7 +23,7 @@
 
 namespace {
 using ui::px;
-constexpr int kAlto = 4260, kAltoExpandido = 5700, kBotones = 3630, kBotonesExpandido = 5100, kPanel = 1600;
+constexpr int kAlto = 4260, kBotones = 3630, kPanel = 1950;
 constexpr int kAncho = 6900;
 const QStringList& kDiasCaptura = kv::diasSemana();
 
@@ -98,12 +98,12 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
     // tab "Secuencia de descanso"
     m_frame2 = b.pagina(m_tabs, 2, QStringLiteral("Frame2"));
     m_trabajan = b.texto(m_frame2, {"nText4", nText::numeros, "Se trabajan", 1100, 120, 120, 1500, 2});
-    b.etiqueta(m_frame2, {"Label1", "días seguidos y se descansan", 1700, 135, 2300});
-    m_descansan = b.texto(m_frame2, {"nText5", nText::numeros, "Se descansan", 0, 4050, 120, 500, 2});
+    b.etiqueta(m_frame2, {"Label1", "días seguidos y se descansan", 1700, 135, 2900});
+    m_descansan = b.texto(m_frame2, {"nText5", nText::numeros, "Se descansan", 0, 4700, 120, 500, 2});
     b.etiqueta(m_frame2, {"Label2", "Nota: La secuencia inicia con día de descanso", 120, 450, 5000});
-    m_text1[3] = b.texto(m_frame2, {"nText1_3", nText::fecha, "Secuencia apartir de", 1500, 120, 780, 2900, 0});
+    m_text1[3] = b.texto(m_frame2, {"nText1_3", nText::fecha, "Secuencia apartir de", 2000, 120, 780, 3400, 0});
     m_text1[3]->setEnabled(false);
-    m_hasta = b.texto(m_frame2, {"nTextFin", nText::fecha, "Hasta", 600, 3200, 780, 2000, 0});
+    m_hasta = b.texto(m_frame2, {"nTextFin", nText::fecha, "Hasta", 600, 3700, 780, 2000, 0});
     m_programar = b.marco(m_frame2, {"Frame4", "Programar turno", 120, 1140, 6300, 1300, frCaptionLine});
     m_turno1 = b.texto(m_programar, {"nText7", nText::Catalogos, "Horario", 800, 120, 480, 1800, 3});
     m_turno1->setCatalogo(QStringLiteral("TURNOS"));
@@ -120,18 +120,18 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
     // per-weekday panel
     m_frame3 = b.marco(this, {"Frame3"});
     for (int i = 0; i < 7; ++i) {
-        const int x = 120 + (i % 4) * 1650, y = 60 + (i / 4) * 760;
+        const int x = 120 + (i % 4) * 1650, y = 60 + (i / 4) * 900;
         const QString n = QString::number(i + 1);
         b.etiqueta(m_frame3, {"lblDia_" + n, kDiasCaptura[i], x, y, 1500});
-        m_lista[i] = b.texto(m_frame3, {"nText2_" + n, nText::ComboList, "", 0, x, y + 250, 1550});
-        m_ent[i] = b.texto(m_frame3, {"ntxtEnt_" + n, nText::hora, "De", 270, x, y + 520, 800});
-        m_sal[i] = b.texto(m_frame3, {"ntxtSal_" + n, nText::hora, "a ", 180, x + 820, y + 520, 730});
+        m_lista[i] = b.texto(m_frame3, {"nText2_" + n, nText::ComboList, "", 0, x, y + 270, 1550});
+        m_ent[i] = b.texto(m_frame3, {"ntxtEnt_" + n, nText::hora, "De", 270, x, y + 580, 800});
+        m_sal[i] = b.texto(m_frame3, {"ntxtSal_" + n, nText::hora, "a ", 180, x + 820, y + 580, 730});
         connect(m_lista[i], &nText::Click, this, [this, i] { nText2_Click(i + 1); });
     }
-    m_collapse = b.etiqueta(m_frame3, {"nLabel5", "<< Asignar horarios", 5100, 1300, 1600});
+    m_collapse = b.etiqueta(m_frame3, {"nLabel5", "<< Asignar horarios", 5070, 1540, 1500});
     m_collapse->setHiperLink(true);
     connect(m_collapse, &nLabel::Click, this, [this] { expandir(false); });
-    m_expand = b.etiqueta(this, {"nLabel2", "Asignar horarios >>", 5100, kBotones + 60, 1600});
+    m_expand = b.etiqueta(this, {"nLabel2", "Asignar horarios >>", 120, kBotones + 60, 1600});
     m_expand->setHiperLink(true);
     connect(m_expand, &nLabel::Click, this, [this] { expandir(true); });
 
@@ -169,10 +169,16 @@ void PRO_CAPDIASDESC::cambio()
     m_boton[0]->setEnabled(true);
 }
 
-void PRO_CAPDIASDESC::colocaBotones(int twips)
+// The buttons go under what is shown (the tabs, or the weekday panel under them), at the right
+// edge of the tabs, and the dialog ends below them.
+void PRO_CAPDIASDESC::colocaBotones()
 {
-    m_boton[0]->setGeometry(px(kAncho - 3300), px(twips), px(1500), px(420));
-    m_boton[1]->setGeometry(px(kAncho - 1680), px(twips), px(1500), px(420));
+    const QWidget* arriba = m_expandido ? static_cast<QWidget*>(m_frame3) : m_tabs;
+    const int y = arriba->geometry().bottom() + 1 + px(90), derecha = m_tabs->geometry().right() + 1;
+    m_boton[1]->setGeometry(derecha - px(1500), y, px(1500), px(420));
+    m_boton[0]->setGeometry(derecha - px(1500) * 2 - px(120), y, px(1500), px(420));
+    m_expand->move(m_tabs->x(), y + px(60));
+    resize(qMax(width(), derecha + px(120)), y + px(420) + px(150));
 }
 
 void PRO_CAPDIASDESC::preparar(qint32 empleado, const QDate& fecha, const QString& diaDesc, const QDate& fechaTope, bool modifica,
@@ -190,11 +196,10 @@ void PRO_CAPDIASDESC::preparar(qint32 empleado, const QDate& fecha, const QStrin
     m_resultado.docto = docto;
 
     // 1. loading
-    colocaBotones(kBotones);
     m_frame3->setGeometry(0, 0, 0, 0);
     m_frame3->hide();
     m_expandido = false;
-    resize(width(), px(kAlto));
+    colocaBotones();
     const bool turnoEnDesc = ConfigEmpresa().TURNOENDESC;
     m_programar->setVisible(turnoEnDesc);
     m_horario->setVisible(turnoEnDesc);
@@ -367,17 +372,15 @@ void PRO_CAPDIASDESC::expandir(bool abrir)
 {
     m_expandido = abrir;
     if (abrir) {
-        resize(width(), px(kAltoExpandido));
-        colocaBotones(kBotonesExpandido);
         const QRect t = m_tabs->geometry();
         m_frame3->setGeometry(t.left(), t.bottom() + 1, t.width(), px(kPanel));
         m_frame3->show();
         m_expand->hide();
+        colocaBotones();
     } else {
-        resize(width(), px(kAlto));
-        colocaBotones(kBotones);
         m_frame3->hide();
         m_expand->show();
+        colocaBotones();
     }
 }
 

@@ -76,7 +76,7 @@ private:
     void cambio();
     void cargarPeriodos(const QDate& fechaTope, bool modifica, const QDate& fecha);
     void cargaHorarios();
-    void colocaBotones(int twips);
+    void colocaBotones();
     CapturaDescanso::Captura captura();
     static int numero(nText* t);
 

@@ -26,6 +26,7 @@
 #include "engine/RolMasiva.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -251,6 +252,8 @@ void VAR_GENROLES::construirCalendario(ui::Constructor& b)
     pl->addWidget(lblNombre);
     pl->addWidget(xGrid, 1);
     connect(xGrid, &QTableWidget::cellPressed, this, [this](int r, int c) {
+        // a shift-click extends the selection from where it began
+        if (m_extiende) return;
         m_ancla[0] = r;
         m_ancla[1] = c;
     });
@@ -549,7 +552,7 @@ void VAR_GENROLES::seleccion(int fila0, int col0, int fila1, int col1, bool clic
         m_ini = qMin(a, b);
         m_fin = qMax(a, b);
         const auto texto = [click](const QDate& d) {
-            return click ? RutinasAsistencia::Date2Str(d, 14) : QLocale::system().toString(d, QLocale::ShortFormat);
+            return RutinasAsistencia::Date2Str(d, click ? 14 : 0);
         };
         Label1->setCaption(QStringLiteral("Selección: del ") + texto(m_ini) + QStringLiteral("  al  ") + texto(m_fin));
         m_seleccion = true;
@@ -570,6 +573,8 @@ void VAR_GENROLES::seleccion(int fila0, int col0, int fila1, int col1, bool clic
 
 bool VAR_GENROLES::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == xGrid->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_extiende = static_cast<QMouseEvent*>(e)->modifiers() & Qt::ShiftModifier;
     if (o == xGrid->viewport() && e->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && xGrid->currentRow() >= 0)
         seleccion(m_ancla[0], m_ancla[1], xGrid->currentRow(), xGrid->currentColumn(), true);

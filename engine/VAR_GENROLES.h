@@ -118,4 +118,5 @@ private:
     bool m_modoEmpleado = false;
     QString m_mascara;                       // pending weekday mask while a tool runs
     int m_ancla[2] = {1, 1};
+    bool m_extiende = false; // the press being handled held Shift: it extends the selection
 };

@@ -277,8 +277,10 @@ void VAR_GENROLESEMP::construirMenu()
         MENU->popup(fg2->viewport()->mapToGlobal(p));
     });
     connect(fg2, &QTableWidget::cellPressed, this, [this](int r, int c) {
-        m_ancla = c;
         Q_UNUSED(r);
+        // a shift-click extends the selection from where it began
+        if (m_extiende) return;
+        m_ancla = c;
     });
     connect(fg2, &QTableWidget::cellDoubleClicked, this, &VAR_GENROLESEMP::fg2_DblClick);
 }
@@ -635,6 +637,8 @@ void VAR_GENROLESEMP::seleccion(int fila, int col0, int col1, bool click)
 
 bool VAR_GENROLESEMP::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == fg2->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_extiende = static_cast<QMouseEvent*>(e)->modifiers() & Qt::ShiftModifier;
     if (o == fg2->viewport() && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton
         && fg2->currentRow() >= 0)
         seleccion(fg2->currentRow(), m_ancla, fg2->currentColumn(), true);
@@ -649,9 +653,9 @@ void VAR_GENROLESEMP::fg2_DblClick(int fila, int col)
     m_ini = m_fin = d;
     Label1->setCaption(RutinasAsistencia::Date2Str(d, 14));
     const GeneraRoles::Contexto ctx = GeneraRoles::contextoSesion(QString::number(nTurnos->Text().toInt()));
-    // Only that date changes; the row is repainted from what is stored.
-    if (m_cancelaDescanso) GeneraRoles::quitarDescansoConTurno(empleado, d, ctx);
-    else GeneraRoles::alternarDescanso(empleado, d, ctx);
+    // The row is repainted from what is stored.
+    const QTableWidgetItem* it = fg2->item(fila, col);
+    GeneraRoles::alternarDiaEmpleado(empleado, d, it && it->text() == QLatin1String("D"), m_cancelaDescanso, ctx);
     MarcarDiasEmpleado(empleado);
 }
 

@@ -113,4 +113,5 @@ private:
     long m_empleado = 0;
     QString m_nombre;
     int m_ancla = kColDias;
+    bool m_extiende = false; // the press being handled held Shift: it extends the selection
 };

@@ -54,6 +54,8 @@ nText* Constructor::texto(QWidget* padre, const Texto& d)
     // nText keeps its caption width in twips of 15 to a pixel
     t->setCaptionWidth(d.anchoCaption > 0 ? px(d.anchoCaption) * 15 : 0);
     t->setAdoCampo(d.campo);
+    // Made here is loaded on its window: a key set from a record or by the window shows its name.
+    t->SearchDatabase = true;
     return t;
 }
 
@@ -201,6 +203,8 @@ bool Constructor::libreAbajo(QWidget* c, int alto) const
 
 void Constructor::ajustarCaption(QWidget* c)
 {
+    // made without a size, the window places and sizes it later: there is no room to fit yet
+    if (c->width() <= 0 || c->height() <= 0) return;
     const auto elidir = [](const QFontMetrics& fm, const QString& texto, int ancho) {
         return fm.elidedText(texto, Qt::ElideRight, qMax(0, ancho));
     };

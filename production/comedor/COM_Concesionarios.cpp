@@ -120,6 +120,9 @@ void COM_Concesionarios::nBarra1_Leer(nRecordset& rs, int& esUpdate)
         return;
     }
     nText4->setCatRestriccion(QStringLiteral("PLA_Concesionario = ") + QString::number(rs.toLong(QStringLiteral("CON_Clave"))));
+    // the dish was named when the box loaded, under the previous record's restriction: name it again
+    nText4->setDescripcion(QString());
+    nText4->setText(nText4->storedText());
     const QString lista = rs.text(QStringLiteral("CON_Usuario"));
     if (!listaClaves(lista).isEmpty()) ponUsuarios(nGrid2, lista);
     nCheck1->setValue(rs.toLong(QStringLiteral("CON_Activo")) != 0);

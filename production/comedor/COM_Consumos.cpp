@@ -215,6 +215,10 @@ void COM_Consumos::VerificaEmpleado()
     }
     lbVigente->setVisible(!e.vigente);
     m_nomina = e.nomina;
+    // the box takes a badge as a number: its name is looked up here, as a typed key's would be
+    QString nombre;
+    nText1->GetDescripcion(qint32(numero), nombre);
+    nLabel1->setCaption(nombre);
     nText2->setText(qlonglong(e.nomina));
     nText3->setText(e.ccTexto);
     lblCcto->setCaption(e.ccNombre);

@@ -123,9 +123,10 @@ TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)
     EXPECT_TRUE(n.contains(QStringLiteral("Usuario: "))) << n.toStdString();
     EXPECT_EQ(w->lblNombre->Caption(), QString());
 
-    // Wednesday becomes a rest day without touching the following weeks.
+    // Wednesday becomes a rest day from then on: one row, its weekday marked.
     dobleClic(10, D(2024, 1, 10));
-    EXPECT_EQ(dias(10, D(2024, 1, 1), D(2024, 1, 21)), QStringLiteral(".....DD..D...........")) << shown();
+    EXPECT_EQ(dias(10, D(2024, 1, 1), D(2024, 1, 21)), QStringLiteral(".....DD..D......D....")) << shown();
+    EXPECT_EQ(movs(10), (QStringList{"2024-01-06 NNNNNSS", "2024-01-08 NNNNNNN", "2024-01-10 NNSNNNN"})) << shown();
     // "Cancelar" on it: refused without a shift, then a work day with shift 4.
     clic(10, D(2024, 1, 10), D(2024, 1, 10));
     EXPECT_TRUE(w->nCancelar->isVisibleTo(w.get()));
@@ -145,7 +146,7 @@ TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)
     clic(10, D(2024, 1, 1), D(2024, 1, 9));
     boxes().queue(kv::vbYes);
     w->borrarPrograma();
-    EXPECT_EQ(movs(10), (QStringList{"2024-01-10 NNNNNNN", "2024-01-11 NNNNNNN"})) << shown();
+    EXPECT_EQ(movs(10), (QStringList{"2024-01-10 NNNNNNN"})) << shown();
 
     // An employee without programming.
     w->leerEmpleado(11);
@@ -162,6 +163,42 @@ TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTRAB")), QStringLiteral("11"));
     abrir();
     EXPECT_EQ(w->empleados(), QList<long>{11});
+}
+
+// A double click makes a work day a rest day by one row on it (the weekday from then on) and
+// back by deleting that row: the shift programmed for the day and the days after is kept, and a
+// day on which a block ends (an all-"N" row) gives its shift to the row that replaces it.
+TEST_P(ProgramEmpWindow, DoubleClickTogglesADayKeepingItsShift)
+{
+    const struct {
+        const char* caso;
+        QDate dia;
+        QStringList conDescanso; // rows while the day is a rest day
+        QStringList alFinal;     // rows after the second double click
+    } casos[] = {
+        {"a day inside a block", D(2024, 1, 10),
+         {"2024-01-06 NNNNNSS 2", "2024-01-08 NNNNNNN 2", "2024-01-10 NNSNNNN 2"},
+         {"2024-01-06 NNNNNSS 2", "2024-01-08 NNNNNNN 2"}},
+        {"the day a block ends", D(2024, 1, 8),
+         {"2024-01-06 NNNNNSS 2", "2024-01-08 SNNNNNN 2"},
+         // the row that ended the block was replaced, so the block before runs on, with its shift
+         {"2024-01-06 NNNNNSS 2"}},
+    };
+    empleado(10);
+    abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cnn().execute(QStringLiteral("DELETE FROM [MOVIMIENTOS DESCANSOS]"));
+        addMov(10, D(2024, 1, 6), QStringLiteral("NNNNNSS"), QStringLiteral("2"));
+        addMov(10, D(2024, 1, 8), QStringLiteral("NNNNNNN"), QStringLiteral("2"));
+        w->leerEmpleado(10);
+        dobleClic(10, c.dia);
+        EXPECT_EQ(w->celda(10, c.dia), QStringLiteral("D"));
+        EXPECT_EQ(movs(10, true), c.conDescanso) << shown();
+        dobleClic(10, c.dia);
+        EXPECT_NE(w->celda(10, c.dia), QStringLiteral("D"));
+        EXPECT_EQ(movs(10, true), c.alFinal) << shown();
+    }
 }
 
 TEST_P(ProgramEmpWindow, ProgrammingToolsUseTheCaptureDialogAndTheSelectedDate)

@@ -254,13 +254,13 @@ TEST_P(RotDb, SingleDayToggleChangesOnlyThatDate)
     EXPECT_EQ(alternarDescanso(51, D(2024, 1, 6), ctx()), std::optional<bool>(true));
     r.Leer(QDate());
     EXPECT_EQ(fila(51), QStringLiteral(".....DD.....DD.....DD"));
-    // Cancelling a rest day with a shift stores that shift on the date's row.
+    // Cancelling a rest day with a shift: an all-"N" row on the date carries that shift.
     Contexto c = ctx();
     c.turno = QStringLiteral("7");
-    ASSERT_TRUE(quitarDescansoConTurno(51, D(2024, 1, 14), c));
+    ASSERT_EQ(alternarDiaEmpleado(51, D(2024, 1, 14), true, true, c), std::optional<bool>(false));
     r.Leer(QDate());
     EXPECT_EQ(fila(51), QStringLiteral(".....DD.....D......DD"));
-    EXPECT_TRUE(movs(51, true).contains(QStringLiteral("2024-01-14 NNNNNSN 7")));
+    EXPECT_TRUE(movs(51, true).contains(QStringLiteral("2024-01-14 NNNNNNN 7"))) << movs(51, true).join(' ').toStdString();
 }
 
 KV_DB_TEST_SUITE(RotDb);

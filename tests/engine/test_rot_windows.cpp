@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -151,6 +152,43 @@ TEST_P(RotWindow, CalendarLayoutAndSelection)
     w->close();
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTAB")), QStringLiteral("3"));
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLMAR")), QStringLiteral("NNSNNNN"));
+}
+
+// By the mouse: a click and a shift-click select the range between them, and every date the
+// label shows is written in Spanish.
+TEST_P(RotWindow, ShiftClickSelectsTheRangeInSpanish)
+{
+    ConfigEmpresa().IP_ANIO = 2027;
+    addRol(1, "Semana inglesa");
+    abrir();
+    const auto pulsa = [this](const QDate& d, Qt::KeyboardModifiers mod) {
+        int r = 0, c = 0;
+        ASSERT_TRUE(CalendarioRoles::celda(2027, d, &r, &c));
+        w->xGrid->scrollToItem(w->xGrid->item(r, c));
+        QTest::mouseClick(w->xGrid->viewport(), Qt::LeftButton, mod, w->xGrid->visualItemRect(w->xGrid->item(r, c)).center());
+    };
+    const auto fecha = [](const QDate& d) { return RutinasAsistencia::Date2Str(d, 14); };
+    const struct {
+        QDate desde, hasta;
+    } casos[] = {{D(2027, 1, 1), D(2027, 1, 12)}, {D(2027, 3, 20), D(2027, 3, 4)}, {D(2027, 8, 9), D(2027, 8, 9)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.desde.toString(Qt::ISODate).toStdString());
+        pulsa(c.desde, Qt::NoModifier);
+        pulsa(c.hasta, Qt::ShiftModifier);
+        const QDate a = qMin(c.desde, c.hasta), b = qMax(c.desde, c.hasta);
+        EXPECT_EQ(w->selInicio(), a);
+        EXPECT_EQ(w->selFin(), b);
+        EXPECT_EQ(w->nButton1->isEnabled(), a != b);
+        EXPECT_EQ(w->Label1->Caption(), a != b ? QStringLiteral("Selección: del ") + fecha(a) + QStringLiteral("  al  ") + fecha(b)
+                                               : QStringLiteral("Fecha: ") + fecha(a) + QLatin1Char('\n'));
+    }
+    EXPECT_EQ(fecha(D(2027, 3, 4)), QStringLiteral("Ju 04-Mar-27"));
+    // A selection made by the keys reads in the program's own date form.
+    pulsa(D(2027, 1, 4), Qt::NoModifier);
+    QTest::keyClick(w->xGrid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(w->Label1->Caption(), QStringLiteral("Selección: del %1  al  %2")
+                                        .arg(RutinasAsistencia::Date2Str(D(2027, 1, 4), 0), RutinasAsistencia::Date2Str(D(2027, 1, 5), 0)));
+    EXPECT_FALSE(w->Label1->Caption().contains(QStringLiteral("Jan")));
 }
 
 TEST_P(RotWindow, WorkingYearZeroWarnsAndLeavesTheCalendarEmpty)

@@ -1,6 +1,7 @@
 // The canteen's cash desk window offscreen on both engines: badge digits, the employee boxes
 // cleared at every verification, dishes, row deletion, midnight, and a sale whose ticket fails.
 #include "common/QtPrinters.h"
+#include "common/Teclea.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
@@ -15,6 +16,7 @@
 #include "test_comedor.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -254,6 +256,37 @@ TEST_P(CajaComedorTest, CantidadesConDosDecimalesComoPrecioYTotal)
     nRecordset rs = cnn().open(QStringLiteral("SELECT COM_Cantidad FROM [Comedor Consumos] WHERE COM_Concesionario = 1 ORDER BY COM_Consecutivo"));
     for (; !rs.eof(); rs.moveNext()) guardadas << importe(rs.toDouble(QStringLiteral("COM_Cantidad")));
     EXPECT_EQ(guardadas, (QStringList{QStringLiteral("1.00"), QStringLiteral("1.50"), QStringLiteral("2.00"), QStringLiteral("0.25")}));
+}
+
+// The badge typed by keys names the employee beside the box, and the ticket prints that name.
+TEST_P(CajaComedorTest, ElGafeteTecleadoDaElNombreAlLadoYEnElTicket)
+{
+    const QString ticket = m_dir.path() + QStringLiteral("/ticket.bin");
+    exec(QStringLiteral("UPDATE [Comedor Concesionarios] SET CON_Impresora = ? WHERE CON_Clave = 1"), {QStringLiteral("file:") + ticket});
+    auto w = abre();
+    ASSERT_TRUE(w);
+    w->show();
+    const struct {
+        const char* teclas;
+        const char* nombre;
+    } casos[] = {{"20417", "PEREZ LOPEZ JUAN"}, {"30", "SIN LIMITE"}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(kvtest::teclea(w->nText1, QString::fromLatin1(c.teclas), Qt::Key_Tab)) << c.teclas;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->nLabel1->Caption().simplified().replace(QLatin1Char('/'), QLatin1Char(' ')), QString::fromLatin1(c.nombre))
+            << c.teclas;
+    }
+    ASSERT_TRUE(kvtest::teclea(w->nText1, QStringLiteral("20417"), Qt::Key_Tab));
+    QCoreApplication::processEvents();
+    const long r = w->nGrid1->AddRow();
+    ASSERT_TRUE(w->PonPlatillo(r, 1));
+    boxes().clear();
+    EXPECT_EQ(w->Grabar().estado, VentaComedor::Grabada);
+    QFile f(ticket);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << boxes().prompts().join('|').toStdString();
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains(" Nombre:PEREZ"))
+        << bytes.toStdString();
 }
 
 TEST_P(CajaComedorTest, VentaConTicketFallidoQuedaGuardadaYSeOfreceReimprimir)

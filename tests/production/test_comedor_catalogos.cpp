@@ -4,10 +4,12 @@
 #include "common/Reportes.h"
 #include "common/QtPrinters.h"
 #include "common/Foto.h"
+#include "common/Teclea.h"
 #include "controls/nBarra.h"
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
+#include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
@@ -78,6 +80,36 @@ TEST_P(CatalogosComedorTest, ConcesionarioQueOperaElUsuario)
     boxes().clear();
     EXPECT_EQ(COM_Platillos::crear(), nullptr);
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El usuarion no tiene Concesionario asignado.")});
+}
+
+// A stored record read by its key typed shows the name of its dish of the day, the dish of that
+// concessionaire (two of them share the code).
+TEST_P(CatalogosComedorTest, ConcesionarioLeidoMuestraElNombreDeSuComidaDelDia)
+{
+    concesionario(1, QStringLiteral("COCINA"), QString());
+    concesionario(2, QStringLiteral("CAFETERIA"), QString());
+    platillo(1, 3, QStringLiteral("CALDO DE RES"), 40);
+    platillo(2, 3, QStringLiteral("CAFE AMERICANO"), 15);
+    platillo(2, 4, QStringLiteral("PAN DULCE"), 9);
+    exec(QStringLiteral("UPDATE [Comedor Concesionarios] SET CON_ComidaDia = 3 WHERE CON_Clave IN (1, 2)"));
+    COM_Concesionarios w;
+    w.show();
+    const nLabel* comida = w.findChild<nLabel*>(QStringLiteral("lblComidaDia"));
+    ASSERT_TRUE(comida);
+    const struct {
+        const char* clave;
+        const char* comida;
+    } casos[] = {{"2", "CAFE AMERICANO"}, {"1", "CALDO DE RES"}, {"2", "CAFE AMERICANO"}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(kvtest::teclea(w.nText1, QString::fromLatin1(c.clave), Qt::Key_Tab)) << c.clave;
+        QApplication::processEvents();
+        EXPECT_EQ(w.nText4->Text().toInt(), 3) << c.clave;
+        EXPECT_EQ(comida->Caption(), QString::fromLatin1(c.comida)) << c.clave;
+    }
+    // typed, the key is named as well
+    ASSERT_TRUE(kvtest::teclea(w.nText4, QStringLiteral("4"), Qt::Key_Tab));
+    EXPECT_EQ(comida->Caption(), QStringLiteral("PAN DULCE"));
+    w.barra()->setModificado(false);
 }
 
 TEST_P(CatalogosComedorTest, UsuariosTomadosPorCualquierConcesionarioNoSeOfrecen)
