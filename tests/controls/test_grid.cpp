@@ -833,6 +833,15 @@ TEST(GridEdit, ARowLeftOpenIsKeptAndEndedByTheSave)
         EXPECT_EQ(f.g->Rows(), 1);
         EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QStringLiteral("uno"));
         EXPECT_FALSE(events.contains(QStringLiteral("cancel")));
+        if (c.salida == Boton) {
+            // back on the grid by Tab, the clerk is in the cell being typed, its text as left
+            f.g->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            EXPECT_TRUE(kvFocusIn(f.g->textEditor()));
+            EXPECT_EQ(f.g->textEditor()->CurrentText(), QStringLiteral("dos"));
+            QTest::mouseClick(boton, Qt::LeftButton);
+            QApplication::processEvents();
+        }
         // the window's save
         EXPECT_TRUE(f.g->RowEditEnd(true));
         EXPECT_FALSE(f.g->isRowEdit());
