@@ -158,7 +158,8 @@ BloqueoRetardos::Ajustes ESP_BLOQUEOXRETARDOS::ajustes() const
 
 void ESP_BLOQUEOXRETARDOS::Registro_Grabar()
 {
-    if (nGrid1->isRowEdit()) nGrid1->RowEditEnd(true);
+    // a period still being typed is saved with the rest (a refused cell keeps the clerk in it)
+    if (!nGrid1->RowEditEnd(true)) return;
     BloqueoRetardos::grabar(ajustes());
     Registro_Leer();
 }

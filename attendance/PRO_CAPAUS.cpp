@@ -168,7 +168,8 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     connect(nBarra1, &nBarra::Leer, this, &PRO_CAPAUS::leer);
     connect(nBarra1, &nBarra::Grabar, this, [this](QString& ssql, int&, bool& cancel) {
         ssql.clear();
-        if (!GrabaChecada()) cancel = true;
+        // a row still being typed is saved with the rest (a refused cell keeps the clerk in it)
+        if (!nGrid1->RowEditEnd(true) || !GrabaChecada()) cancel = true;
     });
     connect(nBarra1, &nBarra::Imprimir, this, [this] {
         mEngine::OpenProgram(QStringLiteral("REP_INCIDENCIAS"),

@@ -610,7 +610,12 @@ void nBarra::doBoton(int button)
         }
         break;
     }
-    case 10:
+    case 10: {
+        // A row still being typed in a grid of the window is part of what is saved: it ends as
+        // Tab would (its cells through the window's checks, which may mark the record changed).
+        const QWidget* form = nCtl::hostForm(this);
+        for (nGrid* g : form ? form->findChildren<nGrid*>() : QList<nGrid*>())
+            if (g->isRowEdit() && g->editsInCells() && nCtl::hostForm(g) == form && !g->RowEditEnd(true)) return;
         if (!m_modificado) {
             if (!m_manual) focusKeyField();
             emit Otro();
@@ -623,6 +628,7 @@ void nBarra::doBoton(int button)
         if (!m_manual) focusKeyField();
         emit Otro();
         break;
+    }
     case 11:
         if (!m_modificado) {
             NewModule::WriteHelpBar(QString());

@@ -290,10 +290,16 @@ public:
     void StartEdit();
     bool RequestEdit(long p_lRow);
     void EditCell(long row, long col, bool& Cancel);
-    void RowEditEnd(bool p_bTerminaEdicion = false);
+    // With true on a cell-mode row the row ends as leaving its last cell forward would: the cell
+    // being typed goes through the window's checks (CellEditEnd), RowEditEndEvent is raised and
+    // the row stays as typed. False, with the row still open and its editor focused, when the
+    // window refused the cell; true when no row edit is left open.
+    bool RowEditEnd(bool p_bTerminaEdicion = false);
     void CancelEdit(bool p_bReturnData = true);
     void FrameSET_CAPTURA(QWidget* frame);
     bool isRowEdit() const { return m_bRowEdit; }
+    // True when rows are edited in the grid's own cells (no frame of the window's fields).
+    bool editsInCells() { return !findFrame(0); }
     bool isNewRow() const { return m_bNewRow; }
     long editCol() const { return m_lCol; }
     nText* textEditor() const { return m_stxt; }
@@ -388,6 +394,9 @@ private:
     void mouseDownRows(const QPoint& pos);
     void gridFocusIn();
     void gridFocusOut();
+    bool endRowKeeping();
+    // Ends the edit keeping what the row holds, the editors hidden (no event).
+    void closeRowKept();
     void headerClick(int& h);
     void hScrolled();
     void picTabGotFocus(int index);
@@ -459,6 +468,11 @@ private:
 
     // edit state
     bool m_bRowEdit = false, m_bNewRow = false, m_bRequesting = false, m_bHasFocus = false;
+    // Set while the grid raises the events of closing a cell or a row: a window that ends the row
+    // from its handler only stops the edit.
+    int m_iClosing = 0;
+    // Set while a column is brought into view: the scroll it makes must not bring it again.
+    bool m_bScrollingTo = false;
     long m_lCol = 0, m_lPrevRow = 0;
     // The column last clicked, where Enter opens a row that already exists (0: the first editable).
     long m_lColClic = 0, m_lColInicio = 0;

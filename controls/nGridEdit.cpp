@@ -102,9 +102,10 @@ bool nGrid::RequestEdit(long r)
 
     if (m_bNewRow) {
         if (m_maxRows == 0 || m_rows < m_maxRows) {
-            const long at = AddRow(r > m_rows ? 0 : r);
+            const long at = AddRow(r > m_rows || r < 1 ? 0 : r);
             for (long c = 1; c <= m_cols; ++c)
                 if (m_columns[c - 1].Edit) cell(at, c).Modificado = true;
+            r = at; // the row added is the one edited (an empty grid's current row may be 0)
         }
         if (r > m_rows) r = m_rows; // at the row limit the last row is edited
     }
@@ -168,12 +169,11 @@ bool nGrid::RequestEdit(long r)
     }
     m_savedRow.resize(m_cols);
     for (long c = 1; c <= m_cols; ++c) m_savedRow[c - 1] = cell(r, c);
-    // The row opens at its first cell the window lets the user edit; Enter on a kept row opens it
-    // at the cell the clerk clicked, when that one can be edited.
+    // The row opens at its first shown cell the window lets the user edit (a hidden column is
+    // never typed into unseen); Enter on a kept row opens it at the cell the clerk clicked, when
+    // that one can be edited.
     bool editable = false;
-    long first = 0;
-    for (long c = 1; c <= m_cols && !first; ++c)
-        if (m_columns[c - 1].Edit) first = c;
+    const long first = firstEditVisibleCol();
     const bool clicked = first && m_lColInicio > first && m_lColInicio <= m_cols && m_columns[m_lColInicio - 1].Edit &&
                          m_columns[m_lColInicio - 1].Visible;
     m_bRequesting = false;
@@ -182,7 +182,7 @@ bool nGrid::RequestEdit(long r)
     for (long c = 1; c <= m_cols; ++c)
         if (!(clicked && c == m_lColInicio)) orden << c;
     for (long c : orden) {
-        if (!m_columns[c - 1].Edit) continue;
+        if (!m_columns[c - 1].Edit || !m_columns[c - 1].Visible) continue;
         editable = true;
         bool refused = false;
         if (offerCell(r, c, refused)) {
@@ -238,6 +238,7 @@ bool nGrid::offerCell(long row, long col, bool& Cancel)
             m_stxt->setModificado(gc.Modificado);
             m_stxt->setForeColorModificado(QColor(255, 0, 0));
         }
+        m_stxt->restartEntry();
         m_stxt->setForeColor(QColor(0, 0, 0));
         m_stxt->setBackColor(QColor(255, 255, 255));
         m_stxt->setBorderStyle(0);
@@ -279,8 +280,17 @@ long nGrid::nextEditCol(long col, bool forward) const
     return 0;
 }
 
+namespace {
+struct Closing {
+    int& n;
+    explicit Closing(int& c) : n(c) { ++n; }
+    ~Closing() { --n; }
+};
+} // namespace
+
 void nGrid::picTabGotFocus(int index)
 {
+    const Closing closing(m_iClosing);
     m_stxt->hide();
     m_schk->hide();
     if (!m_bRowEdit) {
@@ -369,18 +379,99 @@ void nGrid::picTabGotFocus(int index)
     }
 }
 
-void nGrid::RowEditEnd(bool p_bTerminaEdicion)
+bool nGrid::RowEditEnd(bool p_bTerminaEdicion)
 {
-    if (!m_bRowEdit) return;
+    if (!m_bRowEdit) return true;
+    QWidget* frame = findFrame(0);
+    if (p_bTerminaEdicion && !frame) {
+        // a window ending the row from a handler of its closing only stops the edit
+        if (m_iClosing > 0) {
+            closeRowKept();
+            return true;
+        }
+        return endRowKeeping();
+    }
     m_bRowEdit = false;
     if (p_bTerminaEdicion) {
-        if (m_frameMoveable)
-            if (QWidget* f = findFrame(0)) f->hide();
+        if (m_frameMoveable && frame) frame->hide();
         repaintRows();
-        return;
+        return true;
     }
     m_bNewRow = m_row == m_rows;
     RequestEdit(m_row + 1);
+    return !m_bRowEdit;
+}
+
+void nGrid::closeRowKept()
+{
+    const bool focusInside = QApplication::focusWidget() &&
+                             (QApplication::focusWidget() == m_stxt || m_stxt->isAncestorOf(QApplication::focusWidget()) ||
+                              QApplication::focusWidget() == m_schk || QApplication::focusWidget() == m_picTab[0] ||
+                              QApplication::focusWidget() == m_picTab[1]);
+    m_bRowEdit = false;
+    m_bNewRow = false; // the row added for the edit is a row now
+    m_stxt->hide();
+    m_schk->hide();
+    m_picTab[0]->hide();
+    m_picTab[1]->hide();
+    if (focusInside) m_pic->setFocus();
+    repaintRows();
+}
+
+// The row is saved while it is still being typed (the window's save, a close): it ends as Tab out
+// of its cell and on past the last one would, with the window's own checks, instead of being
+// dropped. Cells the clerk has not reached keep what they hold.
+bool nGrid::endRowKeeping()
+{
+    const Closing closing(m_iClosing);
+    const long col = m_lCol;
+    const bool textCell = col >= 1 && col <= m_cols && m_columns[col - 1].EditType >= 0;
+    const bool open = textCell ? !m_stxt->isHidden() : col >= 1 && col <= m_cols && !m_schk->isHidden();
+    if (open) {
+        // the box still being typed in checks its text first, as leaving it would
+        if (textCell && m_stxt->isEditing() && !m_stxt->doValidate()) {
+            m_stxt->setFocus();
+            return false;
+        }
+        if (col == firstEditVisibleCol() && m_autoEndCapture && textCell) {
+            const QString t = m_stxt->Text().toString().trimmed();
+            if (t.isEmpty() || t == QLatin1String("0")) {
+                // an empty first cell is no row: as Tab from it, the capture ends
+                CancelEdit(true);
+                return true;
+            }
+        }
+        QVariant v = textCell ? m_stxt->Text() : QVariant(m_schk->Value());
+        int lastKey = 13;
+        long iRow = m_row, iCol = col, iNext = 0;
+        bool cancel = false;
+        emit CellEditEnd(v, iRow, iCol, lastKey, cancel, iNext);
+        if (!m_bRowEdit) return true;
+        if (cancel) {
+            // the window refused the cell (and said why): the clerk goes on in it
+            QWidget* editor = textCell ? static_cast<QWidget*>(m_stxt) : m_schk;
+            editor->show();
+            editor->setFocus();
+            return false;
+        }
+        const bool changed = textCell ? m_stxt->isModificado() : m_schk->Modificado();
+        if (changed && m_row >= 1 && m_row <= m_rows) {
+            long r2 = m_row, c2 = col;
+            emit CellModificadoEvent(r2, c2);
+            cell(m_row, col).Value = v;
+            cell(m_row, col).Modificado = true;
+        }
+    }
+    bool mod = false;
+    for (long c = 1; c <= m_cols; ++c)
+        if (m_row >= 1 && m_row <= m_rows && cell(m_row, c).Modificado) mod = true;
+    long r2 = m_row;
+    bool cancel2 = false;
+    emit RowEditEndEvent(r2, cancel2, mod);
+    if (!m_bRowEdit) return true;
+    closeRowKept();
+    if (cancel2) emit CancelEditEvent(); // as a refused end of row: kept as typed, the edit cancelled
+    return true;
 }
 
 void nGrid::CancelEdit(bool p_bReturnData)

@@ -517,14 +517,21 @@ void nGrid::EnsureColVisible(long c)
     const long v = m_pic->width();
     const long p = m_hScroll->value();
     const GridColumn& col = m_columns[c - 1];
-    if (col.Left - p < w) m_hScroll->setValue(int(col.Left - w));
-    else if (col.Left + col.Width - p > v) m_hScroll->setValue(int(col.Left + col.Width - v - 2));
+    // One position, computed once: its right edge in view, unless that hides its left edge (a
+    // column wider than the rows' room shows from its left edge).
+    long to = p;
+    if (col.Left + col.Width - to > v) to = col.Left + col.Width - v - 2;
+    if (col.Left - to < w) to = col.Left - w;
+    if (to == p) return;
+    m_bScrollingTo = true;
+    m_hScroll->setValue(int(to));
+    m_bScrollingTo = false;
 }
 
 void nGrid::hScrolled()
 {
     if (m_allowEdit && m_bRowEdit && m_lCol > 0) {
-        EnsureColVisible(m_lCol);
+        if (!m_bScrollingTo) EnsureColVisible(m_lCol);
         placeEditorsAfterScroll();
         QCoreApplication::processEvents();
     }
@@ -757,8 +764,11 @@ void nGrid::keyDown(QKeyEvent* e)
     int code = vbKeyCode(e);
     int shift = vbShift(e->modifiers());
     emit KeyDown(code, shift);
+    // Down on a grid with no row starts one, as Insert does: an empty grid is a capture's start
+    if (code == 40 && m_rows == 0 && !m_bRowEdit && m_allowEdit && m_allowInsert && shift == 0) code = 45;
     switch (code) {
     case 45: {
+        if (m_row < 1 || m_rows == 0) m_row = 1;
         long r = m_row;
         bool cancel = false;
         emit Insert(r, cancel);
@@ -841,6 +851,7 @@ void nGrid::keyPress(int ascii)
         long r = m_row;
         emit Enter(r);
         if (m_allowEdit) {
+            if (m_row < 1) m_row = 1; // an emptied grid's row
             if (m_row > m_rows && m_allowInsert) {
                 m_row = m_rows + 1;
                 m_bNewRow = true;
@@ -901,6 +912,15 @@ void nGrid::focusInEvent(QFocusEvent*)
 void nGrid::gridFocusIn()
 {
     m_bHasFocus = true;
+    // back on a grid whose row is still open: the clerk goes on in the cell being typed
+    if (m_bRowEdit && !findFrame(0))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget* editor = !m_stxt->isHidden() ? static_cast<QWidget*>(m_stxt) : !m_schk->isHidden() ? m_schk : nullptr;
+                if (m_bRowEdit && editor && QApplication::focusWidget() == m_pic) editor->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
     repaintRows();
     long id = m_helpId;
     emit HelpIdEvent(id);
@@ -909,10 +929,12 @@ void nGrid::gridFocusIn()
     NewModule::WriteHelpBar(text);
 }
 
+// A row being typed stays open while the clerk is elsewhere (a message, a picker, the window's
+// save button): what was typed is ended by the window's save (RowEditEnd) or given back by the
+// clerk (Escape, a click on the rows), never dropped because the focus moved.
 void nGrid::gridFocusOut()
 {
     m_bHasFocus = false;
-    if (m_bRowEdit && !findFrame(0)) CancelEdit(true);
     repaintRows();
 }
 

@@ -245,6 +245,9 @@ public:
     // The value Text would take for v, without storing it.
     QVariant ConvertText(const QVariant& v);
     QString CurrentText() const;
+    // The box takes a new value to edit while it keeps the focus (a grid's cell editor moving on
+    // to the next cell): that value is checked when the box is left, however it is left.
+    void restartEntry() { m_validado = false; }
     void doCancel();
     bool doValidate();
 

@@ -99,7 +99,8 @@ QList<ImportarTurnos::Horario> UT_IMPORTARTURNOS::horarios() const
 
 void UT_IMPORTARTURNOS::guardar()
 {
-    if (nGrid1->isRowEdit()) nGrid1->RowEditEnd(true);
+    // a row still being typed is saved with the rest (a refused cell keeps the clerk in it)
+    if (!nGrid1->RowEditEnd(true)) return;
     ImportarTurnos::guardarHorarios(horarios());
     cargarHorarios();
 }

@@ -213,7 +213,8 @@ bool UT_GENALTAS::generar()
         return false;
     }
     for (int i = 0; i < 2; ++i) RutinasAsistencia::RegisterPut(gal_kClaves[i], ntext1[i]->Text().toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    if (nGrid1->isRowEdit()) nGrid1->RowEditEnd(true);
+    // a row still being typed is stored before the run reads the list
+    if (!nGrid1->RowEditEnd(true)) return false;
     m_generando = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = m_gen.generar(filas(), ini, fin);
@@ -225,6 +226,12 @@ bool UT_GENALTAS::generar()
 void UT_GENALTAS::closeEvent(QCloseEvent* e)
 {
     if (m_generando) {
+        e->ignore();
+        return;
+    }
+    // Rows are stored as each one ends: one still being typed ends and is stored as Tab would;
+    // refused, the window stays open on it.
+    if (!nGrid1->RowEditEnd(true)) {
         e->ignore();
         return;
     }

@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -35,48 +34,6 @@ namespace {
 enum TvxColHorarios { kTvxCodigo = 1, kTvxClave = 2, kTvxDescripcion = 3, kTvxDescanso = 4 };
 enum TvxColSupervisores { kTvxSupClave = 1, kTvxSupNombre = 2, kTvxSupCorreo = 3 };
 const QString kTvxCrLf = QStringLiteral("\r\n");
-
-// A row being typed is kept when the clerk clicks away from the list (to "Guardar", say): the
-// cell being typed goes into the row, and the row stays as typed rather than being given back.
-class TvxCapturaViva : public QObject {
-public:
-    explicit TvxCapturaViva(nGrid* g) : QObject(g), m_g(g)
-    {
-        for (QWidget* w : g->textEditor()->findChildren<QWidget*>()) w->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::FocusOut || static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason || !m_g->isRowEdit())
-            return false;
-        const QWidget* ahora = QApplication::focusWidget();
-        if (ahora && (ahora == m_g || m_g->isAncestorOf(ahora))) return false;
-        guardaFila(m_g);
-        return false;
-    }
-
-public:
-    // Ends the row edit keeping what was typed; a row left empty goes as before.
-    static void guardaFila(nGrid* g)
-    {
-        if (!g->isRowEdit()) return;
-        const long r = g->Row(), c = g->editCol();
-        nText* t = g->textEditor();
-        const QString tecleado = t->CurrentText();
-        if (c >= 1 && tecleado != g->TextMatrix(r, c).toString()) {
-            g->setTextMatrix(r, c, tecleado);
-            g->setCellModificado(r, c, true);
-        }
-        bool escrito = false;
-        for (long k = 1; k <= g->Cols(); ++k)
-            if (g->ColEdit(k) && !g->TextMatrix(r, k).toString().trimmed().isEmpty()) escrito = true;
-        g->CancelEdit(!escrito);
-    }
-
-private:
-    nGrid* m_g;
-};
 } // namespace
 
 UT_IMPORTARTURNOSTORVEX::UT_IMPORTARTURNOSTORVEX(QWidget* parent) : QWidget(parent)
@@ -228,8 +185,6 @@ UT_IMPORTARTURNOSTORVEX::UT_IMPORTARTURNOSTORVEX(QWidget* parent) : QWidget(pare
     lay->addWidget(nTabStrip1, 1);
     lay->addWidget(nNavigation1);
     b.terminar();
-    new TvxCapturaViva(nGrid1);
-    new TvxCapturaViva(nGrid2);
     // The pages are laid out by layouts inside the strip, which does not pass their size up.
     setMinimumSize(880, 560);
     nTabStrip1->FormLoad();
@@ -314,7 +269,8 @@ QList<SolicitudCorreo::SupervisorCorreo> UT_IMPORTARTURNOSTORVEX::supervisores()
 
 bool UT_IMPORTARTURNOSTORVEX::guardarHorarios()
 {
-    TvxCapturaViva::guardaFila(nGrid1);
+    // a row still being typed is saved with the rest (a refused cell keeps the clerk in it)
+    if (!nGrid1->RowEditEnd(true)) return false;
     const QList<SolicitudCorreo::HorarioCorreo> l = horarios();
     for (const SolicitudCorreo::HorarioCorreo& h : l)
         if (!h.descanso.isEmpty() && h.descanso.size() != 7) {
@@ -330,7 +286,7 @@ bool UT_IMPORTARTURNOSTORVEX::guardarHorarios()
 
 bool UT_IMPORTARTURNOSTORVEX::guardarSupervisores()
 {
-    TvxCapturaViva::guardaFila(nGrid2);
+    if (!nGrid2->RowEditEnd(true)) return false;
     const bool ok = RutinasAsistencia::RegisterPutMEMO(QStringLiteral("SUPLIST"), SolicitudCorreo::textoSupervisores(supervisores()));
     cargarSupervisores();
     return ok;

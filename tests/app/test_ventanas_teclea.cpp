@@ -8,6 +8,8 @@
 #include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nNavigation.h"
 #include "controls/nCuenta.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
@@ -319,18 +321,69 @@ nText* cajaEnFoco()
     return nullptr;
 }
 
-// Grids where Enter leaves the row closed by design, each for its reason: the window and the
-// grid's object name.
-// A grid a clerk captures in: shown, enabled, editable, with a column to type in and a row.
+// Empty grids that cannot start a row by keys yet, each for its reason: the window's id and the
+// grid's object name. They are printed, not failed.
+struct SinRenglon {
+    const char* ventana;
+    const char* rejilla;
+    const char* motivo;
+};
+const SinRenglon kSinRenglon[] = {
+    {"PRO_CAPOFICIOS", "nGrid1", "the letters capture switches the adding of rows off; the window itself is being mended apart"},
+    {"ESP_BLOQUEOXRETARDOS", "nGrid1", "its periods are a fixed list of fourteen rows; adding a period is being mended apart"},
+};
+QStringList g_sinRenglon;
+
+// A grid a clerk captures in: shown, enabled, editable, with a column to type in (a grid with no
+// row included: it must start one).
 bool deCaptura(const nGrid* g, const QWidget* w)
 {
-    if (!g->isVisibleTo(w) || !g->isEnabled() || !g->AllowEdit() || g->Rows() < 1) return false;
+    if (!g->isVisibleTo(w) || !g->isEnabled() || !g->AllowEdit()) return false;
     for (long c = 1; c <= g->Cols(); ++c)
         if (g->ColEdit(c) && g->ColVisible(c) && g->ColWidth(c) > 0) return true;
     return false;
 }
 
-int g_grabadas = 0;
+int g_grabadas = 0, g_grabadasAbiertas = 0, g_iniciadas = 0;
+QStringList g_guardadasAbiertas, g_noAbiertas;
+
+// True when no shown editable column follows col: leaving it ends the row.
+bool ultimaCelda(const nGrid* g, long col)
+{
+    for (long c = col + 1; c <= g->Cols(); ++c)
+        if (g->ColEdit(c) && g->ColVisible(c) && g->ColWidth(c) > 0) return false;
+    return true;
+}
+
+// Clicks the window's own save: the bar's "Grabar", the navigation's save, or a button captioned
+// "Guardar"/"Grabar" beside the grid. Its name, empty when the window has none.
+QString guardaVentana(QWidget* w, nGrid* g)
+{
+    for (nBarra* b : w->findChildren<nBarra*>()) {
+        if (!b->isVisibleTo(w)) continue;
+        if (b->buttonEnabled(10)) QTest::mouseClick(b, Qt::LeftButton, {}, b->buttonRect(10).center());
+        else b->doBoton(10); // Alt+G
+        return QStringLiteral("Grabar");
+    }
+    for (nNavigation* n : w->findChildren<nNavigation*>()) {
+        if (!n->isVisibleTo(w)) continue;
+        for (int i = 1; i <= n->buttonCount(); ++i)
+            if (n->buttonCode(i) == NavSave) {
+                const QString c = n->buttonCaption(i).remove(QLatin1Char('&'));
+                QTest::mouseClick(n, Qt::LeftButton, {}, n->buttonRect(i).center());
+                return c;
+            }
+    }
+    for (nButton* b : w->findChildren<nButton*>()) {
+        const QString c = b->Caption().remove(QLatin1Char('&')).trimmed();
+        if (!b->isVisibleTo(w) || !b->isEnabled() || (c != QLatin1String("Guardar") && c != QLatin1String("Grabar"))) continue;
+        // the one beside this grid: on its page
+        if (b->parentWidget() != g->parentWidget() && !b->parentWidget()->isAncestorOf(g)) continue;
+        QTest::mouseClick(b, Qt::LeftButton);
+        return c;
+    }
+    return QString();
+}
 
 // The cell shows what was typed (a date cell its date).
 bool muestra1(const nGrid* g, long r, long c, const Muestra& m)
@@ -349,11 +402,29 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     const QPointer<nGrid> pg(g);
     g_hora = 0;
     const qsizetype alAbrir = avisos();
-    if (!kvtest::abreRenglon(g, 1)) {
+    if (g->Rows() < 1) {
+        // an empty grid starts its first row by Enter
+        const bool admite = g->AllowInsert();
+        kvtest::vaARenglon(g, g->Row());
+        if (kvtest::enFoco(g) && !g->isRowEdit()) QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+        QApplication::processEvents();
+        if (!pg) return;
+        if (!g->isRowEdit()) {
+            QString motivo;
+            for (const SinRenglon& e : kSinRenglon)
+                if (id.startsWith(QLatin1String(e.ventana)) && g->objectName() == QLatin1String(e.rejilla)) motivo = QString::fromUtf8(e.motivo);
+            if (!motivo.isEmpty()) g_sinRenglon << QStringLiteral("%1: %2: %3").arg(id, rejilla, motivo);
+            else if (!admite) g_sinRenglon << QStringLiteral("%1: %2: la ventana no admite renglones nuevos en esta rejilla").arg(id, rejilla);
+            else noLeido(fallas, QStringLiteral("%1: %2: la rejilla vacía no inicia un renglón con Enter").arg(id, rejilla), alAbrir);
+            return;
+        }
+        ++g_iniciadas;
+    } else if (!kvtest::abreRenglon(g, 1)) {
         if (pg && !g->isRowEdit())
             noLeido(fallas, QStringLiteral("%1: %2: Enter no abre el renglón 1 para captura").arg(id, rejilla), alAbrir);
         return;
     }
+    bool abierto = false; // the last cell typed and not left: saved with the row open
     QSet<long> vistas;
     QSet<const nText*> cajas;
     QList<QPair<long, Muestra>> tomadas; // cells of row 1 that took what was typed
@@ -373,6 +444,15 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
         const QString tipo = clase(t->Edit());
         const QPointer<nText> pt(t);
         const qsizetype antes = avisos();
+        if (enCelda && ultimaCelda(g, col) && !tomadas.isEmpty()) {
+            // the row's last cell is typed and not left: the window saves it with the row open
+            QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(kvtest::foco(), m.teclas);
+            tomadas.append({col, m});
+            ++celdas;
+            abierto = true;
+            break;
+        }
         kvtest::tecleaAqui(m.teclas, Qt::Key_Tab);
         ++celdas;
         if (!pg) return;
@@ -394,6 +474,41 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
             if (!esta)
                 noLeido(fallas, QStringLiteral("%1: %2: el renglón 1 se guardó sin lo tecleado en %3 (%4): \"%5\"")
                               .arg(id, rejilla, pt ? nombre(pt, w) : QString(), tipo, m.esperado), antes);
+        }
+    }
+    if (pg && !abierto)
+        g_noAbiertas << QStringLiteral("%1: %2: %3").arg(id, rejilla,
+                                                          !g->editsInCells()       ? QStringLiteral("edited in the window's own row boxes")
+                                                          : tomadas.isEmpty()      ? QStringLiteral("no cell of the row took a value")
+                                                                                   : QStringLiteral("the row ended before its last cell"));
+    if (abierto && pg && g->isRowEdit()) {
+        // saved by the window's own button while the row is still being typed: the row is kept
+        // and shows every cell typed, the last one too
+        const qsizetype antes = avisos();
+        const QString boton = guardaVentana(w, g);
+        QApplication::processEvents();
+        if (!pg) return;
+        if (boton.isEmpty()) g_noAbiertas << QStringLiteral("%1: %2: the window has no save of its own").arg(id, rejilla);
+        if (!boton.isEmpty()) {
+            QStringList que;
+            for (const auto& [c, m] : std::as_const(tomadas)) que << QStringLiteral("%1=\"%2\"").arg(g->ColHeader(c), m.esperado);
+            bool esta = false;
+            for (long r = 1; r <= g->Rows() && !esta; ++r) {
+                esta = true;
+                for (const auto& [c, m] : std::as_const(tomadas))
+                    if (!muestra1(g, r, c, m)) esta = false;
+            }
+            if (g->isRowEdit() && avisosDesde(antes).isEmpty())
+                fallas << QStringLiteral("%1: %2: \"%3\" con el renglón abierto lo deja abierto sin decir por qué").arg(id, rejilla, boton);
+            else if (!esta)
+                noLeido(fallas, QStringLiteral("%1: %2: \"%3\" con el renglón abierto: ningún renglón muestra lo tecleado (%4)")
+                                    .arg(id, rejilla, boton, que.join(QStringLiteral(", "))),
+                        antes);
+            else {
+                ++g_grabadasAbiertas;
+                g_guardadasAbiertas << QStringLiteral("%1: %2 (\"%3\")").arg(id, rejilla, boton);
+            }
+            tomadas.clear();
         }
     }
     // the row the capture went on to is left; a row still open on the first is given back whole
@@ -526,10 +641,14 @@ TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
             if (t->Edit() == nText::fecha && t->CurrentText().contains(kDiaCero))
                 fallas << QStringLiteral("%1: %2 muestra el día cero").arg(id, caja);
         }
-        if (v && vista.pestana.isEmpty()) {
+        if (v) {
+            // the grids of every tab page, each once
             for (nGrid* g : v->findChildren<nGrid*>()) {
                 if (!v) break;
                 if (!deCaptura(g, v) || excluida(ventana, g, nombre(g, v))) continue;
+                const QString rejilla = QStringLiteral("rejilla:") + nombre(g, v);
+                if (vistas[ventana].contains(rejilla)) continue;
+                vistas[ventana].insert(rejilla);
                 tecleaRejilla(id, v, g, fallas, celdas);
                 ++rejillas;
                 ++rejAqui;
@@ -540,13 +659,20 @@ TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
             for (nBarra* b : v->findChildren<nBarra*>()) b->setModificado(false);
             if (QWidget* f = QApplication::focusWidget(); f && v->isAncestorOf(f)) v->setFocus();
         }
-        if (vista.pestana.isEmpty() || aqui > 0)
+        if (vista.pestana.isEmpty() || aqui > 0 || rejAqui > 0)
             barridas << QStringLiteral("%1 (%2 cajas%3)").arg(id).arg(aqui).arg(rejAqui ? QStringLiteral(", %1 rejillas").arg(rejAqui) : QString());
     });
     main.close();
     std::cout << "Ventanas barridas (" << barridas.size() << "), " << cajas << " cajas tecleadas, " << rejillas
               << " rejillas abiertas por Enter, " << celdas << " celdas tecleadas, " << g_grabadas << " renglones grabados:\n";
     for (const QString& b : barridas) std::cout << "  " << b.toStdString() << '\n';
+    std::cout << "Rejillas grabadas con el renglón abierto (" << g_grabadasAbiertas << "), rejillas vacías que iniciaron un renglón ("
+              << g_iniciadas << "):\n";
+    for (const QString& b : std::as_const(g_guardadasAbiertas)) std::cout << "  " << b.toStdString() << '\n';
+    std::cout << "Rejillas tecleadas no grabadas con el renglón abierto, por su motivo (" << g_noAbiertas.size() << "):\n";
+    for (const QString& b : std::as_const(g_noAbiertas)) std::cout << "  " << b.toStdString() << '\n';
+    std::cout << "Rejillas vacías que no inician un renglón, por su motivo (" << g_sinRenglon.size() << "):\n";
+    for (const QString& b : std::as_const(g_sinRenglon)) std::cout << "  " << b.toStdString() << '\n';
     std::cout << "Valores que la ventana rechazó diciendo por qué (" << g_rechazos.size() << "):\n";
     for (const QString& b : std::as_const(g_rechazos)) std::cout << "  " << b.toStdString() << '\n';
     g_avisos = nullptr;

@@ -219,6 +219,36 @@ TEST_P(BloqueoAjustes, EverySaveMarksTheSettingsChangedAndKeepsPeriodsAndFilters
     EXPECT_EQ(w.nNavigation1->Style(), Print_Back);
 }
 
+// A period typed by keys and saved with the navigation's "Grabar" while its maximum is still being
+// typed: stored whole, and shown so when the window is opened again.
+TEST_P(BloqueoAjustes, APeriodStillBeingTypedIsSaved)
+{
+    {
+        ESP_BLOQUEOXRETARDOS w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 2));
+        ASSERT_EQ(kvtest::columnaEditada(w.nGrid1), ESP_BLOQUEOXRETARDOS::ColInicio);
+        kvtest::tecleaAqui(QStringLiteral("01012027"));
+        kvtest::tecleaAqui(QStringLiteral("31012027"));
+        ASSERT_EQ(kvtest::columnaEditada(w.nGrid1), ESP_BLOQUEOXRETARDOS::ColMaximo);
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("5"));
+        int grabar = 0;
+        for (int i = 1; i <= w.nNavigation1->buttonCount(); ++i)
+            if (w.nNavigation1->buttonCode(i) == NavSave) grabar = i;
+        ASSERT_GT(grabar, 0);
+        QTest::mouseClick(w.nNavigation1, Qt::LeftButton, {}, w.nNavigation1->buttonRect(grabar).center());
+        QApplication::processEvents();
+        EXPECT_EQ(registro("BLOQUEOFEC").split(QLatin1Char('|')).value(1), QStringLiteral("0101273101270502"));
+        w.close();
+    }
+    ESP_BLOQUEOXRETARDOS otra;
+    EXPECT_EQ(otra.nGrid1->FormatText(2, ESP_BLOQUEOXRETARDOS::ColInicio), QStringLiteral("01/01/2027"));
+    EXPECT_EQ(otra.nGrid1->TextMatrix(2, ESP_BLOQUEOXRETARDOS::ColMaximo).toInt(), 5);
+}
+
 TEST(BloqueoMaximo, OneDigitOneToNineAndZeroProposedAsThree)
 {
     for (int m : {1, 5, 9}) EXPECT_TRUE(BloqueoRetardos::maximoValido(m)) << m;

@@ -602,4 +602,39 @@ TEST_P(IncidenciasTest, WindowByKeysShowsEachDayAndCapturesARowOpenedByEnter)
     w.nBarra1->setModificado(false);
 }
 
+// The bar's "Grabar" clicked while a row is still being typed, its end time not yet left: the row
+// is saved whole, the bar no longer marked, and the employee read again shows it.
+TEST_P(IncidenciasTest, WindowSavesTheRowStillBeingTyped)
+{
+    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
+         + Sql::sqlDate(d0.addDays(6)) + ")");
+    Usuario().SET_IPNO(1, 1);
+    NewModule::shared().gCnn = &cnn();
+    struct Suelta {
+        ~Suelta() { NewModule::shared().gCnn = nullptr; }
+    } suelta;
+    PRO_CAPAUS w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(teclea(w.ntxtEmpCve, "1"));
+    nGrid* g = w.nGrid1;
+    ASSERT_TRUE(abreRenglon(g, 3));
+    tecleaAqui("20");
+    tecleaAqui("0800");
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colFin);
+    QTest::keyClicks(foco(), "0930");
+    ASSERT_TRUE(w.nBarra1->buttonEnabled(10));
+    QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_EQ(contar("SELECT INC_CONCVE*100000000+INC_HINICIO*10000+INC_HFIN FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE=1 AND INC_FECHA="
+                     + Sql::sqlDate(d0.addDays(2))),
+              20L * 100000000 + 8002L * 10000 + 9302)
+        << boxes().prompts().join('|').toStdString();
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    w.Refill(1);
+    EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colFin), "09:30");
+}
+
 KV_DB_TEST_SUITE(IncidenciasTest);

@@ -489,6 +489,9 @@ TEST_P(SolicitudDb, AnOldXlsIsAnsweredAsAnXlsxCopyWithTheSameCells)
     EXPECT_EQ(estiloDe(r.respuesta, "F2").relleno, "FF00FFFF");
     EXPECT_TRUE(estiloDe(r.respuesta, "F2").caja);
     EXPECT_EQ(x.text(6, 6), "Procesado");
+    // the refused row's answer stands on the warning fill, a row done has none
+    EXPECT_EQ(estiloDe(r.respuesta, "F5").relleno, "FFFFFF00");
+    EXPECT_NE(estiloDe(r.respuesta, "F6").relleno, "FFFFFF00");
     externoComo(r.respuesta, "F2", "Resultado", estiloDe(r.respuesta, "F2"));
     externoComo(r.respuesta, "F5", "Error, no se encontró el trabajador indicado", estiloDe(r.respuesta, "F5"));
     ASSERT_TRUE(x.selectSheet(2));

@@ -6,6 +6,7 @@
 #include "controls/nText.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -60,6 +61,12 @@ struct GridForm {
         QApplication::processEvents();
     }
 };
+
+bool kvFocusIn(const QWidget* w)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
 
 QStringList column(nGrid* g, long c)
 {
@@ -525,6 +532,78 @@ TEST(GridKeys, MouseSelectsTheRowUnderThePointer)
     EXPECT_EQ(f.g->Row(), 6);
 }
 
+// A grid with no row starts one by keys when rows may be added: Enter, Down and Insert, whether it
+// was filled empty or emptied by deleting its last row.
+TEST(GridKeys, AnEmptyGridStartsARowByKeys)
+{
+    struct Case {
+        Qt::Key key;
+        bool emptied, allowInsert;
+        bool starts;
+    } cases[] = {{Qt::Key_Return, false, true, true}, {Qt::Key_Return, true, true, true}, {Qt::Key_Down, false, true, true},
+                 {Qt::Key_Down, true, true, true},    {Qt::Key_Insert, true, true, true}, {Qt::Key_Insert, false, true, true},
+                 {Qt::Key_Down, true, false, false},  {Qt::Key_Return, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("key %1, emptied %2, insert %3").arg(c.key).arg(c.emptied).arg(c.allowInsert).toStdString());
+        GridForm f(2, c.emptied ? 1 : 0);
+        f.g->setColEdit(1, false);
+        f.focusGrid();
+        if (c.emptied) f.key(Qt::Key_Delete);
+        ASSERT_EQ(f.g->Rows(), 0);
+        f.g->setAllowInsert(c.allowInsert);
+        f.key(c.key);
+        EXPECT_EQ(f.g->isRowEdit(), c.starts);
+        EXPECT_EQ(f.g->Rows(), c.starts ? 1 : 0);
+        if (c.starts) {
+            EXPECT_EQ(f.g->editCol(), 2);
+            EXPECT_TRUE(kvFocusIn(f.g->textEditor()));
+            f.type("x");
+            f.key(Qt::Key_Tab);
+            EXPECT_EQ(f.g->TextMatrix(1, 2).toString(), QStringLiteral("x"));
+        }
+    }
+}
+
+// A grid narrower than the column to be typed scrolls to it and opens it, by Enter, Tab and the
+// arrows, at any width.
+TEST(GridKeys, ANarrowGridScrollsToTheCell)
+{
+    for (int ancho : {40, 90, 150, 260}) {
+        SCOPED_TRACE(ancho);
+        GridForm f(4, 2);
+        f.g->setColEdit(1, false);
+        f.g->setColWidth(1, 60);
+        f.g->setColWidth(2, 300);
+        f.g->setColWidth(3, 200);
+        f.g->setColWidth(4, 40);
+        f.g->resize(ancho, f.g->height());
+        QApplication::processEvents();
+        f.g->setTextMatrix(1, 2, "a");
+        f.g->setTextMatrix(2, 2, "b");
+        f.focusGrid();
+        f.key(Qt::Key_Return);
+        ASSERT_TRUE(f.g->isRowEdit());
+        EXPECT_EQ(f.g->editCol(), 2);
+        // the cell's left edge is in view
+        EXPECT_LE(f.g->ColLeft(2) - f.g->hScroll()->value(), f.g->ColLeft(2));
+        EXPECT_GE(f.g->ColLeft(2) - f.g->hScroll()->value(), 0);
+        f.key(Qt::Key_Tab);
+        EXPECT_EQ(f.g->editCol(), 3);
+        f.key(Qt::Key_Tab);
+        EXPECT_EQ(f.g->editCol(), 4);
+        f.key(Qt::Key_Return); // on to row 2
+        EXPECT_EQ(f.g->Row(), 2);
+        EXPECT_EQ(f.g->editCol(), 2);
+        f.g->CancelEdit(true);
+        f.focusGrid();
+        f.key(Qt::Key_Up);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        EXPECT_TRUE(f.g->isRowEdit());
+        f.g->CancelEdit(true);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // cell editing
 
@@ -694,6 +773,151 @@ TEST(GridEdit, DefaultValueOfAnEmptyCell)
     f.key(Qt::Key_Return);
     EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QStringLiteral("1"));
     EXPECT_TRUE(f.g->CellModificado(1, 1));
+}
+
+// A row typed by keys and left open while the clerk goes elsewhere (the window's save button,
+// another window) keeps every cell; the window's save then ends it as Tab would: the cell still
+// being typed goes through CellEditEnd, the row's end is raised, and the row stays as typed.
+TEST(GridEdit, ARowLeftOpenIsKeptAndEndedByTheSave)
+{
+    enum Salida { Boton, OtraVentana, SinSalir };
+    struct Case {
+        const char* name;
+        Salida salida;
+        long rows; // rows before: Enter on the row past the last one adds a new row
+    } cases[] = {{"click on a button, kept row", Boton, 1},
+                 {"another window, new row", OtraVentana, 0},
+                 {"saved by keys, the box still being typed", SinSalir, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridForm f(3, c.rows);
+        auto* boton = new QPushButton(QStringLiteral("Guardar"), &f.form);
+        boton->setGeometry(0, 200, 80, 24);
+        boton->show();
+        if (c.rows) {
+            f.g->setTextMatrix(1, 1, "a0");
+            f.g->setTextMatrix(1, 2, "b0");
+        }
+        QStringList events;
+        QObject::connect(f.g, &nGrid::CellEditEnd, [&](QVariant& v, long& r, long& col, int&, bool&, long&) {
+            events << QStringLiteral("cell %1,%2=%3").arg(r).arg(col).arg(v.toString());
+        });
+        QObject::connect(f.g, &nGrid::RowEditEndEvent, [&](long& r, bool&, bool& m) { events << QStringLiteral("end %1 %2").arg(r).arg(m); });
+        QObject::connect(f.g, &nGrid::CancelEditEvent, [&] { events << QStringLiteral("cancel"); });
+        f.focusGrid();
+        f.g->setRow(1);
+        f.key(Qt::Key_Return);
+        ASSERT_TRUE(f.g->isRowEdit());
+        f.key(Qt::Key_A, Qt::ControlModifier);
+        f.type("uno");
+        f.key(Qt::Key_Tab);
+        ASSERT_EQ(f.g->editCol(), 2);
+        f.key(Qt::Key_A, Qt::ControlModifier);
+        f.type("dos");
+        QWidget otra;
+        if (c.salida == Boton) {
+            QTest::mouseClick(boton, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), boton);
+        } else if (c.salida == OtraVentana) {
+            otra.setGeometry(500, 0, 100, 100);
+            otra.setFocusPolicy(Qt::StrongFocus);
+            otra.show();
+            QApplication::setActiveWindow(&otra);
+            otra.setFocus();
+            QApplication::processEvents();
+            ASSERT_FALSE(kvFocusIn(f.g));
+        }
+        QApplication::processEvents();
+        // nothing is given back while the clerk is elsewhere
+        EXPECT_TRUE(f.g->isRowEdit());
+        EXPECT_EQ(f.g->Rows(), 1);
+        EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QStringLiteral("uno"));
+        EXPECT_FALSE(events.contains(QStringLiteral("cancel")));
+        if (c.salida == Boton) {
+            // back on the grid by Tab, the clerk is in the cell being typed, its text as left
+            f.g->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            EXPECT_TRUE(kvFocusIn(f.g->textEditor()));
+            EXPECT_EQ(f.g->textEditor()->CurrentText(), QStringLiteral("dos"));
+            QTest::mouseClick(boton, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        // the window's save
+        EXPECT_TRUE(f.g->RowEditEnd(true));
+        EXPECT_FALSE(f.g->isRowEdit());
+        EXPECT_FALSE(f.g->textEditor()->isVisible());
+        EXPECT_EQ(f.g->Rows(), 1);
+        EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QStringLiteral("uno"));
+        EXPECT_EQ(f.g->TextMatrix(1, 2).toString(), QStringLiteral("dos"));
+        EXPECT_TRUE(f.g->CellModificado(1, 2));
+        EXPECT_EQ(events, (QStringList{"cell 1,1=uno", "cell 1,2=dos", "end 1 1"}));
+        // a kept row is no new row: Enter opens it again rather than adding one
+        otra.hide();
+        QApplication::setActiveWindow(&f.form);
+        f.focusGrid();
+        f.key(Qt::Key_Return);
+        EXPECT_TRUE(f.g->isRowEdit());
+        EXPECT_EQ(f.g->Rows(), 1);
+        f.g->CancelEdit(true);
+    }
+}
+
+// The window refuses the cell still being typed when the row is saved: the row stays open on that
+// cell, with the focus, and nothing is ended; Escape and the backward step still give it back.
+TEST(GridEdit, ASaveRefusedByTheWindowLeavesTheRowOpen)
+{
+    GridForm f(2, 1);
+    f.g->setTextMatrix(1, 1, "a");
+    f.g->setTextMatrix(1, 2, "b");
+    QObject::connect(f.g, &nGrid::CellEditEnd, [&](QVariant& v, long&, long& col, int& key, bool& cancel, long&) {
+        if (col == 2 && key == 13 && v.toString() == QLatin1String("mal")) cancel = true;
+    });
+    int ends = 0;
+    QObject::connect(f.g, &nGrid::RowEditEndEvent, [&](long&, bool&, bool&) { ++ends; });
+    f.focusGrid();
+    f.key(Qt::Key_Return);
+    f.type("x");
+    f.key(Qt::Key_Tab);
+    f.key(Qt::Key_A, Qt::ControlModifier);
+    f.type("mal");
+    EXPECT_FALSE(f.g->RowEditEnd(true));
+    EXPECT_TRUE(f.g->isRowEdit());
+    EXPECT_EQ(f.g->editCol(), 2);
+    EXPECT_TRUE(kvFocusIn(f.g->textEditor()));
+    EXPECT_EQ(ends, 0);
+    // Escape back through the first cell: the row is given back whole
+    for (int i = 0; i < 6 && f.g->isRowEdit(); ++i) f.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.g->isRowEdit());
+    EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QStringLiteral("a"));
+    EXPECT_EQ(f.g->TextMatrix(1, 2).toString(), QStringLiteral("b"));
+}
+
+// A cell the window refuses when the row opens is passed over, and so is a hidden column the window
+// marks editable: the clerk is never left typing in a cell nobody sees.
+TEST(GridEdit, AHiddenEditableColumnIsNeverOffered)
+{
+    struct Case {
+        const char* name;
+        bool refuseFirst;
+        long expected;
+    } cases[] = {{"first cell refused: the next shown one", true, 3}, {"first cell taken", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridForm f(3, 1);
+        f.g->setTextMatrix(1, 1, "a");
+        f.g->setColVisible(2, false); // editable, hidden
+        QList<long> offered;
+        QObject::connect(f.g, &nGrid::CellEditBegin, [&](long&, long& col, bool& cancel) {
+            offered << col;
+            if (c.refuseFirst && col == 1) cancel = true;
+        });
+        f.focusGrid();
+        f.key(Qt::Key_Return);
+        ASSERT_TRUE(f.g->isRowEdit());
+        EXPECT_EQ(f.g->editCol(), c.expected);
+        EXPECT_FALSE(offered.contains(2));
+        EXPECT_TRUE(f.g->textEditor()->isVisible());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

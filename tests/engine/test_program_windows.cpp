@@ -1,7 +1,9 @@
 // The mass assignment dialog and the shift import window driven offscreen.
 #include "test_shift_fixture.h"
 
+#include "common/Teclea.h"
 #include "controls/NewModule.h"
+#include "controls/nButton.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 class ProgramWindows : public ShiftsDbTest {
@@ -175,3 +178,38 @@ TEST_P(ProgramWindows, ImportWindowShowsProgressAndStaysPutWhileItRuns)
 }
 
 KV_DB_TEST_SUITE(ProgramWindows);
+
+// At its own size the list takes Enter (its schedule column is wider than the grid shows) and is
+// typed a row by keys; "Guardar" clicked while the second row is still being typed stores both,
+// and the window opened again shows them.
+TEST_P(ProgramWindows, ImportWindowSavesTheRowStillBeingTyped)
+{
+    RutinasAsistencia::RegisterPutMEMO(QStringLiteral("IMPTLIST"), QString());
+    {
+        UT_IMPORTARTURNOS w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.nTabStrip1->setTabSelected(2);
+        QApplication::processEvents();
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+        kvtest::tecleaAqui(QStringLiteral("Primero"));
+        kvtest::tecleaAqui(QStringLiteral("11"));
+        ASSERT_TRUE(w.nGrid1->isRowEdit());
+        ASSERT_EQ(w.nGrid1->Row(), 2);
+        kvtest::tecleaAqui(QStringLiteral("Segundo"));
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("22"));
+        // room for the button, the row still open
+        w.resize(700, 450);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.nGrid1->isRowEdit());
+        QTest::mouseClick(w.nButton1, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")), QStringLiteral("Primero,11|Segundo,22"));
+        w.close();
+    }
+    UT_IMPORTARTURNOS otra;
+    ASSERT_GE(otra.nGrid1->Rows(), 2);
+    EXPECT_EQ(otra.nGrid1->TextMatrix(1, 1).toString(), QStringLiteral("Primero"));
+    EXPECT_EQ(otra.nGrid1->TextMatrix(2, 1).toString(), QStringLiteral("Segundo"));
+    EXPECT_EQ(otra.nGrid1->TextMatrix(2, 2).toLongLong(), 22);
+}

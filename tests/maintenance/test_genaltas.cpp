@@ -2,6 +2,8 @@
 // the days it skips or clears, and the list of employees edited on the window.
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
+#include "controls/nNavigation.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -10,9 +12,12 @@
 #include "maintenance/GeneraChecadas.h"
 #include "maintenance/UT_GENALTAS.h"
 #include "test_respaldo_esquema.h"
+#include "tests/common/Teclea.h"
 #include "tests/common/TestDb.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <map>
 
 using kv::maintenance::GeneraChecadas;
@@ -300,6 +305,37 @@ TEST_P(GenAltasTest, LaListaSeEditaEnLaRejilla)
     emit w.nGrid1->Delete(r, cancel);
     EXPECT_FALSE(cancel);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [EMPLEADOS GENERA]"), 0);
+}
+
+// The list typed by keys and left with "Regresar" while a row is still being typed: the row is
+// stored as Tab would have ended it, and the window opened again lists it.
+TEST_P(GenAltasTest, RegresarConElRenglonAbiertoLoGuarda)
+{
+    empleado(20, QDate(2024, 5, 1));
+    {
+        UT_GENALTAS w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.nTabStrip1->setTabSelected(2);
+        QApplication::processEvents();
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+        kvtest::tecleaAqui(QStringLiteral("20"));
+        EXPECT_EQ(w.nGrid1->TextMatrix(1, UT_GENALTAS::ColNombre).toString(), QStringLiteral("EMPLEADO 20"));
+        ASSERT_EQ(kvtest::columnaEditada(w.nGrid1), UT_GENALTAS::ColEntAntes);
+        kvtest::tecleaAqui(QStringLiteral("12"));
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("7"));
+        ASSERT_EQ(w.nNavigation1->buttonCode(1), navback);
+        QTest::mouseClick(w.nNavigation1, Qt::LeftButton, {}, w.nNavigation1->buttonRect(1).center());
+        QApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(contar("SELECT ENTRADA_ANT*100+ENTRADA_DESPUES FROM [EMPLEADOS GENERA] WHERE NTRAB = 20"), 1207);
+    UT_GENALTAS otra;
+    ASSERT_GE(otra.nGrid1->Rows(), 1);
+    EXPECT_EQ(otra.nGrid1->TextMatrix(1, UT_GENALTAS::ColNo).toLongLong(), 20);
+    EXPECT_EQ(otra.nGrid1->TextMatrix(1, UT_GENALTAS::ColEntDespues).toInt(), 7);
 }
 
 } // namespace
