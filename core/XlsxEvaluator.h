@@ -5,7 +5,7 @@
 //   XlsxEvaluator.cpp         the operators, the comparisons and a formula's result
 //   XlsxFunctions.cpp         the table of the functions known: each name, its count of arguments,
 //                             what it gives and the member that works it out
-//   XlsxFunctionsLogic.cpp    IF, CHOOSE, IFERROR, IFNA, AND, OR, NOT, the IS functions
+//   XlsxFunctionsLogic.cpp    IF, CHOOSE, IFERROR, IFNA, NA, AND, OR, NOT, the IS functions
 //   XlsxFunctionsMaths.cpp    SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA, COUNTBLANK,
 //                             SUMPRODUCT, the roundings, INT, ABS, MOD, SQRT, POWER and the
 //                             functions of days and times
@@ -82,7 +82,7 @@ struct Node {
 
 // A value while a formula is worked out: an empty cell, a number, a text, a logical value or an
 // error the spreadsheet gives for certain (its text: "#DIV/0!", "#N/A"...), which IFERROR and the
-// IS functions look at and which makes the formula's own result not known.
+// IS functions look at and which is the formula's own result where nothing catches it.
 // A number may be read two ways: a sum that ends a few last bits from zero is 0 in one
 // spreadsheet and that hair off it in another, inside a formula. `apart` is how far the other
 // reading lies; what is decided on such a number is worked out only where both readings agree.

@@ -6,7 +6,7 @@
 // signs, a trailing % and parentheses, SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA,
 // COUNTBLANK, SUMPRODUCT, SUMIF and COUNTIF, ROUND, ROUNDUP, ROUNDDOWN, TRUNC, INT, ABS, MOD,
 // SQRT, POWER, DATE(year; month; day), DAY, MONTH, YEAR, WEEKDAY, TIME, HOUR, MINUTE, SECOND, IF,
-// IFERROR, IFNA, CHOOSE, AND, OR, NOT, TRUE, FALSE, the IS functions, the lookups VLOOKUP,
+// IFERROR, IFNA, NA, CHOOSE, AND, OR, NOT, TRUE, FALSE, the IS functions, the lookups VLOOKUP,
 // HLOOKUP, MATCH and INDEX (by order only over keys that ascend) and the text functions
 // CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, REPLACE, T,
 // EXACT, FIND and VALUE. Anything else, and what the spreadsheets do not
@@ -40,8 +40,9 @@ using SheetExtent = std::function<std::pair<int, int>(const QString& sheet)>;
 // The value of a formula (as a .xlsx writes it: English names, "," between arguments, with or
 // without the leading "="): a double (a day as a serial of the book's date system), a text, a
 // bool, or a lone reference's cell value as it is (a date stays a date). Invalid when the
-// formula is beyond the forms above, refers to a cell not known, or fails as the spreadsheet
-// would (text in a sum of terms, division by 0, an error cell).
+// formula is beyond the forms above or refers to a cell not known. An error the spreadsheets give
+// for certain (a division by 0, a word in a sum of terms, NA(), an error cell) is its error value
+// (errorValue).
 QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904 = false);
 
 // What a formula gives, as far as its text tells whatever its cells hold: a number, a text, a
@@ -88,7 +89,8 @@ struct FormulaBudget {
 
 // Works out every pending formula of a sheet (keys: row << 32 | column), those it refers to
 // first; `stored` gives any other cell's value. Results are typed by their cell's number format;
-// a number worked out that is the fallback's but for rounding is given as the fallback. A
+// a formula worked out that has a fallback gives the fallback, the sender's result (unknown
+// when the fallback is a 0 or an empty text, a possible placeholder, worked out otherwise). A
 // formula that cannot be worked out (or refers to one that cannot, or is caught in a loop)
 // takes its fallback, or lands in `unknown` when it has none. With a budget, the cells visited
 // are taken from it; when it runs out the work stops and budget->exceeded tells the caller to
@@ -136,8 +138,9 @@ bool trustedResult(const SavedFormula& f);
 // saved result when trustedResult, a number typed by the cell's format; otherwise not known.
 FormulaCell savedFormulaCell(const SavedFormula& f, bool date1904);
 
-// The formula cells of one workbook's sheets as its readers give them. Every formula is worked out
-// where it can be, and that is the cell's value; where it cannot be, a trusted saved result stands;
+// The formula cells of one workbook's sheets as its readers give them. A trusted saved result
+// stands (unless it is a 0 or an empty text worked out otherwise, or the formula reads a cell not
+// known); every other formula is worked out where it can be, and that is the cell's value;
 // otherwise the cell is not known. Working out the formulas that hold a trusted result is a check
 // with a budget of its own: when it runs out those results stand and only the others are worked
 // out, within the book's budget (FormulaBudget), every sheet together.
