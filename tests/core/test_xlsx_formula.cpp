@@ -546,7 +546,7 @@ TEST(XlsxFormula, TheFunctionsPayrollSheetsUseAreWorkedOut)
         {"IF(ISERROR(A1/0),\"revisar\",A1)", QStringLiteral("revisar")},
         {"_xlfn.IFNA(MATCH(7,B1:B3,0),0)", 0.0}, {"_xlfn.IFNA(1/0,0)", Xlsx::errorValue("#DIV/0!")},
         {"IFNA(MATCH(7,B1:B3,0),0)", nada}, // without its mark the spreadsheets know no such function
-        {"IFERROR(A5,1)", 1.0}, {"A5+1", nada},
+        {"IFERROR(A5,1)", 1.0}, {"A5+1", Xlsx::errorValue("#N/A")},
         {"IFERROR(A4,1)", nada}, // an empty cell: 0 in one spreadsheet, empty in another
         {"VLOOKUP(99,B1:C3,2,0)", Xlsx::errorValue("#N/A")}, {"NA()", Xlsx::errorValue("#N/A")}, {"\"a\"+1", Xlsx::errorValue("#VALUE!")},
         {"ISNUMBER(A1)", true}, {"ISNUMBER(A3)", false}, {"ISTEXT(A3)", true}, {"ISBLANK(A4)", true}, {"ISBLANK(A1)", false},
