@@ -54,8 +54,7 @@ nText* Constructor::texto(QWidget* padre, const Texto& d)
     // nText keeps its caption width in twips of 15 to a pixel
     t->setCaptionWidth(d.anchoCaption > 0 ? px(d.anchoCaption) * 15 : 0);
     t->setAdoCampo(d.campo);
-    // Made here is loaded on its window: a key set from a record or by the window shows its name.
-    t->SearchDatabase = true;
+    m_cajas << t;
     return t;
 }
 
@@ -397,8 +396,20 @@ void Constructor::crecerEmpujando(QWidget* m, int dy)
     }
 }
 
+Constructor::~Constructor()
+{
+    cargarCajas();
+}
+
+void Constructor::cargarCajas()
+{
+    for (const QPointer<nText>& t : std::as_const(m_cajas))
+        if (t) t->SearchDatabase = true;
+}
+
 void Constructor::terminar()
 {
+    cargarCajas();
     bajarBajoTitulos();
     // a window laid out by layouts: each control asks for the room of its whole caption
     if (m_ventana && m_ventana->layout()) {

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -83,6 +84,8 @@ struct Columna {
 class Constructor {
 public:
     explicit Constructor(QWidget* ventana);
+    // The boxes it made are loaded on their window by then (see cargarCajas).
+    ~Constructor();
 
     QWidget* ventana() const { return m_ventana; }
 
@@ -107,6 +110,9 @@ public:
     // Fits captions, grows frames and pages, sizes the window (once, at the end of building). A
     // dialog placed in twips keeps that size (ui::tamanoFijo) unless it follows its size itself.
     void terminar();
+    // The boxes made are loaded on their window: a key set from a record or by the window shows
+    // its name. Done by terminar and, for a part of a window built apart, when the builder goes.
+    void cargarCajas();
     // The window lays its content out again when resized (a designer): it stays resizable.
     void redimensionable() { m_redimensionable = true; }
 
@@ -127,6 +133,7 @@ private:
     QWidget* m_ventana;
     bool m_redimensionable = false;
     QList<QWidget*> m_controles;
+    QList<QPointer<nText>> m_cajas;
     QList<QWidget*> m_marcos;
     QList<QPair<nTabStrip*, nFrame*>> m_paginas;
     QSet<QWidget*> m_propios;

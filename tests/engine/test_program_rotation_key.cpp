@@ -72,9 +72,10 @@ TEST_P(ProgramRotationKey, WindowShowsTheEmployeesOwnRowsAndItsToggles)
     w->leerEmpleado(10);
     ASSERT_EQ(w->filaEmpleado(10), VAR_GENROLESEMP::kFilaEmpleados);
     EXPECT_EQ(dias(10, D(2024, 1, 1), D(2024, 1, 14)), QStringLiteral(".....DD.....DD"));
-    // A single-day toggle is shown at once.
+    // A day toggled is shown at once: its row marks its weekday from then on, in place of the
+    // weekends of the row before.
     w->fg2_DblClick(w->filaEmpleado(10), w->columna(D(2024, 1, 10)));
-    EXPECT_EQ(dias(10, D(2024, 1, 1), D(2024, 1, 14)), QStringLiteral(".....DD..D..DD")) << shown();
+    EXPECT_EQ(dias(10, D(2024, 1, 1), D(2024, 1, 17)), QStringLiteral(".....DD..D......D")) << shown();
 }
 
 TEST_P(ProgramRotationKey, ReportPrintsTheEmployeesOwnRows)
