@@ -32,6 +32,8 @@ protected:
     }
     void abrir()
     {
+        // The payroll concepts' catalogue is registered by the payroll area, which this program lacks.
+        NewModule::AddCatalogo(QStringLiteral("CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50"));
         w = std::make_unique<VA_CATCON>();
         w->show();
     }
