@@ -384,7 +384,7 @@ std::optional<QList<qint64>> Imap::buscarNoLeidos() {
 
 // BODY.PEEK[]: reading leaves the message unread, so a run that dies before it is done with the
 // message finds it again. libcurl hands a custom command's answer over only as response lines, and
-// takes no more than a few hundred kilobytes of them per command: the message comes in pieces,
+// takes no more than a few hundred kilobytes of them per command: the message comes in chunks,
 // each cut out of the lines by the size its literal announces.
 std::optional<QByteArray> Imap::traer(qint64 uid) {
     constexpr qsizetype kPieza = 128 * 1024;
@@ -400,7 +400,7 @@ std::optional<QByteArray> Imap::traer(qint64 uid) {
         curl_easy_setopt(d->h, CURLOPT_HEADERDATA, nullptr);
         if (!ok)
             return std::nullopt;
-        // "* n FETCH (UID u BODY[]<desde> {tam}" and the piece, or "" past the end.
+        // "* n FETCH (UID u BODY[]<desde> {tam}" and the chunk, or "" past the end.
         const qsizetype abre = lineas.indexOf("BODY[]<");
         const qsizetype fin = abre < 0 ? -1 : lineas.indexOf("> ", abre);
         if (fin < 0) {
