@@ -70,6 +70,9 @@ UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
     lay->addWidget(nTabStrip1, 1);
     lay->addWidget(nNavigation1);
     b.terminar();
+    // Laid out by layouts alone it would open at their least size, its list a sliver and its
+    // button without height: it opens wide enough for the list's two columns.
+    resize(qMax(width(), ui::px(7800)), qMax(height(), ui::px(5400)));
     nTabStrip1->FormLoad();
     cargarHorarios();
 }
