@@ -63,6 +63,14 @@ ESP_BLOQUEOXRETARDOS::ESP_BLOQUEOXRETARDOS(QWidget* parent) : QWidget(parent)
         nGrid1->textEditor()->setModificado(true);
     });
     connect(nGrid1, &nGrid::CellValidate, this, [](QVariant& v, long&, long& col, bool& cancel) {
+        if (col == ColInicio || col == ColFin) {
+            const QDate d = bloqueoCeldaFecha(v);
+            if (!d.isValid() || kv::PeriodosBloqueo::fechaGuardable(d)) return;
+            cancel = true;
+            kv::MsgBox(QStringLiteral("Los periodos guardan fechas de 1930 a 2029: escriba una fecha entre el 01/01/1930 y el 31/12/2029."),
+                       kv::vbExclamation);
+            return;
+        }
         if (col != ColMaximo || BloqueoRetardos::maximoValido(int(v.toLongLong()))) return;
         cancel = true;
         kv::MsgBox(QStringLiteral("Los retardos máximos deben ser un número del 1 al 9."), kv::vbExclamation);

@@ -61,6 +61,11 @@ int PeriodosBloqueo::anioEmpresa()
     return anio >= 1900 && anio <= 9999 ? anio : QDate::currentDate().year();
 }
 
+bool PeriodosBloqueo::fechaGuardable(const QDate& d)
+{
+    return d.isValid() && d.year() >= 1930 && d.year() <= 2029;
+}
+
 PeriodosBloqueo PeriodosBloqueo::desdeTexto(const QString& texto, int anio)
 {
     if (texto.trimmed().isEmpty()) return porDefecto(anio);

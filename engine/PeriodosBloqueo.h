@@ -44,6 +44,9 @@ public:
     // Reads a stored text; a blank text gives the built-in list of anio. Entries past the 14th
     // are ignored, blank entries leave their row empty, fields are taken by position only.
     static PeriodosBloqueo desdeTexto(const QString& texto, int anio);
+    // The list keeps each day as ddmmyy, read back with the 1930-2029 century window: a day
+    // outside it would come back a century off.
+    static bool fechaGuardable(const QDate& d);
     // The stored form: 14 entries of 16 characters joined by "|". A row with a first day is
     // written with its own row number k.
     QString texto() const;

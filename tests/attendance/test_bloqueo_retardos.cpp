@@ -157,6 +157,15 @@ TEST_P(BloqueoAjustes, ANewPeriodIsTypedByKeysAndSaved)
     EXPECT_EQ(e.at(5).trimmed(), QString()) << "the row opened after the typed one and left stays empty";
     EXPECT_EQ(w.nNavigation1->Style(), Print_Back);
 
+    // A day the list cannot keep (it would read back a century off) is refused by name.
+    ASSERT_TRUE(kvtest::abreRenglon(g, 7));
+    kvtest::tecleaAqui(QStringLiteral("01062030"));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral(
+        "Los periodos guardan fechas de 1930 a 2029: escriba una fecha entre el 01/01/1930 y el 31/12/2029.")});
+    EXPECT_EQ(kvtest::columnaEditada(g), ESP_BLOQUEOXRETARDOS::ColInicio) << "the refused day stays open";
+    boxes().clear();
+    QTest::keyClick(kvtest::foco(), Qt::Key_Escape);
+
     // Enter after a click on "Retardos máx." opens that cell, as in every grid, also when the
     // click is what brings the focus back to the grid.
     ASSERT_TRUE(kvtest::teclea(w.nText1[kv::PeriodosBloqueo::Turnos], QString()));
