@@ -9,7 +9,7 @@
 //   XlsxFunctionsMaths.cpp    SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA, COUNTBLANK,
 //                             SUMPRODUCT, the roundings, INT, ABS, MOD, SQRT, POWER and the
 //                             functions of days and times
-//   XlsxFunctionsCriteria.cpp SUMIF, COUNTIF and the criteria they match
+//   XlsxFunctionsCriteria.cpp SUMIF, COUNTIF, AVERAGEIF, SUMIFS, AVERAGEIFS and their criteria
 //   XlsxFunctionsTexts.cpp    CONCATENATE, VALUE, FIND, EXACT and the text functions
 //   XlsxFunctionsLookups.cpp  VLOOKUP, HLOOKUP, MATCH, INDEX and the key indexes they share
 #include "core/Xlsx.h"
@@ -515,13 +515,20 @@ public:
     Result fnSecond(const Node& n);
     Result fnTime(const Node& n);
 
-    // SUMIF and COUNTIF and the criteria they match (XlsxFunctionsCriteria.cpp).
+    // SUMIF, COUNTIF, AVERAGEIF, SUMIFS, AVERAGEIFS and the criteria they match
+    // (XlsxFunctionsCriteria.cpp).
     std::optional<Criterion> criterion(int arg);
     static bool wildcardMatch(QStringView t, QStringView p);
     static std::optional<bool> matches(const Criterion& k, const Value& v);
     Result fnSumIf(const Node& n);
     Result fnCountIf(const Node& n);
-    Result conditional(const Node& n, bool summing);
+    Result fnAverageIf(const Node& n);
+    Result fnSumIfs(const Node& n);
+    Result fnAverageIfs(const Node& n);
+    enum class Aim { Count, Sum, Average };
+    Result conditional(const Node& n, Aim aim);
+    Result conditionals(const Node& n, Aim aim);
+    Result matching(const Area& values, const QList<std::pair<Area, Criterion>>& tests, Aim aim);
 
     // CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE, REPT, VALUE,
     // FIND, T, EXACT and REPLACE (XlsxFunctionsTexts.cpp).

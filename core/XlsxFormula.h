@@ -4,7 +4,7 @@
 // ranges, whole columns and whole rows (of other sheets where the reader gives them; over the
 // cells a sheet holds where the reader tells how far they reach), + - * / ^ & and comparisons with unary
 // signs, a trailing % and parentheses, SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA,
-// COUNTBLANK, SUMPRODUCT, SUMIF and COUNTIF, ROUND, ROUNDUP, ROUNDDOWN, TRUNC, INT, ABS, MOD,
+// COUNTBLANK, SUMPRODUCT, SUMIF, COUNTIF, AVERAGEIF, SUMIFS, AVERAGEIFS, ROUND, ROUNDUP, ROUNDDOWN, TRUNC, INT, ABS, MOD,
 // SQRT, POWER, DATE(year; month; day), DAY, MONTH, YEAR, WEEKDAY, TIME, HOUR, MINUTE, SECOND, IF,
 // IFERROR, IFNA, NA, CHOOSE, AND, OR, NOT, TRUE, FALSE, the IS functions, the lookups VLOOKUP,
 // HLOOKUP, MATCH and INDEX (by order only over keys that ascend) and the text functions

@@ -61,6 +61,9 @@ const QHash<QString, Function>& functions()
         // Criteria (XlsxFunctionsCriteria.cpp).
         {"SUMIF", {2, 3, K::Number, -1, &E::fnSumIf}},
         {"COUNTIF", {2, 2, K::Number, -1, &E::fnCountIf}},
+        {"AVERAGEIF", {2, 3, K::Number, -1, &E::fnAverageIf}},
+        {"SUMIFS", {3, -1, K::Number, -1, &E::fnSumIfs}},
+        {"AVERAGEIFS", {3, -1, K::Number, -1, &E::fnAverageIfs}},
         // Lookups (XlsxFunctionsLookups.cpp).
         {"VLOOKUP", {3, 4, K::Any, -1, &E::fnVlookup}},
         {"HLOOKUP", {3, 4, K::Any, -1, &E::fnHlookup}},

@@ -1,10 +1,10 @@
-// The conditional functions of the formula evaluator (XlsxEvaluator.h): SUMIF and COUNTIF, and
-// the criteria they match cells by.
+// The conditional functions of the formula evaluator (XlsxEvaluator.h): SUMIF, COUNTIF,
+// AVERAGEIF, SUMIFS and AVERAGEIFS, and the criteria they match cells by.
 #include "core/XlsxEvaluator.h"
 
 namespace Xlsx::calc {
 
-// SUMIF and COUNTIF: over a range of the book's cells, by a criterion as the spreadsheets read
+// SUMIF, COUNTIF and the rest: over a range of the book's cells, by a criterion as the spreadsheets read
 // it: a number, or a text after =, <>, <, <=, > or >= (none: =). A text that reads as a number
 // compares numbers; any other text is matched whole, case aside, with the wildcards * (any
 // run), ? (any one) and ~ (the next taken as it is) after = or <>, and ordered after the
@@ -120,46 +120,105 @@ std::optional<bool> Evaluator::matches(const Criterion& k, const Value& v)
     return o >= 0;
 }
 
-Result Evaluator::fnSumIf(const Node& n) { return conditional(n, true); }
+Result Evaluator::fnSumIf(const Node& n) { return conditional(n, Aim::Sum); }
 
-Result Evaluator::fnCountIf(const Node& n) { return conditional(n, false); }
+Result Evaluator::fnCountIf(const Node& n) { return conditional(n, Aim::Count); }
 
-Result Evaluator::conditional(const Node& n, bool summing)
+Result Evaluator::fnAverageIf(const Node& n) { return conditional(n, Aim::Average); }
+
+Result Evaluator::fnSumIfs(const Node& n) { return conditionals(n, Aim::Sum); }
+
+Result Evaluator::fnAverageIfs(const Node& n) { return conditionals(n, Aim::Average); }
+
+// SUMIF, COUNTIF and AVERAGEIF: (range, criterion[, the range summed or averaged]).
+Result Evaluator::conditional(const Node& n, Aim aim)
 {
     const std::optional<Area> a = range(n.args[0]);
-    const std::optional<Area> s = summing && n.args.size() == 3 ? range(n.args[2]) : a;
-    const bool same = !(summing && n.args.size() == 3);
-    if (!a || !s || s->row2 - s->row1 != a->row2 - a->row1 || s->col2 - s->col1 != a->col2 - a->col1) return std::nullopt;
+    const std::optional<Area> s = n.args.size() == 3 ? range(n.args[2]) : a;
+    if (!a || !s) return std::nullopt;
     const std::optional<Criterion> k = criterion(n.args[1]);
     if (!k) return std::nullopt;
-    // Past the cells both ranges hold every cell is empty: counted at once, summed as nothing.
+    return matching(*s, {{*a, *k}}, aim);
+}
+
+// SUMIFS and AVERAGEIFS: (the range summed or averaged, range, criterion, range, criterion...).
+Result Evaluator::conditionals(const Node& n, Aim aim)
+{
+    if (n.args.size() % 2 == 0) return std::nullopt;
+    const std::optional<Area> s = range(n.args[0]);
+    if (!s) return std::nullopt;
+    QList<std::pair<Area, Criterion>> tests;
+    for (qsizetype i = 1; i + 1 < n.args.size(); i += 2) {
+        const std::optional<Area> a = range(n.args[i]);
+        if (!a) return std::nullopt;
+        const std::optional<Criterion> k = criterion(n.args[i + 1]);
+        if (!k) return std::nullopt;
+        tests.append({*a, *k});
+    }
+    return matching(*s, tests, aim);
+}
+
+// The cells of `values` whose cells in every range of `tests` match its criterion, counted,
+// summed or averaged. Ranges of other shapes are resized by each spreadsheet its own way: not
+// worked out. A matched cell holding an error gives it; texts and logical values are left out.
+Result Evaluator::matching(const Area& values, const QList<std::pair<Area, Criterion>>& tests, Aim aim)
+{
+    const auto shape = [](const Area& h) { return std::pair(h.row2 - h.row1, h.col2 - h.col1); };
+    for (const auto& [a, k] : tests)
+        if (shape(a) != shape(values)) return std::nullopt;
+    // Past the cells the ranges hold every cell is empty: counted at once, summed as nothing.
     const auto span = [](const Area& h, bool down) { return h.row2 < h.row1 ? 0 : down ? h.row2 - h.row1 + 1 : h.col2 - h.col1 + 1; };
-    const Area ha = held(*a), hs = held(*s);
-    const int rows = std::max(span(ha, true), same ? 0 : span(hs, true));
-    const int cols = std::max(span(ha, false), same ? 0 : span(hs, false));
+    int rows = 0, cols = 0;
+    if (aim != Aim::Count) {
+        const Area h = held(values);
+        rows = span(h, true);
+        cols = span(h, false);
+    }
+    for (const auto& [a, k] : tests) {
+        const Area h = held(a);
+        rows = std::max(rows, span(h, true));
+        cols = std::max(cols, span(h, false));
+    }
     double count = 0;
     Sum total;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
-            const Result c = cell(a->sheet, a->row1 + row, a->col1 + col);
-            if (!c) return std::nullopt;
-            const std::optional<bool> m = matches(*k, *c);
-            if (!m) return std::nullopt;
-            if (!*m) continue;
-            if (!summing) {
+            bool all = true;
+            for (const auto& [a, k] : tests) {
+                const Result c = cell(a.sheet, a.row1 + row, a.col1 + col);
+                if (!c) return std::nullopt;
+                const std::optional<bool> m = matches(k, *c);
+                if (!m) return std::nullopt;
+                all = all && *m;
+            }
+            if (!all) continue;
+            if (aim == Aim::Count) {
                 ++count;
                 continue;
             }
-            const Result v = same ? c : cell(s->sheet, s->row1 + row, s->col1 + col);
+            const Result v = cell(values.sheet, values.row1 + row, values.col1 + col);
             if (!v || v->type == Value::Error) return v;
-            if (v->type == Value::Number) total.add(v->number);
+            if (v->type != Value::Number) continue;
+            total.add(v->number);
+            ++count;
         }
-    if (summing) return total.total();
-    const qint64 rest = cellsOf(*a) - qint64(rows) * cols;
+    if (aim == Aim::Sum) return total.total();
+    if (aim == Aim::Average) {
+        if (count == 0) return Value::error(QStringLiteral("#DIV/0!"));
+        Result mean = total.total();
+        if (!mean) return std::nullopt;
+        mean->number /= count;
+        mean->apart /= count;
+        return mean;
+    }
+    const qint64 rest = cellsOf(values) - qint64(rows) * cols;
     if (rest > 0) {
-        const std::optional<bool> m = matches(*k, Value());
-        if (!m) return std::nullopt;
-        if (*m) count += double(rest);
+        for (const auto& [a, k] : tests) {
+            const std::optional<bool> m = matches(k, Value());
+            if (!m) return std::nullopt;
+            if (!*m) return Value::of(count);
+        }
+        count += double(rest);
     }
     return Value::of(count);
 }
