@@ -140,6 +140,16 @@ public:
         if (v.number == 0) v.number = 0.0; // no -0
         return v;
     }
+    // The mean of `count` numbers added: #DIV/0! for none; nothing when it is not finite.
+    std::optional<Value> mean(int count) const
+    {
+        if (count == 0) return Value::error(QStringLiteral("#DIV/0!"));
+        std::optional<Value> m = total();
+        if (!m) return std::nullopt;
+        m->number /= count;
+        m->apart /= count;
+        return m;
+    }
 
 private:
     void accumulate(double x)

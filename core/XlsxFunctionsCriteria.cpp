@@ -203,14 +203,7 @@ Result Evaluator::matching(const Area& values, const QList<std::pair<Area, Crite
             ++count;
         }
     if (aim == Aim::Sum) return total.total();
-    if (aim == Aim::Average) {
-        if (count == 0) return Value::error(QStringLiteral("#DIV/0!"));
-        Result mean = total.total();
-        if (!mean) return std::nullopt;
-        mean->number /= count;
-        mean->apart /= count;
-        return mean;
-    }
+    if (aim == Aim::Average) return total.mean(count);
     const qint64 rest = cellsOf(values) - qint64(rows) * cols;
     if (rest > 0) {
         for (const auto& [a, k] : tests) {

@@ -110,12 +110,7 @@ Result Evaluator::fnAverage(const Node& n)
         ++count;
     });
     if (!r || r->type == Value::Error) return r;
-    if (count == 0) return Value::error(QStringLiteral("#DIV/0!"));
-    Result mean = total.total();
-    if (!mean) return std::nullopt;
-    mean->number /= count;
-    mean->apart /= count;
-    return mean;
+    return total.mean(count);
 }
 
 // PRODUCT: 0 when there is no number.
