@@ -408,6 +408,8 @@ private:
     bool offerCell(long row, long col, bool& Cancel);
     // The next editable shown column after (or before) col; past the last m_cols + 1, before the first 0.
     long nextEditCol(long col, bool forward) const;
+    // Stores what the cell editor of `col` holds when the clerk changed it, raising CellModificado.
+    void storeEditedCell(long col, bool textCell, const QVariant& v);
     long cellShift(long col) const;
     bool isFixedCol(long col) const;
     long rowY(long r) const;

@@ -268,6 +268,16 @@ bool nGrid::offerCell(long row, long col, bool& Cancel)
     return true;
 }
 
+void nGrid::storeEditedCell(long col, bool textCell, const QVariant& v)
+{
+    const bool changed = textCell ? m_stxt->isModificado() : m_schk->Modificado();
+    if (!changed || m_row < 1 || m_row > m_rows) return;
+    long r2 = m_row, c2 = col;
+    emit CellModificadoEvent(r2, c2);
+    cell(m_row, col).Value = v;
+    cell(m_row, col).Modificado = true;
+}
+
 long nGrid::nextEditCol(long col, bool forward) const
 {
     if (forward) {
@@ -330,13 +340,7 @@ void nGrid::picTabGotFocus(int index)
         m_stxt->setFocus();
         return;
     }
-    const bool changed = textCell ? m_stxt->isModificado() : m_schk->Modificado();
-    if (changed && m_row >= 1 && m_row <= m_rows) {
-        long r2 = m_row, c2 = col;
-        emit CellModificadoEvent(r2, c2);
-        cell(m_row, col).Value = v;
-        cell(m_row, col).Modificado = true;
-    }
+    storeEditedCell(col, textCell, v);
     long next = iNext;
     const bool forward = next == 0 ? lastKey == 13 || lastKey == 40 : next > col;
     if (next == 0) next = nextEditCol(col, forward);
@@ -454,13 +458,7 @@ bool nGrid::endRowKeeping()
             editor->setFocus();
             return false;
         }
-        const bool changed = textCell ? m_stxt->isModificado() : m_schk->Modificado();
-        if (changed && m_row >= 1 && m_row <= m_rows) {
-            long r2 = m_row, c2 = col;
-            emit CellModificadoEvent(r2, c2);
-            cell(m_row, col).Value = v;
-            cell(m_row, col).Modificado = true;
-        }
+        storeEditedCell(col, textCell, v);
     }
     bool mod = false;
     for (long c = 1; c <= m_cols; ++c)
