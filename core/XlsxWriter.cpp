@@ -319,9 +319,12 @@ bool XlsxWriter::finishParts()
         for (const quint64 key : keys) {
             const QString ref = Xlsx::columnName(int(key & 0xffffffffu)) + QString::number(int(key >> 32));
             const qsizetype found = xml.indexOf(QStringLiteral("<c r=\"%1\"").arg(ref), at);
-            if (found < 0) return fail(bad);
-            const QRegularExpressionMatch c = cellRe.match(xml, found, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-            if (!c.hasMatch()) return fail(bad);
+            const qsizetype end = found < 0 ? -1 : xml.indexOf(QLatin1String("</c>"), found);
+            if (end < 0) return fail(bad);
+            // Matched within the cell alone: a match over the whole sheet costs the whole sheet each time.
+            const QRegularExpressionMatch c = cellRe.match(QStringView(xml).mid(found, end + 4 - found), 0, QRegularExpression::NormalMatch,
+                                                           QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!c.hasMatch() || c.capturedLength(0) != end + 4 - found) return fail(bad);
             const bool text = c.capturedLength(3) > 0, formula = c.capturedLength(4) > 0;
             QString cell;
             if (const auto t = typed.constFind(key); text && formula && t != typed.constEnd() && t->first == 'u')
@@ -336,9 +339,9 @@ bool XlsxWriter::finishParts()
                            .arg(c.captured(1), c.captured(2), c.captured(4), QString::number(*x, 'g', QLocale::FloatingPointShortest).toUpper());
             else
                 continue;
-            out += QStringView(xml).mid(at, c.capturedStart() - at);
+            out += QStringView(xml).mid(at, found - at);
             out += cell;
-            at = c.capturedEnd();
+            at = end + 4;
             ++done;
         }
         if (done != typed.size() + errors.size() + exact.size()) return fail(bad);
