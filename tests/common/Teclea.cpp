@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace kvtest {
@@ -106,11 +107,17 @@ long columnaEditada(const nGrid* g) { return g && g->isRowEdit() ? g->editCol() 
 struct CierraModales::Impl {
     QTimer timer;
     int cerradas = 0;
+    int nivel = 0; // the event loops already running when the guard began
 };
 
 CierraModales::CierraModales() : d(new Impl)
 {
+    d->nivel = QThread::currentThread()->loopLevel();
     QObject::connect(&d->timer, &QTimer::timeout, [this] {
+        // Only a modal window running an event loop of its own (exec) holds the test up. A modal
+        // window shown without one, as the window under test is, is never closed here: the timer
+        // reaching it depends only on how long the test took, not on what it typed.
+        if (QThread::currentThread()->loopLevel() <= d->nivel) return;
         if (QWidget* m = QApplication::activeModalWidget()) {
             ++d->cerradas;
             if (auto* dlg = qobject_cast<QDialog*>(m)) dlg->reject();

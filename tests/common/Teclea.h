@@ -34,8 +34,9 @@ bool abreRenglon(nGrid* g, long fila);
 // The column the open row's editor is on, 0 when no row is open.
 long columnaEditada(const nGrid* g);
 
-// Answers (closes) any modal window a key opens while the guard lives: a picker or a search
-// list left open would stop the test.
+// Answers (closes) any modal window a key opens and waits on (exec) while the guard lives: a
+// picker or a search list left open would stop the test. A modal window the test shows itself
+// and waits on nothing (the window under test) is left open.
 class CierraModales {
 public:
     CierraModales();
