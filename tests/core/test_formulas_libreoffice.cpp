@@ -304,9 +304,9 @@ const Tabla kErrores{"Errores",
                      }};
 
 // SUBTOTAL: its functions over ranges without the cells that hold SUBTOTAL themselves (nor
-// those whose formula calls it among other things), an error among them passed on as its function
-// passes it, a function number beyond 1 to 11 and 101 to 111 an error. Where the spreadsheets part
-// ways or the program does not work it out (STDEV), named or the saved result.
+// those whose formula calls it among other things, nor its own), an error among them passed on as
+// its function passes it, a function number beyond 1 to 11 and 101 to 111 an error. Where the
+// spreadsheets part ways or the program does not work it out (STDEV), named or the saved result.
 const Tabla kSubtotales{"Subtotales",
                         {{"D1", 1, {}},
                          {"D2", 2, {}},
@@ -332,6 +332,7 @@ const Tabla kSubtotales{"Subtotales",
                             {"SUBTOTAL(9,D1:D3,D5:D8)"},
                             {"SUBTOTAL(9,B1:B2)"},
                             {"SUBTOTAL(9,Subtotales!D1:D8)"},
+                            {"SUBTOTAL(9,D1:D8,B1:B30)"}, // itself among them: left out, as every subtotal
                             {"SUM(D1:D8)"},
                             {"SUBTOTAL(12,D1:D6)"},
                             {"SUBTOTAL(0,D1:D6)"},
@@ -344,6 +345,7 @@ const Tabla kSubtotales{"Subtotales",
                             {"SUBTOTAL(7,D1:D6)", false},
                             {"SUBTOTAL(9.5,D1:D6)", false},
                             {"SUBTOTAL(9,5)", false},
+                            {"SUBTOTAL(9,Sumas!G1:G3)", false}, // another sheet's subtotals are not read here
                         }};
 
 const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores, &kSubtotales};
@@ -582,8 +584,9 @@ TEST_F(FormulasComoLibreOffice, SubtotalLeavesOutNestedSubtotalsAndPassesErrorsO
 
 // SUBTOTAL over hidden rows, in books without results (openpyxl's, xlwt's): 101 to 111 leave them
 // out, 1 to 11 keep rows hidden by hand and leave out those a filter hid, which a book does not
-// tell from the others: on a sheet with an autofilter those are named, never guessed. The rest
-// read as LibreOffice works the books out again.
+// tell from the others: on a sheet with an autofilter, or in filter mode, those are named, never
+// guessed; so is every one on a sheet whose rows are hidden by default. The rest read as
+// LibreOffice works the books out again.
 TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilteredOnesAreNamed)
 {
     if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
@@ -598,18 +601,21 @@ TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilter
     for (const Caso& c : casos) formulas << c.formula;
     QTemporaryDir dir;
     const QString xlsx = dir.filePath("ocultas.xlsx"), xls = dir.filePath("ocultas_xlwt.xls");
-    // Rows 2 and 4 hidden, on a sheet without a filter and on one with an autofilter over D.
+    // Rows 2 and 4 hidden, on a sheet without a filter, on one with an autofilter over D, on one in
+    // filter mode and on one whose rows are hidden by default.
     QProcess p;
     p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
             {"-c", "import sys, json, openpyxl, xlwt\n"
                    "F = json.loads(sys.argv[3])\n"
                    "wb = openpyxl.Workbook(); wb.remove(wb.active)\n"
-                   "for nombre, filtro in ((\"Manual\", False), (\"Filtro\", True)):\n"
+                   "for nombre in ('Manual', 'Filtro', 'Modo', 'Ocultas'):\n"
                    "    ws = wb.create_sheet(nombre)\n"
                    "    for i in range(1, 7): ws.cell(row=i, column=4, value=i)\n"
                    "    for i, f in enumerate(F, 1): ws.cell(row=i, column=2, value='=' + f)\n"
                    "    for r in (2, 4): ws.row_dimensions[r].hidden = True\n"
-                   "    if filtro: ws.auto_filter.ref = 'D1:D6'\n"
+                   "    if nombre == 'Filtro': ws.auto_filter.ref = 'D1:D6'\n"
+                   "    if nombre == 'Modo': ws.sheet_properties.filterMode = True\n"
+                   "    if nombre == 'Ocultas': ws.sheet_format.zeroHeight = True\n"
                    "wb.save(sys.argv[1])\n"
                    "wb = xlwt.Workbook(); ws = wb.add_sheet('Manual')\n"
                    "for i in range(6): ws.write(i, 3, i + 1)\n"
@@ -622,7 +628,8 @@ TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilter
     QDir(dir.path()).mkpath("fods");
     const QList<QStringList> hechos = kvtest::libreOfficeJuntos({{{xlsx, xls}, "fods", dir.filePath("fods"), true}}, &error);
     ASSERT_FALSE(hechos.isEmpty()) << error.toStdString();
-    const auto revisaHoja = [&](auto& r, const QString& archivo, int hoja, const kvtest::HojaLibreOffice& lo, bool filtro) {
+    enum Hoja { Manual, Filtrada, Desconocida };
+    const auto revisaHoja = [&](auto& r, const QString& archivo, int hoja, const kvtest::HojaLibreOffice& lo, Hoja como) {
         ASSERT_TRUE(r.selectSheet(hoja)) << r.error().toStdString();
         for (int i = 0; i < casos.size(); ++i) {
             const std::string donde = (QFileInfo(archivo).fileName() + " " + lo.nombre + " " + casos[i].formula).toStdString();
@@ -630,22 +637,24 @@ TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilter
             const bool nombrada = !r.problem(i + 1, 2).isEmpty();
             const kvtest::CeldaLibreOffice c = lo.celdas.value({i + 1, 2});
             EXPECT_TRUE(nombrada || mismo(c, v)) << donde << ": LibreOffice " << c.valor.toStdString() << ", leída " << muestra(v).toStdString();
-            if (!filtro || casos[i].conFiltro) EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
-            // A row hidden by hand or filtered away: not known, so not guessed.
+            if (como == Manual || (como == Filtrada && casos[i].conFiltro)) EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
+            // A row hidden by hand or filtered away, or rows hidden or not: not known, so not guessed.
             else EXPECT_TRUE(nombrada) << donde << ": leída " << muestra(v).toStdString();
         }
     };
     const QList<kvtest::HojaLibreOffice> loXlsx = kvtest::leeFods(hechos[0].value(0), &error);
     const QList<kvtest::HojaLibreOffice> loXls = kvtest::leeFods(hechos[0].value(1), &error);
-    ASSERT_EQ(loXlsx.size(), 2) << error.toStdString();
+    ASSERT_EQ(loXlsx.size(), 4) << error.toStdString();
     ASSERT_EQ(loXls.size(), 1) << error.toStdString();
     XlsxReader x(xlsx);
     ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
-    revisaHoja(x, xlsx, 1, loXlsx[0], false);
-    revisaHoja(x, xlsx, 2, loXlsx[1], true);
+    revisaHoja(x, xlsx, 1, loXlsx[0], Manual);
+    revisaHoja(x, xlsx, 2, loXlsx[1], Filtrada);
+    revisaHoja(x, xlsx, 3, loXlsx[2], Filtrada);
+    revisaHoja(x, xlsx, 4, loXlsx[3], Desconocida);
     XlsReader b(xls);
     ASSERT_TRUE(b.isOpen()) << b.error().toStdString();
-    revisaHoja(b, xls, 1, loXls[0], false);
+    revisaHoja(b, xls, 1, loXls[0], Manual);
 }
 
 } // namespace
