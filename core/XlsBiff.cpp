@@ -842,6 +842,9 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const QStri
         sheet.worksheet = false;
         return true;
     }
+    // Its hidden rows: known unless rows are hidden by default or one has no height; a filter hides
+    // rows as a hand does, told apart by nothing the book keeps.
+    sheet.hidden.known = true;
     QList<Pending> pending;                // formulas whose tokens are a shared formula's
     QHash<quint64, qsizetype> pendingAt;   // where a cell's last such record is in `pending`
     QList<Shared> shared;
@@ -967,6 +970,15 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const QStri
         }
         case 0x0208: // ROW
             if (b.has(0, 16) && (b.u32(12) & 0x40)) sheet.heights.insert(b.u16(0) + 1, (b.u16(6) & 0x7FFF) / 20.0);
+            if (b.has(0, 16) && (b.u16(12) & 0x20)) sheet.hidden.rows.insert(b.u16(0) + 1);
+            if (b.has(0, 16) && (b.u16(12) & 0x40) && (b.u16(6) & 0x7FFF) == 0) sheet.hidden.known = false;
+            break;
+        case 0x0225: // DEFAULTROWHEIGHT: rows hidden by default
+            if (!b.has(0, 2) || (b.u16(0) & 0x02)) sheet.hidden.known = false;
+            break;
+        case 0x009B: // FILTERMODE
+        case 0x009D: // AUTOFILTERINFO
+            sheet.hidden.filtered = true;
             break;
         default: break;
         }

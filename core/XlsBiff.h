@@ -58,6 +58,7 @@ struct Sheet {
     QList<Range> merges;
     QMap<int, double> widths;  // column -> width in characters, as a spreadsheet shows it
     QMap<int, double> heights; // row -> height in points, rows of a height of their own
+    Xlsx::HiddenRows hidden;   // its hidden rows, for SUBTOTAL
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 };
 

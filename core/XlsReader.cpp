@@ -216,7 +216,7 @@ bool XlsReader::resolve(int index, QHash<quint64, QVariant>& values, QList<quint
     };
     m_resolving.insert(index);
     const bool done = m_work.resolveSheet(index, formulas, [this, s](int row, int column) { return storedValue(*s, xlsKey(row, column)); },
-                                          m_book->date1904, values, unknown, otherSheets, extent, s->name);
+                                          m_book->date1904, values, unknown, otherSheets, extent, s->name, &s->hidden);
     m_resolving.remove(index);
     if (!done || m_outOfBudget) {
         m_outOfBudget = true;

@@ -7,7 +7,7 @@
 //                             what it gives and the member that works it out
 //   XlsxFunctionsLogic.cpp    IF, CHOOSE, IFERROR, IFNA, NA, AND, OR, NOT, the IS functions
 //   XlsxFunctionsMaths.cpp    SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA, COUNTBLANK,
-//                             SUMPRODUCT, the roundings, INT, ABS, MOD, SQRT, POWER and the
+//                             SUMPRODUCT, SUBTOTAL, the roundings, INT, ABS, MOD, SQRT, POWER and the
 //                             functions of days and times
 //   XlsxFunctionsCriteria.cpp SUMIF, COUNTIF, AVERAGEIF, SUMIFS, AVERAGEIFS and their criteria
 //   XlsxFunctionsTexts.cpp    CONCATENATE, VALUE, FIND, EXACT and the text functions
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -243,6 +244,11 @@ struct Lookups {
     // The index looked up last (a column of lookups goes to one table), until another is made.
     KeyRange lastRange;
     const KeyIndex* last = nullptr;
+    // What SUBTOTAL leaves out of its ranges, known of the formula's own sheet alone: its hidden
+    // rows (none: not known), and whether a cell holds a formula calling SUBTOTAL or AGGREGATE
+    // (nothing: a formula the reader does not spell, or a cell of another sheet).
+    const HiddenRows* hiddenRows = nullptr;
+    std::function<std::optional<bool>(const QString& sheet, int row, int column)> holdsSubtotal;
 };
 
 class Evaluator;
@@ -352,6 +358,18 @@ public:
         bool wildcards = false;
         bool typed = false; // a number given as such, not as text
     };
+    // A cell of a range a function runs over: under SUBTOTAL, one it leaves out reads as empty,
+    // which every function it works out through skips; nothing when that is not known.
+    Result rangeCell(const QString& sheet, int row, int col)
+    {
+        if (m_subtotal != Subtotal::None) {
+            const std::optional<bool> out = leftOut(sheet, row, col);
+            if (!out) return std::nullopt;
+            if (*out) return Value();
+        }
+        return cell(sheet, row, col);
+    }
+    std::optional<bool> leftOut(const QString& sheet, int row, int col) const;
     Result cell(const QString& sheet, int row, int col)
     {
         const FormulaCell c = m_cells(sheet, row, col);
@@ -482,7 +500,7 @@ public:
     template <class Test>
     Result is(const Node& n, Test test);
 
-    // SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA, COUNTBLANK, SUMPRODUCT, ROUND, ROUNDUP,
+    // SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA, COUNTBLANK, SUMPRODUCT, SUBTOTAL, ROUND, ROUNDUP,
     // ROUNDDOWN, TRUNC, INT, ABS, MOD, SQRT, POWER, DATE, DAY, MONTH, YEAR, WEEKDAY, TIME, HOUR,
     // MINUTE and SECOND (XlsxFunctionsMaths.cpp).
     template <class Each>
@@ -497,6 +515,7 @@ public:
     Result fnCountA(const Node& n);
     Result fnCountBlank(const Node& n);
     Result fnSumProduct(const Node& n);
+    Result fnSubtotal(const Node& n);
     template <std::size_t N>
     Result numberArgs(const Node& n, std::array<double, N>& out, std::array<double, N>* apart = nullptr);
     static double shown(double d);
@@ -583,6 +602,9 @@ private:
     const bool m_1904;
     Lookups* m_lookups;
     const Move m_move;
+    // Working out a function under SUBTOTAL (rangeCell): which rows it leaves out.
+    enum class Subtotal { None, Filtered, Hidden };
+    Subtotal m_subtotal = Subtotal::None;
 };
 
 } // namespace Xlsx::calc

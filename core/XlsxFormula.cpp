@@ -451,6 +451,21 @@ QVariant evaluate(const QString& formula, const FormulaCells& cells, bool date19
     return evaluate(treeOf(formula), cells, date1904, lookups);
 }
 
+// Whether a formula calls SUBTOTAL or AGGREGATE, whose cells SUBTOTAL leaves out of its ranges;
+// nothing for a text not read here (or none).
+std::optional<bool> callsSubtotal(const QString& formula)
+{
+    if (formula.isEmpty()) return std::nullopt;
+    if (!formula.contains(QLatin1String("SUBTOTAL"), Qt::CaseInsensitive) && !formula.contains(QLatin1String("AGGREGATE"), Qt::CaseInsensitive))
+        return false;
+    Parser p(formula);
+    if (!p.parse()) return std::nullopt;
+    return std::any_of(p.nodes.cbegin(), p.nodes.cend(), [](const Node& n) {
+        return n.type == Node::Call && (n.text == QLatin1String("SUBTOTAL") || n.text == QLatin1String("AGGREGATE") ||
+                                        n.text == QLatin1String("_XLFN.AGGREGATE"));
+    });
+}
+
 } // namespace
 
 QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904)
@@ -482,9 +497,11 @@ bool sameResult(const QVariant& worked, const QVariant& saved, bool date1904)
 // A sheet's formulas to be worked out, by their cells' keys in row order.
 using PendingInOrder = std::vector<std::pair<quint64, PendingFormula>>;
 
+// `subtotalAt`: whether a cell of the sheet holds a formula calling SUBTOTAL or AGGREGATE (callsSubtotal).
 QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std::function<QVariant(int row, int column)>& stored,
                                        bool date1904, QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets,
-                                       const SheetExtent& extent, const QString& ownName = {})
+                                       const SheetExtent& extent, const QString& ownName = {}, const HiddenRows* hidden = nullptr,
+                                       const std::function<std::optional<bool>(int row, int column)>& subtotalAt = {})
 {
     // A reference that names the sheet being worked out is one to its own cells.
     const auto own = [&ownName](const QString& sheet) {
@@ -535,6 +552,12 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
     lookups.extent = extent && !ownName.isEmpty()
                          ? SheetExtent([&extent, &own](const QString& sheet) { return extent(own(sheet) ? QString() : sheet); })
                          : extent;
+    lookups.hiddenRows = hidden;
+    if (subtotalAt)
+        lookups.holdsSubtotal = [&own, &subtotalAt](const QString& sheet, int row, int column) -> std::optional<bool> {
+            if (!sheet.isEmpty() && !own(sheet)) return std::nullopt;
+            return subtotalAt(row, column);
+        };
     // Each shape's text read once for its cells, which mostly come together or a few columns
     // apart: the trees of the shapes met last are kept, not one per shape of the sheet (a shape
     // of one cell, as when every reference is fixed, would keep one per cell). A tree in use is
@@ -720,7 +743,7 @@ FormulaCell savedFormulaCell(const SavedFormula& f, bool date1904)
 bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas,
                                     const std::function<QVariant(int row, int column)>& cells, bool date1904,
                                     QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets,
-                                    const SheetExtent& extent, const QString& name)
+                                    const SheetExtent& extent, const QString& name, const HiddenRows* hidden)
 {
     std::vector<std::pair<quint64, std::size_t>> keys;
     keys.reserve(std::size_t(formulas.size()));
@@ -734,15 +757,28 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     SortedFormulas sorted;
     sorted.reserve(keys.size());
     for (const auto& [k, i] : keys) sorted.emplace_back(k, *at[i]);
-    return resolveSheet(index, sorted, cells, date1904, values, unknown, otherSheets, extent, name);
+    return resolveSheet(index, sorted, cells, date1904, values, unknown, otherSheets, extent, name, hidden);
 }
 
 bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells,
                                     bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets,
-                                    const SheetExtent& extent, const QString& name)
+                                    const SheetExtent& extent, const QString& name, const HiddenRows* hidden)
 {
     values.clear();
     unknown.clear();
+    // Which cells hold a formula calling SUBTOTAL or AGGREGATE, trusted result or not: each
+    // shape's text read once.
+    QHash<const FormulaShape*, std::optional<bool>> shapeCalls;
+    const std::function<std::optional<bool>(int, int)> subtotalAt = [&formulas, &shapeCalls](int row, int column) -> std::optional<bool> {
+        const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
+        const auto it = std::lower_bound(formulas.cbegin(), formulas.cend(), k, [](const auto& f, quint64 key) { return f.first < key; });
+        if (it == formulas.cend() || it->first != k) return false;
+        const SavedFormula& f = it->second;
+        if (!f.shape) return callsSubtotal(f.text);
+        auto c = shapeCalls.constFind(f.shape);
+        if (c == shapeCalls.constEnd()) c = shapeCalls.insert(f.shape, callsSubtotal(f.shape->text));
+        return *c;
+    };
     // Both lists in the formulas' order: those without a trusted result, and every one (those
     // with a trusted result falling back on it), made only when a result is trusted.
     PendingInOrder untrusted;
@@ -777,7 +813,7 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
         const qint64 before = check.left, nestedBefore = m_nestedCheck;
         FormulaBudget* const outer = m_activeCheck;
         m_activeCheck = &check;
-        if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets, extent, name);
+        if (check.left > 0) worked = resolveSorted(all, cell, date1904, unknown, &check, otherSheets, extent, name, hidden, subtotalAt);
         m_activeCheck = outer;
         checked = check.left > 0 && !check.exceeded;
         // Each sheet charged once: what the sheets worked out inside this one spent is theirs.
@@ -798,7 +834,7 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
         FormulaBudget* const outer = m_active;
         m_active = &budget;
         unknown.clear();
-        worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets, extent, name);
+        worked = resolveSorted(untrusted, cell, date1904, unknown, &budget, otherSheets, extent, name, hidden, subtotalAt);
         m_active = outer;
         if (budget.exceeded) {
             unknown.clear();

@@ -4,7 +4,7 @@
 // ranges, whole columns and whole rows (of other sheets where the reader gives them; over the
 // cells a sheet holds where the reader tells how far they reach), + - * / ^ & and comparisons with unary
 // signs, a trailing % and parentheses, SUM, MIN, MAX, AVERAGE, PRODUCT, COUNT, COUNTA,
-// COUNTBLANK, SUMPRODUCT, SUMIF, COUNTIF, AVERAGEIF, SUMIFS, AVERAGEIFS, ROUND, ROUNDUP, ROUNDDOWN, TRUNC, INT, ABS, MOD,
+// COUNTBLANK, SUMPRODUCT, SUBTOTAL, SUMIF, COUNTIF, AVERAGEIF, SUMIFS, AVERAGEIFS, ROUND, ROUNDUP, ROUNDDOWN, TRUNC, INT, ABS, MOD,
 // SQRT, POWER, DATE(year; month; day), DAY, MONTH, YEAR, WEEKDAY, TIME, HOUR, MINUTE, SECOND, IF,
 // IFERROR, IFNA, NA, CHOOSE, AND, OR, NOT, TRUE, FALSE, the IS functions, the lookups VLOOKUP,
 // HLOOKUP, MATCH and INDEX (by order only over keys that ascend) and the text functions
@@ -36,6 +36,16 @@ using FormulaCells = std::function<FormulaCell(const QString& sheet, int row, in
 // sheet when `sheet` is empty; 0, 0 for a sheet that holds nothing or is not known). A whole
 // column or row is worked out over those cells alone: the rest are empty.
 using SheetExtent = std::function<std::pair<int, int>(const QString& sheet)>;
+
+// The rows of a sheet hidden, as its reader read them: SUBTOTAL leaves them out or keeps them by
+// its function number, and always leaves out those a filter hid, which the book does not tell
+// from rows hidden by hand. Not known (`known` false) where the reader cannot tell which rows are
+// hidden (rows hidden by default, rows of no height).
+struct HiddenRows {
+    bool known = false;
+    bool filtered = false; // the sheet holds a filter: a hidden row may be filtered away
+    QSet<int> rows;
+};
 
 // The value of a formula (as a .xlsx writes it: English names, "," between arguments, with or
 // without the leading "="): a double (a day as a serial of the book's date system), a text, a
@@ -150,14 +160,16 @@ public:
     // `unknown`); `cells` gives any other cell's value, `otherSheets` those of the book's other
     // sheets; a reference that spells the sheet's own `name` is one to its own cells. False when
     // the book's budget ran out: the book is to be refused (bookRefused) and nothing more read of it.
+    // `hidden`: the sheet's hidden rows, which SUBTOTAL reads (none: not known, nor worked out).
     bool resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas, const std::function<QVariant(int row, int column)>& cells,
                       bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown,
-                      const FormulaCells& otherSheets = {}, const SheetExtent& extent = {}, const QString& name = {});
+                      const FormulaCells& otherSheets = {}, const SheetExtent& extent = {}, const QString& name = {},
+                      const HiddenRows* hidden = nullptr);
     // The same, the formulas given by their keys in ascending order (each key once).
     using SortedFormulas = std::vector<std::pair<quint64, SavedFormula>>;
     bool resolveSheet(int index, const SortedFormulas& formulas, const std::function<QVariant(int row, int column)>& cells, bool date1904,
                       QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets = {},
-                      const SheetExtent& extent = {}, const QString& name = {});
+                      const SheetExtent& extent = {}, const QString& name = {}, const HiddenRows* hidden = nullptr);
     void clear();
 
 private:

@@ -40,6 +40,7 @@ const QHash<QString, Function>& functions()
         {"COUNTA", {1, -1, K::Number, -1, &E::fnCountA}},
         {"COUNTBLANK", {1, 1, K::Number, -1, &E::fnCountBlank}},
         {"SUMPRODUCT", {1, -1, K::Number, -1, &E::fnSumProduct}},
+        {"SUBTOTAL", {2, -1, K::Number, -1, &E::fnSubtotal}},
         {"ROUND", {2, 2, K::Number, -1, &E::fnRound}},
         {"ROUNDUP", {2, 2, K::Number, -1, &E::fnRoundUp}},
         {"ROUNDDOWN", {2, 2, K::Number, -1, &E::fnRoundDown}},

@@ -1,6 +1,6 @@
 // The number functions of the formula evaluator (XlsxEvaluator.h): SUM, MIN, MAX, AVERAGE,
-// COUNT, COUNTA, COUNTBLANK, SUMPRODUCT, ROUND, ROUNDUP, ROUNDDOWN, INT, ABS, MOD, SQRT, DATE,
-// DAY, MONTH, YEAR and WEEKDAY.
+// COUNT, COUNTA, COUNTBLANK, SUMPRODUCT, SUBTOTAL, ROUND, ROUNDUP, ROUNDDOWN, INT, ABS, MOD, SQRT,
+// DATE, DAY, MONTH, YEAR and WEEKDAY.
 #include "core/XlsxEvaluator.h"
 
 #include <QDate>
@@ -68,7 +68,7 @@ Result Evaluator::numbers(const Node& n, Each each)
         if (cellsOf(r) > kFormulaMaxCells) return std::nullopt;
         for (int row = r.row1; row <= r.row2; ++row)
             for (int col = r.col1; col <= r.col2; ++col) {
-                const Result c = cell(r.sheet, row, col);
+                const Result c = rangeCell(r.sheet, row, col);
                 if (!c || c->type == Value::Error) return c;
                 if (c->type == Value::Number) each(c->number);
                 else if (c->type == Value::Logical) return std::nullopt;
@@ -149,7 +149,7 @@ Result Evaluator::fnCount(const Node& n)
         if (cellsOf(r) > kFormulaMaxCells) return std::nullopt;
         for (int row = r.row1; row <= r.row2; ++row)
             for (int col = r.col1; col <= r.col2; ++col) {
-                const Result c = cell(r.sheet, row, col);
+                const Result c = rangeCell(r.sheet, row, col);
                 if (!c || c->type == Value::Logical) return std::nullopt;
                 count += c->type == Value::Number;
             }
@@ -172,7 +172,7 @@ Result Evaluator::fnCountA(const Node& n)
         if (cellsOf(r) > kFormulaMaxCells) return std::nullopt;
         for (int row = r.row1; row <= r.row2; ++row)
             for (int col = r.col1; col <= r.col2; ++col) {
-                const Result c = cell(r.sheet, row, col);
+                const Result c = rangeCell(r.sheet, row, col);
                 if (!c) return std::nullopt;
                 count += c->type != Value::Empty;
             }
@@ -233,6 +233,55 @@ Result Evaluator::fnSumProduct(const Node& n)
             total.add(product);
         }
     return total.total();
+}
+
+// SUBTOTAL(function, ranges...): AVERAGE, COUNT, COUNTA, MAX, MIN, PRODUCT or SUM (1 to 11)
+// over its ranges without the cells holding SUBTOTAL or AGGREGATE themselves (a subtotal is not
+// counted twice) nor the rows a filter hid; 101 to 111 leave out every hidden row too. Another
+// function number is #VALUE!, as an error among the ranges is passed on as the function passes it.
+// STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11), a function number that is not whole (read to
+// fifteen digits by one spreadsheet) and arguments that are not references (a number to
+// LibreOffice, refused by another spreadsheet) are not worked out.
+Result Evaluator::fnSubtotal(const Node& n)
+{
+    const Result f = eval(n.args[0]);
+    if (isError(f)) return f;
+    if (!f || (f->type != Value::Number && f->type != Value::Empty) || f->apart != 0) return std::nullopt;
+    const double which = f->number; // an empty cell: 0
+    if (which != std::trunc(which)) return std::nullopt;
+    const bool hidden = which > 100;
+    const double base = hidden ? which - 100 : which;
+    if (base < 1 || base > 11) return Value::error(QStringLiteral("#VALUE!"));
+    using Work = Result (Evaluator::*)(const Node&);
+    static constexpr std::array<Work, 11> kWork{&Evaluator::fnAverage, &Evaluator::fnCount, &Evaluator::fnCountA, &Evaluator::fnMax,
+                                                &Evaluator::fnMin,     &Evaluator::fnProduct, nullptr, nullptr, &Evaluator::fnSum,
+                                                nullptr,               nullptr};
+    const Work work = kWork[std::size_t(base) - 1];
+    if (!work) return std::nullopt;
+    Node ranges = n;
+    ranges.args = n.args.mid(1);
+    for (int i : ranges.args)
+        if (m_n[i].type != Node::Ref) return std::nullopt;
+    const Subtotal outer = std::exchange(m_subtotal, hidden ? Subtotal::Hidden : Subtotal::Filtered);
+    const Result r = (this->*work)(ranges);
+    m_subtotal = outer;
+    return r;
+}
+
+// Whether SUBTOTAL leaves a cell of its ranges out: one holding SUBTOTAL or AGGREGATE, one of a
+// hidden row when its function number leaves those out, and one of a row a filter hid, which the
+// book does not tell from one hidden by hand. Nothing when that is not known.
+std::optional<bool> Evaluator::leftOut(const QString& sheet, int row, int col) const
+{
+    if (!m_lookups || !m_lookups->holdsSubtotal || !m_lookups->hiddenRows) return std::nullopt;
+    const std::optional<bool> subtotal = m_lookups->holdsSubtotal(sheet, row, col);
+    if (!subtotal || *subtotal) return subtotal;
+    const HiddenRows& h = *m_lookups->hiddenRows;
+    if (!h.known) return std::nullopt;
+    if (!h.rows.contains(row)) return false;
+    if (m_subtotal == Subtotal::Hidden) return true;
+    if (h.filtered) return std::nullopt;
+    return false;
 }
 
 // The number arguments of a function, an error among them given as the result. With `apart`,

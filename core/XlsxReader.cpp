@@ -249,7 +249,8 @@ bool XlsxReader::selectSheet(int index)
     return loadSheet(index);
 }
 
-bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas)
+bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas,
+                            Xlsx::HiddenRows* hidden)
 {
     QByteArray data;
     if (!readPart(m_sheets[index - 1].part, data, true)) return false;
@@ -263,13 +264,34 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
     QHash<QString, Master> masters;
     int row = 0, col = 0;
     bool damaged = false;
+    // Which rows are hidden: known unless rows are hidden by default or some row has no height,
+    // which spreadsheets read each their own way. A filter hides rows as a hand does, told apart by
+    // neither the book's autofilter, its filter mode nor its tables' filters.
+    Xlsx::HiddenRows rows;
+    rows.known = true;
+    const auto yes = [](QStringView v) { return v == QLatin1String("1") || v == QLatin1String("true"); };
     QXmlStreamReader x(data);
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
         if (x.name() == QLatin1String("row")) {
-            const int r = x.attributes().value(QLatin1String("r")).toInt();
+            const QXmlStreamAttributes a = x.attributes();
+            const int r = a.value(QLatin1String("r")).toInt();
             row = r > 0 ? r : row + 1;
             col = 0;
+            if (yes(a.value(QLatin1String("hidden")))) rows.rows.insert(row);
+            if (a.hasAttribute(QLatin1String("ht")) && a.value(QLatin1String("ht")).toDouble() == 0) rows.known = false;
+            continue;
+        }
+        if (x.name() == QLatin1String("sheetFormatPr")) {
+            if (yes(x.attributes().value(QLatin1String("zeroHeight")))) rows.known = false;
+            continue;
+        }
+        if (x.name() == QLatin1String("sheetPr")) {
+            rows.filtered = rows.filtered || yes(x.attributes().value(QLatin1String("filterMode")));
+            continue;
+        }
+        if (x.name() == QLatin1String("autoFilter") || x.name() == QLatin1String("tablePart")) {
+            rows.filtered = true;
             continue;
         }
         if (x.name() != QLatin1String("c")) continue;
@@ -374,6 +396,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
         const Master m = masters.value(*it);
         formulas[it.key()].text = m.formula.isEmpty() ? QString() : Xlsx::shiftFormula(m.formula, rr - m.row, cc - m.column);
     }
+    if (hidden) *hidden = std::move(rows);
     return true;
 }
 
@@ -405,7 +428,7 @@ bool XlsxReader::bookHoldsResults(int index, const QHash<quint64, Xlsx::SavedFor
 }
 
 bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas,
-                         QHash<quint64, QVariant>& worked, QList<quint64>& unknown)
+                         QHash<quint64, QVariant>& worked, QList<quint64>& unknown, const Xlsx::HiddenRows& hidden)
 {
     // A book no calculating program saved, whose formulas all hold 0 or an empty text, holds no
     // results: a writer that does not calculate left them to be worked out on opening.
@@ -423,6 +446,7 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
         int index = 0;
         QHash<quint64, QVariant> cells;
         QHash<quint64, Xlsx::SavedFormula> formulas;
+        Xlsx::HiddenRows hidden;
         std::pair<int, int> reach{0, 0}; // its last row and column holding anything
     };
     const auto reachOf = [](const QHash<quint64, QVariant>& cs, const QHash<quint64, Xlsx::SavedFormula>& fs) {
@@ -446,7 +470,7 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
                 if (m_sheets[i - 1].name.compare(name, Qt::CaseInsensitive) == 0) {
                     const QString error = m_error;
                     o.index = i;
-                    o.read = parseSheet(i, o.cells, o.formulas);
+                    o.read = parseSheet(i, o.cells, o.formulas, &o.hidden);
                     o.reach = reachOf(o.cells, o.formulas);
                     m_error = error;
                     break;
@@ -472,7 +496,7 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
                 QHash<quint64, QVariant> cs = o.cells, values;
                 QHash<quint64, Xlsx::SavedFormula> fs = o.formulas;
                 QList<quint64> none;
-                if (!resolve(o.index, cs, fs, values, none)) return {{}, false};
+                if (!resolve(o.index, cs, fs, values, none, o.hidden)) return {{}, false};
                 m_resolved.insert(o.index, {values, QSet<quint64>(none.cbegin(), none.cend())});
             }
             const Resolved& r = m_resolved[o.index];
@@ -492,7 +516,7 @@ bool XlsxReader::resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint
     };
     m_resolving.insert(index);
     const bool done = m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked,
-                                          unknown, otherSheets, extent, m_sheets[index - 1].name);
+                                          unknown, otherSheets, extent, m_sheets[index - 1].name, &hidden);
     m_resolving.remove(index);
     if (m_resolving.isEmpty()) m_waitingFor = std::move(waitingFor); // the sheet asked for, not one worked out for it
     if (!done || m_outOfBudget) {
@@ -506,10 +530,11 @@ bool XlsxReader::loadSheet(int index)
 {
     QHash<quint64, QVariant> cells;
     QHash<quint64, Xlsx::SavedFormula> formulas;
-    if (!parseSheet(index, cells, formulas)) return false;
+    Xlsx::HiddenRows hidden;
+    if (!parseSheet(index, cells, formulas, &hidden)) return false;
     QHash<quint64, QVariant> worked;
     QList<quint64> unknown;
-    if (!resolve(index, cells, formulas, worked, unknown)) {
+    if (!resolve(index, cells, formulas, worked, unknown, hidden)) {
         // Nothing of the book is read any more, not even the sheet selected before.
         m_refused = true;
         m_error = Xlsx::bookRefused(m_file);

@@ -84,11 +84,13 @@ private:
     bool loadSheet(int index);
     // Works out sheet `index`'s formulas (its `cells` and `formulas` as parseSheet reads them),
     // after the sheets they read whose formulas hold no result to trust; false when the book's
-    // budget ran out.
+    // budget ran out. `hidden`: its hidden rows as parseSheet reads them.
     bool resolve(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas,
-                 QHash<quint64, QVariant>& worked, QList<quint64>& unknown);
-    // The cells of sheet `index`: values, and formulas with their saved results.
-    bool parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas);
+                 QHash<quint64, QVariant>& worked, QList<quint64>& unknown, const Xlsx::HiddenRows& hidden);
+    // The cells of sheet `index`: values, and formulas with their saved results; its hidden rows
+    // too when asked for.
+    bool parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas,
+                    Xlsx::HiddenRows* hidden = nullptr);
     // Xlsx::bookCalculated for this book (`formulas` are sheet `index`'s), decided once.
     bool bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas);
     // Some formula of the book holds a result that is no placeholder.

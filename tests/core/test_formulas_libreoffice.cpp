@@ -215,6 +215,9 @@ const Tabla kSumas{"Sumas",
                        {"SUM(G1:G3)+5"},
                        {"MOD(SUM(D1:D240),1)"},
                        {"MOD(SUM(D1:D10000),7)"},
+                       {"SUBTOTAL(9,D1:D10000)"},
+                       {"INT(SUBTOTAL(109,D1:D10000)*10)"},
+                       {"INT(SUBTOTAL(101,D1:D10000)*10000000)"},
                        {"IF(SUM(G1:G3)=0,\"cero\",\"no\")", false},
                        // Where the spreadsheets part ways: named in a book without results, in
                        // Gnumeric's what it saved.
@@ -300,7 +303,52 @@ const Tabla kErrores{"Errores",
                          {"IFERROR(SUM(D1:D7),-1)", true, true},
                      }};
 
-const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores};
+// SUBTOTAL: its functions over ranges without the cells that hold SUBTOTAL themselves (nor
+// those whose formula calls it among other things, nor its own), an error among them passed on as
+// its function passes it, a function number beyond 1 to 11 and 101 to 111 an error. Where the
+// spreadsheets part ways or the program does not work it out (STDEV), named or the saved result.
+const Tabla kSubtotales{"Subtotales",
+                        {{"D1", 1, {}},
+                         {"D2", 2, {}},
+                         {"D3", 3, {}},
+                         {"D4", 4, {}},
+                         {"D5", 5, {}},
+                         {"D6", 6, {}},
+                         {"D7", "=SUBTOTAL(9,D1:D6)", {}},
+                         {"D8", "=1+SUBTOTAL(9,D1:D2)", {}},
+                         {"E1", 1, {}},
+                         {"E2", "=1/0", {}},
+                         {"E3", 3, {}},
+                         {"E4", "=NA()", {}}},
+                        {
+                            {"SUBTOTAL(9,D1:D8)"},
+                            {"SUBTOTAL(109,D1:D8)"},
+                            {"SUBTOTAL(1,D1:D8)"},
+                            {"SUBTOTAL(2,D1:D8)"},
+                            {"SUBTOTAL(3,D1:D8)"},
+                            {"SUBTOTAL(4,D1:D8)"},
+                            {"SUBTOTAL(105,D1:D8)"},
+                            {"SUBTOTAL(6,D1:D6)"},
+                            {"SUBTOTAL(9,D1:D3,D5:D8)"},
+                            {"SUBTOTAL(9,B1:B2)"},
+                            {"SUBTOTAL(9,Subtotales!D1:D8)"},
+                            {"SUBTOTAL(9,D1:D8,B1:B30)"}, // itself among them: left out, as every subtotal
+                            {"SUM(D1:D8)"},
+                            {"SUBTOTAL(12,D1:D6)"},
+                            {"SUBTOTAL(0,D1:D6)"},
+                            {"SUBTOTAL(112,D1:D6)"},
+                            {"IF(ISERROR(SUBTOTAL(100,D1:D6)),\"mal\",0)"},
+                            {"SUBTOTAL(9,E1:E4)"},
+                            {"IF(ISNA(SUBTOTAL(9,E3:E4)),\"na\",0)"},
+                            {"SUBTOTAL(2,E1:E4)"},
+                            {"SUBTOTAL(103,E1:E4)"},
+                            {"SUBTOTAL(7,D1:D6)", false},
+                            {"SUBTOTAL(9.5,D1:D6)", false},
+                            {"SUBTOTAL(9,5)", false},
+                            {"SUBTOTAL(9,Sumas!G1:G3)", false}, // another sheet's subtotals are not read here
+                        }};
+
+const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores, &kSubtotales};
 
 // The tables Spreadsheet::WriteExcel writes: its formula parser reads no sign before a parenthesis,
 // a text or a reference.
@@ -531,5 +579,82 @@ TEST_F(FormulasComoLibreOffice, ALongColumnSumsToItsCentsAndASumThatCancelsIsZer
 TEST_F(FormulasComoLibreOffice, TruncKeepsTheDayBeforeMidnightAndWholeNumbersStayWhole) { compara(kTruncados); }
 
 TEST_F(FormulasComoLibreOffice, ErrorValuesAreResultsThatFunctionsCatchOrSkip) { compara(kErrores); }
+
+TEST_F(FormulasComoLibreOffice, SubtotalLeavesOutNestedSubtotalsAndPassesErrorsOn) { compara(kSubtotales); }
+
+// SUBTOTAL over hidden rows, in books without results (openpyxl's, xlwt's): 101 to 111 leave them
+// out, 1 to 11 keep rows hidden by hand and leave out those a filter hid, which a book does not
+// tell from the others: on a sheet with an autofilter, or in filter mode, those are named, never
+// guessed; so is every one on a sheet whose rows are hidden by default. The rest read as
+// LibreOffice works the books out again.
+TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilteredOnesAreNamed)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
+    struct Caso {
+        QString formula;
+        bool conFiltro; // worked out on the sheet with an autofilter too
+    };
+    const QList<Caso> casos{{"SUBTOTAL(9,D1:D6)", false},   {"SUBTOTAL(109,D1:D6)", true}, {"SUBTOTAL(102,D1:D6)", true},
+                            {"SUBTOTAL(3,D1:D6)", false},   {"SUBTOTAL(101,D1:D6)", true}, {"SUBTOTAL(104,D3:D4)", true},
+                            {"SUBTOTAL(2,D1:D6,D2)", false}};
+    QStringList formulas;
+    for (const Caso& c : casos) formulas << c.formula;
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("ocultas.xlsx"), xls = dir.filePath("ocultas_xlwt.xls");
+    // Rows 2 and 4 hidden, on a sheet without a filter, on one with an autofilter over D, on one in
+    // filter mode and on one whose rows are hidden by default.
+    QProcess p;
+    p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+            {"-c", "import sys, json, openpyxl, xlwt\n"
+                   "F = json.loads(sys.argv[3])\n"
+                   "wb = openpyxl.Workbook(); wb.remove(wb.active)\n"
+                   "for nombre in ('Manual', 'Filtro', 'Modo', 'Ocultas'):\n"
+                   "    ws = wb.create_sheet(nombre)\n"
+                   "    for i in range(1, 7): ws.cell(row=i, column=4, value=i)\n"
+                   "    for i, f in enumerate(F, 1): ws.cell(row=i, column=2, value='=' + f)\n"
+                   "    for r in (2, 4): ws.row_dimensions[r].hidden = True\n"
+                   "    if nombre == 'Filtro': ws.auto_filter.ref = 'D1:D6'\n"
+                   "    if nombre == 'Modo': ws.sheet_properties.filterMode = True\n"
+                   "    if nombre == 'Ocultas': ws.sheet_format.zeroHeight = True\n"
+                   "wb.save(sys.argv[1])\n"
+                   "wb = xlwt.Workbook(); ws = wb.add_sheet('Manual')\n"
+                   "for i in range(6): ws.write(i, 3, i + 1)\n"
+                   "for i, f in enumerate(F): ws.write(i, 1, xlwt.Formula(f))\n"
+                   "for r in (1, 3): ws.row(r).hidden = True\n"
+                   "wb.save(sys.argv[2])\n",
+             xlsx, xls, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(formulas)).toJson(QJsonDocument::Compact))});
+    ASSERT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    QString error;
+    QDir(dir.path()).mkpath("fods");
+    const QList<QStringList> hechos = kvtest::libreOfficeJuntos({{{xlsx, xls}, "fods", dir.filePath("fods"), true}}, &error);
+    ASSERT_FALSE(hechos.isEmpty()) << error.toStdString();
+    enum Hoja { Manual, Filtrada, Desconocida };
+    const auto revisaHoja = [&](auto& r, const QString& archivo, int hoja, const kvtest::HojaLibreOffice& lo, Hoja como) {
+        ASSERT_TRUE(r.selectSheet(hoja)) << r.error().toStdString();
+        for (int i = 0; i < casos.size(); ++i) {
+            const std::string donde = (QFileInfo(archivo).fileName() + " " + lo.nombre + " " + casos[i].formula).toStdString();
+            const QVariant v = r.value(i + 1, 2);
+            const bool nombrada = !r.problem(i + 1, 2).isEmpty();
+            const kvtest::CeldaLibreOffice c = lo.celdas.value({i + 1, 2});
+            EXPECT_TRUE(nombrada || mismo(c, v)) << donde << ": LibreOffice " << c.valor.toStdString() << ", leída " << muestra(v).toStdString();
+            if (como == Manual || (como == Filtrada && casos[i].conFiltro)) EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
+            // A row hidden by hand or filtered away, or rows hidden or not: not known, so not guessed.
+            else EXPECT_TRUE(nombrada) << donde << ": leída " << muestra(v).toStdString();
+        }
+    };
+    const QList<kvtest::HojaLibreOffice> loXlsx = kvtest::leeFods(hechos[0].value(0), &error);
+    const QList<kvtest::HojaLibreOffice> loXls = kvtest::leeFods(hechos[0].value(1), &error);
+    ASSERT_EQ(loXlsx.size(), 4) << error.toStdString();
+    ASSERT_EQ(loXls.size(), 1) << error.toStdString();
+    XlsxReader x(xlsx);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    revisaHoja(x, xlsx, 1, loXlsx[0], Manual);
+    revisaHoja(x, xlsx, 2, loXlsx[1], Filtrada);
+    revisaHoja(x, xlsx, 3, loXlsx[2], Filtrada);
+    revisaHoja(x, xlsx, 4, loXlsx[3], Desconocida);
+    XlsReader b(xls);
+    ASSERT_TRUE(b.isOpen()) << b.error().toStdString();
+    revisaHoja(b, xls, 1, loXls[0], Manual);
+}
 
 } // namespace
