@@ -40,7 +40,9 @@ public:
     QString error() const { return m_error; }
     int sheetCount() const { return int(m_sheetParts.size()); }
 
-    // A value for a cell of the 1-based sheet: text (as an inline string), a number or bool;
+    // A value for a cell of the 1-based sheet: text (as an inline string, escaped as the book's
+    // writer reads it back: in a book Gnumeric wrote, with no escape and without the characters XML
+    // forbids, told by notices()), a number or bool;
     // a date, date-time or time as its serial (counted as the book counts its days) in the cell's format with the number format
     // dd/mm/yyyy, dd/mm/yyyy hh:mm:ss or hh:mm:ss; an invalid QVariant empties the cell. The
     // cell's style is kept.
