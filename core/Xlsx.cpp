@@ -234,13 +234,25 @@ bool xmlForbids(const QString& text, qsizetype i)
     return false;
 }
 
-QString escapedText(const QString& text, bool underscores)
+QString withoutForbidden(const QString& text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && (text[first] == u'\r' || !xmlForbids(text, first))) ++first;
+    if (first == text.size()) return text;
+    QString s = text.left(first);
+    // Each character judged in the text as given: a pair stays whole, half of one goes alone.
+    for (qsizetype i = first; i < text.size(); ++i)
+        if (text[i] == u'\r' || !xmlForbids(text, i)) s += text[i];
+    return s;
+}
+
+QString escapedText(const QString& text)
 {
     // Every underscore before an "x" is escaped, whatever follows: a character escaped after it
     // could close it into an escape of its own ("_x0042" and U+001D), and LibreOffice, meeting an
     // "_x" that is no escape, passes over the next underscore, an escape's first one too.
-    const auto needs = [underscores, &text](qsizetype i) {
-        if (text[i] == u'_') return underscores && i + 1 < text.size() && text[i + 1] == u'x';
+    const auto needs = [&text](qsizetype i) {
+        if (text[i] == u'_') return i + 1 < text.size() && text[i + 1] == u'x';
         return xmlForbids(text, i);
     };
     qsizetype first = 0;

@@ -46,11 +46,15 @@ bool parseCellRef(QStringView ref, int& row, int& column);
 // character other than tab and line feed, the carriage return an XML reader would turn into a
 // line feed, U+FFFE, U+FFFF, half a surrogate pair alone) as "_xHHHH_" of its code, and every
 // underscore before an "x" with its own escape ("_x005F_"), so that every "_x" written starts an
-// escape and no escape written after one can join it into another. `underscores` false leaves the underscores as they are, for
-// a book whose readers decode no escape (TextEscapes::None).
-QString escapedText(const QString& text, bool underscores = true);
+// escape and no escape written after one can join it into another. Not for a book whose readers
+// decode no escape (TextEscapes::None): see withoutForbidden.
+QString escapedText(const QString& text);
 // True when the character at `i` is one escapedText writes as "_xHHHH_" of its code.
 bool xmlForbids(const QString& text, qsizetype i);
+// A text as a book whose readers decode no escape (TextEscapes::None) can hold it: without the
+// characters XML forbids, which such a reader has no way to read back (its writer leaves them out
+// too). A carriage return stays: a character reference keeps it.
+QString withoutForbidden(const QString& text);
 
 // Which "_xHHHH_" escapes of a book's texts are decoded, as the program that wrote it reads
 // them back. Spreadsheets escape only the characters XML cannot hold and an underscore that

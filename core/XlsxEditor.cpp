@@ -115,6 +115,7 @@ bool XlsxEditor::open(const QString& file)
     m_sheetParts.clear();
     m_sheetNames.clear();
     m_edits.clear();
+    m_notices.clear();
     m_error.clear();
     m_stylesPart = QStringLiteral("xl/styles.xml");
     m_calcChainPart.clear();
@@ -280,10 +281,15 @@ QString editorText(const QString& t)
 }
 // A cell's text or a formula's text result: as editorText, and a "_xHHHH_" of the text itself
 // and a carriage return escaped too, so that it reads back as it was (Xlsx::escapedText).
-// In a book whose readers decode no escape, an underscore is left as it is.
-QString editorCellText(const QString& t, Xlsx::TextEscapes escapes)
+// A book whose readers decode no escape (Gnumeric's) takes it as its own writer writes it: no
+// escape, and no character XML forbids, for no form of one reads back there; `lost` tells
+// whether some were left out. Its carriage return goes as a character reference, which keeps it.
+QString editorCellText(const QString& t, Xlsx::TextEscapes escapes, bool* lost = nullptr)
 {
-    return editorText(Xlsx::escapedText(t, escapes != Xlsx::TextEscapes::None));
+    if (escapes != Xlsx::TextEscapes::None) return editorText(Xlsx::escapedText(t));
+    const QString kept = Xlsx::withoutForbidden(t);
+    if (lost) *lost = kept.size() != t.size();
+    return editorText(kept).replace(QLatin1Char('\r'), QLatin1String("&#13;"));
 }
 
 // Sets, adds or (with a null value) removes an attribute of a start tag as written, whatever
@@ -419,7 +425,9 @@ std::optional<std::pair<QString, QString>> editorResult(const QVariant& v, QStri
     bool ok = false;
     const double old = stored.trimmed().toDouble(&ok);
     if (t.isEmpty() ? ok && std::fabs(old - number) <= 1e-12 * std::max({1.0, std::fabs(old), std::fabs(number)})
-                    : t == QLatin1String("b") ? ok && (old != 0) == v.toBool() : Xlsx::unescapedText(stored, escapes) == text)
+                    : t == QLatin1String("b") ? ok && (old != 0) == v.toBool()
+                    : escapes == Xlsx::TextEscapes::None ? stored == Xlsx::withoutForbidden(text) // as its writer stored it
+                                                         : Xlsx::unescapedText(stored, escapes) == text)
         return std::nullopt;
     return std::pair(t, text);
 }
@@ -475,8 +483,10 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
             if (!std::isfinite(d)) return c + QStringLiteral("/>");
             return c + QStringLiteral("><%1>%2</%1></%3>").arg(el("v"), QString::number(d, 'g', QLocale::FloatingPointShortest), el("c"));
         }
-        return c + QStringLiteral(" t=\"inlineStr\"><%1><%2 xml:space=\"preserve\">%3</%2></%1></%4>")
-                       .arg(el("is"), el("t"), editorCellText(v.toString(), m_escapes), el("c"));
+        bool lost = false;
+        const QString text = editorCellText(v.toString(), m_escapes, &lost);
+        if (lost) result.leftOut.insert(k, false);
+        return c + QStringLiteral(" t=\"inlineStr\"><%1><%2 xml:space=\"preserve\">%3</%2></%1></%4>").arg(el("is"), el("t"), text, el("c"));
     };
     auto rowCells = [&](int row) {
         QString s;
@@ -675,7 +685,9 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                     copied = vEnd;
                 }
                 if (fresh) {
-                    const QString v = QStringLiteral("<%1>%2</%1>").arg(el("v"), editorCellText(fresh->second, m_escapes));
+                    bool lost = false;
+                    const QString v = QStringLiteral("<%1>%2</%1>").arg(el("v"), editorCellText(fresh->second, m_escapes, &lost));
+                    if (lost) result.leftOut.insert(k, true);
                     if (vStart >= copied) {
                         copyTo(vStart);
                         out += v;
@@ -699,6 +711,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
 
 bool XlsxEditor::save()
 {
+    m_notices.clear();
     if (!isOpen()) return fail(QStringLiteral("No hay libro abierto."));
     if (m_edits.isEmpty()) return true;
     const QString bad = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(m_file);
@@ -728,6 +741,7 @@ bool XlsxEditor::save()
     bool dropChain = false, arrays = false, formulas = false;
     QSet<QString> withFormulas;
     QHash<int, QSet<QString>> reads; // per sheet, the sheets its formulas name
+    QMap<int, QMap<quint64, bool>> leftOut; // per sheet, the cells whose text lost characters
     for (int i = 1; i <= sheetCount(); ++i) {
         const QString part = m_sheetParts.value(i - 1);
         if (!sheets.contains(part)) continue;
@@ -736,6 +750,7 @@ bool XlsxEditor::save()
         if (rw.changed || m_edits.contains(i)) replaced.insert(part, rw.xml);
         if (rw.formulas) withFormulas.insert(part);
         if (!rw.reads.isEmpty()) reads.insert(i, rw.reads);
+        if (!rw.leftOut.isEmpty()) leftOut.insert(i, rw.leftOut);
         dropChain = dropChain || rw.formulaOverwritten;
         arrays = arrays || rw.arrays;
         formulas = formulas || rw.formulas;
@@ -749,7 +764,10 @@ bool XlsxEditor::save()
         // calculated when opened, without a stored result anyone could take.
         QByteArray workbook;
         if (!kv::zip::leeParte(m_file, QStringLiteral("xl/workbook.xml"), workbook, kEditorMaxPart)) return fail(bad);
-        const bool known = !arrays && workOutResults(sheets, withFormulas, reads, replaced, styleOf);
+        QMap<int, QMap<quint64, bool>> resultsLeftOut;
+        const bool known = !arrays && workOutResults(sheets, withFormulas, reads, replaced, styleOf, resultsLeftOut);
+        if (known)
+            for (auto s = resultsLeftOut.cbegin(); s != resultsLeftOut.cend(); ++s) leftOut[s.key()].insert(s.value());
         // A full calculation the sender asked for, having no results of its own, is answered by these.
         const QByteArray calc = editorCalcOnLoad(workbook, !known);
         if (calc.isEmpty()) return fail(bad);
@@ -760,6 +778,13 @@ bool XlsxEditor::save()
     QString error;
     if (!kv::zip::reescribe(m_file, replaced, &error, dropped)) return fail(error);
     m_edits.clear();
+    for (auto s = leftOut.cbegin(); s != leftOut.cend(); ++s)
+        for (auto c = s->cbegin(); c != s->cend(); ++c)
+            m_notices << (c.value() ? QStringLiteral("El resultado de la fórmula de la celda %1 de la hoja '%2' llevaba caracteres que un libro "
+                                                     "de Gnumeric no puede guardar; se dejaron fuera.")
+                                    : QStringLiteral("La celda %1 de la hoja '%2' llevaba caracteres que un libro de Gnumeric no puede "
+                                                     "guardar; se dejaron fuera."))
+                             .arg(editorRef(int(c.key() >> 32), int(c.key() & 0xFFFFFFFF)), m_sheetNames.value(s.key() - 1));
     return true;
 }
 
@@ -895,7 +920,7 @@ bool XlsxEditor::dropCalcChain(QHash<QString, QByteArray>& replaced, QSet<QStrin
 
 bool XlsxEditor::workOutResults(const QHash<QString, QByteArray>& sheets, const QSet<QString>& withFormulas,
                                 const QHash<int, QSet<QString>>& reads, QHash<QString, QByteArray>& replaced,
-                                const QHash<int, QHash<quint64, int>>& styleOf) const
+                                const QHash<int, QHash<quint64, int>>& styleOf, QMap<int, QMap<quint64, bool>>& leftOut) const
 {
     // The edited book as it would be saved with no stored result, read from memory as any sender's
     // book is: every formula worked out over the new values. A sheet whose formulas read another
@@ -929,6 +954,7 @@ bool XlsxEditor::workOutResults(const QHash<QString, QByteArray>& sheets, const 
         const Rewrite rw = rewriteSheet(sheets.value(part), m_edits.value(i), styleOf.value(i), false,
                                         [&reader](int row, int column) { return reader.cell(row, column); });
         if (rw.xml.isEmpty()) return false;
+        if (!rw.leftOut.isEmpty()) leftOut.insert(i, rw.leftOut);
         fresh.insert(part, rw.xml);
         reader.setPart(part, rw.xml);
         state[i] = 2;

@@ -23,8 +23,10 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QSet>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -38,7 +40,9 @@ public:
     QString error() const { return m_error; }
     int sheetCount() const { return int(m_sheetParts.size()); }
 
-    // A value for a cell of the 1-based sheet: text (as an inline string), a number or bool;
+    // A value for a cell of the 1-based sheet: text (as an inline string, escaped as the book's
+    // writer reads it back: in a book Gnumeric wrote, with no escape and without the characters XML
+    // forbids, told by notices()), a number or bool;
     // a date, date-time or time as its serial (counted as the book counts its days) in the cell's format with the number format
     // dd/mm/yyyy, dd/mm/yyyy hh:mm:ss or hh:mm:ss; an invalid QVariant empties the cell. The
     // cell's style is kept.
@@ -47,6 +51,10 @@ public:
     bool setStyle(int sheet, int row, int column, const QColor& fill, bool box);
     bool hasChanges() const { return !m_edits.isEmpty(); }
     bool save();
+    // After save(): one line per cell whose text (or formula's text result) lost characters in a
+    // book of Gnumeric, which holds no character XML forbids in any form it reads back; those are
+    // left out as its own writer leaves them, and said here for the caller to show.
+    QStringList notices() const { return m_notices; }
 
 private:
     struct Edit {
@@ -67,6 +75,7 @@ private:
         bool arrays = false;   // the sheet has an array formula or a data table
         bool formulas = false; // the sheet has a formula
         QSet<QString> reads;   // the sheets its formulas name
+        QMap<quint64, bool> leftOut; // cells whose text lost characters (true: a formula's result)
     };
     // A formula's new result, as XlsxReader::cell gives it (invalid: an empty text).
     using Results = std::function<QVariant(int row, int column)>;
@@ -84,9 +93,10 @@ private:
     // formula's result worked out over the edited values, in the order the sheets read each
     // other's formulas (`sheets`: every sheet as it was; `reads`: per sheet, the sheets its
     // formulas name); false, and `replaced` untouched, when some formula is not worked out.
+    // `leftOut` takes, per sheet, the cells whose text lost characters.
     bool workOutResults(const QHash<QString, QByteArray>& sheets, const QSet<QString>& withFormulas,
                         const QHash<int, QSet<QString>>& reads, QHash<QString, QByteArray>& replaced,
-                        const QHash<int, QHash<quint64, int>>& styleOf) const;
+                        const QHash<int, QHash<quint64, int>>& styleOf, QMap<int, QMap<quint64, bool>>& leftOut) const;
 
     QString m_file;
     QString m_error;
@@ -98,4 +108,5 @@ private:
     bool m_date1904 = false; // the book counts its days from 1904
     Xlsx::TextEscapes m_escapes = Xlsx::TextEscapes::Forbidden; // as its writer's program decodes them
     QHash<int, QHash<quint64, Edit>> m_edits; // sheet -> (row, column) -> edit
+    QStringList m_notices;
 };

@@ -278,8 +278,9 @@ QString solNombreRespuesta(const QString& archivo)
     return destino;
 }
 
+// `avisos` takes what the workbook could not keep of the answer's texts.
 bool solGuardarRespuesta(const QString& archivo, const SolLibro& libro, const SolMarcas& marcas, QString& respuesta,
-                         QString& error)
+                         QString& error, QStringList& avisos)
 {
     respuesta = archivo;
     if (libro.xls) {
@@ -302,6 +303,7 @@ bool solGuardarRespuesta(const QString& archivo, const SolLibro& libro, const So
             if (ok && (m->relleno.isValid() || m->caja)) ok = ed.setStyle(h.key() + 1, f, c, m->relleno, m->caja);
         }
     if (ok) ok = ed.save();
+    for (const QString& a : ed.notices()) avisos << QStringLiteral("       Revisar--> ") + a;
     if (!ok) {
         error = ed.error();
         if (libro.xls) QFile::remove(respuesta); // no half-made answer is left beside the request
@@ -764,7 +766,7 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
         }
         // The answer is written before the rows are committed: a workbook that cannot take
         // its results leaves the database as it was.
-        if (!solGuardarRespuesta(archivo, libro, marcas, r.respuesta, r.error)) return false;
+        if (!solGuardarRespuesta(archivo, libro, marcas, r.respuesta, r.error, avisos)) return false;
         r.desdeXls = libro.xls;
         r.actualizados = actualizados;
         r.observaciones = observaciones;

@@ -33,6 +33,7 @@ public:
         error = m_editor->error();
         return false;
     }
+    QStringList avisos() const override { return m_editor ? m_editor->notices() : QStringList(); }
 
 private:
     QString m_archivo;
@@ -61,6 +62,7 @@ public:
     // Nothing is ever written into an .xls (a workbook that needs marks is refused before the
     // reading), so there is nothing to save.
     bool guardar(QString&) override { return true; }
+    QStringList avisos() const override { return {}; }
 
 private:
     XlsReader m_lector;

@@ -27,6 +27,8 @@ public:
     // A text into a cell of a sheet; kept until guardar().
     virtual bool escribir(int hoja, int fila, int columna, const QString& texto) = 0;
     virtual bool guardar(QString& error) = 0;
+    // After guardar(): what the book could not keep of the texts written, one line per cell.
+    virtual QStringList avisos() const = 0;
 };
 
 struct AperturaHoja {

@@ -155,6 +155,7 @@ ResultadoHoja LectorInstrucciones::leer(const QString& archivo, const QString& t
     if (r.hayIns) {
         QString error;
         if (!f.guardar(error)) MsgBox(error, vbInformation, titulo);
+        else if (const QStringList avisos = f.avisos(); !avisos.isEmpty()) MsgBox(CeldaImport::primeras(avisos), vbInformation, titulo);
     }
     return r;
 }

@@ -3,6 +3,7 @@
 // an old .xls answered as an .xlsx copy, and a failure that writes nothing.
 #include "attendance/correo/SolicitudCorreo.h"
 #include "common/QtPrinters.h"
+#include "common/EscritoresXls.h"
 #include "common/Fixture.h"
 #include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
@@ -435,6 +436,34 @@ TEST_P(SolicitudDb, ASupervisorAssignmentReplacesTheFirstSupervisorOnly)
     EXPECT_EQ(x.text(4, 6), "Error, no se encontró el trabajador indicado");
     EXPECT_EQ(estiloDe(f, "F3").relleno, "FFFFFF00");
     externoComo(f, "F3", x.text(3, 6), estiloDe(f, "F3"));
+}
+
+// A request Gnumeric wrote is answered as Gnumeric writes its texts, and what its book cannot
+// keep of an answer (a character XML forbids, here in a supervisor's name) is left out and told
+// in the run's log, naming the cell.
+TEST_P(SolicitudDb, AnAnswerToAGnumericBookLeavesOutWhatItCannotKeepAndSaysSo)
+{
+    if (!kvtest::hayGnumeric()) GTEST_SKIP() << "sin Gnumeric";
+    const QVariant n;
+    const QString propio = libro("propio.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", n, "SUPERVISOR"},
+                                                  {10, "ANA", n, n, "super@empresa.mx"},
+                                                  {20, "EVA", n, n, "nadie_x0041_@empresa.mx"}}});
+    const QString f = dir.filePath("gnumeric.xlsx");
+    for (const QString& e : kvtest::correJuntos({kvtest::gnumeric(propio, f, QStringLiteral("xlsx2"))})) ASSERT_TRUE(e.isEmpty()) << e.toStdString();
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    QList<SupervisorCorreo> conControl = supervisores;
+    conControl[0].nombre = QStringLiteral("Su") + QChar(0x01) + QStringLiteral("per_x0041_");
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, conControl, 3, "SUPER", salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    XlsxReader x(f);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_EQ(x.text(2, 6), "Procesado, sup. actual: Super_x0041_, anterior: Captura");
+    EXPECT_EQ(x.text(3, 6), "Error, no se encontró el supervisor indicado.");
+    EXPECT_EQ(salida.renglones(), QStringList({QStringLiteral("       Revisar--> La celda F2 de la hoja '%1' llevaba caracteres que un libro de "
+                                                              "Gnumeric no puede guardar; se dejaron fuera.")
+                                                   .arg(x.sheetNames().value(0))}));
 }
 
 TEST_P(SolicitudDb, AWorkbookThatCannotTakeItsAnswerWritesNothing)

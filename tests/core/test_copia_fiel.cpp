@@ -13,6 +13,7 @@
 #include "core/XlsxWriter.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QProcess>
 #include <QFile>
 #include <QFileInfo>
@@ -365,6 +366,64 @@ std::string visible(const QString& t)
     return s.toStdString();
 }
 
+// A text without the characters XML cannot hold (control characters but tab and line feed,
+// U+FFFE, U+FFFF, half a surrogate pair alone); with `retorno`, a carriage return is kept.
+QString sinProhibidos(const QString& t, bool retorno)
+{
+    QString s;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        const bool solo = (QChar::isHighSurrogate(c) && (i + 1 == t.size() || !t[i + 1].isLowSurrogate())) ||
+                          (QChar::isLowSurrogate(c) && (i == 0 || !t[i - 1].isHighSurrogate()));
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && !(retorno && c == u'\r')) || c >= 0xFFFE || solo) continue;
+        s += t[i];
+    }
+    return s;
+}
+
+// What xmllint says of an XML text; empty when it is well formed.
+QString xmllintDice(const QByteArray& xml)
+{
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
+    p.write(xml);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) return QStringLiteral("xmllint no terminó");
+    return p.exitCode() == 0 ? QString() : QStringLiteral("xmllint: ") + QString::fromUtf8(p.readAllStandardError());
+}
+
+// The rows of a CSV file as Gnumeric writes it: a field in quotes may hold anything, a quote doubled.
+QList<QStringList> filasCsv(const QString& texto)
+{
+    QList<QStringList> filas;
+    QStringList fila;
+    QString campo;
+    bool comillas = false, algo = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (comillas) {
+            if (c != u'"') campo += c;
+            else if (i + 1 < texto.size() && texto[i + 1] == u'"') campo += texto[++i];
+            else comillas = false;
+        } else if (c == u'"') {
+            comillas = algo = true;
+        } else if (c == u',') {
+            fila << campo;
+            campo.clear();
+        } else if (c == u'\n') {
+            filas << (fila << campo);
+            fila.clear();
+            campo.clear();
+            algo = false;
+        } else {
+            campo += c;
+            algo = true;
+        }
+    }
+    if (algo || !fila.isEmpty()) filas << (fila << campo);
+    return filas;
+}
+
 // The escapes of a cell's text, back and forth, give every text back as it was.
 TEST(CopiaFiel, TheEscapesOfATextGiveItBackWhateverItHolds)
 {
@@ -433,12 +492,7 @@ TEST(CopiaFiel, EveryTextWrittenIsValidXmlAndReadsBackAsItself)
         for (const char* parte : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
             const QByteArray xml = kvtest::parteZip(libro, parte);
             if (xml.isEmpty()) continue;
-            QProcess p;
-            p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
-            p.write(xml);
-            p.closeWriteChannel();
-            ASSERT_TRUE(p.waitForFinished(60000));
-            EXPECT_EQ(p.exitCode(), 0) << parte << ": " << p.readAllStandardError().toStdString();
+            EXPECT_EQ(xmllintDice(xml), QString()) << parte;
         }
         XlsxReader x(libro);
         ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
@@ -458,6 +512,99 @@ TEST(CopiaFiel, EveryTextWrittenIsValidXmlAndReadsBackAsItself)
         XlsxReader x(libros[i]);
         comoLibreOffice(x, hojaDe(leidos[0][i]), libros[i]);
     }
+    // openpyxl, the sender of none of these books, decodes no "_xHHHH_" escape and drops every
+    // "x005F_" of a shared string: a text reads there as itself unless it holds a character XML
+    // forbids (written as its escape), or, in a shared string, spells "x005F_", or, written in the
+    // cell (the editor's texts, a formula's result), holds an underscore before an "x".
+    if (const QString falta = kvtest::faltaEscritor("openpyxl"); !falta.isEmpty()) return;
+    int distintos = 0;
+    for (const QString& libro : libros) {
+        SCOPED_TRACE(libro.toStdString());
+        const QJsonObject externo = kvtest::libroExterno(libro, &error);
+        ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+        for (int i = 0; i < n; ++i) {
+            for (int c : {1, 2, 4}) {
+                if ((c == 4) != (libro == editado || libro == loXlsx[0])) continue;
+                const bool formula = c == 2 && libro != copia, compartido = c == 1 || (c == 2 && libro == copia);
+                const QString ref = Xlsx::columnName(c) + QString::number(i + 1);
+                const QString leido = kvtest::celdaExterna(externo, 0, ref).value(formula ? QStringLiteral("r") : QStringLiteral("v")).toString();
+                const QString& t = textos[i];
+                const bool igual = sinProhibidos(t, false) == t && !t.contains(compartido ? QLatin1String("x005F_") : QLatin1String("_x"));
+                EXPECT_EQ(leido == t, igual) << ref.toStdString() << ": " << visible(t) << " / " << visible(leido);
+                distintos += igual ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(distintos, 0);
+}
+
+// An edit of a book Gnumeric wrote keeps its texts as Gnumeric writes and reads them: underscores
+// and "_xHHHH_" spellings as they are, and a character XML forbids left out, since no form of it
+// reads back there, with a notice naming the cell (a formula's result too) exactly when some went.
+// Gnumeric and the program read every text back as it was given, but for those characters.
+TEST(CopiaFiel, AnEditOfAGnumericBookReadsBackInGnumericAsWrittenButForWhatXmlForbids)
+{
+    if (!kvtest::hayGnumeric()) GTEST_SKIP() << "sin Gnumeric";
+    if (const QString falta = kvtest::faltaEscritor("openpyxl"); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    if (!xmllintDice("<a/>").isEmpty()) GTEST_SKIP() << "sin xmllint";
+    QStringList textos = textosAlAzar(400, true, 1108);
+    textos << QStringLiteral("c_x0041_d") << QStringLiteral("e_xf") << QStringLiteral("_x005F_") << QStringLiteral("a_x0001_b")
+           << QStringLiteral("a") + QChar(1) + QStringLiteral("b") << QStringLiteral("_x000D_\r") << QString(QChar(0))
+           << QStringLiteral("x") + QChar(0xFFFE) + QStringLiteral("_x0042") + QChar(0x1D) + QStringLiteral("_dos") << QStringLiteral("  dos  ");
+    const int n = int(textos.size());
+    QTemporaryDir dir;
+    QString error;
+    // Gnumeric's book, its formulas worked out by it.
+    const QString fuente = dir.filePath("fuente.xlsx"), gn = dir.filePath("gnumeric.xlsx"), csv = dir.filePath("gnumeric.csv");
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(fuente,
+                                           {{QStringLiteral("Datos"),
+                                             {{"A1", QStringLiteral("uno"), {}}, {"A2", QStringLiteral("dos"), {}},
+                                              {"B1", QStringLiteral("=A1"), {}}, {"B2", QStringLiteral("=A2&\"_x0041_\""), {}}}}},
+                                           &error))
+        << error.toStdString();
+    kvtest::Orden o = kvtest::gnumeric(fuente, gn, QStringLiteral("xlsx2"));
+    o.argumentos.prepend(QStringLiteral("--recalc"));
+    for (const QString& f : kvtest::correJuntos({o})) ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+    {
+        XlsxEditor e(gn);
+        ASSERT_TRUE(e.isOpen()) << e.error().toStdString();
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(e.setCell(1, i + 1, 1, textos[i])) << e.error().toStdString();
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+        QStringList esperados;
+        for (int i = 0; i < n; ++i) {
+            if (sinProhibidos(textos[i], true) != textos[i])
+                esperados << QStringLiteral("La celda A%1 de la hoja 'Datos' llevaba caracteres que un libro de Gnumeric no puede guardar; "
+                                            "se dejaron fuera.").arg(i + 1);
+        }
+        const QStringList avisos = e.notices();
+        EXPECT_EQ(avisos.size(), esperados.size());
+        for (int i = 0; i < std::min(avisos.size(), esperados.size()); ++i)
+            if (avisos[i] != esperados[i]) {
+                ADD_FAILURE() << avisos[i].toStdString() << " / " << esperados[i].toStdString();
+                break;
+            }
+    }
+    const QString hoja = QString::fromUtf8(kvtest::parteZip(gn, "xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(xmllintDice(hoja.toUtf8()), QString());
+    for (const QString& f : kvtest::correJuntos({{QStringLiteral("ssconvert"), {QStringLiteral("-T"), QStringLiteral("Gnumeric_stf:stf_csv"), gn, csv}, {}}}))
+        ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+    QFile archivo(csv);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QList<QStringList> filas = filasCsv(QString::fromUtf8(archivo.readAll()));
+    ASSERT_EQ(filas.size(), n);
+    XlsxReader x(gn);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    for (int i = 0; i < n; ++i) {
+        const QString a = sinProhibidos(textos[i], true);
+        EXPECT_EQ(filas[i].value(0), a) << "Gnumeric A" << i + 1 << ": " << visible(textos[i]);
+        EXPECT_EQ(x.value(i + 1, 1).toString(), a) << "A" << i + 1 << ": " << visible(textos[i]);
+    }
+    // The formulas' results, worked out over the texts as kept, as Gnumeric shows them stored and the program reads them.
+    const QString b1 = sinProhibidos(textos[0], true), b2 = sinProhibidos(textos[1], true) + QStringLiteral("_x0041_");
+    EXPECT_EQ(filas[0].value(1), b1) << visible(filas[0].value(1)) << " / " << visible(b1);
+    EXPECT_EQ(filas[1].value(1), b2) << visible(filas[1].value(1)) << " / " << visible(b2);
+    EXPECT_EQ(x.value(1, 2).toString(), b1) << copia_fiel::visible(x.value(1, 2).toString()) << " / " << visible(b1);
+    EXPECT_EQ(x.value(2, 2).toString(), b2) << visible(x.value(2, 2).toString()) << " / " << visible(b2);
 }
 
 // A whole column of an .xls reaches as far as the program that wrote it counts it: to the .xls

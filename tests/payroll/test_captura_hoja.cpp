@@ -4,6 +4,7 @@
 #include "test_captura_fixture.h"
 
 #include "common/QtPrinters.h"
+#include "common/EscritoresXls.h"
 #include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
 #include "common/LibroXls.h"
@@ -120,6 +121,32 @@ TEST_P(CapturaHojaTest, TheCategoryWarningComesBeforeAnyRowIsWritten)
     EXPECT_EQ(r.fin, ResultadoHoja::Terminada);
     EXPECT_EQ(cajasAlEscribir, 1);
     EXPECT_EQ(boxes().prompts(), QStringList{"No se están evaluando las unidades de categorías."});
+}
+
+// A sheet Gnumeric wrote takes its texts as Gnumeric writes and reads them, underscores as they
+// are; what it cannot keep (a character XML forbids) is left out, and the source says so per cell
+// after saving, for the reading to show.
+TEST(CapturaHoja, AGnumericBookTakesItsTextsAsGnumericReadsThemAndTellsWhatItCannotKeep)
+{
+    if (!kvtest::hayGnumeric()) GTEST_SKIP() << "sin Gnumeric";
+    QTemporaryDir dir;
+    const QString propio = kvtest::libroPrueba(dir.filePath("propio.xlsx"), {{"Captura", {{1, 1, "EMPLEADO"}, {2, 1, 7}}}});
+    const QString archivo = dir.filePath("gnumeric.xlsx");
+    for (const QString& e : kvtest::correJuntos({kvtest::gnumeric(propio, archivo, QStringLiteral("xlsx2"))})) ASSERT_TRUE(e.isEmpty()) << e.toStdString();
+    {
+        kv::payroll::AperturaHoja a = kv::payroll::abrirFuenteHoja(archivo);
+        ASSERT_TRUE(a.fuente) << a.error.toStdString();
+        ASSERT_TRUE(a.fuente->escribir(1, 2, 2, QStringLiteral("N_x0041_")));
+        ASSERT_TRUE(a.fuente->escribir(1, 3, 2, QStringLiteral("a") + QChar(0x01) + QStringLiteral("b")));
+        QString error;
+        ASSERT_TRUE(a.fuente->guardar(error)) << error.toStdString();
+        EXPECT_EQ(a.fuente->avisos(), QStringList{"La celda B3 de la hoja 'Captura' llevaba caracteres que un libro de Gnumeric no puede "
+                                                  "guardar; se dejaron fuera."});
+    }
+    XlsxReader x(archivo);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_EQ(x.value(2, 2).toString(), "N_x0041_");
+    EXPECT_EQ(x.value(3, 2).toString(), "ab");
 }
 
 TEST_P(CapturaHojaTest, ValuesGatherPerConceptAndMarksLandInTheWorkbook)
