@@ -4,6 +4,28 @@
 
 namespace Xlsx::calc {
 
+namespace {
+
+// Places and lengths count characters, as the spreadsheets count them: a character past the
+// first 65,536 (an emoji) is one, not the two halves a QString holds it in.
+qsizetype characters(const QString& t)
+{
+    qsizetype n = t.size();
+    for (qsizetype i = 1; i < t.size(); ++i)
+        if (t[i].isLowSurrogate() && t[i - 1].isHighSurrogate()) --n;
+    return n;
+}
+
+// Where character `k` (0 the first) of `t` begins in its halves; the text's end past it.
+qsizetype unitOf(const QString& t, qsizetype k)
+{
+    qsizetype i = 0;
+    for (; i < t.size() && k > 0; --k) i += t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
+    return i;
+}
+
+} // namespace
+
 // The text functions: every argument first as a text, the counts as whole numbers.
 Result Evaluator::fnConcatenate(const Node& n)
 {
@@ -29,7 +51,7 @@ Result Evaluator::fnUpper(const Node& n) { return onText(n, [](const QString& t)
 
 Result Evaluator::fnLower(const Node& n) { return onText(n, [](const QString& t) -> Result { return Value::of(t.toLower()); }); }
 
-Result Evaluator::fnLen(const Node& n) { return onText(n, [](const QString& t) -> Result { return Value::of(double(t.size())); }); }
+Result Evaluator::fnLen(const Node& n) { return onText(n, [](const QString& t) -> Result { return Value::of(double(characters(t))); }); }
 
 Result Evaluator::fnProper(const Node& n)
 {
@@ -59,8 +81,8 @@ Result Evaluator::leftOrRight(const Node& n, bool left)
     return onText(n, [&](const QString& t) -> Result {
         const std::optional<double> k = n.args.size() == 2 ? whole(n.args[1]) : std::optional(1.0);
         if (!k || *k < 0) return std::nullopt;
-        const qsizetype m = qsizetype(std::min<double>(*k, double(t.size())));
-        return Value::of(left ? t.left(m) : t.right(m));
+        const qsizetype all = characters(t), m = qsizetype(std::min<double>(*k, double(all)));
+        return Value::of(left ? t.left(unitOf(t, m)) : t.mid(unitOf(t, all - m)));
     });
 }
 
@@ -69,8 +91,10 @@ Result Evaluator::fnMid(const Node& n)
     return onText(n, [&](const QString& t) -> Result {
         const std::optional<double> from = whole(n.args[1]), k = whole(n.args[2]);
         if (!from || !k || *from < 1 || *k < 0) return std::nullopt;
-        if (*from > double(t.size())) return Value::of(QString());
-        return Value::of(t.mid(qsizetype(*from) - 1, qsizetype(std::min<double>(*k, double(t.size())))));
+        const qsizetype all = characters(t);
+        if (*from > double(all)) return Value::of(QString());
+        const qsizetype at = unitOf(t, qsizetype(*from) - 1);
+        return Value::of(t.mid(at, unitOf(t, qsizetype(std::min<double>(*from - 1 + *k, double(all)))) - at));
     });
 }
 
