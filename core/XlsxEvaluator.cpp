@@ -35,7 +35,11 @@ QVariant Evaluator::result(const Result& r)
     if (!r) return {};
     switch (r->type) {
     case Value::Empty: return 0.0;
-    case Value::Number: return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
+    case Value::Number:
+        // Another spreadsheet's figure to the bit, and another (1E16+1-1E16: 1 there, 0 here): not
+        // worked out. A hair a sum keeps of its decimals is not such a figure: this reading stands.
+        if (r->apart != 0 && exactlyRead(static_cast<long double>(r->number) + r->apart)) return {};
+        return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
     case Value::Text: return r->text;
     case Value::Logical: return r->logical;
     case Value::Error: return errorValue(r->text); // an error is a result as any other
@@ -61,7 +65,10 @@ Result Evaluator::compare(const QString& op, Result a, Result b)
         const std::optional<int> o = numberOrder(a->number, b->number);
         if (!o) return std::nullopt;
         if (a->apart != 0 || b->apart != 0) {
-            const std::optional<int> other = numberOrder(a->number + a->apart, b->number + b->apart);
+            // Numbers read to the bit are ordered to the bit by the spreadsheet keeping them so.
+            const long double x = static_cast<long double>(a->number) + a->apart, y = static_cast<long double>(b->number) + b->apart;
+            const std::optional<int> other = exactlyRead(x) && exactlyRead(y) ? std::optional<int>(x < y ? -1 : x > y ? 1 : 0)
+                                                                               : numberOrder(a->number + a->apart, b->number + b->apart);
             if (other != o) return std::nullopt;
         }
         c = *o;
@@ -129,7 +136,14 @@ Result Evaluator::binary(const Node& n)
     }
     if (!std::isfinite(v)) return std::nullopt;
     Value out = Value::of(v);
-    if (al != 0 || ar != 0) {
+    // Of numbers read to the bit, the other reading is the one worked out in 64 bits, as that
+    // spreadsheet does: it keeps what a double's sum loses past 2^53 (1E16+1).
+    const long double x = static_cast<long double>(*l) + al, y = static_cast<long double>(*r) + ar;
+    long double kept = std::numeric_limits<long double>::quiet_NaN();
+    if (exactlyRead(x) && exactlyRead(y) && (o != '/' || y != 0)) kept = o == '+' ? x + y : o == '-' ? x - y : o == '*' ? x * y : x / y;
+    if (exactlyRead(kept)) {
+        out.apart = double(kept - v);
+    } else if (al != 0 || ar != 0) {
         const double x = *l + al, y = *r + ar;
         if (o == '/' && y == 0) return std::nullopt;
         const double other = o == '+' ? x + y : o == '-' ? x - y : o == '*' ? x * y : x / y;
