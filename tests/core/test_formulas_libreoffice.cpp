@@ -307,7 +307,7 @@ const Tabla kErrores{"Errores",
 // to 53, so 1E16+1-1E16 is 1 in one and 0 in the other. Where their figures part ways the cell is
 // named in a book without results; where they meet it is worked out.
 const Tabla kEnteros{"Enteros",
-                     {{"D1", 1e16, {}}, {"D2", 1, {}}, {"D3", 9007199254740992.0, {}}, {"D4", 0.5, {}}, {"D5", 0.1, {}}},
+                     {{"D1", 1e16, {}}, {"D2", 1, {}}, {"D3", 9007199254740992.0, {}}, {"D4", 0.5, {}}, {"D5", 0.1, {}}, {"E1", "=D1+D2", {}}},
                      {
                          {"10000000000000000+1-10000000000000000", false},
                          {"2^53+1-2^53", false},
@@ -321,6 +321,7 @@ const Tabla kEnteros{"Enteros",
                          {"SUM(D1:D2)-D1", false},
                          {"D1+D2=D1", false},
                          {"IF(D1+D2-D1=0,\"cero\",\"no\")", false},
+                         {"E1-D1", false}, // a cell holding 1E16+1: the bits it keeps are not lost in it
                          {"9007199254740993-D3", false, true}, // an .xls holds the literal as a double
                          // Where both meet: worked out.
                          {"D1-D1+1"},
