@@ -36,9 +36,9 @@ QVariant Evaluator::result(const Result& r)
     switch (r->type) {
     case Value::Empty: return 0.0;
     case Value::Number:
-        // Another spreadsheet's figure to the bit, and another (1E16+1-1E16: 1 there, 0 here): not
-        // worked out. A hair a sum keeps of its decimals is not such a figure: this reading stands.
-        if (r->apart != 0 && exactlyRead(static_cast<long double>(r->number) + r->apart)) return {};
+        // A figure of another spreadsheet's bits (1E16+1-1E16: 1 there, 0 here): not worked out. A
+        // hair a sum keeps of its decimals is not such a figure: this reading stands.
+        if (r->apart != 0 && r->kept) return {};
         return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
     case Value::Text: return r->text;
     case Value::Logical: return r->logical;
@@ -137,16 +137,24 @@ Result Evaluator::binary(const Node& n)
     if (!std::isfinite(v)) return std::nullopt;
     Value out = Value::of(v);
     // Of numbers read to the bit, the other reading is the one worked out in 64 bits, as that
-    // spreadsheet does: it keeps what a double's sum loses past 2^53 (1E16+1).
+    // spreadsheet does: it keeps what a double's sum loses past 2^53 (1E16+1). So is one over a
+    // number holding such bits. A hair's other reading is worked out in doubles.
     const long double x = static_cast<long double>(*l) + al, y = static_cast<long double>(*r) + ar;
-    long double kept = std::numeric_limits<long double>::quiet_NaN();
-    if (exactlyRead(x) && exactlyRead(y) && (o != '/' || y != 0)) kept = o == '+' ? x + y : o == '-' ? x - y : o == '*' ? x * y : x / y;
-    if (exactlyRead(kept)) {
-        out.apart = double(kept - v);
+    const auto wide = [o](long double a, long double b) { return o == '+' ? a + b : o == '-' ? a - b : o == '*' ? a * b : a / b; };
+    const bool keeps = (left->type == Value::Number && left->kept) || (right->type == Value::Number && right->kept);
+    if (o == '/' && y == 0) {
+        if (al != 0 || ar != 0) return std::nullopt;
+    } else if (exactlyRead(x) && exactlyRead(y) && exactlyRead(wide(x, y))) {
+        out.apart = double(wide(x, y) - v);
+        out.kept = out.apart != 0;
+    } else if (keeps) {
+        const long double other = wide(x, y);
+        if (!std::isfinite(other)) return std::nullopt;
+        out.apart = double(other - v);
+        out.kept = out.apart != 0;
     } else if (al != 0 || ar != 0) {
-        const double x = *l + al, y = *r + ar;
-        if (o == '/' && y == 0) return std::nullopt;
-        const double other = o == '+' ? x + y : o == '-' ? x - y : o == '*' ? x * y : x / y;
+        const double dx = *l + al, dy = *r + ar;
+        const double other = o == '+' ? dx + dy : o == '-' ? dx - dy : o == '*' ? dx * dy : dx / dy;
         if (!std::isfinite(other)) return std::nullopt;
         out.apart = other - v;
     } else if (hair != 0) {

@@ -88,7 +88,8 @@ struct Node {
 // spreadsheet and that hair off it in another, inside a formula; and a sum or product past a
 // double's 53 bits (1E16+1) keeps in the other, which works in 64, the bits the one loses.
 // `apart` is how far the other reading lies; what is decided on such a number is worked out only
-// where both readings agree.
+// where both readings agree. `kept`: the other reading holds such bits, a figure of its own and
+// no hair; a formula giving it is not worked out.
 struct Value {
     enum Type : quint8 { Empty, Number, Text, Logical, Error };
     Type type = Empty;
@@ -96,6 +97,7 @@ struct Value {
     double number = 0;
     double apart = 0;
     QString text;
+    bool kept = false;
     static Value of(double d) { return {Number, false, d, 0, {}}; }
     static Value of(const QString& s) { return {Text, false, 0, 0, s}; }
     static Value of(bool b) { return {Logical, b, 0, 0, {}}; }
@@ -154,7 +156,10 @@ public:
         // total loses (1E16, 1, -1E16: 1 there).
         if (m_exact) {
             const long double exact = static_cast<long double>(all.m_sum) + all.m_error;
-            if (exactlyRead(exact)) v.apart = double(exact - v.number);
+            if (exactlyRead(exact)) {
+                v.apart = double(exact - v.number);
+                v.kept = v.apart != 0;
+            }
         }
         if (!std::isfinite(v.number) || !std::isfinite(v.apart)) return std::nullopt;
         if (v.number == 0) v.number = 0.0; // no -0
@@ -329,6 +334,7 @@ public:
         case Node::Number: {
             Value v = Value::of(n.number);
             v.apart = n.apart;
+            v.kept = n.apart != 0;
             return v;
         }
         case Node::Text: return Value::of(n.text);
@@ -349,8 +355,10 @@ public:
             if (!v) return std::nullopt;
             const auto sign = [&n](double d) { return n.type == Node::Negate ? -d : n.type == Node::Percent ? d / 100 : d; };
             Value out = Value::of(sign(*v));
-            if (apart != 0 && n.type != Node::Percent && exactlyRead(static_cast<long double>(*v) + apart))
-                out.apart = n.type == Node::Negate ? -apart : apart; // kept to the bit
+            out.kept = r->kept;
+            // Bits kept (Value::kept) stay to the last one; a hair is worked out in doubles.
+            if (apart != 0 && (r->kept || exactlyRead(static_cast<long double>(*v) + apart)))
+                out.apart = n.type == Node::Negate ? -apart : n.type == Node::Plus ? apart : double((static_cast<long double>(*v) + apart) / 100 - out.number);
             else if (apart != 0)
                 out.apart = sign(*v + apart) - out.number;
             return out;

@@ -322,6 +322,9 @@ const Tabla kEnteros{"Enteros",
                          {"D1+D2=D1", false},
                          {"IF(D1+D2-D1=0,\"cero\",\"no\")", false},
                          {"E1-D1", false}, // a cell holding 1E16+1: the bits it keeps are not lost in it
+                         {"(D1+D2-D1)/3", false},
+                         {"(D1+D2-D1)*D5", false},
+                         {"AVERAGE(D1,D2,-D1)", false},
                          {"9007199254740993-D3", false, true}, // an .xls holds the literal as a double
                          // Where both meet: worked out.
                          {"D1-D1+1"},
