@@ -116,7 +116,7 @@ bool cancels(double a, double b, double sum);
 inline bool exactlyRead(long double x)
 {
     if (!(std::fabs(x) < 0x1p64L)) return false;
-    const long double scaled = std::ldexp(x, 10);
+    const long double scaled = x * 1024.0L; // exact: a power of two
     return std::floor(scaled) == scaled;
 }
 
