@@ -35,7 +35,11 @@ QVariant Evaluator::result(const Result& r)
     if (!r) return {};
     switch (r->type) {
     case Value::Empty: return 0.0;
-    case Value::Number: return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
+    case Value::Number:
+        // A figure of another spreadsheet's bits (1E16+1-1E16: 1 there, 0 here): not worked out. A
+        // hair a sum keeps of its decimals is not such a figure: this reading stands.
+        if (r->apart != 0 && r->kept) return {};
+        return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
     case Value::Text: return r->text;
     case Value::Logical: return r->logical;
     case Value::Error: return errorValue(r->text); // an error is a result as any other
@@ -61,7 +65,10 @@ Result Evaluator::compare(const QString& op, Result a, Result b)
         const std::optional<int> o = numberOrder(a->number, b->number);
         if (!o) return std::nullopt;
         if (a->apart != 0 || b->apart != 0) {
-            const std::optional<int> other = numberOrder(a->number + a->apart, b->number + b->apart);
+            // Numbers read to the bit are ordered to the bit by the spreadsheet keeping them so.
+            const long double x = static_cast<long double>(a->number) + a->apart, y = static_cast<long double>(b->number) + b->apart;
+            const std::optional<int> other = exactlyRead(x) && exactlyRead(y) ? std::optional<int>(x < y ? -1 : x > y ? 1 : 0)
+                                                                               : numberOrder(a->number + a->apart, b->number + b->apart);
             if (other != o) return std::nullopt;
         }
         c = *o;
@@ -129,10 +136,25 @@ Result Evaluator::binary(const Node& n)
     }
     if (!std::isfinite(v)) return std::nullopt;
     Value out = Value::of(v);
-    if (al != 0 || ar != 0) {
-        const double x = *l + al, y = *r + ar;
-        if (o == '/' && y == 0) return std::nullopt;
-        const double other = o == '+' ? x + y : o == '-' ? x - y : o == '*' ? x * y : x / y;
+    // Of numbers read to the bit, the other reading is the one worked out in 64 bits, as that
+    // spreadsheet does: it keeps what a double's sum loses past 2^53 (1E16+1). So is one over a
+    // number holding such bits. A hair's other reading is worked out in doubles.
+    const long double x = static_cast<long double>(*l) + al, y = static_cast<long double>(*r) + ar;
+    const auto wide = [o](long double a, long double b) { return o == '+' ? a + b : o == '-' ? a - b : o == '*' ? a * b : a / b; };
+    const bool keeps = (left->type == Value::Number && left->kept) || (right->type == Value::Number && right->kept);
+    if (o == '/' && y == 0) {
+        if (al != 0 || ar != 0) return std::nullopt;
+    } else if (exactlyRead(x) && exactlyRead(y) && exactlyRead(wide(x, y))) {
+        out.apart = double(wide(x, y) - v);
+        out.kept = out.apart != 0;
+    } else if (keeps) {
+        const long double other = wide(x, y);
+        if (!std::isfinite(other)) return std::nullopt;
+        out.apart = double(other - v);
+        out.kept = out.apart != 0;
+    } else if (al != 0 || ar != 0) {
+        const double dx = *l + al, dy = *r + ar;
+        const double other = o == '+' ? dx + dy : o == '-' ? dx - dy : o == '*' ? dx * dy : dx / dy;
         if (!std::isfinite(other)) return std::nullopt;
         out.apart = other - v;
     } else if (hair != 0) {

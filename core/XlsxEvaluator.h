@@ -74,6 +74,7 @@ struct Node {
     enum Type { Number, Text, Logical, Ref, Negate, Plus, Percent, Binary, Call };
     Type type = Number;
     double number = 0;
+    double apart = 0; // a literal number's other reading (Value::apart)
     QString text; // a literal text, an operator, a function's name
     bool logical = false;
     Area area;
@@ -85,8 +86,11 @@ struct Node {
 // error the spreadsheet gives for certain (its text: "#DIV/0!", "#N/A"...), which IFERROR and the
 // IS functions look at and which is the formula's own result where nothing catches it.
 // A number may be read two ways: a sum that ends a few last bits from zero is 0 in one
-// spreadsheet and that hair off it in another, inside a formula. `apart` is how far the other
-// reading lies; what is decided on such a number is worked out only where both readings agree.
+// spreadsheet and that hair off it in another, inside a formula; and a sum or product past a
+// double's 53 bits (1E16+1) keeps in the other, which works in 64, the bits the one loses.
+// `apart` is how far the other reading lies; what is decided on such a number is worked out only
+// where both readings agree. `kept`: the other reading holds such bits, a figure of its own and
+// no hair; a formula giving it is not worked out.
 struct Value {
     enum Type : quint8 { Empty, Number, Text, Logical, Error };
     Type type = Empty;
@@ -94,6 +98,7 @@ struct Value {
     double number = 0;
     double apart = 0;
     QString text;
+    bool kept = false;
     static Value of(double d) { return {Number, false, d, 0, {}}; }
     static Value of(const QString& s) { return {Text, false, 0, 0, s}; }
     static Value of(bool b) { return {Logical, b, 0, 0, {}}; }
@@ -105,6 +110,17 @@ using Result = std::optional<Value>; // nothing: beyond what is worked out here
 // which the spreadsheet takes for 0 (XlsxEvaluator.cpp).
 bool cancels(double a, double b, double sum);
 
+// A number every spreadsheet reads to the bit, and one that works in 64 bits keeps whole through
+// sums and products: a multiple of 1/1024 (whole numbers, halves, quarters) below 2^64. A decimal
+// fraction (0.1) is none: each spreadsheet reads it to its own last bits, so what another makes
+// of its sums is not known here to the bit.
+inline bool exactlyRead(long double x)
+{
+    if (!(std::fabs(x) < 0x1p64L)) return false;
+    const long double scaled = x * 1024.0L; // exact: a power of two
+    return std::floor(scaled) == scaled;
+}
+
 // A list of numbers added as the spreadsheets add them (SUM, AVERAGE, SUMPRODUCT, SUMIF): each
 // addition's rounding error carried along, so that a long column of amounts sums to its
 // decimals, and the last number held back, so that a total that cancels but for a hair is 0 as
@@ -114,6 +130,7 @@ public:
     void add(double x)
     {
         if (x == 0) return;
+        m_exact = m_exact && exactlyRead(x);
         if (m_last == 0) {
             m_last = x;
             return;
@@ -124,17 +141,25 @@ public:
     // The total; nothing when it is not finite.
     std::optional<Value> total() const
     {
-        const double held = m_sum + m_error;
-        Value v = Value::of(held);
+        Sum all = *this;
+        if (m_last != 0) all.accumulate(m_last);
+        Value v = Value::of(all.m_sum + all.m_error);
         if (m_last != 0) {
-            Sum all = *this;
-            all.accumulate(m_last);
-            v.number = all.m_sum + all.m_error;
             // Cancelling at the last addition: 0, and the hair the carried errors hold its other reading.
+            const double held = m_sum + m_error;
             const double plain = m_last + held;
             if (plain == 0 || cancels(m_last, held, plain)) {
                 v.apart = v.number;
                 v.number = 0;
+            }
+        }
+        // Numbers read to the bit: the spreadsheet that works in 64 bits keeps what a double's
+        // total loses (1E16, 1, -1E16: 1 there).
+        if (m_exact) {
+            const long double exact = static_cast<long double>(all.m_sum) + all.m_error;
+            if (exactlyRead(exact)) {
+                v.apart = double(exact - v.number);
+                v.kept = v.apart != 0;
             }
         }
         if (!std::isfinite(v.number) || !std::isfinite(v.apart)) return std::nullopt;
@@ -160,6 +185,7 @@ private:
         m_sum = t;
     }
     double m_sum = 0, m_error = 0, m_last = 0;
+    bool m_exact = true; // every number added exactlyRead
 };
 // An error value, which the operators and most functions pass on as it is.
 inline bool isError(const Result& r) { return r && r->type == Value::Error; }
@@ -311,7 +337,12 @@ public:
     {
         const Node& n = m_n[i];
         switch (n.type) {
-        case Node::Number: return Value::of(n.number);
+        case Node::Number: {
+            Value v = Value::of(n.number);
+            v.apart = n.apart;
+            v.kept = n.apart != 0;
+            return v;
+        }
         case Node::Text: return Value::of(n.text);
         case Node::Logical: return Value::of(n.logical);
         case Node::Ref: {
@@ -330,7 +361,12 @@ public:
             if (!v) return std::nullopt;
             const auto sign = [&n](double d) { return n.type == Node::Negate ? -d : n.type == Node::Percent ? d / 100 : d; };
             Value out = Value::of(sign(*v));
-            if (apart != 0) out.apart = sign(*v + apart) - out.number;
+            out.kept = r->kept;
+            // Bits kept (Value::kept) stay to the last one; a hair is worked out in doubles.
+            if (apart != 0 && (r->kept || exactlyRead(static_cast<long double>(*v) + apart)))
+                out.apart = n.type == Node::Negate ? -apart : n.type == Node::Plus ? apart : double((static_cast<long double>(*v) + apart) / 100 - out.number);
+            else if (apart != 0)
+                out.apart = sign(*v + apart) - out.number;
             return out;
         }
         case Node::Binary: return binary(n);

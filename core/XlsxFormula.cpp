@@ -340,6 +340,13 @@ private:
         if (!ok || !std::isfinite(d)) return std::nullopt;
         Node n;
         n.number = d;
+        // A whole number of more digits than a double keeps (9007199254740993): read to the last
+        // digit by a spreadsheet that works in longer numbers, its other reading.
+        const QStringView written = QStringView(m_s).mid(start, m_i - start);
+        if (written.size() > 15 && std::all_of(written.begin(), written.end(), [](QChar c) { return c.isDigit(); })) {
+            const qulonglong whole = written.toULongLong(&ok);
+            if (ok) n.apart = double(static_cast<long double>(whole) - d);
+        }
         return add(n);
     }
     std::optional<int> quoted()

@@ -42,6 +42,9 @@ struct Tabla {
     QString hoja;
     QList<CeldaOpenpyxl> datos; // beside the formulas, from column D on
     QList<Caso> casos;          // column B, from row 1
+    // Every cell is a figure LibreOffice and Gnumeric must share: in a book without results, one
+    // not named reads as Gnumeric works it out too.
+    bool comoGnumeric = false;
 };
 
 // Sums that cancel but for the last bits of their numbers: 0, as the spreadsheet adds them. What
@@ -353,7 +356,38 @@ const Tabla kSubtotales{"Subtotales",
                             {"SUBTOTAL(9,Sumas!G1:G3)", false}, // another sheet's subtotals are not read here
                         }};
 
-const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores, &kSubtotales};
+// Whole numbers (and halves) past a double's 53 bits: Gnumeric keeps them to 64 bits, LibreOffice
+// to 53, so 1E16+1-1E16 is 1 in one and 0 in the other. Where their figures part ways the cell is
+// named in a book without results; where they meet it is worked out.
+const Tabla kEnteros{"Enteros",
+                     {{"D1", 1e16, {}}, {"D2", 1, {}}, {"D3", 9007199254740992.0, {}}, {"D4", 0.5, {}}, {"D5", 0.1, {}}, {"E1", "=D1+D2", {}}},
+                     {
+                         {"10000000000000000+1-10000000000000000", false},
+                         {"2^53+1-2^53", false},
+                         {"(10000000000000000+1)*1-10000000000000000", false},
+                         {"-(D1+D2)+D1", false},
+                         {"D1+2-D1", false},
+                         {"D3+D3+1-D3-D3", false},
+                         {"(D3+1)*2-2*D3", false},
+                         {"D1+D4-D1", false},
+                         {"SUM(D1,D2,-D1)", false},
+                         {"SUM(D1:D2)-D1", false},
+                         {"D1+D2=D1", false},
+                         {"IF(D1+D2-D1=0,\"cero\",\"no\")", false},
+                         {"E1-D1", false}, // a cell holding 1E16+1: the bits it keeps are not lost in it
+                         {"(D1+D2-D1)/3", false},
+                         {"(D1+D2-D1)*D5", false},
+                         {"AVERAGE(D1,D2,-D1)", false},
+                         {"9007199254740993-D3", false, true}, // an .xls holds the literal as a double
+                         // Where both meet: worked out.
+                         {"D1-D1+1"},
+                         {"D3*2-D3-D3+D2"},
+                         {"D5+0.2-0.3"},
+                         {"SUM(D2,D4,D5)"},
+                     },
+                     true};
+
+const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores, &kSubtotales, &kEnteros};
 
 // The tables Spreadsheet::WriteExcel writes: its formula parser reads no sign before a parenthesis,
 // a text or a reference.
@@ -430,6 +464,7 @@ protected:
         s_dir.reset();
         s_libros.clear();
         s_libreOffice.clear();
+        s_gnumeric = {};
     }
     // Every book's cells of the table against LibreOffice's.
     void compara(const Tabla& t);
@@ -437,12 +472,14 @@ protected:
     static std::unique_ptr<QTemporaryDir> s_dir;
     static QList<Libro> s_libros;
     static QList<kvtest::HojaLibreOffice> s_libreOffice; // LibreOffice's working out of openpyxl's book
+    static QJsonArray s_gnumeric;                         // Gnumeric's, as it saved it
     static QString s_error;
 };
 
 std::unique_ptr<QTemporaryDir> FormulasComoLibreOffice::s_dir;
 QList<Libro> FormulasComoLibreOffice::s_libros;
 QList<kvtest::HojaLibreOffice> FormulasComoLibreOffice::s_libreOffice;
+QJsonArray FormulasComoLibreOffice::s_gnumeric;
 QString FormulasComoLibreOffice::s_error;
 
 void FormulasComoLibreOffice::SetUpTestSuite()
@@ -480,7 +517,10 @@ void FormulasComoLibreOffice::SetUpTestSuite()
     s_libreOffice = kvtest::leeFods(hechos[0].value(0), &s_error);
     s_libros.append({"libreoffice", hechos[1].value(0), true});
     s_libros.append({"libreoffice", hechos[2].value(0), true});
-    if (kvtest::hayGnumeric()) s_libros.append({"gnumeric", gnumeric, true, guardados(gnumeric, &s_error)});
+    if (kvtest::hayGnumeric()) {
+        s_gnumeric = guardados(gnumeric, &s_error);
+        s_libros.append({"gnumeric", gnumeric, true, s_gnumeric});
+    }
 }
 
 // The reader's value is LibreOffice's: a number to the digits LibreOffice writes, a time of day,
@@ -518,7 +558,7 @@ kvtest::CeldaLibreOffice guardada(const QJsonValue& r)
 QString muestra(const QVariant& v) { return v.isValid() ? QStringLiteral("%1 %2").arg(v.typeName(), v.toString()) : "(vacía)"; }
 
 template <class Lector>
-void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaLibreOffice>& libreOffice)
+void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaLibreOffice>& libreOffice, const QJsonArray& gnumeric)
 {
     int hoja = 0;
     for (int i = 0; i < libreOffice.size(); ++i)
@@ -549,6 +589,13 @@ void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaL
         if (c.siempre && !l.conResultados) {
             EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
         }
+        // A figure Gnumeric works out otherwise is named, not LibreOffice's taken for it.
+        if (t.comoGnumeric && !l.conResultados && !gnumeric.isEmpty()) {
+            const QJsonValue gn = gnumeric[hoja - 1].toObject().value(QStringLiteral("B%1").arg(i + 1));
+            EXPECT_TRUE(nombrada || mismo(guardada(gn), v))
+                << donde << ": Gnumeric " << QJsonDocument(QJsonArray{gn}).toJson(QJsonDocument::Compact).toStdString() << ", leída "
+                << muestra(v).toStdString();
+        }
     }
 }
 
@@ -562,11 +609,11 @@ void FormulasComoLibreOffice::compara(const Tabla& t)
         if (l.archivo.endsWith(".xlsx")) {
             XlsxReader r(l.archivo);
             ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
-            revisa(r, l, t, s_libreOffice);
+            revisa(r, l, t, s_libreOffice, s_gnumeric);
         } else {
             XlsReader r(l.archivo);
             ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
-            revisa(r, l, t, s_libreOffice);
+            revisa(r, l, t, s_libreOffice, s_gnumeric);
         }
     }
 }
@@ -584,6 +631,8 @@ TEST_F(FormulasComoLibreOffice, ALongColumnSumsToItsCentsAndASumThatCancelsIsZer
 TEST_F(FormulasComoLibreOffice, TruncKeepsTheDayBeforeMidnightAndWholeNumbersStayWhole) { compara(kTruncados); }
 
 TEST_F(FormulasComoLibreOffice, ErrorValuesAreResultsThatFunctionsCatchOrSkip) { compara(kErrores); }
+
+TEST_F(FormulasComoLibreOffice, WholeNumbersPastADoublesBitsAreNamedWhereTheSpreadsheetsPartWays) { compara(kEnteros); }
 
 TEST_F(FormulasComoLibreOffice, SubtotalLeavesOutNestedSubtotalsAndPassesErrorsOn) { compara(kSubtotales); }
 
