@@ -222,6 +222,10 @@ void VAR_GENROLESEMP::construirCalendario(ui::Constructor& b, QWidget* prog)
     fg2->setItemDelegate(new NotaDelegate(fg2));
     Label1 = b.etiqueta(prog, {});
     lblNombre = b.etiqueta(prog, {});
+    // Both show texts of two lines ("Fecha: ..." and the note on an employee without programming):
+    // the room is kept from the start, so the calendar does not move under the pointer between
+    // the two clicks of a double click when a text comes or goes.
+    for (nLabel* l : {Label1, lblNombre}) l->setMinimumHeight(2 * l->fontMetrics().lineSpacing() + 2);
     nTurnos = b.texto(prog, {"", nText::Catalogos, "Cancelar descanso y poner turno:"});
     nTurnos->setCatalogo(QStringLiteral("TURNOS"));
     nTurnos->setEditPermiteCero(true);

@@ -15,8 +15,10 @@
 #include "engine/SchemaEngine.h"
 #include "engine/VAR_GENROLESEMP.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <functional>
 #include <memory>
 
 class ProgramEmpWindow : public ShiftsDbTest {
@@ -163,6 +165,43 @@ TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTRAB")), QStringLiteral("11"));
     abrir();
     EXPECT_EQ(w->empleados(), QList<long>{11});
+}
+
+// The two labels over the calendar show their texts of two lines whole (the note on an employee
+// without programming, the chosen day), and the calendar stays where it is while they change, so
+// the second click of a double click lands on the day the first one chose.
+TEST_P(ProgramEmpWindow, LabelsOverTheCalendarShowTwoLinesWithoutMovingIt)
+{
+    empleado(10);
+    empleado(11);
+    addMov(10, D(2024, 1, 6), QStringLiteral("NNNNNSS"));
+    abrir();
+    w->leerEmpleado(10);
+    QApplication::processEvents();
+    const int arriba = w->fg2->mapTo(w.get(), QPoint()).y();
+    const auto entera = [](const nLabel* l) {
+        const int alto = l->fontMetrics().size(0, l->CurrentCaption()).height();
+        return ::testing::AssertionResult(l->height() >= alto)
+            << "\"" << l->CurrentCaption().toStdString() << "\" necesita " << alto << " px y tiene " << l->height();
+    };
+    const struct {
+        const char* paso;
+        std::function<void()> hace;
+        nLabel* VAR_GENROLESEMP::*etiqueta;
+    } pasos[] = {
+        {"empleado sin programación", [&] { w->leerEmpleado(11); }, &VAR_GENROLESEMP::lblNombre},
+        {"un día elegido", [&] { clic(11, D(2024, 1, 10), D(2024, 1, 10)); }, &VAR_GENROLESEMP::Label1},
+        {"empleado con programación", [&] { w->leerEmpleado(10); }, &VAR_GENROLESEMP::lblNombre},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.paso);
+        p.hace();
+        QApplication::processEvents();
+        EXPECT_TRUE(entera((*w).*p.etiqueta));
+        EXPECT_EQ(w->fg2->mapTo(w.get(), QPoint()).y(), arriba);
+    }
+    EXPECT_TRUE(w->lblNombre->Caption().isEmpty());
+    EXPECT_TRUE(w->Label1->Caption().startsWith(QStringLiteral("Fecha: "))) << w->Label1->Caption().toStdString();
 }
 
 // A double click makes a work day a rest day by one row on it (the weekday from then on) and
