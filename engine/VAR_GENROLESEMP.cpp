@@ -381,6 +381,14 @@ QString VAR_GENROLESEMP::nota(long empleado, const QDate& d) const
     return it ? it->toolTip() : QString();
 }
 
+// A row header of the calendar, its text at the left.
+QTableWidgetItem* VAR_GENROLESEMP::encabezadoFila(const QString& texto)
+{
+    auto* it = new QTableWidgetItem(texto);
+    it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return it;
+}
+
 void VAR_GENROLESEMP::llenarGridEmpleado()
 {
     fg2->clear();
@@ -405,7 +413,12 @@ void VAR_GENROLESEMP::llenarGridEmpleado()
         it->setFlags(Qt::ItemIsEnabled);
         fg2->setItem(r, c, it);
     };
-    for (int i = 0; i <= kFilaEmpleados; ++i) fg2->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
+    for (int i = 0; i <= kFilaEmpleados; ++i) fg2->setVerticalHeaderItem(i, encabezadoFila(QString()));
+    fg2->setVerticalHeaderItem(0, encabezadoFila(QStringLiteral("No.  Nombre")));
+    // The employee's number and name stand in the row header, which stays at the left while the
+    // calendar scrolls to the current period; the two columns keep them for the window's reading.
+    fg2->setColumnHidden(0, true);
+    fg2->setColumnHidden(1, true);
     fijo(0, 0, QStringLiteral("No."), kFijoEmp);
     fijo(0, 1, QStringLiteral("N o m b r e"), kFijoEmp);
     fg2->setSpan(0, 0, 3, 1);
@@ -551,6 +564,7 @@ void VAR_GENROLESEMP::AplicarFiltro()
             it->setBackground(kFijoEmp);
             fg2->setItem(r, c, it);
         }
+        fg2->setVerticalHeaderItem(r, encabezadoFila(QString::number(n) + QStringLiteral("  ") + nombre));
     };
     if (nCheckTipo[0]->Value()) {
         fg2->setRowCount(kFilaEmpleados + 1);
@@ -572,7 +586,6 @@ void VAR_GENROLESEMP::AplicarFiltro()
         fila(r++, e.ntrab, e.nombre);
     }
     fg2->setRowCount(qMax(r, kFilaEmpleados));
-    for (int i = 0; i < fg2->rowCount(); ++i) fg2->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
     fg2->setUpdatesEnabled(true);
 }
 

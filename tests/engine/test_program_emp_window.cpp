@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <functional>
 #include <memory>
@@ -165,6 +166,48 @@ TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTRAB")), QStringLiteral("11"));
     abrir();
     EXPECT_EQ(w->empleados(), QList<long>{11});
+}
+
+// The number and name of each employee listed stay on screen, whole, wherever the calendar is
+// scrolled (it opens scrolled to the current period): one employee, then a group.
+TEST_P(ProgramEmpWindow, EmployeeNamesStayInViewWhileTheCalendarScrolls)
+{
+    empleado(10);
+    empleado(11);
+    abrir();
+    QTableWidget* g = w->fg2;
+    const auto seVe = [&](long e) -> ::testing::AssertionResult {
+        const int r = w->filaEmpleado(e);
+        if (r < 0) return ::testing::AssertionFailure() << e << " no está en la lista";
+        const QString nombre = g->item(r, 1) ? g->item(r, 1)->text() : QString();
+        const int x = g->columnViewportPosition(1);
+        if (!g->isColumnHidden(1) && x >= 0 && x + g->columnWidth(1) <= g->viewport()->width()) return ::testing::AssertionSuccess();
+        const QTableWidgetItem* h = g->verticalHeaderItem(r);
+        const QString texto = h ? h->text() : QString();
+        if (!g->verticalHeader()->isVisible() || !texto.contains(QString::number(e)) || nombre.isEmpty() || !texto.contains(nombre))
+            return ::testing::AssertionFailure() << e << " " << nombre.toStdString() << " no se ve; su encabezado dice \"" << texto.toStdString()
+                                                 << "\"";
+        const int ancho = g->verticalHeader()->fontMetrics().horizontalAdvance(texto);
+        if (g->verticalHeader()->width() < ancho)
+            return ::testing::AssertionFailure() << "\"" << texto.toStdString() << "\" necesita " << ancho << " px y tiene "
+                                                 << g->verticalHeader()->width();
+        return ::testing::AssertionSuccess();
+    };
+    const auto revisa = [&](const QList<long>& lista) {
+        QApplication::processEvents();
+        for (const bool alFinal : {false, true}) {
+            g->horizontalScrollBar()->setValue(alFinal ? g->horizontalScrollBar()->maximum() : 0);
+            QApplication::processEvents();
+            for (long e : lista) EXPECT_TRUE(seVe(e)) << (alFinal ? "al final del año" : "al principio del año");
+        }
+    };
+    w->leerEmpleado(10);
+    revisa({10});
+    w->nCheckTipo_Click(1);
+    w->stxt[0]->setText(QStringLiteral("10-11"));
+    w->nButton6_Click();
+    ASSERT_EQ(w->empleados(), (QList<long>{10, 11}));
+    revisa({10, 11});
 }
 
 // The two labels over the calendar show their texts of two lines whole (the note on an employee
