@@ -59,6 +59,9 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
         nGrid1->setColWidth(c, anchos[c - 1]);
         if (anchos[c - 1] == 0) nGrid1->setColVisible(c, false);
     }
+    // The capture date is shown whole, in the grid and in its edit box, in the program's font.
+    const int fecha = nGrid1->surface()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 10;
+    if (nGrid1->ColWidth(ColFecha) < fecha) nGrid1->setColWidth(ColFecha, fecha);
     nGrid1->setAllowSort(false);
     // A new letter is a row added after the stored ones (the only way to capture one).
     nGrid1->setAllowInsert(true);

@@ -74,6 +74,10 @@ TEST_P(CapturaOficiosTest, LettersAreSavedAndDeletedByKey)
     w.Buscar(7);
     EXPECT_EQ(w.empleado(), 7);
     EXPECT_EQ(w.nGrid1->Rows(), 1);
+    // its capture date whole in its column (the cell's text leaves 4 pixels of margin)
+    const QString fecha = w.nGrid1->FormatText(1, PRO_CAPOFICIOS::ColFecha);
+    EXPECT_EQ(fecha, QStringLiteral("03/02/2026"));
+    EXPECT_LE(w.nGrid1->surface()->fontMetrics().horizontalAdvance(fecha) + 4, w.nGrid1->ColWidth(PRO_CAPOFICIOS::ColFecha));
     w.nGrid1->setTextMatrix(1, PRO_CAPOFICIOS::ColDesc, "OTRA");
     w.nGrid1->setTextMatrix(1, PRO_CAPOFICIOS::ColMod, 1);
     ASSERT_TRUE(w.Grabar());
