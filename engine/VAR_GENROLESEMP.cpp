@@ -616,8 +616,17 @@ void VAR_GENROLESEMP::nButton1_Click()
     nButton6_Click();
 }
 
+bool VAR_GENROLESEMP::hayEmpleados()
+{
+    if (!empleados().isEmpty()) return true;
+    kv::MsgBox(QStringLiteral("La lista no tiene empleados: escriba un número en \"No.\" o use \"Mostrar empleados\"."),
+               kv::vbExclamation);
+    return false;
+}
+
 void VAR_GENROLESEMP::nButton2_Click()
 {
+    if (!hayEmpleados()) return;
     const bool ok = RolesEmpleado::guardarOrden(empleados());
     if (ok) kv::MsgBox(QStringLiteral("El orden se guardó correctamente."), kv::vbInformation);
 }
@@ -755,6 +764,7 @@ void VAR_GENROLESEMP::borrarPrograma()
 
 void VAR_GENROLESEMP::nButton3_Click()
 {
+    if (!hayEmpleados()) return;
     SecuenciasRol::Opciones o;
     o.usuario = Usuario().USER_ID;
     o.turnoEnDesc = ConfigEmpresa().TURNOENDESC;

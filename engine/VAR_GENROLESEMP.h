@@ -64,6 +64,8 @@ public:
     void nCheckTipo_Click(int index);
     void llenarGridEmpleado();
     static QTableWidgetItem* encabezadoFila(const QString& texto);
+    // False, with a word to the user, when no employee is listed for an action on the list.
+    bool hayEmpleados();
     void AplicarFiltro();
     void MarcarDiasEmpleado(long empleado);
     void seleccion(int fila, int col0, int col1, bool click);

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -208,6 +209,43 @@ TEST_P(ProgramEmpWindow, EmployeeNamesStayInViewWhileTheCalendarScrolls)
     w->nButton6_Click();
     ASSERT_EQ(w->empleados(), (QList<long>{10, 11}));
     revisa({10, 11});
+}
+
+// "Guardar Orden" and "Generar continuidad" with no employee listed (none typed in "No.", or a
+// group that lists nobody) say so and change nothing, instead of reporting work done.
+TEST_P(ProgramEmpWindow, ListActionsWithNoEmployeeListedSaySo)
+{
+    empleado(10);
+    const QString aviso = QStringLiteral("La lista no tiene empleados: escriba un número en \"No.\" o use \"Mostrar empleados\".");
+    const struct {
+        const char* caso;
+        bool grupo;
+        nButton* VAR_GENROLESEMP::*boton;
+    } casos[] = {
+        {"Guardar Orden, un empleado sin número", false, &VAR_GENROLESEMP::nButton2},
+        {"Generar continuidad, un empleado sin número", false, &VAR_GENROLESEMP::nButton3},
+        {"Guardar Orden, un grupo sin nadie", true, &VAR_GENROLESEMP::nButton2},
+        {"Generar continuidad, un grupo sin nadie", true, &VAR_GENROLESEMP::nButton3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLTRAB"), QStringLiteral("0"));
+        abrir();
+        if (c.grupo) {
+            w->nCheckTipo_Click(1);
+            w->stxt[0]->setText(QStringLiteral("500-600"));
+            w->nButton6_Click();
+        }
+        ASSERT_TRUE(w->empleados().isEmpty());
+        boxes().clear();
+        nButton* b = (*w).*c.boton;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(boxes().prompts(), QStringList{aviso});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [ROLES ORDEN]")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]")), 0);
+        w.reset();
+    }
 }
 
 // The two labels over the calendar show their texts of two lines whole (the note on an employee
