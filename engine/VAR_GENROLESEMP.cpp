@@ -25,6 +25,7 @@
 #include "engine/ReporteRoles.h"
 #include "engine/RolesEmpleado.h"
 #include "engine/SecuenciasRol.h"
+#include "engine/VentanaMasiva.h"
 #include "engine/tCacheEmpDescansos.h"
 
 #include <QAction>
@@ -618,10 +619,7 @@ void VAR_GENROLESEMP::nButton1_Click()
 
 bool VAR_GENROLESEMP::hayEmpleados()
 {
-    if (!empleados().isEmpty()) return true;
-    kv::MsgBox(QStringLiteral("La lista no tiene empleados: escriba un número en \"No.\" o use \"Mostrar empleados\"."),
-               kv::vbExclamation);
-    return false;
+    return !kv::masiva::sinEmpleados(long(empleados().size()));
 }
 
 void VAR_GENROLESEMP::nButton2_Click()

@@ -64,7 +64,7 @@ public:
     void nCheckTipo_Click(int index);
     void llenarGridEmpleado();
     static QTableWidgetItem* encabezadoFila(const QString& texto);
-    // False, with a word to the user, when no employee is listed for an action on the list.
+    // False, after saying so, when no employee is listed for an action on the list.
     bool hayEmpleados();
     void AplicarFiltro();
     void MarcarDiasEmpleado(long empleado);

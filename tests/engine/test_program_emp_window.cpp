@@ -216,7 +216,7 @@ TEST_P(ProgramEmpWindow, EmployeeNamesStayInViewWhileTheCalendarScrolls)
 TEST_P(ProgramEmpWindow, ListActionsWithNoEmployeeListedSaySo)
 {
     empleado(10);
-    const QString aviso = QStringLiteral("La lista no tiene empleados: escriba un número en \"No.\" o use \"Mostrar empleados\".");
+    const QString aviso = QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio.");
     const struct {
         const char* caso;
         bool grupo;
