@@ -359,6 +359,9 @@ TEST(Dialogos, AnchosEnPantallaDe1366x768)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
     env.insert(QStringLiteral("KRONVALE_HOME"), tmp.filePath(QStringLiteral("home")));
+    // the run is this test's own: no shard of a larger run, no report file of the parent's
+    for (const char* v : {"GTEST_OUTPUT", "GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(v));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
