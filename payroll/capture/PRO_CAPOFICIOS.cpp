@@ -42,6 +42,8 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::Catalogos, "Núm. empleado :", 1500, 0, 0, 2800, 9});
     ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
     ntxtEmpCve->setFiltroUsuario(kv::FiltroEmpleados::Derechos::sesion().supervisor);
+    // Choosing the employee edits none of his letters: nothing to save yet.
+    ntxtEmpCve->setModificarBarra(false);
     nLabel3 = b.etiqueta(this, {"nLabel3", "", 0, 0, 4500});
     lblCtos = b.etiqueta(this, {"lblCtos", "", 0, 0, 2500});
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 0, 0, 800});
@@ -112,6 +114,11 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     // An emptied key box leaves the employee shown; a typed one shows that employee.
     connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) {
         const long e = long(RutinasAsistencia::dval(v.toString()));
+        // letters edited and not saved are offered for saving before another employee's show
+        if (e > 0 && e != m_empleado && !nBarra1->ChecaModificado()) {
+            v = qlonglong(m_empleado);
+            return;
+        }
         if (e > 0) Buscar(e);
         if (m_empleado > 0) v = qlonglong(m_empleado);
     });

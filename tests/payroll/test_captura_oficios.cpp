@@ -141,6 +141,45 @@ TEST_P(CapturaOficiosTest, ANewLetterIsTypedByKeysAndStored)
     ConfigEmpresa().IP_ANIO = 0;
 }
 
+// Choosing the employee by keys leaves nothing to save; a letter typed and not saved is offered
+// for saving before another employee's letters show: stored when accepted, dropped when not.
+TEST_P(CapturaOficiosTest, AnotherEmployeeTypedOffersTheUnsavedLetter)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2026));
+    ConfigEmpresa().Leer(true);
+    empleado(9, QString(), 1000);
+    empleado(10, QString(), 1000);
+    const struct {
+        const char* caso;
+        int respuesta;
+        qsizetype guardadas;
+    } casos[] = {{"se guarda", NewModule::vbOK, 1}, {"se descarta", NewModule::vbCancel, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("DELETE FROM [REGISTRO OFICIOS]");
+        boxes().clear();
+        PRO_CAPOFICIOS w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(kvtest::teclea(w.ntxtEmpCve, QStringLiteral("9")));
+        EXPECT_EQ(w.empleado(), 9);
+        EXPECT_FALSE(w.nBarra1->Modificado()) << "choosing the employee is no edit";
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+        for (const char* t : {"03022026", "Semana 4", "FALTA", "SIN AVISO", "OF-20"}) kvtest::tecleaAqui(QString::fromLatin1(t));
+        ASSERT_FALSE(w.nGrid1->isRowEdit());
+        ASSERT_TRUE(w.nBarra1->Modificado());
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        boxes().queue(c.respuesta);
+        ASSERT_TRUE(kvtest::teclea(w.ntxtEmpCve, QStringLiteral("10")));
+        EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Actualizar información")});
+        EXPECT_EQ(w.empleado(), 10);
+        EXPECT_EQ(Reg::leer(9).size(), c.guardadas);
+        EXPECT_FALSE(w.nBarra1->Modificado());
+    }
+    ConfigEmpresa().IP_ANIO = 0;
+}
+
 TEST_P(CapturaOficiosTest, TheEmployeeShownBringsHisPhoto)
 {
     empleado(8);
