@@ -320,7 +320,8 @@ bool PRO_CAPOFICIOS::Grabar()
             ok = false;
             continue;
         }
-        for (int c = 1; c <= 10; ++c) nGrid1->setCellModificado(r, c, false);
+        // every cell of the saved letter, its "Oficio" too, loses the mark of an unsaved change
+        for (int c = 1; c <= kColumnas; ++c) nGrid1->setCellModificado(r, c, false);
         nGrid1->setTextMatrix(r, ColMod, 0);
     }
     if (ok) nBarra1->setModificado(false);

@@ -137,6 +137,8 @@ TEST_P(CapturaOficiosTest, ANewLetterIsTypedByKeysAndStored)
         EXPECT_EQ(QList<int>({l[0].anio, l[0].tipo, l[0].numero}), QList<int>({2026, 1, 4}));
         EXPECT_FALSE(w.nBarra1->Modificado());
         EXPECT_EQ(w.nGrid1->Rows(), 1);
+        // the saved letter shows no cell as changed and unsaved
+        for (int col = 1; col <= PRO_CAPOFICIOS::kColumnas; ++col) EXPECT_FALSE(w.nGrid1->CellModificado(1, col)) << "column " << col;
     }
     ConfigEmpresa().IP_ANIO = 0;
 }
