@@ -1,5 +1,6 @@
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
 
+#include "controls/NewModule.h"
 #include "controls/nCheck.h"
 #include "controls/nConnection.h"
 #include "controls/nFrame.h"
@@ -85,7 +86,7 @@ ESP_BLOQUEOXRETARDOS::ESP_BLOQUEOXRETARDOS(QWidget* parent) : QWidget(parent)
     auto* filtros = new QVBoxLayout;
     filtros->addWidget(lblNoAplica);
     for (int i = 0; i < kv::PeriodosBloqueo::kFiltros; ++i) {
-        nText1[size_t(i)] = b.texto(marco, {QStringLiteral("nText1_%1").arg(i), nText::Alfabetico, QString::fromUtf8(captions[i]), 1400});
+        nText1[size_t(i)] = b.texto(marco, {QStringLiteral("nText1_%1").arg(i), nText::Seleccion, QString::fromUtf8(captions[i]), 1400});
         nText1[size_t(i)]->setAdoCampo(kv::PeriodosBloqueo::claveFiltro(i));
         nText1[size_t(i)]->setMaxLength(250);
         connect(nText1[size_t(i)], &nText::Modificado, this, [this] { modificado(); });
@@ -168,6 +169,14 @@ void ESP_BLOQUEOXRETARDOS::Registro_Grabar()
 {
     // a period still being typed is saved with the rest (a refused cell keeps the clerk in it)
     if (!nGrid1->RowEditEnd(true)) return;
+    // A filter the lock could not read would exempt nobody without a word: refused by name, and
+    // nothing is stored.
+    for (nText* t : nText1)
+        if (!NewModule::LeerSeleccion(t->Text().toString().trimmed())) {
+            kv::MsgBox(NewModule::MensajeSeleccion(t->Caption()), kv::vbExclamation);
+            t->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     BloqueoRetardos::grabar(ajustes());
     Registro_Leer();
 }

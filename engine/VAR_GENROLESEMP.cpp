@@ -25,6 +25,7 @@
 #include "engine/ReporteRoles.h"
 #include "engine/RolesEmpleado.h"
 #include "engine/SecuenciasRol.h"
+#include "engine/VentanaMasiva.h"
 #include "engine/tCacheEmpDescansos.h"
 
 #include <QAction>
@@ -222,6 +223,10 @@ void VAR_GENROLESEMP::construirCalendario(ui::Constructor& b, QWidget* prog)
     fg2->setItemDelegate(new NotaDelegate(fg2));
     Label1 = b.etiqueta(prog, {});
     lblNombre = b.etiqueta(prog, {});
+    // Both show texts of two lines ("Fecha: ..." and the note on an employee without programming):
+    // the room is kept from the start, so the calendar does not move under the pointer between
+    // the two clicks of a double click when a text comes or goes.
+    for (nLabel* l : {Label1, lblNombre}) l->setMinimumHeight(2 * l->fontMetrics().lineSpacing() + 2);
     nTurnos = b.texto(prog, {"", nText::Catalogos, "Cancelar descanso y poner turno:"});
     nTurnos->setCatalogo(QStringLiteral("TURNOS"));
     nTurnos->setEditPermiteCero(true);
@@ -377,6 +382,14 @@ QString VAR_GENROLESEMP::nota(long empleado, const QDate& d) const
     return it ? it->toolTip() : QString();
 }
 
+// A row header of the calendar, its text at the left.
+QTableWidgetItem* VAR_GENROLESEMP::encabezadoFila(const QString& texto)
+{
+    auto* it = new QTableWidgetItem(texto);
+    it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return it;
+}
+
 void VAR_GENROLESEMP::llenarGridEmpleado()
 {
     fg2->clear();
@@ -401,7 +414,12 @@ void VAR_GENROLESEMP::llenarGridEmpleado()
         it->setFlags(Qt::ItemIsEnabled);
         fg2->setItem(r, c, it);
     };
-    for (int i = 0; i <= kFilaEmpleados; ++i) fg2->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
+    for (int i = 0; i <= kFilaEmpleados; ++i) fg2->setVerticalHeaderItem(i, encabezadoFila(QString()));
+    fg2->setVerticalHeaderItem(0, encabezadoFila(QStringLiteral("No.  Nombre")));
+    // The employee's number and name stand in the row header, which stays at the left while the
+    // calendar scrolls to the current period; the two columns keep them for the window's reading.
+    fg2->setColumnHidden(0, true);
+    fg2->setColumnHidden(1, true);
     fijo(0, 0, QStringLiteral("No."), kFijoEmp);
     fijo(0, 1, QStringLiteral("N o m b r e"), kFijoEmp);
     fg2->setSpan(0, 0, 3, 1);
@@ -547,6 +565,7 @@ void VAR_GENROLESEMP::AplicarFiltro()
             it->setBackground(kFijoEmp);
             fg2->setItem(r, c, it);
         }
+        fg2->setVerticalHeaderItem(r, encabezadoFila(QString::number(n) + QStringLiteral("  ") + nombre));
     };
     if (nCheckTipo[0]->Value()) {
         fg2->setRowCount(kFilaEmpleados + 1);
@@ -568,7 +587,6 @@ void VAR_GENROLESEMP::AplicarFiltro()
         fila(r++, e.ntrab, e.nombre);
     }
     fg2->setRowCount(qMax(r, kFilaEmpleados));
-    for (int i = 0; i < fg2->rowCount(); ++i) fg2->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
     fg2->setUpdatesEnabled(true);
 }
 
@@ -599,8 +617,14 @@ void VAR_GENROLESEMP::nButton1_Click()
     nButton6_Click();
 }
 
+bool VAR_GENROLESEMP::hayEmpleados()
+{
+    return !kv::masiva::sinEmpleados(long(empleados().size()));
+}
+
 void VAR_GENROLESEMP::nButton2_Click()
 {
+    if (!hayEmpleados()) return;
     const bool ok = RolesEmpleado::guardarOrden(empleados());
     if (ok) kv::MsgBox(QStringLiteral("El orden se guardó correctamente."), kv::vbInformation);
 }
@@ -738,6 +762,7 @@ void VAR_GENROLESEMP::borrarPrograma()
 
 void VAR_GENROLESEMP::nButton3_Click()
 {
+    if (!hayEmpleados()) return;
     SecuenciasRol::Opciones o;
     o.usuario = Usuario().USER_ID;
     o.turnoEnDesc = ConfigEmpresa().TURNOENDESC;

@@ -16,6 +16,7 @@ class nTabStrip;
 class nText;
 class QMenu;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace ui {
 class Constructor;
@@ -62,6 +63,9 @@ public:
     void leerEmpleado(long empleado);        // "No." accepted
     void nCheckTipo_Click(int index);
     void llenarGridEmpleado();
+    static QTableWidgetItem* encabezadoFila(const QString& texto);
+    // False, after saying so, when no employee is listed for an action on the list.
+    bool hayEmpleados();
     void AplicarFiltro();
     void MarcarDiasEmpleado(long empleado);
     void seleccion(int fila, int col0, int col1, bool click);

@@ -20,12 +20,13 @@ void ajustar(QWidget* ventana, int anchoValor)
         t->setMinimumSize(qMax(t->minimumWidth(), caption + anchoValor), 22);
         t->setMaximumHeight(24);
     }
-    // Check boxes and labels keep their whole caption.
+    // Check boxes and labels keep their whole caption, and any larger room the window asked for
+    // (a count whose later, longer text it keeps room for).
     for (nCheck* c : ventana->findChildren<nCheck*>())
-        if (!c->Caption().isEmpty()) c->setMinimumWidth(c->fontMetrics().horizontalAdvance(c->Caption()) + 28);
+        if (!c->Caption().isEmpty()) c->setMinimumWidth(qMax(c->minimumWidth(), c->fontMetrics().horizontalAdvance(c->Caption()) + 28));
     for (nLabel* l : ventana->findChildren<nLabel*>())
         if (!l->Caption().isEmpty() && !l->WordWrap() && !l->Caption().contains(QLatin1Char('\n')))
-            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->Caption()) + 8);
+            l->setMinimumWidth(qMax(l->minimumWidth(), l->fontMetrics().horizontalAdvance(l->Caption()) + 8));
 }
 
 nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)

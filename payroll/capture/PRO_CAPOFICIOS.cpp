@@ -42,6 +42,8 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::Catalogos, "Núm. empleado :", 1500, 0, 0, 2800, 9});
     ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
     ntxtEmpCve->setFiltroUsuario(kv::FiltroEmpleados::Derechos::sesion().supervisor);
+    // Choosing the employee edits none of his letters: nothing to save yet.
+    ntxtEmpCve->setModificarBarra(false);
     nLabel3 = b.etiqueta(this, {"nLabel3", "", 0, 0, 4500});
     lblCtos = b.etiqueta(this, {"lblCtos", "", 0, 0, 2500});
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 0, 0, 800});
@@ -59,6 +61,9 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
         nGrid1->setColWidth(c, anchos[c - 1]);
         if (anchos[c - 1] == 0) nGrid1->setColVisible(c, false);
     }
+    // The capture date is shown whole, in the grid and in its edit box, in the program's font.
+    const int fecha = nGrid1->surface()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 10;
+    if (nGrid1->ColWidth(ColFecha) < fecha) nGrid1->setColWidth(ColFecha, fecha);
     nGrid1->setAllowSort(false);
     // A new letter is a row added after the stored ones (the only way to capture one).
     nGrid1->setAllowInsert(true);
@@ -109,6 +114,11 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     // An emptied key box leaves the employee shown; a typed one shows that employee.
     connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) {
         const long e = long(RutinasAsistencia::dval(v.toString()));
+        // letters edited and not saved are offered for saving before another employee's show
+        if (e > 0 && e != m_empleado && !nBarra1->ChecaModificado()) {
+            v = qlonglong(m_empleado);
+            return;
+        }
         if (e > 0) Buscar(e);
         if (m_empleado > 0) v = qlonglong(m_empleado);
     });
@@ -310,7 +320,8 @@ bool PRO_CAPOFICIOS::Grabar()
             ok = false;
             continue;
         }
-        for (int c = 1; c <= 10; ++c) nGrid1->setCellModificado(r, c, false);
+        // every cell of the saved letter, its "Oficio" too, loses the mark of an unsaved change
+        for (int c = 1; c <= kColumnas; ++c) nGrid1->setCellModificado(r, c, false);
         nGrid1->setTextMatrix(r, ColMod, 0);
     }
     if (ok) nBarra1->setModificado(false);

@@ -36,8 +36,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -119,6 +122,9 @@ int revisaNombres(const QString& id, QWidget* w, QStringList& fallas)
 }
 
 // ---- captions whole, nothing over anything
+
+// The screen the program is made for: every dialog fits on it whole.
+constexpr QSize kPantallaOficina(1366, 768);
 
 QString sinAcelerador(QString s)
 {
@@ -296,9 +302,20 @@ TEST(Dialogos, AbiertosDesdeMenusYBotonesConCaptionsEnteros)
         const QString png = QDir(carpeta).filePath(id + QStringLiteral(".png"));
         w->grab().save(png);
         const qsizetype antes = fallas.size();
-        // a dialog the test's screen holds smaller than it asks keeps part of itself off the screen
+        // A dialog the test's screen holds smaller than it asks keeps part of itself off the
+        // screen; on the clerk's screen of 1366x768 (Dialogos.AnchosEnPantallaDe1366x768) that is a
+        // fault.
         const QSize pantalla = w->screen()->availableGeometry().size();
-        const bool limitado = w->width() >= pantalla.width() || w->height() >= pantalla.height();
+        const bool llena = w->width() >= pantalla.width() || w->height() >= pantalla.height();
+        const bool oficina = pantalla.width() >= kPantallaOficina.width() && pantalla.height() >= kPantallaOficina.height();
+        const bool limitado = llena && !oficina;
+        if (llena && oficina)
+            fallas << QStringLiteral("%1: %2x%3 ocupa toda la pantalla de %4x%5")
+                          .arg(id)
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(pantalla.width())
+                          .arg(pantalla.height());
         if (limitado)
             std::cout << "  " << d.nombre << ": del tamaño de la pantalla de la prueba (" << pantalla.width() << "x" << pantalla.height()
                       << "), sus bordes no se revisan\n";
@@ -311,7 +328,49 @@ TEST(Dialogos, AbiertosDesdeMenusYBotonesConCaptionsEnteros)
         w->close();
     }
     main.close();
+    const QSize pantalla = QGuiApplication::primaryScreen()->availableGeometry().size();
+    std::cout << "Pantalla de la prueba: " << pantalla.width() << "x" << pantalla.height() << '\n';
     std::cout << "Diálogos revisados (" << vistos.size() << "):\n";
     for (const QString& s : std::as_const(vistos)) std::cout << "  " << s.toStdString() << '\n';
     EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The test's own screen (offscreen, 800x600) holds the widest dialogs smaller than they ask, so
+// their edges go unchecked there: the dialogs again, in a run of this program on a screen of
+// 1366x768, where each must fit whole.
+TEST(Dialogos, AnchosEnPantallaDe1366x768)
+{
+    using namespace nombres;
+    const QSize pantalla = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (pantalla.width() >= kPantallaOficina.width() && pantalla.height() >= kPantallaOficina.height())
+        GTEST_SKIP() << "la pantalla ya es de 1366x768: lo revisa Dialogos.AbiertosDesdeMenusYBotonesConCaptionsEnteros";
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "sólo con la plataforma offscreen";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QFile config(tmp.filePath(QStringLiteral("pantalla.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral(R"({"windowframemargins": true, "screens": [{"name": "oficina", "x": 0, "y": 0, "width": %1,
+ "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(kPantallaOficina.width())
+                     .arg(kPantallaOficina.height())
+                     .toUtf8());
+    config.close();
+    QDir(tmp.path()).mkdir(QStringLiteral("home"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+    env.insert(QStringLiteral("KRONVALE_HOME"), tmp.filePath(QStringLiteral("home")));
+    // the run is this test's own: no shard of a larger run, no report file of the parent's
+    for (const char* v : {"GTEST_OUTPUT", "GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(v));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Dialogos.AbiertosDesdeMenusYBotonesConCaptionsEnteros")});
+    ASSERT_TRUE(p.waitForFinished(180000)) << "la corrida en 1366x768 no terminó";
+    const QString salida = QString::fromUtf8(p.readAll());
+    std::cout << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("Pantalla de la prueba: 1366x768"))) << "la corrida no tuvo la pantalla de 1366x768";
+    EXPECT_TRUE(salida.contains(QStringLiteral("PRO_BONOSEMPLEADOS")) && salida.contains(QStringLiteral("PRO_CAPMASIVA")));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << "los diálogos no caben enteros en 1366x768";
 }

@@ -228,6 +228,57 @@ TEST_P(BloqueoAjustes, EverySaveMarksTheSettingsChangedAndKeepsPeriodsAndFilters
     EXPECT_EQ(w.nNavigation1->Style(), Print_Back);
 }
 
+// The exemption filters typed by keys: a selection of numbers and ranges is stored; letters are
+// not taken; a selection the lock could not read is refused by name (the box keeps it to be
+// corrected) and "Grabar", clicked once or twice, stores nothing, also when it is clicked with the
+// cursor still in the box.
+TEST_P(BloqueoAjustes, FiltersTypedByKeysAreStoredOrRefusedByName)
+{
+    const QString mensaje = QStringLiteral("La selección de \"Empleados\" no es válida: escriba números o rangos separados por comas (por "
+                                           "ejemplo 1,3,5-12).");
+    const struct {
+        const char* caso;
+        const char* tecleado;
+        Qt::Key salida;
+        const char* guardado; // nullptr: refused, nothing stored
+    } casos[] = {
+        {"rangos", "1,3-5", Qt::Key_Tab, "1,3-5"},
+        {"letras entre los números", "1a,b3", Qt::Key_Tab, "1,3"},
+        {"rango abierto, dejado con Tab", "5-", Qt::Key_Tab, nullptr},
+        {"rango abierto, Grabar con el cursor en la caja", "7-", Qt::Key_End, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        RutinasAsistencia::RegisterPut(QStringLiteral("BLOQEMPLEA"), QStringLiteral("2"));
+        boxes().clear();
+        ESP_BLOQUEOXRETARDOS w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        nText* caja = w.nText1[kv::PeriodosBloqueo::Empleados];
+        // with the box still open, "Grabar" is there for an earlier change: the switch
+        if (c.salida != Qt::Key_Tab) QTest::mouseClick(w.nCheck1, Qt::LeftButton, {}, QPoint(8, w.nCheck1->height() / 2));
+        ASSERT_TRUE(kvtest::teclea(caja, QString::fromLatin1(c.tecleado), c.salida));
+        int grabar = 0;
+        for (int i = 1; i <= w.nNavigation1->buttonCount(); ++i)
+            if (w.nNavigation1->buttonCode(i) == NavSave) grabar = i;
+        ASSERT_GT(grabar, 0);
+        for (int vez = 1; vez <= (c.guardado ? 1 : 2); ++vez) {
+            QTest::mouseClick(w.nNavigation1, Qt::LeftButton, {}, w.nNavigation1->buttonRect(grabar).center());
+            QApplication::processEvents();
+            EXPECT_EQ(registro("BLOQEMPLEA"), QString::fromLatin1(c.guardado ? c.guardado : "2")) << "Grabar " << vez;
+        }
+        if (c.guardado) {
+            EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_FALSE(boxes().prompts().isEmpty());
+        for (const QString& p : boxes().prompts()) EXPECT_EQ(p, mensaje);
+        EXPECT_EQ(caja->Text().toString(), QString::fromLatin1(c.tecleado)) << "the refused text stays to be corrected";
+        EXPECT_TRUE(kvtest::enFoco(caja));
+    }
+}
+
 // A period typed by keys and saved with the navigation's "Grabar" while its maximum is still being
 // typed: stored whole, and shown so when the window is opened again.
 TEST_P(BloqueoAjustes, APeriodStillBeingTypedIsSaved)

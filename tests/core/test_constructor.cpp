@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,28 @@ TEST(Constructor, WrappedLabelGrowsDownward)
     const int alto = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width() - 4, 10000), Qt::TextWordWrap, texto).height();
     EXPECT_GE(l->height(), alto);
     EXPECT_EQ(l->width(), ui::px(2000));
+}
+
+// A window laid out by layouts: each label and check box gets the room of its whole caption, and
+// keeps a larger room the window asked for before (a count whose later text is longer).
+TEST(Constructor, LaidOutCaptionsKeepTheRoomTheWindowAskedFor)
+{
+    QWidget w;
+    ui::Constructor b(&w);
+    nLabel* cuenta = b.etiqueta(&w, {"", "0"});
+    cuenta->setMinimumWidth(60);
+    nCheck* marca = b.casilla(&w, {"", "Sí"});
+    marca->setMinimumWidth(90);
+    nLabel* titulo = b.etiqueta(&w, {"", kLargo});
+    nCheck* casilla = b.casilla(&w, {"", kLargo});
+    auto* lay = new QHBoxLayout(&w);
+    for (QWidget* c : {static_cast<QWidget*>(cuenta), static_cast<QWidget*>(marca), static_cast<QWidget*>(titulo), static_cast<QWidget*>(casilla)})
+        lay->addWidget(c);
+    b.terminar();
+    EXPECT_EQ(cuenta->minimumWidth(), 60);
+    EXPECT_EQ(marca->minimumWidth(), 90);
+    EXPECT_GE(titulo->minimumWidth(), ancho(titulo, kLargo));
+    EXPECT_GE(casilla->minimumWidth(), ancho(casilla, kLargo));
 }
 
 TEST(Constructor, FramesPagesAndTheWindowHoldTheirControls)

@@ -15,8 +15,12 @@
 #include "engine/SchemaEngine.h"
 #include "engine/VAR_GENROLESEMP.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
+#include <functional>
 #include <memory>
 
 class ProgramEmpWindow : public ShiftsDbTest {
@@ -163,6 +167,122 @@ TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTRAB")), QStringLiteral("11"));
     abrir();
     EXPECT_EQ(w->empleados(), QList<long>{11});
+}
+
+// The number and name of each employee listed stay on screen, whole, wherever the calendar is
+// scrolled (it opens scrolled to the current period): one employee, then a group.
+TEST_P(ProgramEmpWindow, EmployeeNamesStayInViewWhileTheCalendarScrolls)
+{
+    empleado(10);
+    empleado(11);
+    abrir();
+    QTableWidget* g = w->fg2;
+    const auto seVe = [&](long e) -> ::testing::AssertionResult {
+        const int r = w->filaEmpleado(e);
+        if (r < 0) return ::testing::AssertionFailure() << e << " no está en la lista";
+        const QString nombre = g->item(r, 1) ? g->item(r, 1)->text() : QString();
+        const int x = g->columnViewportPosition(1);
+        if (!g->isColumnHidden(1) && x >= 0 && x + g->columnWidth(1) <= g->viewport()->width()) return ::testing::AssertionSuccess();
+        const QTableWidgetItem* h = g->verticalHeaderItem(r);
+        const QString texto = h ? h->text() : QString();
+        if (!g->verticalHeader()->isVisible() || !texto.contains(QString::number(e)) || nombre.isEmpty() || !texto.contains(nombre))
+            return ::testing::AssertionFailure() << e << " " << nombre.toStdString() << " no se ve; su encabezado dice \"" << texto.toStdString()
+                                                 << "\"";
+        const int ancho = g->verticalHeader()->fontMetrics().horizontalAdvance(texto);
+        if (g->verticalHeader()->width() < ancho)
+            return ::testing::AssertionFailure() << "\"" << texto.toStdString() << "\" necesita " << ancho << " px y tiene "
+                                                 << g->verticalHeader()->width();
+        return ::testing::AssertionSuccess();
+    };
+    const auto revisa = [&](const QList<long>& lista) {
+        QApplication::processEvents();
+        for (const bool alFinal : {false, true}) {
+            g->horizontalScrollBar()->setValue(alFinal ? g->horizontalScrollBar()->maximum() : 0);
+            QApplication::processEvents();
+            for (long e : lista) EXPECT_TRUE(seVe(e)) << (alFinal ? "al final del año" : "al principio del año");
+        }
+    };
+    w->leerEmpleado(10);
+    revisa({10});
+    w->nCheckTipo_Click(1);
+    w->stxt[0]->setText(QStringLiteral("10-11"));
+    w->nButton6_Click();
+    ASSERT_EQ(w->empleados(), (QList<long>{10, 11}));
+    revisa({10, 11});
+}
+
+// "Guardar Orden" and "Generar continuidad" with no employee listed (none typed in "No.", or a
+// group that lists nobody) say so and change nothing, instead of reporting work done.
+TEST_P(ProgramEmpWindow, ListActionsWithNoEmployeeListedSaySo)
+{
+    empleado(10);
+    const QString aviso = QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio.");
+    const struct {
+        const char* caso;
+        bool grupo;
+        nButton* VAR_GENROLESEMP::*boton;
+    } casos[] = {
+        {"Guardar Orden, un empleado sin número", false, &VAR_GENROLESEMP::nButton2},
+        {"Generar continuidad, un empleado sin número", false, &VAR_GENROLESEMP::nButton3},
+        {"Guardar Orden, un grupo sin nadie", true, &VAR_GENROLESEMP::nButton2},
+        {"Generar continuidad, un grupo sin nadie", true, &VAR_GENROLESEMP::nButton3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLTRAB"), QStringLiteral("0"));
+        abrir();
+        if (c.grupo) {
+            w->nCheckTipo_Click(1);
+            w->stxt[0]->setText(QStringLiteral("500-600"));
+            w->nButton6_Click();
+        }
+        ASSERT_TRUE(w->empleados().isEmpty());
+        boxes().clear();
+        nButton* b = (*w).*c.boton;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(boxes().prompts(), QStringList{aviso});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [ROLES ORDEN]")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]")), 0);
+        w.reset();
+    }
+}
+
+// The two labels over the calendar show their texts of two lines whole (the note on an employee
+// without programming, the chosen day), and the calendar stays where it is while they change, so
+// the second click of a double click lands on the day the first one chose.
+TEST_P(ProgramEmpWindow, LabelsOverTheCalendarShowTwoLinesWithoutMovingIt)
+{
+    empleado(10);
+    empleado(11);
+    addMov(10, D(2024, 1, 6), QStringLiteral("NNNNNSS"));
+    abrir();
+    w->leerEmpleado(10);
+    QApplication::processEvents();
+    const int arriba = w->fg2->mapTo(w.get(), QPoint()).y();
+    const auto entera = [](const nLabel* l) {
+        const int alto = l->fontMetrics().size(0, l->CurrentCaption()).height();
+        return ::testing::AssertionResult(l->height() >= alto)
+            << "\"" << l->CurrentCaption().toStdString() << "\" necesita " << alto << " px y tiene " << l->height();
+    };
+    const struct {
+        const char* paso;
+        std::function<void()> hace;
+        nLabel* VAR_GENROLESEMP::*etiqueta;
+    } pasos[] = {
+        {"empleado sin programación", [&] { w->leerEmpleado(11); }, &VAR_GENROLESEMP::lblNombre},
+        {"un día elegido", [&] { clic(11, D(2024, 1, 10), D(2024, 1, 10)); }, &VAR_GENROLESEMP::Label1},
+        {"empleado con programación", [&] { w->leerEmpleado(10); }, &VAR_GENROLESEMP::lblNombre},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.paso);
+        p.hace();
+        QApplication::processEvents();
+        EXPECT_TRUE(entera((*w).*p.etiqueta));
+        EXPECT_EQ(w->fg2->mapTo(w.get(), QPoint()).y(), arriba);
+    }
+    EXPECT_TRUE(w->lblNombre->Caption().isEmpty());
+    EXPECT_TRUE(w->Label1->Caption().startsWith(QStringLiteral("Fecha: "))) << w->Label1->Caption().toStdString();
 }
 
 // A double click makes a work day a rest day by one row on it (the weekday from then on) and

@@ -74,6 +74,10 @@ TEST_P(CapturaOficiosTest, LettersAreSavedAndDeletedByKey)
     w.Buscar(7);
     EXPECT_EQ(w.empleado(), 7);
     EXPECT_EQ(w.nGrid1->Rows(), 1);
+    // its capture date whole in its column (the cell's text leaves 4 pixels of margin)
+    const QString fecha = w.nGrid1->FormatText(1, PRO_CAPOFICIOS::ColFecha);
+    EXPECT_EQ(fecha, QStringLiteral("03/02/2026"));
+    EXPECT_LE(w.nGrid1->surface()->fontMetrics().horizontalAdvance(fecha) + 4, w.nGrid1->ColWidth(PRO_CAPOFICIOS::ColFecha));
     w.nGrid1->setTextMatrix(1, PRO_CAPOFICIOS::ColDesc, "OTRA");
     w.nGrid1->setTextMatrix(1, PRO_CAPOFICIOS::ColMod, 1);
     ASSERT_TRUE(w.Grabar());
@@ -133,6 +137,47 @@ TEST_P(CapturaOficiosTest, ANewLetterIsTypedByKeysAndStored)
         EXPECT_EQ(QList<int>({l[0].anio, l[0].tipo, l[0].numero}), QList<int>({2026, 1, 4}));
         EXPECT_FALSE(w.nBarra1->Modificado());
         EXPECT_EQ(w.nGrid1->Rows(), 1);
+        // the saved letter shows no cell as changed and unsaved
+        for (int col = 1; col <= PRO_CAPOFICIOS::kColumnas; ++col) EXPECT_FALSE(w.nGrid1->CellModificado(1, col)) << "column " << col;
+    }
+    ConfigEmpresa().IP_ANIO = 0;
+}
+
+// Choosing the employee by keys leaves nothing to save; a letter typed and not saved is offered
+// for saving before another employee's letters show: stored when accepted, dropped when not.
+TEST_P(CapturaOficiosTest, AnotherEmployeeTypedOffersTheUnsavedLetter)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2026));
+    ConfigEmpresa().Leer(true);
+    empleado(9, QString(), 1000);
+    empleado(10, QString(), 1000);
+    const struct {
+        const char* caso;
+        int respuesta;
+        qsizetype guardadas;
+    } casos[] = {{"se guarda", NewModule::vbOK, 1}, {"se descarta", NewModule::vbCancel, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("DELETE FROM [REGISTRO OFICIOS]");
+        boxes().clear();
+        PRO_CAPOFICIOS w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(kvtest::teclea(w.ntxtEmpCve, QStringLiteral("9")));
+        EXPECT_EQ(w.empleado(), 9);
+        EXPECT_FALSE(w.nBarra1->Modificado()) << "choosing the employee is no edit";
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+        for (const char* t : {"03022026", "Semana 4", "FALTA", "SIN AVISO", "OF-20"}) kvtest::tecleaAqui(QString::fromLatin1(t));
+        ASSERT_FALSE(w.nGrid1->isRowEdit());
+        ASSERT_TRUE(w.nBarra1->Modificado());
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        boxes().queue(c.respuesta);
+        ASSERT_TRUE(kvtest::teclea(w.ntxtEmpCve, QStringLiteral("10")));
+        EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Actualizar información")});
+        EXPECT_EQ(w.empleado(), 10);
+        EXPECT_EQ(Reg::leer(9).size(), c.guardadas);
+        EXPECT_FALSE(w.nBarra1->Modificado());
     }
     ConfigEmpresa().IP_ANIO = 0;
 }
