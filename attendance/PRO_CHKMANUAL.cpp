@@ -185,7 +185,13 @@ void PRO_CHKMANUAL::construir()
         else if (i >= 8 && i <= 10) t->setEdit(nText::numeros), t->setMaxLength(1);
         else if (i == 12 || i == 15) t->setEdit(nText::numeros), t->setMaxLength(3);
         else if (i == 13 || i == 14) t->setEdit(nText::numeros), t->setMaxLength(2.2);
-        else if (i == 11) t->setMaxLength(20);
+        else if (i == 11) {
+            // the day's cost-centre account, of the company's account format
+            t->setEdit(nText::Cuenta);
+            const QString formato = ConfigEmpresa().CCDP_FMTO.trimmed();
+            t->setCuentaFormato(formato.isEmpty() ? QStringLiteral("99 99") : formato);
+            t->setCatalogo(QStringLiteral("CCDP"));
+        }
         if (i == 0 || i == 17) {
             t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);
             continue;
