@@ -298,8 +298,10 @@ void PRO_CHKMANUAL::construir()
             nGrid1_Click(nGrid1->Row(), QStringLiteral("ngrid1_GotFocus"));
         if (!nGrid1->isRowEdit() || m_terminando) return;
         const auto enMarco = [this](QWidget* w) { return w && (w == nFrame1 || nFrame1->isAncestorOf(w)); };
-        // A blank account leaves the field as the employee's own.
-        if (old && (old == nText1[11] || nText1[11]->isAncestorOf(old)) && nText1[11]->Text().toString().trimmed().isEmpty())
+        // A blank account leaves the field as the employee's own (once the focus leaves the
+        // box, not when it moves between the account's levels).
+        const auto enCuenta = [this](QWidget* w) { return w && (w == nText1[11] || nText1[11]->isAncestorOf(w)); };
+        if (enCuenta(old) && !enCuenta(now) && nText1[11]->Text().toString().trimmed().isEmpty())
             nText1[11]->setText(m_editor->cuentaEmpleado());
         if (now == nText1[17] || nText1[17]->isAncestorOf(now)) {
             commitFila();

@@ -603,6 +603,7 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     QSet<const nText*> cajas;
     QList<QPair<long, Muestra>> tomadas; // cells of row 1 that took what was typed
     QList<Muestra> escritas;             // every value row 1 took, in its cells or its boxes
+    QString ultima;                      // the last box reached
     for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == 1; ++paso) {
         nText* t = cajaEnFoco();
         // the grid's own cell editor, or a box of the window's edit frame
@@ -612,6 +613,7 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
         if (enCelda) vistas.insert(col);
         else cajas.insert(t);
         const Muestra m = muestra(t);
+        ultima = nombre(t, w);
         if (m.teclas.isEmpty() || t->Edit() == nText::Seleccion) {
             QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
             continue;
@@ -668,7 +670,7 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     if (pg && !abierto)
         g_noAbiertas << QStringLiteral("%1: %2: %3").arg(id, rejilla,
                                                           escritas.isEmpty()       ? QStringLiteral("no cell or box of the row took a value")
-                                                          : !g->editsInCells()     ? QStringLiteral("the row ended before its last box")
+                                                          : !g->editsInCells()     ? QStringLiteral("the row ended before its last box, after %1").arg(ultima)
                                                                                    : QStringLiteral("the row ended before its last cell"));
     if (abierto && pg && g->isRowEdit()) {
         // saved by the window's own button while the row is still being typed: the row is kept
