@@ -603,7 +603,8 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     QSet<const nText*> cajas;
     QList<QPair<long, Muestra>> tomadas; // cells of row 1 that took what was typed
     QList<Muestra> escritas;             // every value row 1 took, in its cells or its boxes
-    QString ultima;                      // the last box reached
+    QString ultima;                      // the last box typed by Tab, and what it took
+    Muestra ultimaM;
     for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == 1; ++paso) {
         nText* t = cajaEnFoco();
         // the grid's own cell editor, or a box of the window's edit frame
@@ -613,7 +614,6 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
         if (enCelda) vistas.insert(col);
         else cajas.insert(t);
         const Muestra m = muestra(t);
-        ultima = nombre(t, w);
         if (m.teclas.isEmpty() || t->Edit() == nText::Seleccion) {
             QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
             continue;
@@ -655,8 +655,11 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
             if (pt && !m.igual(pt->Text()))
                 noLeido(fallas, QStringLiteral("%1: %2: caja %3 (%4) del renglón: tecleado \"%5\", lee \"%6\"")
                               .arg(id, rejilla, nombre(pt, w), tipo, m.esperado, pt->Text().toString()), antes);
-            else if (pt)
+            else if (pt) {
                 escritas.append(m);
+                ultima = nombre(pt, w);
+                ultimaM = m;
+            }
         } else {
             // the row was written back: one of its cells holds what was typed
             bool esta = false;
@@ -665,6 +668,22 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
             if (!esta)
                 noLeido(fallas, QStringLiteral("%1: %2: el renglón 1 se guardó sin lo tecleado en %3 (%4): \"%5\"")
                               .arg(id, rejilla, pt ? nombre(pt, w) : QString(), tipo, m.esperado), antes);
+        }
+    }
+    if (pg && !abierto && !g->editsInCells() && !g->isRowEdit() && !ultima.isEmpty() && !ultimaM.teclas.contains(QLatin1Char('\t')) &&
+        kvtest::abreRenglon(g, 1)) {
+        // Tab from the box typed last ended the row: opened again, that box is typed and left
+        // open for the save
+        for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == 1; ++paso) {
+            nText* t = cajaEnFoco();
+            if (!t) break;
+            if (nombre(t, w) == ultima) {
+                QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(kvtest::foco(), ultimaM.teclas);
+                abierto = true;
+                break;
+            }
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
         }
     }
     if (pg && !abierto)
