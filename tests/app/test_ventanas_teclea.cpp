@@ -670,6 +670,10 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
                               .arg(id, rejilla, pt ? nombre(pt, w) : QString(), tipo, m.esperado), antes);
         }
     }
+    // the row the capture went on to is left
+    if (pg && !abierto && !g->editsInCells() && g->isRowEdit() && g->Row() != 1) g->CancelEdit(true);
+    // a box of the ended row's hidden frame keeps the focus: the clerk is back on the rows
+    if (pg && !abierto && !g->editsInCells() && !g->isRowEdit() && cajaEnFoco() && !cajaEnFoco()->isVisible()) g->surface()->setFocus();
     if (pg && !abierto && !g->editsInCells() && !g->isRowEdit() && !ultima.isEmpty() && !ultimaM.teclas.contains(QLatin1Char('\t')) &&
         kvtest::abreRenglon(g, 1)) {
         // Tab from the box typed last ended the row: opened again, that box is typed and left
@@ -689,7 +693,9 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     if (pg && !abierto)
         g_noAbiertas << QStringLiteral("%1: %2: %3").arg(id, rejilla,
                                                           escritas.isEmpty()       ? QStringLiteral("no cell or box of the row took a value")
-                                                          : !g->editsInCells()     ? QStringLiteral("the row ended before its last box, after %1").arg(ultima)
+                                                          : !g->editsInCells() && g->isRowEdit()
+                                                              ? QStringLiteral("the row stays open in a box that refused what was typed (listed below)")
+                                                          : !g->editsInCells() ? QStringLiteral("the row ended before its last box, after %1").arg(ultima)
                                                                                    : QStringLiteral("the row ended before its last cell"));
     if (abierto && pg && g->isRowEdit()) {
         // saved by the window's own button while the row is still being typed: the row is kept
@@ -712,7 +718,8 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
                 // typed in the window's boxes: each value is in one of the row's cells
                 for (const Muestra& m : std::as_const(escritas)) {
                     bool celda = !tomadas.isEmpty();
-                    for (long c = 1; c <= g->Cols() && !celda; ++c) celda = muestra1(g, r, c, m);
+                    // (a list's entry as its text or as its data)
+                    for (long c = 1; c <= g->Cols() && !celda; ++c) celda = muestra1(g, r, c, m) || g->TextMatrix(r, c).toString() == m.teclas;
                     if (!celda) esta = false;
                 }
             }
