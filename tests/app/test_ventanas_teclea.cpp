@@ -694,7 +694,7 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
         g_noAbiertas << QStringLiteral("%1: %2: %3").arg(id, rejilla,
                                                           escritas.isEmpty()       ? QStringLiteral("no cell or box of the row took a value")
                                                           : !g->editsInCells() && g->isRowEdit()
-                                                              ? QStringLiteral("the row stays open in a box that refused what was typed (listed below)")
+                                                              ? QStringLiteral("Tab never ended the row: a box of it refused what was typed (listed below) or Tab came back to a box, after %1").arg(ultima)
                                                           : !g->editsInCells() ? QStringLiteral("the row ended before its last box, after %1").arg(ultima)
                                                                                    : QStringLiteral("the row ended before its last cell"));
     if (abierto && pg && g->isRowEdit()) {
