@@ -422,10 +422,14 @@ bool nGrid::endFrameRowKeeping()
     for (int guard = 0; guard < 200 && m_bRowEdit && m_row == row; ++guard) {
         QWidget* now = QApplication::focusWidget();
         if (!now || !frame->isAncestorOf(now)) break;
+        // an account's box moves on a level within itself
+        nText* box = nullptr;
+        for (QWidget* p = now; p && p != frame && !box; p = p->parentWidget()) box = qobject_cast<nText*>(p);
+        const int nivel = box ? box->nivelActual() : 0;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QApplication::sendEvent(now, &tab);
         // a box that keeps the focus refused what it holds, and said why
-        if (m_bRowEdit && m_row == row && QApplication::focusWidget() == now) return false;
+        if (m_bRowEdit && m_row == row && QApplication::focusWidget() == now && (!box || box->nivelActual() == nivel)) return false;
     }
     return true;
 }
