@@ -185,7 +185,13 @@ void PRO_CHKMANUAL::construir()
         else if (i >= 8 && i <= 10) t->setEdit(nText::numeros), t->setMaxLength(1);
         else if (i == 12 || i == 15) t->setEdit(nText::numeros), t->setMaxLength(3);
         else if (i == 13 || i == 14) t->setEdit(nText::numeros), t->setMaxLength(2.2);
-        else if (i == 11) t->setMaxLength(20);
+        else if (i == 11) {
+            // the day's cost-centre account, of the company's account format
+            t->setEdit(nText::Cuenta);
+            const QString formato = ConfigEmpresa().CCDP_FMTO.trimmed();
+            t->setCuentaFormato(formato.isEmpty() ? QStringLiteral("99 99") : formato);
+            t->setCatalogo(QStringLiteral("CCDP"));
+        }
         if (i == 0 || i == 17) {
             t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);
             continue;
@@ -292,8 +298,10 @@ void PRO_CHKMANUAL::construir()
             nGrid1_Click(nGrid1->Row(), QStringLiteral("ngrid1_GotFocus"));
         if (!nGrid1->isRowEdit() || m_terminando) return;
         const auto enMarco = [this](QWidget* w) { return w && (w == nFrame1 || nFrame1->isAncestorOf(w)); };
-        // A blank account leaves the field as the employee's own.
-        if (old && (old == nText1[11] || nText1[11]->isAncestorOf(old)) && nText1[11]->Text().toString().trimmed().isEmpty())
+        // A blank account leaves the field as the employee's own (once the focus leaves the
+        // box, not when it moves between the account's levels).
+        const auto enCuenta = [this](QWidget* w) { return w && (w == nText1[11] || nText1[11]->isAncestorOf(w)); };
+        if (enCuenta(old) && !enCuenta(now) && nText1[11]->Text().toString().trimmed().isEmpty())
             nText1[11]->setText(m_editor->cuentaEmpleado());
         if (now == nText1[17] || nText1[17]->isAncestorOf(now)) {
             commitFila();

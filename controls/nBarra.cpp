@@ -612,10 +612,12 @@ void nBarra::doBoton(int button)
     }
     case 10: {
         // A row still being typed in a grid of the window is part of what is saved: it ends as
-        // Tab would (its cells through the window's checks, which may mark the record changed).
+        // Tab would (its cells or the window's row boxes through the window's checks, which may
+        // mark the record changed).
         const QWidget* form = nCtl::hostForm(this);
         for (nGrid* g : form ? form->findChildren<nGrid*>() : QList<nGrid*>())
-            if (g->isRowEdit() && g->editsInCells() && nCtl::hostForm(g) == form && !g->RowEditEnd(true)) return;
+            if (g->isRowEdit() && nCtl::hostForm(g) == form && !(g->editsInCells() ? g->RowEditEnd(true) : g->endFrameRowKeeping()))
+                return;
         if (!m_modificado) {
             if (!m_manual) focusKeyField();
             emit Otro();

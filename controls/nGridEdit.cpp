@@ -9,6 +9,7 @@
 #include "nText.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 QWidget* nGrid::findFrame(int index)
@@ -404,6 +405,33 @@ bool nGrid::RowEditEnd(bool p_bTerminaEdicion)
     m_bNewRow = m_row == m_rows;
     RequestEdit(m_row + 1);
     return !m_bRowEdit;
+}
+
+bool nGrid::endFrameRowKeeping()
+{
+    QWidget* frame = findFrame(0);
+    if (!m_bRowEdit || !frame) return true;
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !frame->isAncestorOf(f)) {
+        // the save's button took the focus: back to the box the clerk was typing in
+        if (!m_frameFocus || !frame->isAncestorOf(m_frameFocus) || !m_frameFocus->isVisible() || !m_frameFocus->isEnabled()) return true;
+        m_frameFocus->setFocus(Qt::OtherFocusReason);
+        if (!QApplication::focusWidget() || !frame->isAncestorOf(QApplication::focusWidget())) return true;
+    }
+    const long row = m_row;
+    for (int guard = 0; guard < 200 && m_bRowEdit && m_row == row; ++guard) {
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !frame->isAncestorOf(now)) break;
+        // an account's box moves on a level within itself
+        nText* box = nullptr;
+        for (QWidget* p = now; p && p != frame && !box; p = p->parentWidget()) box = qobject_cast<nText*>(p);
+        const int nivel = box ? box->nivelActual() : 0;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(now, &tab);
+        // a box that keeps the focus refused what it holds, and said why
+        if (m_bRowEdit && m_row == row && QApplication::focusWidget() == now && (!box || box->nivelActual() == nivel)) return false;
+    }
+    return true;
 }
 
 void nGrid::closeRowKept()

@@ -23,6 +23,7 @@
 #include "engine/cHorario.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <cmath>
 
@@ -325,7 +326,21 @@ void VA_CATTUR::crearEditores()
         const int a = editorDe(old), b = editorDe(now);
         if (b == 8) terminarRenglon();
         else if (b == 0) cancelarRenglon();
-        else if (a >= 0 && b < 0 && m_grid->isRowEdit()) cancelarRenglon();
+        else if (a >= 0 && b < 0 && m_grid->isRowEdit() && now && isAncestorOf(now) && now != m_grid && !m_grid->isAncestorOf(now)) {
+            // Another control of the window (the bar's save among them) ends the row keeping what
+            // was typed, once the box left has taken its value.
+            const QPointer<QWidget> destino(now);
+            QMetaObject::invokeMethod(
+                this,
+                [this, destino] {
+                    if (!m_grid->isRowEdit()) return;
+                    terminarRenglon();
+                    if (destino) destino->setFocus();
+                },
+                Qt::QueuedConnection);
+        } else if (a >= 0 && b < 0 && m_grid->isRowEdit()) {
+            cancelarRenglon();
+        }
     });
 }
 

@@ -1,7 +1,9 @@
 // Every registered window, opened on the demo company, typed into as a clerk types: each box the
 // window offers (every edit kind) takes a valid value by keys and is left by Tab or Enter, and the
 // window's reading of it (its Text) is what was typed, in the form the box keeps it. No box and
-// no grid shows day zero for an empty date. The windows swept are printed.
+// no grid shows day zero for an empty date. Each capture grid's row is typed, in its cells or in
+// the window's own row boxes, and saved by the window with its last cell or box still open: the
+// row is shown, and the company's tables hold what was typed. The windows swept are printed.
 #include "app/Arranque.h"
 #include "app/Capturas.h"
 #include "app/MDIMain.h"
@@ -18,9 +20,12 @@
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
 #include "core/Registro.h"
+#include "core/Schema.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -105,11 +110,13 @@ struct Muestra {
     QString teclas;
     std::function<bool(const QVariant&)> igual;
     QString esperado;
+    int edit = -1; // the box's edit kind
 };
 
 Muestra muestra(nText* t)
 {
     Muestra m;
+    m.edit = t->Edit();
     const auto texto = [&m](const QString& s) {
         m.teclas = s;
         m.esperado = s;
@@ -393,8 +400,173 @@ bool muestra1(const nGrid* g, long r, long c, const Muestra& m)
            m.igual(QVariant(QDate::fromString(gg->FormatText(r, c).right(10), QStringLiteral("dd/MM/yyyy"))));
 }
 
-// Opens the first row of the grid by Enter and types each cell the row offers, leaving it by Tab;
-// each typed cell must show what was typed. Saved by the window's bar, a row shows it still. Where
+// The company's rows, table by table, each row as one text (a dump for the test, read through the
+// program's own connection): the rows a save changed are those after it that were not there before.
+struct Foto {
+    QHash<QString, QSet<QString>> filas;
+};
+QStringList g_tablas; // the catalogue's tables the company has
+qint64 g_msFotos = 0;
+
+QString textoFila(const nRecordset& rs)
+{
+    QStringList p;
+    for (int i = 0; i < rs.fieldCount(); ++i) p << rs.fieldName(i) + QLatin1Char('=') + rs.value(i).toString();
+    return p.join(QChar(0x1f));
+}
+
+// A row a save wrote: its table and values.
+struct Cambio {
+    QString tabla;
+    QVariantList valores;
+};
+
+// The rows now that the snapshot antes lacks; with no antes, the snapshot itself.
+Foto foto(QList<Cambio>* cambios = nullptr, const Foto* antes = nullptr)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    if (g_tablas.isEmpty())
+        for (const kv::schema::Table& t : kv::schema::catalogue().tables())
+            if (kv::schema::catalogue().tableExists(kv::cnn(), t.name)) g_tablas << t.name;
+    Foto f;
+    for (const QString& t : std::as_const(g_tablas)) {
+        QSet<QString>& filas = f.filas[t];
+        for (nRecordset rs = kv::cnn().open(QStringLiteral("SELECT * FROM [%1]").arg(t)); rs.ok() && !rs.eof(); rs.moveNext()) {
+            const QString fila = textoFila(rs);
+            filas.insert(fila);
+            if (cambios && antes && !antes->filas.value(t).contains(fila)) {
+                Cambio c{t, {}};
+                for (int i = 0; i < rs.fieldCount(); ++i) c.valores << rs.value(i);
+                cambios->append(c);
+            }
+        }
+    }
+    g_msFotos += reloj.elapsed();
+    return f;
+}
+
+// The stored value is what was typed: as the box reads it, as typed, a date or a time of day in
+// a column that keeps the other part too, or one item of a list kept in one text.
+bool guardado(const Muestra& m, const QVariant& v)
+{
+    if (v.isNull()) return false;
+    if (m.igual(v)) return true;
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return false;
+    if (s == m.esperado || s == m.teclas) return true;
+    if (m.edit == nText::fecha && m.igual(QVariant(QDate::fromString(s.left(10), Qt::ISODate)))) return true;
+    if (m.edit == nText::hora) {
+        QTime t = QTime::fromString(s.right(8), QStringLiteral("HH:mm:ss"));
+        if (!t.isValid()) t = QTime::fromString(s.right(5), QStringLiteral("HH:mm"));
+        if (t.isValid() && t.toString(QStringLiteral("HHmm")) == m.teclas) return true;
+        // a punch kept as HHMM and the digit of its source
+        bool n = false;
+        const qlonglong x = s.toLongLong(&n);
+        if (n && x >= 10 && x / 10 == m.teclas.toLongLong()) return true;
+    }
+    // one item of a list kept in one text; a record of fixed-width digits, with a date as ddmmyy
+    // and a small number in two digits
+    static const QRegularExpression kSeparador(QStringLiteral("[,;|\\t\\r\\n=]"));
+    static const QRegularExpression kDigitos(QStringLiteral("^[0-9]{12,}$"));
+    const QDate fecha = m.edit == nText::fecha ? QDate::fromString(m.esperado, QStringLiteral("dd/MM/yyyy")) : QDate();
+    for (const QString& parte : s.split(kSeparador, Qt::SkipEmptyParts)) {
+        const QString p = parte.trimmed();
+        if (m.igual(QVariant(p)) || p == m.esperado) return true;
+        if (!kDigitos.match(p).hasMatch()) continue;
+        if (fecha.isValid() && p.contains(fecha.toString(QStringLiteral("ddMMyy")))) return true;
+        if (m.edit == nText::numeros && m.teclas.size() == 1 && p.contains(QLatin1Char('0') + m.teclas)) return true;
+    }
+    return false;
+}
+
+// Grids whose rows a save keeps out of the company's tables, each for its reason: the window's
+// id and the grid's object name. They are printed, not failed.
+struct NoGuardada {
+    const char* ventana;
+    const char* rejilla;
+    const char* motivo;
+};
+const NoGuardada kNoGuardadas[] = {
+    {"VA_EMPLEADOS-1", "nGrid9", "the schedule codes the import looks up, as the grid holds them now; the list is kept by the schedule-import windows"},
+    {"VA_EMPLEADOS-1", "nGrid10", "the supervisors the import looks up, as the grid holds them now; the list is kept by the schedule-import windows"},
+};
+QStringList g_noGuardadas, g_guardadasEnBase;
+
+// After the save, each value typed into the row is in a row of the company's tables the save
+// changed. What is missing, empty when nothing is.
+QString revisaBase(const QString& id, const QString& rejilla, const QString& boton, const Foto& antes, const QList<Muestra>& escritas)
+{
+    for (const NoGuardada& e : kNoGuardadas)
+        if (*e.ventana && id.startsWith(QLatin1String(e.ventana)) && rejilla.endsWith(QLatin1String(e.rejilla))) {
+            g_noGuardadas << QStringLiteral("%1: %2: %3").arg(id, rejilla, QString::fromUtf8(e.motivo));
+            return {};
+        }
+    QList<Cambio> cambios;
+    foto(&cambios, &antes);
+    if (!qEnvironmentVariableIsEmpty("KV_BARRIDO_VENTANA"))
+        for (const Cambio& c : std::as_const(cambios)) {
+            QStringList v;
+            for (const QVariant& x : c.valores) v << x.toString();
+            std::cout << "  cambió " << c.tabla.toStdString() << ": " << v.join(QLatin1Char('|')).toStdString() << '\n';
+        }
+    QStringList faltan;
+    QSet<QString> tablas, cambiadas;
+    for (const Cambio& c : std::as_const(cambios)) cambiadas.insert(c.tabla);
+    for (const Muestra& m : escritas) {
+        bool esta = false;
+        for (const Cambio& c : std::as_const(cambios)) {
+            for (const QVariant& v : c.valores)
+                if (guardado(m, v)) {
+                    esta = true;
+                    tablas.insert(c.tabla);
+                }
+            if (m.edit == nText::Cuenta && !esta) {
+                // an account kept a level a column: each level's number in the row
+                bool todas = true;
+                for (const QString& nivel : m.esperado.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    bool hay = false;
+                    for (const QVariant& v : c.valores) hay = hay || (v.toString().toLongLong() == nivel.toLongLong() && !v.toString().isEmpty());
+                    todas = todas && hay;
+                }
+                if (todas) {
+                    esta = true;
+                    tablas.insert(c.tabla);
+                }
+            }
+        }
+        if (!esta) faltan << QStringLiteral("\"%1\"").arg(m.esperado);
+    }
+    if (cambios.isEmpty())
+        return QStringLiteral("%1: %2: \"%3\" mostró el renglón pero no cambió ningún renglón de la base").arg(id, rejilla, boton);
+    if (!faltan.isEmpty())
+        return QStringLiteral("%1: %2: \"%3\" mostró el renglón pero la base no guardó %4 (cambió %5)")
+                      .arg(id, rejilla, boton, faltan.join(QStringLiteral(", ")), QStringList(cambiadas.begin(), cambiadas.end()).join(QLatin1Char(',')));
+    QStringList t(tablas.begin(), tablas.end());
+    t.sort();
+    g_guardadasEnBase << QStringLiteral("%1: %2 (%3)").arg(id, rejilla, t.join(QStringLiteral(", ")));
+    return {};
+}
+
+// The last box of the row's edit frame: after it, Tab leaves the frame or reaches its end stop.
+bool ultimaCaja(const nGrid* g, const nText* t, const QWidget* w)
+{
+    const QWidget* marco = t->parentWidget();
+    while (marco && marco != w && marco->objectName().compare(g->Frame(), Qt::CaseInsensitive) != 0) marco = marco->parentWidget();
+    if (!marco || marco == w) return false;
+    for (QWidget* f = t->nextInFocusChain(); f && f != t; f = f->nextInFocusChain()) {
+        if (!f->isVisibleTo(w) || !f->isEnabled() || !(f->focusPolicy() & Qt::TabFocus) || t->isAncestorOf(f)) continue;
+        if (!marco->isAncestorOf(f)) return true;
+        for (QWidget* p = f; p && p != marco; p = p->parentWidget())
+            // a box a pixel or two wide is a stop that ends the row, not one to type in
+            if (auto* o = qobject_cast<nText*>(p); o && alcanzable(o, w) && o->width() > 2) return false;
+    }
+    return true;
+}
+
+// Opens the first row of the grid by Enter and types each cell or row box the row offers, leaving
+// it by Tab; each typed cell must show what was typed. The last one is typed and not left, and the
+// window's own save must show the row and store it. Saved by the window's bar, a row shows it still. Where
 // the bar's "Cambio" leaves the clerk on the grid, Enter opens a row too.
 void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas, int& celdas)
 {
@@ -402,6 +574,8 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     const QPointer<nGrid> pg(g);
     g_hora = 0;
     const qsizetype alAbrir = avisos();
+    // what the company holds before the row is typed: a window may write the row as it ends
+    const Foto antesFoto = foto();
     if (g->Rows() < 1) {
         // an empty grid starts its first row by Enter
         const bool admite = g->AllowInsert();
@@ -428,6 +602,9 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     QSet<long> vistas;
     QSet<const nText*> cajas;
     QList<QPair<long, Muestra>> tomadas; // cells of row 1 that took what was typed
+    QList<Muestra> escritas;             // every value row 1 took, in its cells or its boxes
+    QString ultima;                      // the last box typed by Tab, and what it took
+    Muestra ultimaM;
     for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == 1; ++paso) {
         nText* t = cajaEnFoco();
         // the grid's own cell editor, or a box of the window's edit frame
@@ -449,6 +626,16 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
             QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(kvtest::foco(), m.teclas);
             tomadas.append({col, m});
+            escritas.append(m);
+            ++celdas;
+            abierto = true;
+            break;
+        }
+        if (!enCelda && ultimaCaja(g, t, w) && !m.teclas.contains(QLatin1Char('\t'))) {
+            // the last box of the row's frame is typed and not left: the window saves the row open
+            QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(kvtest::foco(), m.teclas);
+            escritas.append(m);
             ++celdas;
             abierto = true;
             break;
@@ -458,14 +645,21 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
         if (!pg) return;
         if (enCelda) {
             const QVariant v = g->TextMatrix(1, col);
-            if (muestra1(g, 1, col, m)) tomadas.append({col, m});
-            else
+            if (muestra1(g, 1, col, m)) {
+                tomadas.append({col, m});
+                escritas.append(m);
+            } else
                 noLeido(fallas, QStringLiteral("%1: %2: columna %3 \"%4\" (%5): tecleado \"%6\", la celda tiene \"%7\"")
                               .arg(id, rejilla).arg(col).arg(g->ColHeader(col), tipo, m.esperado, g->FormatText(1, col)), antes);
         } else if (g->isRowEdit() && g->Row() == 1) {
             if (pt && !m.igual(pt->Text()))
                 noLeido(fallas, QStringLiteral("%1: %2: caja %3 (%4) del renglón: tecleado \"%5\", lee \"%6\"")
                               .arg(id, rejilla, nombre(pt, w), tipo, m.esperado, pt->Text().toString()), antes);
+            else if (pt) {
+                escritas.append(m);
+                ultima = nombre(pt, w);
+                ultimaM = m;
+            }
         } else {
             // the row was written back: one of its cells holds what was typed
             bool esta = false;
@@ -476,10 +670,32 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
                               .arg(id, rejilla, pt ? nombre(pt, w) : QString(), tipo, m.esperado), antes);
         }
     }
+    // the row the capture went on to is left
+    if (pg && !abierto && !g->editsInCells() && g->isRowEdit() && g->Row() != 1) g->CancelEdit(true);
+    // a box of the ended row's hidden frame keeps the focus: the clerk is back on the rows
+    if (pg && !abierto && !g->editsInCells() && !g->isRowEdit() && cajaEnFoco() && !cajaEnFoco()->isVisible()) g->surface()->setFocus();
+    if (pg && !abierto && !g->editsInCells() && !g->isRowEdit() && !ultima.isEmpty() && !ultimaM.teclas.contains(QLatin1Char('\t')) &&
+        kvtest::abreRenglon(g, 1)) {
+        // Tab from the box typed last ended the row: opened again, that box is typed and left
+        // open for the save
+        for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == 1; ++paso) {
+            nText* t = cajaEnFoco();
+            if (!t) break;
+            if (nombre(t, w) == ultima) {
+                QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(kvtest::foco(), ultimaM.teclas);
+                abierto = true;
+                break;
+            }
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        }
+    }
     if (pg && !abierto)
         g_noAbiertas << QStringLiteral("%1: %2: %3").arg(id, rejilla,
-                                                          !g->editsInCells()       ? QStringLiteral("edited in the window's own row boxes")
-                                                          : tomadas.isEmpty()      ? QStringLiteral("no cell of the row took a value")
+                                                          escritas.isEmpty()       ? QStringLiteral("no cell or box of the row took a value")
+                                                          : !g->editsInCells() && g->isRowEdit()
+                                                              ? QStringLiteral("Tab never ended the row: a box of it refused what was typed (listed below) or Tab came back to a box, after %1").arg(ultima)
+                                                          : !g->editsInCells() ? QStringLiteral("the row ended before its last box, after %1").arg(ultima)
                                                                                    : QStringLiteral("the row ended before its last cell"));
     if (abierto && pg && g->isRowEdit()) {
         // saved by the window's own button while the row is still being typed: the row is kept
@@ -492,12 +708,27 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
         if (!boton.isEmpty()) {
             QStringList que;
             for (const auto& [c, m] : std::as_const(tomadas)) que << QStringLiteral("%1=\"%2\"").arg(g->ColHeader(c), m.esperado);
+            if (tomadas.isEmpty())
+                for (const Muestra& m : std::as_const(escritas)) que << QStringLiteral("\"%1\"").arg(m.esperado);
             bool esta = false;
             for (long r = 1; r <= g->Rows() && !esta; ++r) {
                 esta = true;
                 for (const auto& [c, m] : std::as_const(tomadas))
                     if (!muestra1(g, r, c, m)) esta = false;
+                // typed in the window's boxes: each value is in one of the row's cells
+                for (const Muestra& m : std::as_const(escritas)) {
+                    bool celda = !tomadas.isEmpty();
+                    // (a list's entry as its text or as its data)
+                    for (long c = 1; c <= g->Cols() && !celda; ++c) celda = muestra1(g, r, c, m) || g->TextMatrix(r, c).toString() == m.teclas;
+                    if (!celda) esta = false;
+                }
             }
+            if (!esta && !qEnvironmentVariableIsEmpty("KV_BARRIDO_VENTANA"))
+                for (long r = 1; r <= g->Rows() && r <= 3; ++r) {
+                    QStringList c;
+                    for (long k = 1; k <= g->Cols(); ++k) c << g->TextMatrix(r, k).toString();
+                    std::cout << "  renglón " << r << ": " << c.join(QLatin1Char('|')).toStdString() << '\n';
+                }
             if (g->isRowEdit() && avisosDesde(antes).isEmpty())
                 fallas << QStringLiteral("%1: %2: \"%3\" con el renglón abierto lo deja abierto sin decir por qué").arg(id, rejilla, boton);
             else if (!esta)
@@ -507,6 +738,9 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
             else {
                 ++g_grabadasAbiertas;
                 g_guardadasAbiertas << QStringLiteral("%1: %2 (\"%3\")").arg(id, rejilla, boton);
+                // the company holds the row, unless the window said why not
+                const QString falta = revisaBase(id, rejilla, boton, antesFoto, escritas);
+                if (!falta.isEmpty()) noLeido(fallas, falta, antes);
             }
             tomadas.clear();
         }
@@ -669,6 +903,11 @@ TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
     std::cout << "Rejillas grabadas con el renglón abierto (" << g_grabadasAbiertas << "), rejillas vacías que iniciaron un renglón ("
               << g_iniciadas << "):\n";
     for (const QString& b : std::as_const(g_guardadasAbiertas)) std::cout << "  " << b.toStdString() << '\n';
+    std::cout << "Rejillas grabadas con el renglón abierto que la base guardó, por sus tablas (" << g_guardadasEnBase.size() << ", "
+              << g_msFotos << " ms leyendo la base):\n";
+    for (const QString& b : std::as_const(g_guardadasEnBase)) std::cout << "  " << b.toStdString() << '\n';
+    std::cout << "Rejillas grabadas fuera de la base, por su motivo (" << g_noGuardadas.size() << "):\n";
+    for (const QString& b : std::as_const(g_noGuardadas)) std::cout << "  " << b.toStdString() << '\n';
     std::cout << "Rejillas tecleadas no grabadas con el renglón abierto, por su motivo (" << g_noAbiertas.size() << "):\n";
     for (const QString& b : std::as_const(g_noAbiertas)) std::cout << "  " << b.toStdString() << '\n';
     std::cout << "Rejillas vacías que no inician un renglón, por su motivo (" << g_sinRenglon.size() << "):\n";

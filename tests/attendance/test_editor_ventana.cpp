@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "attendance/PRO_CHKMANUAL.h"
+#include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
@@ -13,6 +14,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
 #include "common/Foto.h"
+#include "common/Teclea.h"
 
 #include <QApplication>
 #include <QImage>
@@ -388,6 +390,41 @@ TEST_P(EditorVentana, RowEditorBoxesStandUnderTheirHeadings)
     EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cSal2).toString(), QStringLiteral("1800"));
     EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt2).toString(), QString());
     EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt1).toString(), QStringLiteral("0755"));
+}
+
+// The day's account typed by keys, a level a box as the company's format splits it, with the row
+// still open when the clerk clicks the bar's "Grabar": the day keeps that cost centre and
+// department.
+TEST_P(EditorVentana, AnAccountTypedByKeysIsStoredWithTheDay)
+{
+    dia(10, kLunes, 7551, 0, 0, 17051, 1);
+    exec("INSERT INTO [CATALOGO CENTROS DE COSTOS] (CCTO_ID, NIVEL, ICDNOM) VALUES ('03', 1, 'PLANTA'), ('03 04', 2, 'EMPAQUE')");
+    ASSERT_GT(NewModule::AddCatalogo(QStringLiteral("CCDP,CATALOGO CENTROS DE COSTOS|CCTO_ID,8|ICDNOM,30")), 0);
+    struct Quita {
+        ~Quita() { NewModule::shared().gCatalogos.clear(); }
+    } quita;
+    PRO_CHKMANUAL w;
+    mostrar(w);
+    ASSERT_TRUE(abreRenglon(w.nGrid1, 1));
+    const auto en = [&w](int i) {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w.nText1[size_t(i)] || w.nText1[size_t(i)]->isAncestorOf(f));
+    };
+    for (int i = 0; i < 20 && !en(11); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(en(11));
+    tecleaAqui(QStringLiteral("03\t04"));
+    EXPECT_EQ(w.nText1[11]->Text().toString().simplified(), QStringLiteral("03 04")) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+    // the last box typed and not left
+    for (int i = 0; i < 20 && !en(15) && w.nGrid1->isRowEdit(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(en(15));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    EXPECT_EQ(valor(10, kLunes, "REG_CCTO"), 3);
+    EXPECT_EQ(valor(10, kLunes, "REG_DEPTO"), 4);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cCuenta).toString().simplified(), QStringLiteral("03 04"));
 }
 
 KV_DB_TEST_SUITE(EditorVentana);

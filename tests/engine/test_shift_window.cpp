@@ -370,4 +370,38 @@ TEST_P(ShiftWindow, ARowEditByKeysKeepsTheStoredTimesItDidNotChange)
     }
 }
 
+// Typed by keys, the pay-hours box of the day still being typed when the clerk clicks the bar's
+// "Grabar": the day is kept as typed and stored, not given back.
+TEST_P(ShiftWindow, ADayStillBeingTypedIsKeptByTheBarsSave)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")));
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->grid()->setRow(2);
+    w->grid()->surface()->setFocus();
+    QTest::keyClick(w->grid()->surface(), Qt::Key_Return);
+    ASSERT_TRUE(w->grid()->isRowEdit());
+    const auto enEditor = [this](int i) {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w->editor(i) || w->editor(i)->isAncestorOf(f));
+    };
+    for (int i = 0; i < 10 && !enEditor(3); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(enEditor(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1800"));
+    for (int i = 0; i < 10 && !enEditor(7); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(enEditor(7));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7.5"));
+    boxes().clear();
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(w->grid()->isRowEdit());
+    EXPECT_EQ(col(1, QStringLiteral("Martes")), QStringLiteral("0800|1800|1300|1400"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")).section(QLatin1Char(','), 1, 1), QStringLiteral("7.5"));
+    EXPECT_EQ(col(1, QStringLiteral("Miercoles")), QStringLiteral("0800|1700|1300|1400"));
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+}
+
 KV_DB_TEST_SUITE(ShiftWindow);

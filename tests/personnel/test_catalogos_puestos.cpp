@@ -1,6 +1,7 @@
 // The positions, groupers and overtime-reasons catalogues offscreen on both engines: what a save
 // writes, the refused saves, right 1 and the groupers' change counter.
 #include "SeleccionFixture.h"
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -22,6 +23,7 @@
 #include "controls/nGrid.h"
 
 #include <QListWidget>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -260,6 +262,30 @@ TEST_P(CatalogosSimples, PermisoSeGrabaAlSalirDelRenglonYSoloLoCambiado)
     w.ntext2[1]->setText(15);
     w.terminarRenglon();
     EXPECT_EQ(fila(2), QStringLiteral("ESCUELA|15|0|0|0|"));
+}
+
+// Typed by keys, the last minutes box still being typed when the clerk clicks the bar's
+// "Grabar": the row is ended as Tab would end it, and stored.
+TEST_P(CatalogosSimples, PermisoTecleadoSeGrabaConElRenglonAbierto)
+{
+    exec(QStringLiteral("INSERT INTO [CATALOGO PERMISOS] (Per_Cve, Per_Desc, Per_MinE1, Per_MinS1, Per_MinE2, Per_MinS2, Per_Motivo) "
+                        "VALUES (1, 'MEDICO', 10, 20, 30, 40, '')"));
+    kvtest::CierraModales modales;
+    VA_CATPERMISOS w;
+    w.show();
+    w.barra()->setRegistro(1);
+    ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+    for (const char* m : {"15", "25", "35"}) kvtest::tecleaAqui(QString::fromLatin1(m));
+    // the last box: typed, not left
+    ASSERT_TRUE(kvtest::enFoco(w.ntext2[4]));
+    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("45"));
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT Per_MinE1 || '|' || Per_MinS1 || '|' || Per_MinE2 || '|' || Per_MinS2 FROM [CATALOGO PERMISOS] "
+                                     "WHERE Per_Cve = 1")),
+              QStringLiteral("15|25|35|45"));
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(CatalogosSimples, ListadosDeLosCatalogos)
