@@ -141,7 +141,9 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     connect(nText2[ColRol], &nText::Validar, this, [this](QVariant& v, bool& cancel) {
         const int rol = v.toInt();
         if (rol == 0) {
-            cancel = true; // refused without a message
+            // A row has a roster: said, or a save that ends the row would stop without a word.
+            kv::MsgBox(QStringLiteral("Indique el número de días de vacaciones."), kv::vbExclamation, windowTitle());
+            cancel = true;
             return;
         }
         nText2[ColQuincena]->setEnabledProperty(rol == 90);

@@ -562,8 +562,11 @@ TEST_P(RolesVacacionesTest, AssignmentWindowRowEditor)
         QVariant v = c.rol;
         bool cancel = false;
         ed[PRO_VACROLES2::ColQuincena]->setText(QVariant());
+        boxes().clear();
         emit ed[PRO_VACROLES2::ColRol]->Validar(v, cancel);
         EXPECT_EQ(cancel, c.rechazo) << c.rol;
+        // a refusal says why: a save ending the row stops on it
+        EXPECT_EQ(boxes().prompts(), c.rechazo ? QStringList{QStringLiteral("Indique el número de días de vacaciones.")} : QStringList()) << c.rol;
         if (c.rechazo) continue;
         EXPECT_EQ(ed[PRO_VACROLES2::ColQuincena]->isEnabled(), c.quincenaLibre) << c.rol;
         EXPECT_EQ(ed[PRO_VACROLES2::ColQuincena]->Text().toInt(), c.quincena) << c.rol;
