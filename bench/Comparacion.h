@@ -1,8 +1,17 @@
 #pragma once
 // A benchmark's figure beside its baseline's from the same run: both, in seconds, and their ratio.
+#include <QtGlobal>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <string>
+
+// A run's repetitions: KV_BENCH_REPETICIONES when it is a positive count, else `porOmision`.
+inline int repeticiones(int porOmision)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES", &ok);
+    return ok && n > 0 ? n : porOmision;
+}
 
 // The median of a run's repetitions (0 for none).
 template <typename Lista> double mediana(Lista v)

@@ -54,14 +54,7 @@ double copia(const QString& archivo)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-int repeticiones()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES", &ok);
-    return ok && n > 0 ? n : 7;
-}
-
-// Copies `archivo` and `base` in turn `repeticiones()` times and reports both medians.
+// Copies `archivo` and `base` in turn `repeticiones(7)` times and reports both medians.
 void compara(benchmark::State& state, int largos, const char* nombre, const char* archivo, const char* base)
 {
     const QString libro = tempDir().filePath(QString::fromLatin1(archivo)), corto = tempDir().filePath(QString::fromLatin1(base));
@@ -73,7 +66,7 @@ void compara(benchmark::State& state, int largos, const char* nombre, const char
             }
     std::vector<double> l, c;
     for (auto _ : state) {
-        for (int i = 0; i < repeticiones(); ++i) {
+        for (int i = 0; i < repeticiones(7); ++i) {
             l.push_back(copia(libro));
             c.push_back(copia(corto));
             if (l.back() < 0 || c.back() < 0) {

@@ -8,6 +8,7 @@
 //   text and a filled, boxed cell.
 // peak_mb is the process's peak resident memory: run one case per process to read it.
 // KV_BENCH_CARPETA keeps the books in a folder, for another build to save the same ones.
+#include "bench/Comparacion.h"
 #include "core/XlsxEditor.h"
 #include "core/XlsxWriter.h"
 
@@ -38,25 +39,11 @@ QString carpeta(const QString& nombre)
     return dada.isEmpty() ? tempDir().filePath(nombre) : dada + QLatin1Char('/') + nombre;
 }
 
-int repeticiones()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES", &ok);
-    return ok && n > 0 ? n : 5;
-}
-
 double cpu()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Sheets H1..Hn of `filas` rows: H1 holds values in A, every other sheet's A reads the sheet
@@ -110,7 +97,7 @@ void mide(benchmark::State& state, const QString& libro, Edita edita)
     const QString copia = tempDir().filePath(QStringLiteral("editado.xlsx"));
     std::vector<double> tiempos;
     for (auto _ : state) {
-        for (int i = 0; i < repeticiones(); ++i) {
+        for (int i = 0; i < repeticiones(5); ++i) {
             QFile::remove(copia);
             QFile::copy(libro, copia);
             const double t0 = cpu();

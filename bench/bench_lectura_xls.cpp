@@ -90,13 +90,6 @@ double lee(const QString& archivo, double& suma)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-int repeticiones()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES", &ok);
-    return ok && n > 0 ? n : 5;
-}
-
 void compara(benchmark::State& state, const QString& libro)
 {
     const QString carpeta = qEnvironmentVariable("KV_BENCH_LIBROS", tempDir().path());
@@ -111,7 +104,7 @@ void compara(benchmark::State& state, const QString& libro)
     std::vector<double> f, v;
     double suma = 0;
     for (auto _ : state) {
-        for (int i = 0; i < repeticiones(); ++i) {
+        for (int i = 0; i < repeticiones(5); ++i) {
             f.push_back(lee(conFormulas, suma));
             v.push_back(lee(conValores, suma));
             if (f.back() < 0 || v.back() < 0) {
