@@ -29,7 +29,6 @@ bool cancels(double a, double b, double sum)
     return !(whole(d) && whole(x) && whole(y));
 }
 
-
 QVariant Evaluator::result(const Result& r)
 {
     if (!r) return {};
@@ -106,8 +105,8 @@ Result Evaluator::binary(const Node& n)
         if (!r || l->size() + r->size() > kMaxText) return std::nullopt;
         return Value::of(*l + *r);
     }
-    if (notANumber(left)) return notANumber(left);
-    if (notANumber(right)) return notANumber(right);
+    if (const Result e = notANumber(left)) return e;
+    if (const Result e = notANumber(right)) return e;
     double al = 0, ar = 0;
     const std::optional<double> l = number(left, &al);
     if (!l) return std::nullopt;
@@ -140,21 +139,17 @@ Result Evaluator::binary(const Node& n)
     // spreadsheet does: it keeps what a double's sum loses past 2^53 (1E16+1). So is one over a
     // number holding such bits. A hair's other reading is worked out in doubles.
     const long double x = static_cast<long double>(*l) + al, y = static_cast<long double>(*r) + ar;
-    const auto wide = [o](long double a, long double b) { return o == '+' ? a + b : o == '-' ? a - b : o == '*' ? a * b : a / b; };
+    const auto apply = [o](auto a, auto b) { return o == '+' ? a + b : o == '-' ? a - b : o == '*' ? a * b : a / b; };
     const bool keeps = (left->type == Value::Number && left->kept) || (right->type == Value::Number && right->kept);
     if (o == '/' && y == 0) {
         if (al != 0 || ar != 0) return std::nullopt;
-    } else if (exactlyRead(x) && exactlyRead(y) && exactlyRead(wide(x, y))) {
-        out.apart = double(wide(x, y) - v);
-        out.kept = out.apart != 0;
-    } else if (keeps) {
-        const long double other = wide(x, y);
+    } else if (keeps || (exactlyRead(x) && exactlyRead(y) && exactlyRead(apply(x, y)))) {
+        const long double other = apply(x, y);
         if (!std::isfinite(other)) return std::nullopt;
         out.apart = double(other - v);
         out.kept = out.apart != 0;
     } else if (al != 0 || ar != 0) {
-        const double dx = *l + al, dy = *r + ar;
-        const double other = o == '+' ? dx + dy : o == '-' ? dx - dy : o == '*' ? dx * dy : dx / dy;
+        const double other = apply(*l + al, *r + ar);
         if (!std::isfinite(other)) return std::nullopt;
         out.apart = other - v;
     } else if (hair != 0) {
