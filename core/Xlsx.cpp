@@ -1,4 +1,5 @@
 #include "core/Xlsx.h"
+#include "core/ZipPartes.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -226,23 +227,19 @@ int escapeAt(const QString& t, qsizetype at)
 
 bool xmlForbids(const QString& text, qsizetype i)
 {
-    const char16_t c = text[i].unicode();
-    if (c < 0x20) return c != u'\t' && c != u'\n';
-    if (c >= 0xFFFE) return true;
-    if (QChar::isHighSurrogate(c)) return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
-    if (QChar::isLowSurrogate(c)) return i == 0 || !text[i - 1].isHighSurrogate();
-    return false;
+    // The carriage return too, which an XML reader would turn into a line feed.
+    return text[i] == u'\r' || kv::zip::xmlNoAdmite(text, i);
 }
 
 QString withoutForbidden(const QString& text)
 {
     qsizetype first = 0;
-    while (first < text.size() && (text[first] == u'\r' || !xmlForbids(text, first))) ++first;
+    while (first < text.size() && !kv::zip::xmlNoAdmite(text, first)) ++first;
     if (first == text.size()) return text;
     QString s = text.left(first);
     // Each character judged in the text as given: a pair stays whole, half of one goes alone.
     for (qsizetype i = first; i < text.size(); ++i)
-        if (text[i] == u'\r' || !xmlForbids(text, i)) s += text[i];
+        if (!kv::zip::xmlNoAdmite(text, i)) s += text[i];
     return s;
 }
 

@@ -132,22 +132,27 @@ bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reempla
     return true;
 }
 
+bool xmlNoAdmite(const QString& t, qsizetype i)
+{
+    const char16_t c = t[i].unicode();
+    if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
+    if (c >= 0xFFFE) return true;
+    if (QChar::isHighSurrogate(c)) return i + 1 >= t.size() || !t[i + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(c)) return i == 0 || !t[i - 1].isHighSurrogate();
+    return false;
+}
+
 QString textoXml(const QString& t, bool comillas, QString (*control)(QChar))
 {
     QString s;
     s.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        // Besides the control characters, XML 1.0 holds neither U+FFFE, U+FFFF nor half a
-        // surrogate pair alone.
-        const bool lone = (c.isHighSurrogate() && (i + 1 == t.size() || !t[i + 1].isLowSurrogate())) ||
-                          (c.isLowSurrogate() && (i == 0 || !t[i - 1].isHighSurrogate()));
         if (c == QLatin1Char('&')) s += QLatin1String("&amp;");
         else if (c == QLatin1Char('<')) s += QLatin1String("&lt;");
         else if (c == QLatin1Char('>')) s += QLatin1String("&gt;");
         else if (comillas && c == QLatin1Char('"')) s += QLatin1String("&quot;");
-        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) s += control(c);
-        else if (c.unicode() >= 0xFFFE || lone) s += control(c);
+        else if (xmlNoAdmite(t, i)) s += control(c);
         else s += c;
     }
     return s;

@@ -23,9 +23,12 @@ QStringList nombres(const QString& paquete);
 bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reemplazos, QString* error = nullptr,
                const QSet<QString>& quitadas = {});
 
+// True when XML 1.0 can't hold the character at `i` in any form: a control character other than
+// tab, line feed and carriage return, U+FFFE, U+FFFF, half a surrogate pair alone.
+bool xmlNoAdmite(const QString& t, qsizetype i);
+
 // Text for an element's content in a part: '&', '<' and '>' escaped ('"' too when `comillas`);
-// a character XML 1.0 can't hold (a control character, U+FFFE, U+FFFF, half a surrogate pair) is
-// replaced by what `control` returns for it.
+// a character XML 1.0 can't hold (xmlNoAdmite) is replaced by what `control` returns for it.
 QString textoXml(const QString& t, bool comillas, QString (*control)(QChar));
 
 } // namespace kv::zip
