@@ -41,6 +41,8 @@ QString columnName(int column);
 // "B12" -> row 12, column 2 (also "$B$12"); false when it is not a cell reference.
 bool parseCellRef(const QString& ref, int& row, int& column);
 bool parseCellRef(QStringView ref, int& row, int& column);
+// A cell's key in the readers' and writers' tables: row << 32 | column.
+inline quint64 cellKey(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 
 // A text of a cell as the .xlsx parts spell it: a character XML 1.0 cannot hold (a control
 // character other than tab and line feed, the carriage return an XML reader would turn into a

@@ -597,7 +597,7 @@ QHash<quint64, QVariant> resolveSorted(const PendingInOrder& pending, const std:
             return {{}, false};
         }
         if (!sheet.isEmpty() && !own(sheet)) return otherSheets ? otherSheets(sheet, row, column) : FormulaCell{{}, false};
-        const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
+        const quint64 k = cellKey(row, column);
         Slot* s = slotOf(k);
         if (!s) return {stored(row, column), true};
         if (s->state == Slot::Done) return {s->value, true};
@@ -777,7 +777,7 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
     // shape's text read once.
     QHash<const FormulaShape*, std::optional<bool>> shapeCalls;
     const std::function<std::optional<bool>(int, int)> subtotalAt = [&formulas, &shapeCalls](int row, int column) -> std::optional<bool> {
-        const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
+        const quint64 k = cellKey(row, column);
         const auto it = std::lower_bound(formulas.cbegin(), formulas.cend(), k, [](const auto& f, quint64 key) { return f.first < key; });
         if (it == formulas.cend() || it->first != k) return false;
         const SavedFormula& f = it->second;
@@ -799,7 +799,7 @@ bool WorkbookFormulas::resolveSheet(int index, const SortedFormulas& formulas, c
             stored.insert(k, saved.value);
     }
     const std::function<QVariant(int, int)> withStored = [&stored, &cells](int row, int column) {
-        const auto f = stored.constFind((quint64(quint32(row)) << 32) | quint32(column));
+        const auto f = stored.constFind(cellKey(row, column));
         return f != stored.constEnd() ? *f : cells(row, column);
     };
     const std::function<QVariant(int, int)>& cell = stored.isEmpty() ? cells : withStored;

@@ -18,10 +18,6 @@
 #include <vector>
 #include <xlsxwriter.h>
 
-namespace {
-quint64 cellKey(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
-} // namespace
-
 XlsxWriter::XlsxWriter(const QString& file) : m_file(file)
 {
     const QFileInfo fi(file);
@@ -124,7 +120,7 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
     lxw_error rc = LXW_NO_ERROR;
     const QString error = Xlsx::errorOf(value);
     // A cell written again is what it is now.
-    const quint64 ref = cellKey(row, column);
+    const quint64 ref = Xlsx::cellKey(row, column);
     if (const auto t = m_typed.find(m_sheets); t != m_typed.end()) t->remove(ref);
     if (const auto e = m_errors.find(m_sheets); e != m_errors.end()) e->remove(ref);
     if (const auto x = m_exact.find(m_sheets); x != m_exact.end()) x->remove(ref);
@@ -181,7 +177,7 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
     const QByteArray f = formula.toUtf8();
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
-    const quint64 ref = cellKey(row, column);
+    const quint64 ref = Xlsx::cellKey(row, column);
     // A typed result goes in as a text one, and takes its type when the book is saved.
     const auto typed = [&](char type, const QString& value) {
         m_typed[m_sheets].insert(ref, {type, value});
@@ -223,7 +219,7 @@ int XlsxWriter::writeNumber(int row, int column, const char* formula, double d, 
     const lxw_error rc = formula ? worksheet_write_formula_num(m_ws, r, c, formula, format, d) : worksheet_write_number(m_ws, r, c, d, format);
     // libxlsxwriter spells a number with 16 significant digits: one that needs 17 is put right at save.
     if (rc == LXW_NO_ERROR && std::isfinite(d) && QString::number(d, 'g', 16).toDouble() != d)
-        m_exact[m_sheets].insert(cellKey(row, column), d);
+        m_exact[m_sheets].insert(Xlsx::cellKey(row, column), d);
     return rc;
 }
 
