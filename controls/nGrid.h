@@ -459,7 +459,6 @@ private:
     QString m_sFrame[2];
     QPointer<QWidget> m_oFrame[2];
     QPointer<QWidget> m_frameFormerParent;
-    QPointer<QWidget> m_frameFocus; // the frame's widget the clerk was last in
     int m_frameLines = 0;
     bool m_frameMoveable = false;
     int m_gridLinesCol = Grueso, m_gridLinesRow = Grueso, m_gridLinesShadow = Grueso;
