@@ -407,10 +407,11 @@ bool nGrid::RowEditEnd(bool p_bTerminaEdicion)
     return !m_bRowEdit;
 }
 
-bool nGrid::endFrameRowKeeping()
+bool nGrid::endOpenRow()
 {
     QWidget* frame = findFrame(0);
-    if (!m_bRowEdit || !frame) return true;
+    if (!frame) return RowEditEnd(true);
+    if (!m_bRowEdit) return true;
     QWidget* f = QApplication::focusWidget();
     if (!f || !frame->isAncestorOf(f)) {
         // the save's button took the focus: back to the box the clerk was typing in, the frame's
