@@ -616,7 +616,7 @@ void nBarra::doBoton(int button)
         // mark the record changed).
         const QWidget* form = nCtl::hostForm(this);
         for (nGrid* g : form ? form->findChildren<nGrid*>() : QList<nGrid*>())
-            if (g->isRowEdit() && nCtl::hostForm(g) == form && !(g->editsInCells() ? g->RowEditEnd(true) : g->endFrameRowKeeping()))
+            if (g->isRowEdit() && nCtl::hostForm(g) == form && !g->endOpenRow())
                 return;
         if (!m_modificado) {
             if (!m_manual) focusKeyField();

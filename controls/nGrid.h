@@ -295,10 +295,11 @@ public:
     // the row stays as typed. False, with the row still open and its editor focused, when the
     // window refused the cell; true when no row edit is left open.
     bool RowEditEnd(bool p_bTerminaEdicion = false);
-    // A row typed in the window's own boxes (frame mode) ends as the clerk's Tab through the boxes
-    // left would: each box checked as it is left, the window's own end of the row reached. False,
-    // with the row open in the box that refused, when a box kept the focus; true otherwise.
-    bool endFrameRowKeeping();
+    // The row still open ends, kept, as the clerk's Tab would end it (the window's save): in its
+    // cells as RowEditEnd(true); in the window's own boxes (frame mode) by Tab through the boxes
+    // left, each box checked as it is left, the window's own end of the row reached. False, with
+    // the row open where it was refused, when a cell or a box kept the focus; true otherwise.
+    bool endOpenRow();
     void CancelEdit(bool p_bReturnData = true);
     void FrameSET_CAPTURA(QWidget* frame);
     bool isRowEdit() const { return m_bRowEdit; }
@@ -459,7 +460,6 @@ private:
     QString m_sFrame[2];
     QPointer<QWidget> m_oFrame[2];
     QPointer<QWidget> m_frameFormerParent;
-    QPointer<QWidget> m_frameFocus; // the frame's widget the clerk was last in
     int m_frameLines = 0;
     bool m_frameMoveable = false;
     int m_gridLinesCol = Grueso, m_gridLinesRow = Grueso, m_gridLinesShadow = Grueso;

@@ -407,15 +407,19 @@ bool nGrid::RowEditEnd(bool p_bTerminaEdicion)
     return !m_bRowEdit;
 }
 
-bool nGrid::endFrameRowKeeping()
+bool nGrid::endOpenRow()
 {
     QWidget* frame = findFrame(0);
-    if (!m_bRowEdit || !frame) return true;
+    if (!frame) return RowEditEnd(true);
+    if (!m_bRowEdit) return true;
     QWidget* f = QApplication::focusWidget();
     if (!f || !frame->isAncestorOf(f)) {
-        // the save's button took the focus: back to the box the clerk was typing in
-        if (!m_frameFocus || !frame->isAncestorOf(m_frameFocus) || !m_frameFocus->isVisible() || !m_frameFocus->isEnabled()) return true;
-        m_frameFocus->setFocus(Qt::OtherFocusReason);
+        // the save's button took the focus: back to the box the clerk was typing in, the frame's
+        // last focused widget (the box itself, not the part of it that edits, which it may hide)
+        QWidget* box = frame->focusWidget();
+        while (box && box->parentWidget() != frame) box = box->parentWidget();
+        if (!box || !box->isVisible() || !box->isEnabled()) return true;
+        box->setFocus(Qt::OtherFocusReason);
         if (!QApplication::focusWidget() || !frame->isAncestorOf(QApplication::focusWidget())) return true;
     }
     const long row = m_row;

@@ -183,12 +183,6 @@ nGrid::nGrid(QWidget* parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool wasIn = old && (old == this || isAncestorOf(old));
         const bool nowIn = now && (now == this || isAncestorOf(now));
-        if (now && m_bRowEdit && m_oFrame[0] && m_oFrame[0]->isAncestorOf(now)) {
-            // the frame's box (not the part of it that edits, which the box may hide)
-            QWidget* box = now;
-            while (box->parentWidget() != m_oFrame[0]) box = box->parentWidget();
-            m_frameFocus = box;
-        }
         if (!wasIn && nowIn) gridFocusIn();
         else if (wasIn && !nowIn) gridFocusOut();
     });

@@ -5,6 +5,7 @@
 // of its own that fits (save the few headers listed below); and it opens without a message box.
 #include "app/Arranque.h"
 #include "app/Capturas.h"
+#include "DemoPrueba.h"
 #include "app/MDIMain.h"
 #include "app/Programas.h"
 #include "common/TestDb.h"
@@ -353,15 +354,7 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
     Arranque::RegistrarAreas(registro);
     kvtest::MsgBoxRecorder boxes;
     MDIMain main;
-    ASSERT_TRUE(main.Iniciar(Arranque::Linea{}));
-    main.resize(ventanas::kPrincipal);
-    main.show();
-    kvbench::Empresa datos;
-    datos.empleados = 12;
-    datos.inicio = QDate::currentDate().addDays(1 - QDate::currentDate().day());
-    datos.dias = 7;
-    QString error;
-    ASSERT_TRUE(Capturas::EntrarDemo(main, QStringLiteral("Demo-2026"), datos, error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(kvtest::entraDemo(main));
     // the clock console shows the demo's clocks: the entrance's and the canteen's
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [RELOJES]")).toInt(), 2);
     const auto* trabajo = main.findChild<QScrollArea*>(QStringLiteral("Desplazar"));

@@ -4,6 +4,7 @@
 // dialogs looked at are printed, with the reason for each one that could not be.
 #include "app/Arranque.h"
 #include "app/Capturas.h"
+#include "DemoPrueba.h"
 #include "app/MDIMain.h"
 #include "attendance/PRO_CAPAUSMASIVA.h"
 #include "attendance/PRO_CAPMASIVA.h"
@@ -58,15 +59,7 @@ void entrar(MDIMain& main)
     ASSERT_TRUE(Arranque::Registrar());
     kv::Registro registro;
     Arranque::RegistrarAreas(registro);
-    ASSERT_TRUE(main.Iniciar(Arranque::Linea{}));
-    main.resize(1366, 698);
-    main.show();
-    kvbench::Empresa datos;
-    datos.empleados = 12;
-    datos.inicio = QDate::currentDate().addDays(1 - QDate::currentDate().day());
-    datos.dias = 7;
-    QString error;
-    ASSERT_TRUE(Capturas::EntrarDemo(main, QStringLiteral("Demo-2026"), datos, error)) << error.toStdString();
+    kvtest::entraDemo(main);
 }
 
 QString ruta(const QWidget* w, const QWidget* form)

@@ -6,6 +6,7 @@
 // row is shown, and the company's tables hold what was typed. The windows swept are printed.
 #include "app/Arranque.h"
 #include "app/Capturas.h"
+#include "DemoPrueba.h"
 #include "app/MDIMain.h"
 #include "common/Teclea.h"
 #include "common/TestDb.h"
@@ -799,15 +800,7 @@ TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
     Arranque::RegistrarAreas(registro);
     kvtest::MsgBoxRecorder boxes;
     MDIMain main;
-    ASSERT_TRUE(main.Iniciar(Arranque::Linea{}));
-    main.resize(1366, 698);
-    main.show();
-    kvbench::Empresa datos;
-    datos.empleados = 12;
-    datos.inicio = QDate::currentDate().addDays(1 - QDate::currentDate().day());
-    datos.dias = 7;
-    QString error;
-    ASSERT_TRUE(Capturas::EntrarDemo(main, QStringLiteral("Demo-2026"), datos, error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(kvtest::entraDemo(main));
     kvtest::CierraModales modales;
     g_avisos = &boxes;
 
