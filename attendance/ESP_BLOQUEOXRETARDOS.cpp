@@ -1,6 +1,5 @@
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
 
-#include "controls/NewModule.h"
 #include "controls/nCheck.h"
 #include "controls/nConnection.h"
 #include "controls/nFrame.h"
@@ -8,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
+#include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/mEngine.h"
@@ -172,8 +172,8 @@ void ESP_BLOQUEOXRETARDOS::Registro_Grabar()
     // A filter the lock could not read would exempt nobody without a word: refused by name, and
     // nothing is stored.
     for (nText* t : nText1)
-        if (!NewModule::LeerSeleccion(t->Text().toString().trimmed())) {
-            kv::MsgBox(NewModule::MensajeSeleccion(t->Caption()), kv::vbExclamation);
+        if (!kv::FiltroEmpleados::textoValido(t->Text().toString().trimmed())) {
+            kv::MsgBox(kv::FiltroEmpleados::mensaje(t->Caption()), kv::vbExclamation);
             t->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -617,15 +617,11 @@ void VAR_GENROLESEMP::nButton1_Click()
     nButton6_Click();
 }
 
-bool VAR_GENROLESEMP::hayEmpleados()
-{
-    return !kv::masiva::sinEmpleados(long(empleados().size()));
-}
-
 void VAR_GENROLESEMP::nButton2_Click()
 {
-    if (!hayEmpleados()) return;
-    const bool ok = RolesEmpleado::guardarOrden(empleados());
+    const QList<long> lista = empleados();
+    if (kv::masiva::sinEmpleados(long(lista.size()))) return;
+    const bool ok = RolesEmpleado::guardarOrden(lista);
     if (ok) kv::MsgBox(QStringLiteral("El orden se guardó correctamente."), kv::vbInformation);
 }
 
@@ -762,12 +758,13 @@ void VAR_GENROLESEMP::borrarPrograma()
 
 void VAR_GENROLESEMP::nButton3_Click()
 {
-    if (!hayEmpleados()) return;
+    const QList<long> lista = empleados();
+    if (kv::masiva::sinEmpleados(long(lista.size()))) return;
     SecuenciasRol::Opciones o;
     o.usuario = Usuario().USER_ID;
     o.turnoEnDesc = ConfigEmpresa().TURNOENDESC;
-    if (!SecuenciasRol::generarContinuidad(empleados(), m_anio, nText4->Text().toDate(), nCheckTipo[0]->Value(), o)) return;
-    for (long e : empleados()) MarcarDiasEmpleado(e);
+    if (!SecuenciasRol::generarContinuidad(lista, m_anio, nText4->Text().toDate(), nCheckTipo[0]->Value(), o)) return;
+    for (long e : lista) MarcarDiasEmpleado(e);
 }
 
 void VAR_GENROLESEMP::Reporte()

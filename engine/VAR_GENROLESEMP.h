@@ -64,8 +64,6 @@ public:
     void nCheckTipo_Click(int index);
     void llenarGridEmpleado();
     static QTableWidgetItem* encabezadoFila(const QString& texto);
-    // False, after saying so, when no employee is listed for an action on the list.
-    bool hayEmpleados();
     void AplicarFiltro();
     void MarcarDiasEmpleado(long empleado);
     void seleccion(int fila, int col0, int col1, bool click);

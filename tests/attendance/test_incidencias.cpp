@@ -176,8 +176,22 @@ protected:
     }
     void TearDown() override
     {
+        NewModule::shared().gCnn = nullptr;
         Usuario().USUARIO_CLOSE();
         HorasTest::TearDown();
+    }
+    // The window as the clerk finds it: the first week open, the employee 1 typed in its key box.
+    void abreVentana(PRO_CAPAUS& w)
+    {
+    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
+         + Sql::sqlDate(d0.addDays(6)) + ")");
+        Usuario().SET_IPNO(1, 1);
+        NewModule::shared().gCnn = &cnn();
+        w.resize(1200, 800);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(teclea(w.ntxtEmpCve, "1"));
     }
     I::Incidencia inc(long emp, int n, int reg, int concepto, int ini = 0, int fin = 0)
     {
@@ -518,19 +532,8 @@ TEST_P(IncidenciasTest, WindowListsSavesAndDeletesThroughTheGrid)
 // after "Cambio" Enter opens the selected row too; the blank row after the last day takes a date.
 TEST_P(IncidenciasTest, WindowByKeysShowsEachDayAndCapturesARowOpenedByEnter)
 {
-    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
-         + Sql::sqlDate(d0.addDays(6)) + ")");
-    Usuario().SET_IPNO(1, 1);
-    NewModule::shared().gCnn = &cnn();
-    struct Suelta {
-        ~Suelta() { NewModule::shared().gCnn = nullptr; }
-    } suelta;
     PRO_CAPAUS w;
-    w.resize(1200, 800);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_TRUE(teclea(w.ntxtEmpCve, "1"));
+    ASSERT_NO_FATAL_FAILURE(abreVentana(w));
     ASSERT_EQ(w.empleado(), 1);
     nGrid* g = w.nGrid1;
     ASSERT_EQ(g->Rows(), 7);
@@ -606,19 +609,8 @@ TEST_P(IncidenciasTest, WindowByKeysShowsEachDayAndCapturesARowOpenedByEnter)
 // is saved whole, the bar no longer marked, and the employee read again shows it.
 TEST_P(IncidenciasTest, WindowSavesTheRowStillBeingTyped)
 {
-    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
-         + Sql::sqlDate(d0.addDays(6)) + ")");
-    Usuario().SET_IPNO(1, 1);
-    NewModule::shared().gCnn = &cnn();
-    struct Suelta {
-        ~Suelta() { NewModule::shared().gCnn = nullptr; }
-    } suelta;
     PRO_CAPAUS w;
-    w.resize(1200, 800);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_TRUE(teclea(w.ntxtEmpCve, "1"));
+    ASSERT_NO_FATAL_FAILURE(abreVentana(w));
     nGrid* g = w.nGrid1;
     ASSERT_TRUE(abreRenglon(g, 3));
     tecleaAqui("20");
