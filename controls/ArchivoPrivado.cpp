@@ -21,6 +21,19 @@ std::function<bool(QFileDevice&, QFileDevice::Permissions)>& ponePermisos()
 }
 
 namespace {
+// The file mode of the read and write rights in p.
+mode_t modoDeArchivo(QFileDevice::Permissions p)
+{
+    mode_t modo = 0;
+    if (p & QFileDevice::ReadOwner) modo |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner) modo |= S_IWUSR;
+    if (p & QFileDevice::ReadGroup) modo |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup) modo |= S_IWGRP;
+    if (p & QFileDevice::ReadOther) modo |= S_IROTH;
+    if (p & QFileDevice::WriteOther) modo |= S_IWOTH;
+    return modo;
+}
+
 // The open file gets the mode p, or is given up with nothing written: a save file is cancelled
 // (closing one aborts the program) and the file of its name stays as it was; a plain one is closed.
 bool ponModoODeja(QFileDevice& f, QFileDevice::Permissions p)
@@ -104,14 +117,7 @@ QFileDevice::Permissions permisosSegunCarpeta(const QString& carpeta)
 bool preparaSegunCarpeta(const QString& ruta)
 {
     const QFileInfo fi(ruta);
-    const QFileDevice::Permissions p = permisosSegunCarpeta(fi.absolutePath());
-    mode_t modo = 0;
-    if (p & QFileDevice::ReadOwner) modo |= S_IRUSR;
-    if (p & QFileDevice::WriteOwner) modo |= S_IWUSR;
-    if (p & QFileDevice::ReadGroup) modo |= S_IRGRP;
-    if (p & QFileDevice::WriteGroup) modo |= S_IWGRP;
-    if (p & QFileDevice::ReadOther) modo |= S_IROTH;
-    if (p & QFileDevice::WriteOther) modo |= S_IWOTH;
+    const mode_t modo = modoDeArchivo(permisosSegunCarpeta(fi.absolutePath()));
     const int fd = ::open(QFile::encodeName(fi.absoluteFilePath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
     if (fd < 0) return false;
     // The umask may have taken bits the folder grants: the mode is set as meant.
@@ -135,14 +141,7 @@ void reparaCarpeta(const QByteArray& n, mode_t modo)
     if (heredaGrupo && st.st_gid != padre.st_gid && ::chown(n.constData(), uid_t(-1), padre.st_gid) == 0) st.st_gid = padre.st_gid;
     const mode_t quiere = modo | (heredaGrupo && st.st_gid == padre.st_gid ? S_ISGID : (st.st_mode & S_ISGID));
     if ((st.st_mode & 07777) != quiere) ::chmod(n.constData(), quiere);
-    const QFileDevice::Permissions p = permisosSegunCarpeta(QFile::decodeName(n));
-    mode_t modoArchivo = 0;
-    if (p & QFileDevice::ReadOwner) modoArchivo |= S_IRUSR;
-    if (p & QFileDevice::WriteOwner) modoArchivo |= S_IWUSR;
-    if (p & QFileDevice::ReadGroup) modoArchivo |= S_IRGRP;
-    if (p & QFileDevice::WriteGroup) modoArchivo |= S_IWGRP;
-    if (p & QFileDevice::ReadOther) modoArchivo |= S_IROTH;
-    if (p & QFileDevice::WriteOther) modoArchivo |= S_IWOTH;
+    const mode_t modoArchivo = modoDeArchivo(permisosSegunCarpeta(QFile::decodeName(n)));
     QDirIterator it(QFile::decodeName(n), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (it.hasNext()) {
         const QByteArray archivo = QFile::encodeName(it.next());
