@@ -2,6 +2,7 @@
 #include "nText.h"
 #include "nBarra.h"
 #include "nBlockCaret_p.h"
+#include "nFileDialog.h"
 
 #include "NewModule.h"
 #include "frmCuenta.h"
@@ -11,7 +12,6 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -673,7 +673,7 @@ void nText::openF2()
 void nText::GetDirectory()
 {
     m_enEvento = true;
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione una carpeta"),
+    const QString dir = nFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione una carpeta"),
                                                           m_c_text->text());
     m_enEvento = false;
     if (dir.isEmpty()) return;
@@ -693,8 +693,8 @@ void nText::getFile(bool save)
     if (proposed.isEmpty()) start = m_dialogInitDir;
     else if (!m_dialogInitDir.isEmpty() && QFileInfo(proposed).isRelative()) start = QDir(m_dialogInitDir).filePath(proposed);
     m_enEvento = true;
-    const QString f = save ? QFileDialog::getSaveFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")))
-                           : QFileDialog::getOpenFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")));
+    const QString f = save ? nFileDialog::getSaveFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")))
+                           : nFileDialog::getOpenFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")));
     m_enEvento = false;
     if (f.isEmpty()) return;
     loadTextbox(f);

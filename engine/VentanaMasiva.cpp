@@ -1,13 +1,13 @@
 #include "engine/VentanaMasiva.h"
 
 #include "controls/nButton.h"
+#include "controls/nFileDialog.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -98,7 +98,7 @@ void cierre(long empleados, bool ok, bool cancelado, const QString& titulo)
 
 QString pideCsv(QWidget* padre)
 {
-    const QString f = QFileDialog::getOpenFileName(padre, QStringLiteral("Buscar archivo Csv"), QString(), QStringLiteral("Archivos CSV (*.csv)"));
+    const QString f = nFileDialog::getOpenFileName(padre, QStringLiteral("Buscar archivo Csv"), QString(), QStringLiteral("Archivos CSV (*.csv)"));
     if (f.trimmed().isEmpty() || !QFileInfo::exists(f)) return {};
     return f;
 }
