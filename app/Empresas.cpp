@@ -3,6 +3,7 @@
 #include "app/Arranque.h"
 #include "controls/ArchivoPrivado.h"
 #include "controls/nAdo.h"
+#include "controls/nSqliteHeader.h"
 #include "core/Db.h"
 #include "core/DataFolder.h"
 #include "core/Globales.h"
@@ -139,12 +140,6 @@ Contenido contenido(nConnection& c)
     return tablas.isValid() && tablas.toInt() == 0 ? Contenido::Vacia : Contenido::Otra;
 }
 
-bool esArchivoSqlite(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
 // The clock-reading station joins a company that exists: making one is a workstation's.
 QString soloExistente()
 {
@@ -207,7 +202,7 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
         if (QFileInfo::exists(path)) {
             // Another workstation's company: checked, and left as it is.
             bool empresa = false;
-            if (esArchivoSqlite(path)) {
+            if (nIsSqliteFile(path)) {
                 nConnection c;
                 // Read only: a file refused here is left byte for byte as it was.
                 empresa = c.openSqliteReadOnly(path) && contenido(c) == Contenido::Empresa;
