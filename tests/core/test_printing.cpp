@@ -1,9 +1,12 @@
 // The printing component: character-column layout, pictures, paging with repeated headers and
 // footers, the page queries, the saved PDF read back as text, long documents kept out of memory
 // and the preview.
+#include "common/CuadroArchivos.h"
 #include "common/LectoresExternos.h"
+#include "common/OtroProceso.h"
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
+#include "common/TestDb.h"
 #include "core/Globales.h"
 #include "core/VentanaVistaPrevia.h"
 #include "core/sPrinter.h"
@@ -663,4 +666,45 @@ TEST(PrinterPreview, SaveProposesTheTitleAsOneFileName)
     p.TerminaReporte();
     sPrinter::setPreviewHandler({});
     EXPECT_EQ(propuesto, QDir::home().filePath(QStringLiteral("Reporte de movimientos semanales del 02-03-2026 al 08-03-2026.pdf")));
+}
+
+// "Guardar como PDF" opens on the home folder, where the company's file may be: looked at and
+// cancelled there, it leaves the company the program's. Another process still finds it in use,
+// keeps its journal, and reads at once what the program saves next.
+TEST(PrinterPreview, GuardarComoPdfJuntoALaEmpresaLaDejaEnUso)
+{
+    TestDb db(Engine::Sqlite);
+    ASSERT_TRUE(db.ok());
+    nConnection& c = db.cnn();
+    ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [PERMISOS] (ID INTEGER PRIMARY KEY, TEXTO TEXT)")), 0);
+    ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [PERMISOS] (TEXTO) VALUES ('antes')")), 0);
+    const QString empresa = c.databaseName();
+    struct Casa {
+        QByteArray antes = qgetenv("HOME");
+        ~Casa() { qputenv("HOME", antes); }
+    } casa;
+    qputenv("HOME", QFile::encodeName(QFileInfo(empresa).absolutePath()));
+    sPrinter p;
+    bool listado = false;
+    sPrinter::setPreviewHandler([&](sPrinter& s) {
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<VentanaVistaPrevia*>(QApplication::activeModalWidget());
+            if (!w) return;
+            for (QAction* a : w->findChild<QToolBar*>()->actions())
+                if (a->text() == QStringLiteral("Guardar como PDF")) listado = cierraTrasListar([a] { a->trigger(); });
+            w->close();
+        });
+        s.VistaPrevia();
+    });
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("Prenómina"));
+    p.ImprimeRenglon(QStringLiteral("línea"));
+    p.TerminaReporte();
+    sPrinter::setPreviewHandler({});
+    EXPECT_TRUE(listado);
+    OtroProceso otro(empresa);
+    EXPECT_EQ(otro.cerrojos().toStdString(), "base=lectura memoria=lectura");
+    EXPECT_TRUE(otro.abreYCierraDejandoElWal());
+    ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [PERMISOS] (TEXTO) VALUES ('después')")), 0);
+    EXPECT_EQ(otro.lee(QStringLiteral("SELECT COUNT(*) FROM PERMISOS")).toStdString(), "2");
 }
