@@ -684,6 +684,10 @@ TEST(PrinterPreview, GuardarComoPdfJuntoALaEmpresaLaDejaEnUso)
         ~Casa() { qputenv("HOME", antes); }
     } casa;
     qputenv("HOME", QFile::encodeName(QFileInfo(empresa).absolutePath()));
+    // A report saved there before: the dialog shows it among what it lists.
+    QFile anterior(QDir::home().filePath(QStringLiteral("Prenómina anterior.pdf")));
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.close();
     sPrinter p;
     bool listado = false;
     sPrinter::setPreviewHandler([&](sPrinter& s) {
