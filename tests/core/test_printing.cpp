@@ -638,33 +638,42 @@ TEST(PrinterPreview, OpensDrawsAndClosesWithoutAPrinter)
     EXPECT_EQ(p.Paginas(), 2);
 }
 
-// "Guardar como PDF" proposes the document's title as one file name in the home folder, also
-// when the title holds dates written with slashes.
-TEST(PrinterPreview, SaveProposesTheTitleAsOneFileName)
+// Shows a one-line document titled titulo in the preview and there runs conGuardar with the
+// preview's "Guardar como PDF" action; the preview closes after.
+static void enLaVistaPrevia(const QString& titulo, const std::function<void(QAction* guardar)>& conGuardar)
 {
     sPrinter p;
-    QString propuesto;
     sPrinter::setPreviewHandler([&](sPrinter& s) {
         QTimer::singleShot(0, [&] {
             auto* w = dynamic_cast<VentanaVistaPrevia*>(QApplication::activeModalWidget());
             if (!w) return;
-            QTimer::singleShot(0, [&] {
-                if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                    propuesto = d->selectedFiles().value(0);
-                    d->reject();
-                }
-            });
             for (QAction* a : w->findChild<QToolBar*>()->actions())
-                if (a->text() == QStringLiteral("Guardar como PDF")) a->trigger();
+                if (a->text() == QStringLiteral("Guardar como PDF")) conGuardar(a);
             w->close();
         });
         s.VistaPrevia();
     });
     p.IniciaReporte();
-    p.Titulo(QStringLiteral("Reporte de movimientos semanales del 02/03/2026 al 08/03/2026"));
+    p.Titulo(titulo);
     p.ImprimeRenglon(QStringLiteral("línea"));
     p.TerminaReporte();
     sPrinter::setPreviewHandler({});
+}
+
+// "Guardar como PDF" proposes the document's title as one file name in the home folder, also
+// when the title holds dates written with slashes.
+TEST(PrinterPreview, SaveProposesTheTitleAsOneFileName)
+{
+    QString propuesto;
+    enLaVistaPrevia(QStringLiteral("Reporte de movimientos semanales del 02/03/2026 al 08/03/2026"), [&](QAction* guardar) {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                propuesto = d->selectedFiles().value(0);
+                d->reject();
+            }
+        });
+        guardar->trigger();
+    });
     EXPECT_EQ(propuesto, QDir::home().filePath(QStringLiteral("Reporte de movimientos semanales del 02-03-2026 al 08-03-2026.pdf")));
 }
 
@@ -688,23 +697,8 @@ TEST(PrinterPreview, GuardarComoPdfJuntoALaEmpresaLaDejaEnUso)
     QFile anterior(QDir::home().filePath(QStringLiteral("Prenómina anterior.pdf")));
     ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
     anterior.close();
-    sPrinter p;
     bool listado = false;
-    sPrinter::setPreviewHandler([&](sPrinter& s) {
-        QTimer::singleShot(0, [&] {
-            auto* w = dynamic_cast<VentanaVistaPrevia*>(QApplication::activeModalWidget());
-            if (!w) return;
-            for (QAction* a : w->findChild<QToolBar*>()->actions())
-                if (a->text() == QStringLiteral("Guardar como PDF")) listado = cierraTrasListar([a] { a->trigger(); });
-            w->close();
-        });
-        s.VistaPrevia();
-    });
-    p.IniciaReporte();
-    p.Titulo(QStringLiteral("Prenómina"));
-    p.ImprimeRenglon(QStringLiteral("línea"));
-    p.TerminaReporte();
-    sPrinter::setPreviewHandler({});
+    enLaVistaPrevia(QStringLiteral("Prenómina"), [&](QAction* guardar) { listado = cierraTrasListar([guardar] { guardar->trigger(); }); });
     EXPECT_TRUE(listado);
     OtroProceso otro(empresa);
     EXPECT_EQ(otro.cerrojos().toStdString(), "base=lectura memoria=lectura");
