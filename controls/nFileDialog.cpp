@@ -56,7 +56,8 @@ QString chosen(QFileDialog& d, QString* selectedFilter)
 nFileDialog::nFileDialog(QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
     : QFileDialog(parent, caption, directory, filter)
 {
-    // Before the dialog lists anything: it lists in a thread of its own once shown.
+    // Before the event loop runs: the folder is read in a thread of the dialog's own, and each
+    // file's icon and type are asked here as its row arrives.
     setOption(QFileDialog::DontUseNativeDialog);
     setIconProvider(nameOnlyIcons());
 }
