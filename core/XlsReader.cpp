@@ -308,8 +308,16 @@ bool XlsReader::saveAsXlsx(const QString& file)
             const int xf = s->xf.value(xlsKey(r, c), -1);
             return xf >= 0 && xf < m_book->styles.size() ? m_book->styles[xf] : XlsxWriter::Style();
         };
-        for (auto it = s->widths.cbegin(); ok && it != s->widths.cend(); ++it) ok = w.setColumnWidth(it.key(), it.value());
-        for (auto it = s->heights.cbegin(); ok && it != s->heights.cend(); ++it) ok = w.setRowHeight(it.key(), it.value());
+        // What the sender hid stays hidden, and the filter that hid it stays over its range: SUBTOTAL
+        // in the copy leaves out the same rows.
+        for (auto it = s->widths.cbegin(); ok && it != s->widths.cend(); ++it)
+            ok = w.setColumn(it.key(), it.value(), s->hiddenColumns.contains(it.key()));
+        for (auto it = s->heights.cbegin(); ok && it != s->heights.cend(); ++it)
+            ok = w.setRow(it.key(), it.value(), s->hidden.rows.contains(it.key()));
+        for (int row : s->hidden.rows)
+            if (ok && !s->heights.contains(row)) ok = w.setRow(row, -1, true);
+        if (ok && s->filter.firstRow > 0)
+            ok = w.setAutoFilter(s->filter.firstRow, s->filter.firstColumn, s->filter.lastRow, s->filter.lastColumn, s->filterColumns);
         for (const XlsBiff::Range& m : s->merges)
             if (ok && (m.lastRow > m.firstRow || m.lastColumn > m.firstColumn))
                 ok = w.mergeRange(m.firstRow, m.firstColumn, m.lastRow, m.lastColumn, style(m.firstRow, m.firstColumn));
