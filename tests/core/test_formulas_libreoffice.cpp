@@ -286,7 +286,7 @@ const Tabla kErrores{"Errores",
                          {"SUMIF(D1:D7,\">1\",E1:E7)"},
                          {"SUMIFS(E1:E7,D1:D7,\">1\")", true, true},
                          {"SUMIFS(E1:E7,D1:D7,10,E1:E7,\">1\")", true, true},
-                         {"SUMIFS(D1:D7,E1:E7,\">4\")", true, true},
+                         {"SUMIFS(D1:D7,E1:E7,\">4\")", false, true}, // #N/A first, #DIV/0! last: named
                          {"AVERAGEIF(D1:D7,\">1\")", true, true},
                          {"AVERAGEIF(D1:D7,\">1\",E1:E7)", true, true},
                          {"AVERAGEIF(D1:D7,\">100\")", true, true},
@@ -342,9 +342,9 @@ const Tabla kSubtotales{"Subtotales",
                             {"SUBTOTAL(9,Subtotales!D1:D8)"},
                             {"SUBTOTAL(9,D1:D8,B1:B30)"}, // itself among them: left out, as every subtotal
                             {"SUM(D1:D8)"},
-                            {"SUBTOTAL(12,D1:D6)"},
-                            {"SUBTOTAL(0,D1:D6)"},
-                            {"SUBTOTAL(112,D1:D6)"},
+                            {"SUBTOTAL(12,D1:D6)", false}, // an error of another kind in each spreadsheet
+                            {"SUBTOTAL(0,D1:D6)", false},
+                            {"SUBTOTAL(112,D1:D6)", false},
                             {"IF(ISERROR(SUBTOTAL(100,D1:D6)),\"mal\",0)"},
                             {"SUBTOTAL(9,E1:E4)"},
                             {"IF(ISNA(SUBTOTAL(9,E3:E4)),\"na\",0)"},
@@ -387,7 +387,81 @@ const Tabla kEnteros{"Enteros",
                      },
                      true};
 
-const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores, &kSubtotales, &kEnteros};
+// Where LibreOffice and Gnumeric give different answers over the same cells: the error a range
+// gives when it holds several (the first row by row in one, column by column or the last in the
+// other), an error cell against a criterion naming it, the kind of error of some functions,
+// whole numbers past 2^53 compared, and logical cells under the COUNTIF family's criteria. Named
+// in a book without results; where the two agree, worked out.
+const Tabla kPartes{"Partes",
+                    {{"D1", "=NA()", {}},
+                     {"D2", "=1/0", {}},
+                     {"D3", "=\"a\"+1", {}},
+                     {"D4", 5, {}},
+                     {"E1", 1, {}},
+                     {"E2", 1, {}},
+                     {"E3", 1, {}},
+                     {"E4", 1, {}},
+                     {"F1", true, {}},
+                     {"F2", false, {}},
+                     {"F3", 1, {}},
+                     {"F4", "x", {}},
+                     {"F5", 0, {}},
+                     {"G1", "😀", {}},
+                     {"G2", "ab", {}},
+                     {"H1", 5, {}},
+                     {"I1", "=NA()", {}},
+                     {"H2", "=1/0", {}},
+                     {"I2", 3, {}}},
+                    {
+                        {"SUM(D1:D4)"},
+                        {"IF(ISNA(MAX(D1:D4)),1,0)"},
+                        {"SUMIF(E2:E4,1,D3:D5)"},
+                        {"SUMIF(E1:E4,1,H1:H4)"},
+                        {"SUM(H1:I2)", false},
+                        {"MAX(H1:I2)", false},
+                        {"SUMPRODUCT(H1:I2,H1:I2)", false},
+                        {"SUMIF(E1:E4,1,D1:D4)", false},
+                        {"SUMIFS(D1:D4,E1:E4,1)", false, true},
+                        {"AVERAGEIF(E1:E4,1,D1:D4)", false, true},
+                        {"COUNTIF(E1:E4,\"#N/A\")"},
+                        {"COUNTIF(D1:D4,\"#N/A\")", false},
+                        {"COUNTIF(D1:D4,\"#DIV/0!\")", false},
+                        {"0^-1"},
+                        {"ISERR(SQRT(-1))"},
+                        {"ISNA(TIME(-1,0,0))"},
+                        {"ISERROR(WEEKDAY(46097,0))"},
+                        {"IFERROR(POWER(0,-1),7)", true, true},
+                        {"SQRT(-1)", false},
+                        {"TIME(-1,0,0)", false},
+                        {"WEEKDAY(46097,0)", false},
+                        {"POWER(0,-1)", false},
+                        {"SUBTOTAL(12,E1:E4)", false},
+                        {"9007199254740992=9007199254740992"},
+                        {"10000000000000000=10000000000000000+1000"},
+                        {"2^53+2=2^53", false},
+                        {"9007199254740994=9007199254740992", false},
+                        {"9007450510327858+6=9007450510327858", false},
+                        {"2^53<2^53+2", false},
+                        {"COUNTIF(G1:G2,\"?\")"},
+                        {"COUNTIF(G1:G2,\"??\")"},
+                        {"COUNTIF(F1:F5,\"x\")"},
+                        {"COUNTIF(F1:F5,\"<>x\")"},
+                        {"COUNTIF(F1:F5,\"<x\")"},
+                        {"COUNTIF(F1:F2,\"x*\")"},
+                        {"COUNTIF(F1:F5,5)"},
+                        {"COUNTIF(F1:F5,\">5\")"},
+                        {"COUNTIF(F1:F5,\"<>5\")"},
+                        {"SUMIF(E1:E2,1,F2:F3)"},
+                        {"COUNTIF(F1:F5,1)", false},
+                        {"COUNTIF(F1:F5,\">0\")", false},
+                        {"COUNTIF(F1:F5,\"<>0\")", false},
+                        {"COUNTIF(F1:F5,\"T*\")", false},
+                        {"SUMIF(E1:E2,1,F1:F2)", false},
+                        {"AVERAGEIF(E1:E2,1,F2:F3)", false, true},
+                    },
+                    true};
+
+const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores, &kSubtotales, &kEnteros, &kPartes};
 
 // The tables Spreadsheet::WriteExcel writes: its formula parser reads no sign before a parenthesis,
 // a text or a reference.
@@ -530,7 +604,8 @@ bool mismo(const kvtest::CeldaLibreOffice& lo, const QVariant& v)
     const int t = v.typeId();
     if (lo.tipo.isEmpty()) return !v.isValid() || (t == QMetaType::QString && v.toString().isEmpty());
     if (lo.tipo == "string") return t == QMetaType::QString && v.toString() == lo.valor;
-    if (lo.tipo == "error") return t == QMetaType::QString && v.toString().startsWith('#');
+    // An error of the same kind; LibreOffice saves an error of its own ("Err:502") as #VALUE!.
+    if (lo.tipo == "error") return t == QMetaType::QString && v.toString() == (lo.texto.startsWith("Err:") ? QStringLiteral("#VALUE!") : lo.texto);
     if (lo.tipo == "time") {
         static const QRegularExpression hora("^PT(\\d+)H(\\d+)M(\\d+(?:\\.\\d+)?)S$");
         const QRegularExpressionMatch m = hora.match(lo.valor);
@@ -635,6 +710,8 @@ TEST_F(FormulasComoLibreOffice, ErrorValuesAreResultsThatFunctionsCatchOrSkip) {
 TEST_F(FormulasComoLibreOffice, WholeNumbersPastADoublesBitsAreNamedWhereTheSpreadsheetsPartWays) { compara(kEnteros); }
 
 TEST_F(FormulasComoLibreOffice, SubtotalLeavesOutNestedSubtotalsAndPassesErrorsOn) { compara(kSubtotales); }
+
+TEST_F(FormulasComoLibreOffice, WhereTheSpreadsheetsPartWaysTheCellIsNamedAndWhereTheyMeetWorkedOut) { compara(kPartes); }
 
 // SUBTOTAL over hidden rows, in books without results (openpyxl's, xlwt's): 101 to 111 leave them
 // out, 1 to 11 keep rows hidden by hand and leave out those a filter hid, which a book does not
