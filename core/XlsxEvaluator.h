@@ -71,7 +71,7 @@ struct Function;
 
 // A formula read into a tree: its nodes, each naming its arguments by index.
 struct Node {
-    enum Type { Number, Text, Logical, Ref, Negate, Plus, Percent, Binary, Call };
+    enum Type { Number, Text, Logical, Ref, Negate, Plus, Percent, Binary, Call, Error };
     Type type = Number;
     double number = 0;
     double apart = 0; // a literal number's other reading (Value::apart)
@@ -352,6 +352,7 @@ public:
         }
         case Node::Text: return Value::of(n.text);
         case Node::Logical: return Value::of(n.logical);
+        case Node::Error: return Value::error(n.text); // #REF!: a reference the sender's book lost
         case Node::Ref: {
             if (!n.area.single()) return std::nullopt; // a range is no value
             const Area a = area(n);

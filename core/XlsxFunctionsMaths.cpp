@@ -202,6 +202,7 @@ Result Evaluator::fnCountA(const Node& n)
 Result Evaluator::fnCountBlank(const Node& n)
 {
     const Node& arg = m_n[n.args[0]];
+    if (arg.type == Node::Error) return eval(n.args[0]); // a lost range
     if (arg.type != Node::Ref) return std::nullopt;
     const Area a = area(arg);
     const Area r = held(a);

@@ -682,9 +682,25 @@ TEST(CopiaFiel, AWholeColumnOfAnXlsIsAsLongAsItsWriterCountsItAndItsCopyKeepsIt)
             EXPECT_EQ(r.value(filaEntera, 3).toDouble(), 16382.0);
             EXPECT_EQ(x.value(filaEntera, 3).toDouble(), 16382.0);
         }
-        comoLibreOffice(r, xls, libros[i], filaEntera);
-        mismasCeldas(xls, copia, copias[i], filaEntera);
-        comoLibreOffice(x, copia, copias[i], libros[i] == lo[0] ? filaEntera : 0);
+        // Gnumeric's stored whole row is its own: LibreOffice, working the .xls out again, counts
+        // 254 there (the two part ways, the stored result stands); Gnumeric checks it below.
+        const int otra = libros[i] == gn ? filaEntera : 0;
+        comoLibreOffice(r, xls, libros[i], otra);
+        mismasCeldas(xls, copia, copias[i], otra);
+        comoLibreOffice(x, copia, copias[i], otra);
+        // Gnumeric, working the copy out again, reads every cell as the program reads the book,
+        // the whole row too.
+        const QString copiaEnGn = dir.filePath(QStringLiteral("gn-copia-%1.csv").arg(i));
+        for (const QString& f : kvtest::correJuntos({{QStringLiteral("ssconvert"), {QStringLiteral("--recalc"), copias[i], copiaEnGn}, {}}}))
+            ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+        const QList<QStringList> enGn = kvtest::leeCsv(copiaEnGn);
+        for (int f = 1; f <= r.lastRow(); ++f)
+            for (int c = 1; c <= r.lastColumn(); ++c)
+                if (r.problem(f, c).isEmpty()) {
+                    const QVariant v = r.value(f, c);
+                    const QString leido = v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString();
+                    EXPECT_EQ(enGn.value(f - 1).value(c - 1), leido) << Xlsx::columnName(c).toStdString() << f;
+                }
         // The copy spells the whole column as far as the book counts it.
         EXPECT_TRUE(kvtest::parteZip(copias[i], "xl/worksheets/sheet1.xml")
                         .contains(libros[i] == writeexcel ? "<f>COUNTIF(A$1:A$65536,\"&lt;&gt;x\")</f>" : "<f>COUNTIF(A:A,\"&lt;&gt;x\")</f>"));
