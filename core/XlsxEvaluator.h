@@ -652,7 +652,7 @@ private:
     Lookups* m_lookups;
     const Move m_move;
     // Working out a function under SUBTOTAL (rangeCell): which rows it leaves out.
-    enum class Subtotal { None, Filtered, Hidden };
+    enum class Subtotal { None, Filtered };
     Subtotal m_subtotal = Subtotal::None;
 };
 

@@ -262,7 +262,8 @@ Result Evaluator::fnSumProduct(const Node& n)
 
 // SUBTOTAL(function, ranges...): AVERAGE, COUNT, COUNTA, MAX, MIN, PRODUCT or SUM (1 to 11)
 // over its ranges without the cells holding SUBTOTAL or AGGREGATE themselves (a subtotal is not
-// counted twice) nor the rows a filter hid; 101 to 111 leave out every hidden row too. Another
+// counted twice) nor the rows a filter hid; 101 to 111, which leave out every hidden row too in
+// one spreadsheet and are #NUM! in another, are not worked out. Another
 // function number is an error (#NUM! in one spreadsheet, #VALUE! in another); an error among the
 // ranges is passed on as the function passes it.
 // STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11), a function number that is not whole (read to
@@ -278,6 +279,9 @@ Result Evaluator::fnSubtotal(const Node& n)
     const bool hidden = which > 100;
     const double base = hidden ? which - 100 : which;
     if (base < 1 || base > 11) return Value::openError(QStringLiteral("#NUM!"));
+    // 101 to 111: one spreadsheet leaves the hidden rows out, another knows no such function
+    // number (#NUM!): not worked out.
+    if (hidden) return std::nullopt;
     using Work = Result (Evaluator::*)(const Node&);
     static constexpr std::array<Work, 11> kWork{&Evaluator::fnAverage, &Evaluator::fnCount, &Evaluator::fnCountA, &Evaluator::fnMax,
                                                 &Evaluator::fnMin,     &Evaluator::fnProduct, nullptr, nullptr, &Evaluator::fnSum,
@@ -288,15 +292,15 @@ Result Evaluator::fnSubtotal(const Node& n)
     ranges.args = n.args.mid(1);
     for (int i : ranges.args)
         if (m_n[i].type != Node::Ref) return std::nullopt;
-    const Subtotal outer = std::exchange(m_subtotal, hidden ? Subtotal::Hidden : Subtotal::Filtered);
+    const Subtotal outer = std::exchange(m_subtotal, Subtotal::Filtered);
     const Result r = (this->*work)(ranges);
     m_subtotal = outer;
     return r;
 }
 
-// Whether SUBTOTAL leaves a cell of its ranges out: one holding SUBTOTAL or AGGREGATE, one of a
-// hidden row when its function number leaves those out, and one of a row a filter hid, which the
-// book does not tell from one hidden by hand. Nothing when that is not known.
+// Whether SUBTOTAL leaves a cell of its ranges out: one holding SUBTOTAL or AGGREGATE, and one of
+// a row a filter hid, which the book does not tell from one hidden by hand. Nothing when that is
+// not known.
 std::optional<bool> Evaluator::leftOut(const QString& sheet, int row, int col) const
 {
     if (!m_lookups || !m_lookups->holdsSubtotal || !m_lookups->hiddenRows) return std::nullopt;
@@ -305,7 +309,6 @@ std::optional<bool> Evaluator::leftOut(const QString& sheet, int row, int col) c
     const HiddenRows& h = *m_lookups->hiddenRows;
     if (!h.known) return std::nullopt;
     if (!h.rows.contains(row)) return false;
-    if (m_subtotal == Subtotal::Hidden) return true;
     if (h.filtered) return std::nullopt;
     return false;
 }

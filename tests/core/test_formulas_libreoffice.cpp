@@ -224,8 +224,8 @@ const Tabla kSumas{"Sumas",
                        {"MOD(SUM(D1:D240),1)"},
                        {"MOD(SUM(D1:D10000),7)"},
                        {"SUBTOTAL(9,D1:D10000)"},
-                       {"INT(SUBTOTAL(109,D1:D10000)*10)"},
-                       {"INT(SUBTOTAL(101,D1:D10000)*10000000)"},
+                       {"INT(SUBTOTAL(109,D1:D10000)*10)", false}, // #NUM! in Gnumeric
+                       {"INT(SUBTOTAL(101,D1:D10000)*10000000)", false},
                        {"IF(SUM(G1:G3)=0,\"cero\",\"no\")", false},
                        // Where the spreadsheets part ways: named in a book without results, in
                        // Gnumeric's what it saved.
@@ -330,12 +330,12 @@ const Tabla kSubtotales{"Subtotales",
                          {"E4", "=NA()", {}}},
                         {
                             {"SUBTOTAL(9,D1:D8)"},
-                            {"SUBTOTAL(109,D1:D8)"},
+                            {"SUBTOTAL(109,D1:D8)", false}, // 101 to 111: #NUM! in Gnumeric
                             {"SUBTOTAL(1,D1:D8)"},
                             {"SUBTOTAL(2,D1:D8)"},
                             {"SUBTOTAL(3,D1:D8)"},
                             {"SUBTOTAL(4,D1:D8)"},
-                            {"SUBTOTAL(105,D1:D8)"},
+                            {"SUBTOTAL(105,D1:D8)", false},
                             {"SUBTOTAL(6,D1:D6)"},
                             {"SUBTOTAL(9,D1:D3,D5:D8)"},
                             {"SUBTOTAL(9,B1:B2)"},
@@ -349,7 +349,7 @@ const Tabla kSubtotales{"Subtotales",
                             {"SUBTOTAL(9,E1:E4)"},
                             {"IF(ISNA(SUBTOTAL(9,E3:E4)),\"na\",0)"},
                             {"SUBTOTAL(2,E1:E4)"},
-                            {"SUBTOTAL(103,E1:E4)"},
+                            {"SUBTOTAL(103,E1:E4)", false},
                             {"SUBTOTAL(7,D1:D6)", false},
                             {"SUBTOTAL(9.5,D1:D6)", false},
                             {"SUBTOTAL(9,5)", false},
@@ -436,6 +436,7 @@ const Tabla kPartes{"Partes",
                         {"WEEKDAY(46097,0)", false},
                         {"POWER(0,-1)", false},
                         {"SUBTOTAL(12,E1:E4)", false},
+                        {"SUBTOTAL(109,E1:E4)", false},
                         {"9007199254740992=9007199254740992"},
                         {"10000000000000000=10000000000000000+1000"},
                         {"2^53+2=2^53", false},
@@ -713,17 +714,18 @@ TEST_F(FormulasComoLibreOffice, SubtotalLeavesOutNestedSubtotalsAndPassesErrorsO
 
 TEST_F(FormulasComoLibreOffice, WhereTheSpreadsheetsPartWaysTheCellIsNamedAndWhereTheyMeetWorkedOut) { compara(kPartes); }
 
-// SUBTOTAL over hidden rows, in books without results (openpyxl's, xlwt's): 101 to 111 leave them
-// out, 1 to 11 keep rows hidden by hand and leave out those a filter hid, which a book does not
-// tell from the others: on a sheet with an autofilter, or in filter mode, those are named, never
-// guessed; so is every one on a sheet whose rows are hidden by default. The rest read as
-// LibreOffice works the books out again.
+// SUBTOTAL over hidden rows, in books without results (openpyxl's, xlwt's): 1 to 11 keep rows
+// hidden by hand and leave out those a filter hid, which a book does not tell from the others: on
+// a sheet with an autofilter, or in filter mode, those are named, never guessed; so is every one
+// on a sheet whose rows are hidden by default. 101 to 111, which leave out every hidden row in
+// LibreOffice and are #NUM! in Gnumeric, are named. The rest read as LibreOffice works the books
+// out again.
 TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilteredOnesAreNamed)
 {
     if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
     struct Caso {
         QString formula;
-        bool conFiltro; // worked out on the sheet with an autofilter too
+        bool ocultas; // a function number of 101 to 111: named on every sheet
     };
     const QList<Caso> casos{{"SUBTOTAL(9,D1:D6)", false},   {"SUBTOTAL(109,D1:D6)", true}, {"SUBTOTAL(102,D1:D6)", true},
                             {"SUBTOTAL(3,D1:D6)", false},   {"SUBTOTAL(101,D1:D6)", true}, {"SUBTOTAL(104,D3:D4)", true},
@@ -768,8 +770,9 @@ TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilter
             const bool nombrada = !r.problem(i + 1, 2).isEmpty();
             const kvtest::CeldaLibreOffice c = lo.celdas.value({i + 1, 2});
             EXPECT_TRUE(nombrada || mismo(c, v)) << donde << ": LibreOffice " << c.valor.toStdString() << ", leída " << muestra(v).toStdString();
-            if (como == Manual || (como == Filtrada && casos[i].conFiltro)) EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
-            // A row hidden by hand or filtered away, or rows hidden or not: not known, so not guessed.
+            if (como == Manual && !casos[i].ocultas) EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
+            // A row hidden by hand or filtered away, or rows hidden or not: not known, so not guessed;
+            // a function of 101 to 111: the spreadsheets part ways.
             else EXPECT_TRUE(nombrada) << donde << ": leída " << muestra(v).toStdString();
         }
     };
