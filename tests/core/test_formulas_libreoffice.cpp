@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -531,11 +532,22 @@ struct Libro {
     QList<const Tabla*> tablas = {}; // those the book holds; none: every one
 };
 
+// What the books without results give, every table's cells counted against both spreadsheets.
+struct Cuenta {
+    int celdas = 0, nombradas = 0, nombradasIguales = 0, silenciosas = 0;
+};
+Cuenta s_cuenta;
+
 class FormulasComoLibreOffice : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite()
     {
+        if (s_cuenta.celdas)
+            std::cout << "[ fórmulas ] " << s_cuenta.celdas << " celdas de libros sin resultados: " << s_cuenta.nombradas << " nombradas ("
+                      << s_cuenta.nombradasIguales << " que LibreOffice y Gnumeric calculan igual), " << s_cuenta.silenciosas
+                      << " distintas en silencio de LibreOffice o de Gnumeric" << std::endl;
+        s_cuenta = {};
         s_dir.reset();
         s_libros.clear();
         s_libreOffice.clear();
@@ -664,6 +676,21 @@ void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaL
         }
         if (c.siempre && !l.conResultados) {
             EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
+        }
+        if (!l.conResultados && !gnumeric.isEmpty()) {
+            const kvtest::CeldaLibreOffice gn = guardada(gnumeric[hoja - 1].toObject().value(QStringLiteral("B%1").arg(i + 1)));
+            ++s_cuenta.celdas;
+            if (nombrada) {
+                ++s_cuenta.nombradas;
+                // The two alike: a number to fifteen digits, a text, a logical value, the same error.
+                const bool iguales = lo.tipo == "error" ? gn.tipo == "error" && gn.texto == (lo.texto.startsWith("Err:") ? QStringLiteral("#VALUE!") : lo.texto)
+                                     : lo.tipo == "string" ? gn.tipo == "string" && gn.valor == lo.valor
+                                     : lo.tipo == "boolean" ? gn.tipo == "boolean" && gn.valor == lo.valor
+                                                            : gn.tipo == "float" && mismo(lo, gn.valor.toDouble());
+                s_cuenta.nombradasIguales += iguales;
+            } else if (!mismo(lo, v) || !mismo(gn, v)) {
+                ++s_cuenta.silenciosas;
+            }
         }
         // A figure Gnumeric works out otherwise is named, not LibreOffice's taken for it.
         if (t.comoGnumeric && !l.conResultados && !gnumeric.isEmpty()) {
