@@ -593,8 +593,6 @@ public:
     // (XlsxFunctionsCriteria.cpp).
     std::optional<Criterion> criterion(int arg);
     static bool wildcardMatch(QStringView t, QStringView p);
-    template <class Text>
-    static bool patternMatch(const Text& t, const Text& p);
     static std::optional<bool> matches(const Criterion& k, const Value& v);
     static std::optional<bool> numberMatch(const Criterion& k, double d);
     static std::optional<bool> logicalMatch(const Criterion& k, bool b);

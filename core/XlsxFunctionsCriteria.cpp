@@ -49,14 +49,8 @@ std::optional<Evaluator::Criterion> Evaluator::criterion(int arg)
 // two halves are one.
 bool Evaluator::wildcardMatch(QStringView t, QStringView p)
 {
-    const auto paired = [](QStringView s) { return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSurrogate(); }); };
-    if (paired(t) || paired(p)) return patternMatch(t.toUcs4(), p.toUcs4());
-    return patternMatch(t, p);
-}
-
-template <class Text>
-bool Evaluator::patternMatch(const Text& t, const Text& p)
-{
+    // How many units the character at `i` takes: a surrogate pair two.
+    const auto width = [&t](qsizetype i) { return i + 1 < t.size() && t[i].isHighSurrogate() && t[i + 1].isLowSurrogate() ? 2 : 1; };
     qsizetype ti = 0, pi = 0, star = -1, from = 0;
     while (ti < t.size()) {
         if (pi < p.size() && p[pi] == u'*') {
@@ -66,8 +60,13 @@ bool Evaluator::patternMatch(const Text& t, const Text& p)
         }
         if (pi < p.size()) {
             const bool escaped = p[pi] == u'~' && pi + 1 < p.size();
-            const auto want = escaped ? p[pi + 1] : p[pi];
-            if ((!escaped && want == u'?') || want == t[ti]) {
+            const QChar want = escaped ? p[pi + 1] : p[pi];
+            if (!escaped && want == u'?') {
+                ++pi;
+                ti += width(ti);
+                continue;
+            }
+            if (want == t[ti]) {
                 pi += escaped ? 2 : 1;
                 ++ti;
                 continue;
@@ -75,7 +74,8 @@ bool Evaluator::patternMatch(const Text& t, const Text& p)
         }
         if (star < 0) return false;
         pi = star;
-        ti = ++from;
+        from += width(from);
+        ti = from;
     }
     while (pi < p.size() && p[pi] == u'*') ++pi;
     return pi == p.size();
