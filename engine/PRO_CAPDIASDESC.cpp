@@ -101,7 +101,7 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
     b.etiqueta(m_frame2, {"Label1", "días seguidos y se descansan", 1700, 135, 2900});
     m_descansan = b.texto(m_frame2, {"nText5", nText::numeros, "Se descansan", 0, 4700, 120, 500, 2});
     b.etiqueta(m_frame2, {"Label2", "Nota: La secuencia inicia con día de descanso", 120, 450, 5000});
-    m_text1[3] = b.texto(m_frame2, {"nText1_3", nText::fecha, "Secuencia apartir de", 2000, 120, 780, 3400, 0});
+    m_text1[3] = b.texto(m_frame2, {"nText1_3", nText::fecha, "Secuencia a partir de", 2000, 120, 780, 3400, 0});
     m_text1[3]->setEnabled(false);
     m_hasta = b.texto(m_frame2, {"nTextFin", nText::fecha, "Hasta", 600, 3700, 780, 2000, 0});
     m_programar = b.marco(m_frame2, {"Frame4", "Programar turno", 120, 1140, 6300, 1300, frCaptionLine});
