@@ -124,8 +124,9 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
         const QString n = QString::number(i + 1);
         b.etiqueta(m_frame3, {"lblDia_" + n, kDiasCaptura[i], x, y, 1500});
         m_lista[i] = b.texto(m_frame3, {"nText2_" + n, nText::ComboList, "", 0, x, y + 270, 1550});
-        m_ent[i] = b.texto(m_frame3, {"ntxtEnt_" + n, nText::hora, "De", 270, x, y + 580, 800});
-        m_sal[i] = b.texto(m_frame3, {"ntxtSal_" + n, nText::hora, "a ", 180, x + 820, y + 580, 730});
+        // captions wide enough for their text: the panel has no size yet to let them grow into
+        m_ent[i] = b.texto(m_frame3, {"ntxtEnt_" + n, nText::hora, "De", 300, x, y + 580, 800});
+        m_sal[i] = b.texto(m_frame3, {"ntxtSal_" + n, nText::hora, "a ", 240, x + 820, y + 580, 790});
         connect(m_lista[i], &nText::Click, this, [this, i] { nText2_Click(i + 1); });
     }
     m_collapse = b.etiqueta(m_frame3, {"nLabel5", "<< Asignar horarios", 5070, 1540, 1500});
