@@ -42,6 +42,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QTimer>
+#include <QCursor>
 
 namespace {
 MDIMain* g_main = nullptr;
@@ -406,6 +407,17 @@ void MDIMain::ConstruirMenu()
         button->setPopupMode(QToolButton::InstantPopup);
         // a menu bar's captions carry no arrow glued to their last letter
         button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+        // The open menu holds the pointer, so the caption never hears it leave: once the menu
+        // closes elsewhere, the caption is told, or it keeps the frame of a caption under the pointer.
+        connect(menu, &QMenu::aboutToHide, button, [button] {
+            QTimer::singleShot(0, button, [button] {
+                if (button->rect().contains(button->mapFromGlobal(QCursor::pos()))) return;
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                QEvent fuera(QEvent::Leave);
+                QCoreApplication::sendEvent(button, &fuera);
+                button->update();
+            });
+        });
         sToolBar->addWidget(button);
         m_menus.insert(name, menu);
         return menu;
