@@ -169,6 +169,22 @@ void revisaRestaurada(const QString& nombre, QWidget* w, QMdiSubWindow* sub, QSt
     asentar();
 }
 
+// Closes the window one way: by its own button (a window of the table by its title bar, as it has
+// none), or by its title bar's close.
+void cierra(const Capturas::Vista& v, Como como, QWidget* w, bool modal, const std::function<void()>& porTitulo,
+            const QString& nombre, QStringList& fallas)
+{
+    if (como == Como::Titulo) {
+        porTitulo();
+        return;
+    }
+    const auto pulsa = botonCerrar(w, modal);
+    if (pulsa && sinBoton(v.nombre())) fallas << nombre + QStringLiteral(": tiene botón; sobra en la tabla de las que no tienen");
+    if (pulsa) pulsa();
+    else if (sinBoton(v.nombre())) porTitulo();
+    else fallas << nombre + QStringLiteral(": sin botón para cerrarla");
+}
+
 // Opens the window of the view as the menus do and closes it one way. False when nothing opened.
 bool abreYCierra(const Capturas::Vista& v, Como como, bool restaurar, QStringList& fallas)
 {
@@ -187,15 +203,7 @@ bool abreYCierra(const Capturas::Vista& v, Como como, bool restaurar, QStringLis
             return true;
         }
         if (restaurar) revisaRestaurada(v.nombre(), w, sub, fallas);
-        if (como == Como::Boton) {
-            const auto pulsa = botonCerrar(w, false);
-            if (pulsa && sinBoton(v.nombre())) fallas << nombre + QStringLiteral(": tiene botón; sobra en la tabla de las que no tienen");
-            if (pulsa) pulsa();
-            else if (sinBoton(v.nombre())) sub->close();
-            else fallas << nombre + QStringLiteral(": sin botón para cerrarla");
-        } else {
-            sub->close();
-        }
+        cierra(v, como, w, false, [sub] { sub->close(); }, nombre, fallas);
         asentar();
         if (w && (w->isVisible() || mEngine::Historial().contains(v.id, Qt::CaseInsensitive)))
             fallas << nombre + QStringLiteral(": no se cierra");
@@ -222,15 +230,7 @@ bool abreYCierra(const Capturas::Vista& v, Como como, bool restaurar, QStringLis
             e.ventana = m;
             e.vista = true;
             e.vueltas = 0;
-            if (como == Como::Boton) {
-                const auto pulsa = botonCerrar(m, true);
-                if (pulsa && sinBoton(v.nombre())) fallas << nombre + QStringLiteral(": tiene botón; sobra en la tabla de las que no tienen");
-                if (pulsa) pulsa();
-                else if (sinBoton(v.nombre())) m->close();
-                else fallas << nombre + QStringLiteral(": sin botón para cerrarla");
-            } else {
-                m->close();
-            }
+            cierra(v, como, m, true, [m] { m->close(); }, nombre, fallas);
             return;
         }
         // whatever still waits modally two seconds on (the window, or a box it opened) is ended
