@@ -8,6 +8,7 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/ui/Constructor.h"
+#include "core/ui/TamanoFijo.h"
 #include "engine/VentanaMasiva.h"
 
 #include <QApplication>
@@ -99,8 +100,11 @@ PRO_BORRADOSMASIVOS::PRO_BORRADOSMASIVOS(QWidget* parent) : QDialog(parent)
     lay->addWidget(lblCaption);
     lay->addLayout(centro, 1);
     lay->addLayout(botones);
+    // the list gets the room the window is meant to give it, and the window keeps the size it
+    // opens at (its content does not follow a larger frame)
+    nGrid1->setMinimumSize(320, 340);
     b.terminar();
-    resize(720, 480);
+    ui::tamanoFijo(this);
 }
 
 void PRO_BORRADOSMASIVOS::cambio()

@@ -24,6 +24,7 @@
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cmath>
 
 using kv::payroll::ClaveDocumento;
@@ -120,7 +121,10 @@ PRO_DESGLOSEDEPTO::PRO_DESGLOSEDEPTO(QWidget* parent) : VentanaDocumento(parent)
     // The breakdown verifier, on its own defaults.
     connect(nBarra1, &nBarra::Imprimir, this, [] { mEngine::OpenProgram(QStringLiteral("REP_DESGLOSEDEPTOS")); });
     connect(nGrid1, &nGrid::Insert, this, [](long&, bool& cancel) { cancel = true; });
-    connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) { cancel = !borrarRenglon(r); });
+    connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) {
+        cancel = !borrarRenglon(r);
+        if (!cancel) QTimer::singleShot(0, this, [this] { cuentaRegistros(); }); // once the grid has dropped the row
+    });
     connect(nText3, &nText::Validar, this, [this](QVariant&, bool&) { refill(); });
     connect(nButton1[0], &nButton::Click, this, [this] { cambiarPeriodo(-1); });
     connect(nButton1[1], &nButton::Click, this, [this] { cambiarPeriodo(1); });
@@ -313,6 +317,7 @@ bool PRO_DESGLOSEDEPTO::GrabaChecada()
     }
     // Rows refused keep their mark and the bar stays modified.
     if (ok) nBarra1->setModificado(false);
+    cuentaRegistros();
     return ok;
 }
 

@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
@@ -677,6 +678,19 @@ TEST_P(FrameTest, QuickAccessStripKeepsOnlyOpenWindows)
     EXPECT_TRUE(tira().isEmpty());
     EXPECT_EQ(alto(), vacia);
     EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
+}
+
+// The about box says when the program was built as the program writes dates (18/12/2026), not
+// in the compiler's English month.
+TEST_P(FrameTest, AcercaDeDiceLaFechaDeCompilacionComoLasDemasFechas)
+{
+    main->Comando(Programas::ID_ACERCADE);
+    ASSERT_FALSE(boxes->prompts().isEmpty());
+    const QString texto = boxes->prompts().last();
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\nCompilado el (\\d\\d/\\d\\d/\\d{4})$")).match(texto);
+    ASSERT_TRUE(m.hasMatch()) << texto.toStdString();
+    const QDate fecha = QDate::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(fecha.isValid() && fecha <= QDate::currentDate()) << texto.toStdString();
 }
 
 // The home page says where a clerk starts: the first entries of a pay period that his menus

@@ -6,6 +6,7 @@
 
 #include "attendance/BorradoMasivo.h"
 #include "attendance/PRO_BORRADOSMASIVOS.h"
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -175,6 +176,21 @@ TEST_P(BorradoMasivoTest, IncidencesThroughTheDeletePathInOneTransaction)
 
 // The window: the delete follows a preview of the same dates, kinds and selection; it asks,
 // deletes, says "Proceso terminado." and closes.
+// Shown as a window of its own, the dialog keeps the size it opens at: its content does not
+// follow a larger frame, and a window manager then draws no resize strip cut along its bottom.
+TEST_P(BorradoMasivoTest, TheWindowKeepsTheSizeItOpensAtWithEverythingInIt)
+{
+    PRO_BORRADOSMASIVOS w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    kvtest::foto(QStringLiteral("PRO_BORRADOSMASIVOS"), &w);
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.size(), w.minimumSize());
+    for (QWidget* c : {static_cast<QWidget*>(w.nGrid1), static_cast<QWidget*>(w.nButton1[0]), static_cast<QWidget*>(w.nButton1[1])})
+        EXPECT_TRUE(w.rect().contains(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()))) << c->objectName().toStdString();
+    EXPECT_GE(w.nGrid1->height(), 200);
+}
+
 TEST_P(BorradoMasivoTest, WindowDeletesOnlyWhatWasPreviewed)
 {
     PRO_BORRADOSMASIVOS w;
