@@ -40,6 +40,13 @@ QString FiltroEmpleados::mensaje(const QString& caja)
     return NewModule::MensajeSeleccion(caja);
 }
 
+QString FiltroEmpleados::revisaGuardada(const QString& ajuste, const QString& texto)
+{
+    if (texto.trimmed().isEmpty() || textoValido(texto)) return QString();
+    return QStringLiteral("El ajuste ") + ajuste + QStringLiteral(" guarda \"") + texto.trimmed()
+           + QStringLiteral("\", que no es una selección válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12).");
+}
+
 bool FiltroEmpleados::leer(const QString& texto, QList<Intervalo>* items, QString* limpio)
 {
     // The selection boxes read their text with the same reader, so a text a box keeps is a text

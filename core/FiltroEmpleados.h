@@ -76,6 +76,9 @@ public:
     static bool contiene(const QString& texto, qint64 numero);
     // The message for a refused selection text of a box.
     static QString mensaje(const QString& caja);
+    // A selection kept in a setting, as its reader checks it when it reads it: empty when the
+    // text is blank or a selection, else the message that names the setting and what it holds.
+    static QString revisaGuardada(const QString& ajuste, const QString& texto);
 
 private:
     struct Intervalo {
