@@ -84,11 +84,10 @@ ESP_BLOQUEOXRETARDOS::ESP_BLOQUEOXRETARDOS(QWidget* parent) : QWidget(parent)
     });
 
     auto* lblNoAplica = b.etiqueta(marco, {"nLabel2", "No aplica para:"});
-    const char* captions[kv::PeriodosBloqueo::kFiltros] = {"Empleados", "Nómina", "Centro costo", "Depto.", "Clase laboral", "Turnos"};
     auto* filtros = new QVBoxLayout;
     filtros->addWidget(lblNoAplica);
     for (int i = 0; i < kv::PeriodosBloqueo::kFiltros; ++i) {
-        nText1[size_t(i)] = b.texto(marco, {QStringLiteral("nText1_%1").arg(i), nText::Seleccion, QString::fromUtf8(captions[i]), 1400});
+        nText1[size_t(i)] = b.texto(marco, {QStringLiteral("nText1_%1").arg(i), nText::Seleccion, kv::PeriodosBloqueo::captionFiltro(i), 1400});
         nText1[size_t(i)]->setAdoCampo(kv::PeriodosBloqueo::claveFiltro(i));
         nText1[size_t(i)]->setMaxLength(250);
         connect(nText1[size_t(i)], &nText::Modificado, this, [this] { modificado(); });

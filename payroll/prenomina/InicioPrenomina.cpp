@@ -9,6 +9,7 @@
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "payroll/prenomina/PagarDias.h"
 
 #include <QCoreApplication>
 
@@ -46,10 +47,9 @@ FaltasEmpresa leerFaltasEmpresa(int empresa)
 {
     FaltasEmpresa f;
     f.empresa = empresa;
-    const QString nn = RutinasAsistencia::PadCero(empresa, 2);
-    f.concepto = numeroRegistro(QStringLiteral("EMPCONCF") + nn);
-    f.conceptoSeptimo = numeroRegistro(QStringLiteral("EMPCONCF7") + nn);
-    f.nominas = RutinasAsistencia::RegisterGet(QStringLiteral("EMPNOMIF") + nn).trimmed();
+    f.concepto = numeroRegistro(claveEmpresaNomina("EMPCONCF", empresa));
+    f.conceptoSeptimo = numeroRegistro(claveEmpresaNomina("EMPCONCF7", empresa));
+    f.nominas = RutinasAsistencia::RegisterGet(claveEmpresaNomina("EMPNOMIF", empresa)).trimmed();
     return f;
 }
 

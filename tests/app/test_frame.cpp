@@ -339,6 +339,41 @@ TEST_P(FrameTest, InstallationChecksAtLogin)
     EXPECT_FALSE(main->AbrirEmpresa(index));
 }
 
+// A company an earlier version left with selections the boxes refuse: the first opening puts them
+// right with the numbers they held and says so; a user's filter that holds no number is named at
+// his sign-in, never read as if it held nobody without a word.
+TEST_P(FrameTest, StoredSelectionsOfAnEarlierVersionArePutRightAtTheFirstOpening)
+{
+    {
+        auto c = otraConexion();
+        ASSERT_TRUE(c);
+        ASSERT_GE(c->execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE IN ('SELECCIONES', 'BLOQDEPTO')")), 0);
+        ASSERT_EQ(c->execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'BLOQDEPTO', '1,2,')")), 1);
+        ASSERT_EQ(c->execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET NOMINA_FILTRO = '1;2' WHERE USUARIO_ID = 1")), 1);
+    }
+    boxes->clear();
+    ASSERT_TRUE(entrar());
+    const QStringList avisos = boxes->prompts();
+    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n--\n")).toStdString();
+    const QStringList lineas = avisos[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lineas.size(), 3) << avisos[0].toStdString();
+    EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Selecciones guardadas por una versión anterior, revisadas el "))) << lineas[0].toStdString();
+    EXPECT_EQ(lineas[1], QStringLiteral("\"No aplica para: Depto.\" de Relojes >> Bloqueo de retardos (BLOQDEPTO): \"1,2,\" se guarda "
+                                        "ahora como \"1,2\", con los números que ya leía."));
+    EXPECT_EQ(lineas[2], QStringLiteral("\"Filtro de nóminas\" del usuario 1 ADMINISTRADOR (NOMINA_FILTRO): \"1;2\" no es una selección y "
+                                        "quedó como estaba; corríjalo, mientras tanto se avisa donde se lee."));
+    EXPECT_EQ(avisos[1], QStringLiteral("El ajuste \"Filtro de nóminas\" del usuario 1 ADMINISTRADOR (NOMINA_FILTRO) guarda \"1;2\", que no "
+                                        "es una selección válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12). "
+                                        "Mientras no se corrija, el usuario no ve empleados de ninguna nómina."));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("BLOQDEPTO")), QStringLiteral("1,2"));
+    EXPECT_FALSE(Usuario().Acceso(1));
+    // Once: the next opening says nothing of it.
+    main->FinSesion(false);
+    boxes->clear();
+    ASSERT_TRUE(main->AbrirEmpresa(index));
+    EXPECT_TRUE(boxes->prompts().isEmpty()) << boxes->prompts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(FrameTest, MenusFollowRightsEditionAndPeriods)
 {
     ASSERT_TRUE(entrar());

@@ -265,11 +265,12 @@ TEST_P(BorradoMasivoTest, WindowDeletesTheTypedEmployeeOnly)
     EXPECT_EQ(fila(2, bmD1, QStringLiteral("REG_ENTRADA1, REG_SALIDA2")), "8001 17001");
 }
 
-// "0-0" typed in a box selects nobody: the preview counts nothing and says so, the deletion
-// cannot be asked, and the company is as it was.
+// "0-0" typed in a box selects nobody, and so does a lone "0" (no employee carries 0): the
+// preview counts nothing and says so, the deletion cannot be asked, and the company is as it was.
 TEST_P(BorradoMasivoTest, WindowSelectionOfNobodyChangesNothingAndSaysSo)
 {
-    for (const char* texto : {"0-0", "0, 0-0"}) {
+    const std::pair<const char*, const char*> casos[] = {{"0-0", "0-0"}, {"0, 0-0", "0,0-0"}, {"0", "0"}, {"00", "0"}};
+    for (const auto& [texto, queda] : casos) {
         const QByteArray antes = db().estado();
         PRO_BORRADOSMASIVOS w;
         w.show();
@@ -282,7 +283,7 @@ TEST_P(BorradoMasivoTest, WindowSelectionOfNobodyChangesNothingAndSaysSo)
         ASSERT_TRUE(kvtest::teclea(w.stxt[3], QString::fromLatin1(texto))) << texto;
         boxes().clear();
         w.nButton1[0]->Click();
-        EXPECT_EQ(w.stxt[3]->Text().toString(), QStringLiteral("0-0")) << texto;
+        EXPECT_EQ(w.stxt[3]->Text().toString(), QString::fromLatin1(queda)) << texto;
         EXPECT_EQ(w.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("0")) << texto;
         EXPECT_EQ(boxes().prompts(),
                   QStringList{QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio.")})
