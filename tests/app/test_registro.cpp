@@ -350,6 +350,32 @@ TEST(Registro, EveryWindowIsReachableFromAMenu)
         EXPECT_TRUE(registrados.contains(it.key())) << it.key().toStdString() << " (" << it.value().toStdString() << ") is no longer registered";
 }
 
+// An edition whose menus differ from the standard product's is one the company wizard offers:
+// otherwise its windows could never be reached in a company.
+TEST(Registro, EveryEditionWithWindowsOfItsOwnIsOffered)
+{
+    kv::Registro r;
+    Arranque::RegistrarAreas(r);
+    const qint16 antes = Insta::swEmpresa;
+    for (int t = 1; t <= 5; ++t) Usuario().SET_IPNO(t, 1);
+    const auto visibles = [&](int edicion) {
+        Insta::swEmpresa = qint16(edicion);
+        QStringList v;
+        for (const QString& id : r.programas())
+            if (const mEngine::Programa* p = mEngine::Buscar(id); p && !p->menu.isEmpty() && (!p->visible || p->visible())) v << id;
+        return v;
+    };
+    const QStringList estandar = visibles(0);
+    QList<int> propias;
+    for (int e = 1; e <= 1000; ++e)
+        if (visibles(e) != estandar) propias << e;
+    Insta::swEmpresa = antes;
+    for (int t = 1; t <= 5; ++t) Usuario().SET_IPNO(t, 0);
+    ASSERT_FALSE(propias.isEmpty());
+    for (int e : propias) EXPECT_TRUE(Insta::EdicionConocida(e)) << "edition " << e << " is not offered";
+    EXPECT_FALSE(Insta::EdicionConocida(7510));
+}
+
 TEST(Registro, LookUpsAreThoseOfBefore)
 {
     kv::Registro r;
