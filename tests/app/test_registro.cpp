@@ -248,6 +248,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_TRASPASOMERQA", "Utilerías", "Leer productividad", mEngine::Modal, true, Insta::kEdicion2},
         {"UT_TAREAS", "Utilerías", "Administrador de tareas", mEngine::Modal},
         {"VAR_GENERALES", "Utilerías", "Parámetros generales", mEngine::Modal},
+        {"VAR_PARAMETROS", "Variables", "Parámetros del sistema", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
@@ -296,7 +297,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
     for (const QString& id : r.programas()) registrados.insert(id.toUpper());
     EXPECT_EQ(registrados.size(), r.programas().size()) << "each once";
     EXPECT_EQ(registrados, esperados);
-    EXPECT_EQ(kv::menu::Orden(), (QStringList{QStringLiteral("Catálogos"), QStringLiteral("Procesos"), QStringLiteral("Reportes"),
+    EXPECT_EQ(kv::menu::Orden(), (QStringList{QStringLiteral("Catálogos"), QStringLiteral("Variables"), QStringLiteral("Procesos"),
+                                              QStringLiteral("Reportes"),
                                               QStringLiteral("Relojes"),
                                               QStringLiteral("Utilerías"), QStringLiteral("Comedor")}));
 }
