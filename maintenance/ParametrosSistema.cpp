@@ -261,7 +261,7 @@ bool Grabar(const QList<QPair<QString, QString>>& valores, QString* fallido)
         const Parametro* p = Buscar(id);
         if (p && valor.size() > kLargoValor) {
             kv::MsgBox(QStringLiteral("\"%1\" tiene más de %2 caracteres y no se puede guardar.").arg(p->caption.trimmed()).arg(kLargoValor),
-                       kv::vbExclamation, QStringLiteral("Parámetros del sistema"));
+                       kv::vbExclamation, kTitulo);
             if (fallido) *fallido = id;
             return false;
         }

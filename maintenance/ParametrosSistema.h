@@ -10,6 +10,8 @@
 
 namespace kv::maintenance::parametros {
 
+// The window's title, as the messages name it.
+inline const QString kTitulo = QStringLiteral("Parámetros del sistema");
 // The tabs, as the messages that send the clerk there name them; "" is the part above the tabs.
 inline const QString kGeneral;
 inline const QString kConceptos = QStringLiteral("Conceptos");

@@ -5,7 +5,6 @@
 #include "controls/nFrame.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
-#include "core/MsgBox.h"
 #include "core/mFormas.h"
 #include "core/tConfigEmpresa.h"
 #include "core/ui/Constructor.h"
@@ -17,7 +16,6 @@
 
 namespace varparametros {
 namespace par = kv::maintenance::parametros;
-const QString kTitulo = QStringLiteral("Parámetros del sistema");
 
 // The room a box keeps for its value, in twips, by kind.
 int anchoValor(par::Tipo t)
@@ -74,7 +72,7 @@ using namespace varparametros;
 VAR_PARAMETROS::VAR_PARAMETROS(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VAR_PARAMETROS"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(par::kTitulo);
     setModal(true);
     ui::Constructor b(this);
 
