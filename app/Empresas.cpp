@@ -100,11 +100,12 @@ bool faltaAdministrador(const QString& adminName, const QString& adminPassword, 
     return !error.isEmpty();
 }
 
-// A new company's edition: a code the record can hold, and no other than the one its name selects.
+// A new company's edition: one the program has rules for (a mistyped code would make a company
+// in which no edition's window ever shows), and no other than the one its name selects.
 bool edicionValida(const Datos& d, QString& error)
 {
-    if (d.edicion < 0 || d.edicion > Insta::kEdicionMaxima) {
-        error = QStringLiteral("La edición es un número de 0 a %1.").arg(Insta::kEdicionMaxima);
+    if (!Insta::EdicionConocida(d.edicion)) {
+        error = QStringLiteral("No existe la edición %1: elija una de la lista.").arg(d.edicion);
         return false;
     }
     const int porNombre = Insta::EdicionDeEmpresa(d.nombre);

@@ -454,7 +454,7 @@ void VAR_GENROLES::llenarCalendario()
 {
     xGrid->clearContents();
     if (m_anio == 0) {
-        kv::MsgBox(QStringLiteral("El año actual no ha sido indicado, por favor verifique los parámetros del sistema. "),
+        kv::MsgBox(QStringLiteral("El año actual no ha sido indicado, por favor verifique menú variables, parámetros del sistema. "),
                    kv::vbExclamation);
         return;
     }

@@ -1,4 +1,5 @@
 #include "payroll/prenomina/InicioPrenomina.h"
+#include "core/Registro.h"
 
 #include "controls/nConnection.h"
 #include "core/MsgBox.h"
@@ -60,7 +61,9 @@ bool verificaInicio(const OpcionesPrenomina& o)
         return false;
     }
     if (ConfigEmpresa().ETANTICIP == 0)
-        MsgBox(QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Parámetros del sistema."), vbExclamation);
+        MsgBox(QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Menú ")
+                   + kv::menu::ruta::ParametrosSistema + QStringLiteral(", Reloj checador."),
+               vbExclamation);
     return true;
 }
 

@@ -404,7 +404,8 @@ TEST_P(FrameTest, MenusFollowRightsEditionAndPeriods)
 
 // A new company is given its edition in the wizard, typed by keys; the installation record keeps
 // it, and at the sign-in that edition's menu entries open its windows. A named customer keeps the
-// edition of its name, and a code the record cannot hold is refused; nothing is made for either.
+// edition of its name, and a code the program has no edition for is refused by its number;
+// nothing is made for either.
 TEST_P(FrameTest, TheWizardsEditionOpensThatEditionsWindows)
 {
     kv::Registro r; // the real windows
@@ -450,9 +451,17 @@ TEST_P(FrameTest, TheWizardsEditionOpensThatEditionsWindows)
         const char* rechazo;
     } casos[] = {
         {QStringLiteral("TORVEX"), "5", "La empresa TORVEX es de la edición 1: deje la edición en 0 o escriba 1."},
-        {d2.nombre, "40000", "La edición es un número de 0 a 32767."},
+        {d2.nombre, "40000", "No existe la edición 40000: elija una de la lista."},
+        // A mistyped 751: no window of any edition would ever show in it.
+        {d2.nombre, "7510", "No existe la edición 7510: elija una de la lista."},
         {d2.nombre, "731", nullptr},
     };
+    // The list offers the standard product and the editions of the named customers by name.
+    auto* lista = w.findChild<QComboBox*>(QStringLiteral("cboEdicion"));
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->itemText(0), QStringLiteral("0 - Estándar"));
+    for (const char* e : {"1 - TORVEX", "751 - ZELTAMORA", "731"}) EXPECT_GE(lista->findText(QString::fromUtf8(e)), 0) << e;
+    EXPECT_EQ(lista->findText(QStringLiteral("7510")), -1);
     for (const auto& c : casos) {
         teclea("txtNombre", c.nombre);
         teclea("txtEdicion", QString::fromLatin1(c.edicion));

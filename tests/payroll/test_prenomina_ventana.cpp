@@ -373,7 +373,8 @@ TEST_P(PrenominaVentana, VerificacionesAntesDeLaCorrida)
     w->nNavigation1_Click(NavPrint);
     ASSERT_EQ(corridas.size(), 1);
     EXPECT_EQ(corridas.first().fechaInicial, corridas.first().fechaFinal);
-    EXPECT_EQ(boxes().prompts(), QStringList {QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Parámetros del sistema.")});
+    EXPECT_EQ(boxes().prompts(), QStringList {QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. "
+                                                                     "Menú Variables >> Parámetros del sistema, Reloj checador.")});
     // Other codes do nothing; cancel sets the printing component's flag.
     w->nNavigation1_Click(7);
     EXPECT_EQ(corridas.size(), 1);
