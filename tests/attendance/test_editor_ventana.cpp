@@ -101,6 +101,9 @@ TEST_P(EditorVentana, OpensOnTheLastEmployeeAndSavesATypedDay)
     EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt1).toString(), QStringLiteral("0755"));
     EXPECT_EQ(w.nGrid1->RowColor(7), E::kColorDescanso);
     EXPECT_TRUE(w.lblAnt->Caption().startsWith(QStringLiteral("Antigüedad ")));
+    // the cost centre is named by its own key ("01"), the department by the pair
+    EXPECT_EQ(w.lblCtos->Caption(), QStringLiteral("     Ccto.:  001 PLANTA"));
+    EXPECT_EQ(w.lblDepto->Caption(), QStringLiteral("Depto.:  001 A"));
 
     // Row 1 in the edit frame: a new first entry typed, then Tab to the end of the frame.
     w.nGrid1->setFocus();
