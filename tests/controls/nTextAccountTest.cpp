@@ -153,6 +153,36 @@ TEST_F(TextAccount, AccountLevelsWidenForASearchAndFollowClicks)
     EXPECT_EQ(field->nivelActual(), 2);
 }
 
+// An account typed whole, without Tab between its levels, fills each level in turn and is left
+// whole; typed level by level it reads the same.
+TEST_F(TextAccount, AnAccountTypedWholeFillsItsLevels)
+{
+    const struct {
+        const char* formato;
+        const char* teclas;
+        const char* cuenta;
+    } casos[] = {
+        {"99 99", "0201", "02 01"},     {"99 999", "02015", "02 015"}, {"999 99 99", "0010203", "001 02 03"},
+        {"99 99", "02\t01", "02 01"},   {"99 99", "2\t1", "02 01"},    {"99 99", "02\t1", "02 01"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.formato) + " " + c.teclas);
+        field->readProperties({{QStringLiteral("Edit"), nText::Cuenta}, {QStringLiteral("CuentaFormato"), QString::fromLatin1(c.formato)}});
+        field->setText(QString());
+        field->resize(300, 21);
+        show();
+        enter();
+        for (const QChar k : QString::fromLatin1(c.teclas)) {
+            if (k == QLatin1Char('\t')) QTest::keyClick(field->editBox(), Qt::Key_Tab);
+            else QTest::keyClicks(field->editBox(), QString(k));
+        }
+        QTest::keyClick(field->editBox(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(field->isEditing());
+        EXPECT_EQ(field->Text().toString(), QString::fromLatin1(c.cuenta));
+    }
+}
+
 TEST_F(TextAccount, FolderPickerWritesThePathAndMovesOn)
 {
     QTemporaryDir tmp;
