@@ -183,6 +183,23 @@ TEST_F(TextAccount, AnAccountTypedWholeFillsItsLevels)
     }
 }
 
+// While a level is typed the levels already given stay in sight beside it.
+TEST_F(TextAccount, TheLevelsGivenShowWhileTheNextIsTyped)
+{
+    field->readProperties({{QStringLiteral("Edit"), nText::Cuenta}, {QStringLiteral("CuentaFormato"), QStringLiteral("99 99")}});
+    field->resize(300, 21);
+    show();
+    enter();
+    QTest::keyClicks(field->editBox(), QStringLiteral("020"));
+    ASSERT_EQ(field->nivelActual(), 2);
+    const QImage img = field->grab().toImage();
+    const int x0 = field->captionPixels() + 3;
+    int oscuros = 0;
+    for (int x = x0; x < x0 + field->nivelAncho(1); ++x)
+        for (int y = 3; y < img.height() - 3; ++y) oscuros += qGray(img.pixel(x, y)) < 100;
+    EXPECT_GT(oscuros, 0) << "the first level's 02 is drawn in its slot";
+}
+
 TEST_F(TextAccount, FolderPickerWritesThePathAndMovesOn)
 {
     QTemporaryDir tmp;
