@@ -82,7 +82,7 @@ PRO_CAPAUSMASIVA::PRO_CAPAUSMASIVA(QWidget* parent) : QDialog(parent, Qt::Dialog
     nText3->AddItem(QStringLiteral("Sólo empleados que checaron"), QVariant(), 1);
     nText3->AddItem(QStringLiteral("Sólo empleados que NO checaron"), QVariant(), 2);
     nText3->AddItem(QStringLiteral("TODOS "), QVariant(), 3);
-    nText3->setListIndex(2);
+    nText3->setListIndex(3); // items count from 1: "TODOS "
     ntext1[2]->setText(QDate::currentDate());
     ntext1[1]->setText(QDate::currentDate());
     m_cache.Leer();
