@@ -196,8 +196,9 @@ bool PRO_CAPASISTENCIA::Generar()
         return false;
     }
     // The question names the employees the run changes, not the rows of the list.
-    const long empleados = m_proceso.contar(modo, m_lista, op);
-    if (empleados < 0 || kv::masiva::sinEmpleados(empleados)) return false;
+    QStringList causas;
+    const long empleados = m_proceso.contar(modo, m_lista, op, &causas);
+    if (empleados < 0 || kv::masiva::sinEmpleados(empleados, causas)) return false;
     if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), empleados),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)

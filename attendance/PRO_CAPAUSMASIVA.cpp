@@ -161,10 +161,11 @@ bool PRO_CAPAUSMASIVA::procesar()
     p.fin = ntext1[1]->Text().toDate();
     p.eleccion = nText3->ItemData(nText3->ListIndex()).toInt();
     // The questions name the employees the run changes, not the rows of the list.
-    const auto cuantos = [&] { return Incidencias::EmpleadosMasiva(p, lista); };
+    QStringList causas;
+    const auto cuantos = [&] { return Incidencias::EmpleadosMasiva(p, lista, &causas); };
     if (p.soloBorrar) {
         const long n = cuantos();
-        if (n < 0 || kv::masiva::sinEmpleados(n)) return false;
+        if (n < 0 || kv::masiva::sinEmpleados(n, causas)) return false;
         if (kv::MsgBox(kv::masiva::preguntaEmpleados(
                            QStringLiteral("¿Está segur@ que desea Borrar los permisos de los empleados en las fechas seleccionadas? Favor de "
                                           "asegurarse de que TODOS los datos sean correctos antes de continuar."),
@@ -189,7 +190,7 @@ bool PRO_CAPAUSMASIVA::procesar()
             return false;
         }
         const long n = cuantos();
-        if (n < 0 || kv::masiva::sinEmpleados(n)) return false;
+        if (n < 0 || kv::masiva::sinEmpleados(n, causas)) return false;
         if (kv::MsgBox(kv::masiva::preguntaEmpleados(
                            QStringLiteral("¿Está segur@ que desea generar las incidencias a los empleados en las fechas seleccionadas? Favor "
                                           "de asegurarse de que TODOS los datos sean correctos antes de continuar."),
