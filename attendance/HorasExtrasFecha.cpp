@@ -461,6 +461,7 @@ long EmpleadosMasivo(const QList<RolMasiva::Empleado>& empleados, const QDate& i
     }
     if (!libre) {
         if (causas) {
+            if (ini.isValid() && fin.isValid() && ini > fin) *causas << QStringLiteral("La fecha inicial no puede ser mayor a la fecha final.");
             if (pasada) *causas << kMsgPasada;
             if (fuera) *causas << kMsgFueraPeriodo;
         }

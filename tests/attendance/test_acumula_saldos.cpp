@@ -5,6 +5,7 @@
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
@@ -455,6 +456,7 @@ TEST_P(AcumulaDb, MaintenanceAmountsTakeTheFractionTyped)
         EXPECT_DOUBLE_EQ(w.nEdit[size_t(c.caja)]->Text().toDouble(), c.valor) << c.teclas;
     }
     EXPECT_DOUBLE_EQ(w.nEdit[5]->Text().toDouble(), 3.25);
+    kvtest::foto(QStringLiteral("ES_TORVEX_SALDOSACUMULA-fracciones"), &w);
     QTest::mouseClick(w.btnGrabar, Qt::LeftButton);
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ANTERIOR FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 1.5);

@@ -469,6 +469,7 @@ TEST_P(VentanasHE, MassCaptureOverNobodyNamesTheCause)
     } casos[] = {
         {"fecha pasada", 3, ayer, ayer, HorasExtrasFecha::kMsgPasada},
         {"fuera del período", 1, hoy.addDays(8), hoy.addDays(9), HorasExtrasFecha::kMsgFueraPeriodo},
+        {"fechas al revés", 1, hoy.addDays(1), hoy, QStringLiteral("La fecha inicial no puede ser mayor a la fecha final.")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -489,6 +490,7 @@ TEST_P(VentanasHE, MassCaptureOverNobodyNamesTheCause)
         QTest::mouseClick(w.nButton1[1], Qt::LeftButton);
         EXPECT_EQ(boxes().prompts(), QStringList{c.aviso + QStringLiteral("\n\nNo se hizo ningún cambio.")});
         EXPECT_EQ(db().estado(), antes);
+        kvtest::fotoCaja(QStringLiteral("PRO_CAPMASIVA-sin-empleados"), boxes().prompts().value(0), kv::vbExclamation, QString());
     }
     // The employee the user may not modify is the cause of a count of nobody.
     entrar(5);

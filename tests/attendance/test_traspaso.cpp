@@ -6,6 +6,7 @@
 #include "attendance/TraspasoMovimientos.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "controls/nText.h"
 
@@ -250,6 +251,8 @@ TEST_P(TraspasoTest, WindowOverNobodyNamesTheCause)
         QTest::mouseClick(w.nButton1[1], Qt::LeftButton);
         EXPECT_EQ(boxes().prompts(), QStringList{c.aviso + QStringLiteral("\n\nNo se hizo ningún cambio.")});
         EXPECT_EQ(db().estado(), antes);
+        kvtest::fotoCaja(QStringLiteral("PRO_TRAASISTENCIA-%1").arg(QString::fromUtf8(c.caso)).replace(QLatin1Char(' '), QLatin1Char('-')),
+                         boxes().prompts().value(0), kv::vbExclamation, QString());
     }
 }
 

@@ -417,7 +417,10 @@ TEST_P(VacacionesVentana, TabReachesTheCommentBeforeTheRowIsStored)
             ASSERT_TRUE(w.nGrid2->isRowEdit()) << "the row ended after editor " << editores[i];
         }
         ASSERT_TRUE(en(w.nText2[PRO_CAPVACA::EdComentario])) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-        kvtest::tecleaAqui(QStringLiteral("Vacaciones de verano"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vacaciones de verano"));
+        kvtest::foto(QStringLiteral("PRO_CAPVACA-comentario") + (categorias ? QStringLiteral("-categorias") : QString()), &w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
         EXPECT_FALSE(w.nGrid2->isRowEdit());
         nRecordset rs = cnn().open(QStringLiteral("SELECT Vac_Comentario FROM [REGISTRO DE VACACIONES] WHERE VAC_EMPCVE = 10 AND VAC_FECHA = ")
                                    + Sql::sqlDate(lunes));

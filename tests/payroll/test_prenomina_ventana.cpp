@@ -659,6 +659,7 @@ TEST_P(PrenominaVentana, FaltasPorRetardoEnFraccionTecleada)
         correrDeVerdad(w, [&](const EmpleadoCorrida& e) {
             for (const auto& c : *e.conceptos) conceptos << QStringLiteral("%1|%2|%3").arg(e.ntrab).arg(c.Concepto).arg(c.Unidades, 0, 'g', 4);
         });
+        w.resize(1100, 720);
         w.show();
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -668,6 +669,7 @@ TEST_P(PrenominaVentana, FaltasPorRetardoEnFraccionTecleada)
         ASSERT_TRUE(kvtest::teclea(w.FaltasPorSancion, QStringLiteral("0.5")));
         EXPECT_EQ(w.FaltasPorSancion->CurrentText().trimmed(), QStringLiteral("0.5"));
         EXPECT_EQ(w.opciones().faltasPorSancion, 0.5);
+        kvtest::foto(QStringLiteral("REP_PRENOMINA-equivalen-a"), &w);
         w.nNavigation1_Click(NavPrint);
         w.close();
     }
