@@ -286,7 +286,8 @@ TEST_P(BorradoMasivoTest, WindowSelectionOfNobodyChangesNothingAndSaysSo)
         EXPECT_EQ(w.stxt[3]->Text().toString(), QString::fromLatin1(queda)) << texto;
         EXPECT_EQ(w.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("0")) << texto;
         EXPECT_EQ(boxes().prompts(),
-                  QStringList{QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio.")})
+                  QStringList{QStringLiteral("No hay movimientos de los tipos marcados del 20/05/2024 al 21/05/2024 para la selección.\n\nNo "
+                                             "se hizo ningún cambio.")})
             << texto;
         EXPECT_FALSE(w.nButton1[1]->isEnabled()) << texto;
         boxes().queue(kv::vbYes);
