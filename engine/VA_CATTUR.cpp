@@ -363,6 +363,8 @@ void VA_CATTUR::nBarra1_Leer(nRecordset&, int& esUpdate)
             m_grid->setTextMatrix(r, 6, 0);
         }
         m_total->setCaption(QString());
+        // the bar cleared the type; a new shift is saved as the first type, so it shows it
+        if (m_tipo->ListIndex() == 0) m_tipo->setListIndex(1);
         for (int n : {chkDomingoALunes, chkDomingoDesdeHora}) {
             check(n)->setValue(false);
             check(n)->setEnabled(false);

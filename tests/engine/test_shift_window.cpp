@@ -6,6 +6,7 @@
 #include "test_shift_fixture.h"
 
 #include "common/Foto.h"
+#include "common/Teclea.h"
 
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -13,6 +14,7 @@
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "engine/Turnos.h"
@@ -74,6 +76,7 @@ protected:
         for (int i = 0; i < 4; ++i) w->editor(i + 2)->setText(t.value(i));
         w->terminarRenglon();
     }
+    double celda(long r, long c) { return w->grid()->TextMatrix(r, c).toString().toDouble(); }
     bool grabar()
     {
         return w->barra()->doSave();
@@ -170,6 +173,83 @@ TEST_P(ShiftWindow, ToleranceOptionsAndTheirStoredValues)
     EXPECT_TRUE(w->check(16)->Value());
     EXPECT_EQ(w->campo(2)->Text().toInt(), 0);
     EXPECT_EQ(col(1, QStringLiteral("ToleranciaSegunda")), QStringLiteral("0|0|0|0|0"));
+}
+
+// The window as a clerk opens it on an empty catalogue and makes a shift by keys: what it shows at
+// load, then the number, name and type typed and left by Tab, Monday's row opened by Enter and
+// typed box by box (the week follows it), saved by the bar's button after the entry question.
+TEST_P(ShiftWindow, ANewShiftTypedByKeysFromTheWindowAsItOpens)
+{
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    // at load
+    auto* tabs = w->findChild<nTabStrip*>(QStringLiteral("nTabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->TabSelected(), 1);
+    const QStringList pestanas{QStringLiteral("General"), QStringLiteral("Retardos/Tolerancias"), QStringLiteral("Otros")};
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(tabs->Caption(i), pestanas[i - 1]);
+    EXPECT_TRUE(w->etiquetaAlta()->isVisible());
+    EXPECT_EQ(w->etiquetaAlta()->Caption(), QStringLiteral("ALTA: Registro nuevo"));
+    EXPECT_FALSE(w->copiar()->isEnabled());
+    EXPECT_EQ(w->tipoTurno()->FormatText(), QStringLiteral("Matutino"));
+    const struct {
+        int check;
+        bool habilitada;
+    } casillas[] = {{VA_CATTUR::chkDomingoALunes, false}, {VA_CATTUR::chkDomingoDesdeHora, false},
+                    {VA_CATTUR::chkTodasLasChecadas, false}, {VA_CATTUR::chkSoloComida, false},
+                    {VA_CATTUR::chkTurnoAbierto, true}};
+    for (const auto& c : casillas) EXPECT_EQ(w->check(c.check)->isEnabled(), c.habilitada) << w->check(c.check)->Caption().toStdString();
+    EXPECT_FALSE(w->domingo()->isEnabled());
+    EXPECT_FALSE(w->campo(VA_CATTUR::txtRetardoTolerancia2)->isEnabled());
+    EXPECT_FALSE(w->campo(VA_CATTUR::txtVecesSegunda)->isVisibleTo(w.get())) << "edition 99 only";
+    EXPECT_FALSE(w->campo(VA_CATTUR::txtTopeExtras)->isVisibleTo(w.get())) << "edition 123 only";
+    const QStringList cabeceras{QStringLiteral("Día Semana"),    QStringLiteral("Entrada"), QStringLiteral("Salida"),
+                                QStringLiteral("Salida comida"), QStringLiteral("Regreso Comida"), QStringLiteral("Hras."),
+                                QStringLiteral("Hras a pagar")};
+    ASSERT_EQ(w->grid()->Cols(), 7);
+    ASSERT_EQ(w->grid()->Rows(), 7);
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(w->grid()->ColHeader(c), cabeceras[c - 1]);
+    EXPECT_EQ(w->total()->Caption(), QString());
+
+    // the number, the name and the type by keys
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtNumero), QStringLiteral("7")));
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtNombre), QStringLiteral("Turno de prueba")));
+    ASSERT_TRUE(kvtest::teclea(w->tipoTurno(), QStringLiteral("Vespertino")));
+    EXPECT_EQ(w->tipoTurno()->FormatText(), QStringLiteral("Vespertino"));
+
+    // Monday's row by Enter, box by box: the entry first, the row left past the hours to pay
+    ASSERT_TRUE(kvtest::abreRenglon(w->grid(), 1));
+    EXPECT_TRUE(kvtest::enFoco(w->editor(2))) << "the row opens on its entry";
+    for (const char* h : {"0800", "1700", "1300", "1400"}) kvtest::tecleaAqui(QString::fromLatin1(h));
+    EXPECT_EQ(w->editor(6)->Text().toDouble(), 8.0) << "the day's hours follow the typed times";
+    for (int i = 0; i < 4 && w->grid()->isRowEdit(); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    ASSERT_FALSE(w->grid()->isRowEdit());
+    for (int r = 1; r <= 7; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(w->grid()->TextMatrix(r, 2).toString(), QStringLiteral("0800"));
+        EXPECT_EQ(w->grid()->TextMatrix(r, 5).toString(), QStringLiteral("1400"));
+        EXPECT_EQ(celda(r, 6), 8.0);
+    }
+    EXPECT_EQ(w->total()->Caption(), QStringLiteral("56.00"));
+    EXPECT_TRUE(w->entradaCambiada());
+
+    boxes().queue(kv::vbYes);
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().contains(kPregunta)) << shown();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO TURNOS]")), 1);
+    const struct {
+        const char* columna;
+        const char* valor;
+    } guardado[] = {{"Nombre", "Turno de prueba"}, {"TipoTurno", "2"}, {"Lunes", "0800|1700|1300|1400"},
+                    {"Domingo", "0800|1700|1300|1400"}, {"HorasxDia", "8,8,8,8,8,8,8"}, {"HorasPago", "8,8,8,8,8,8,8"},
+                    {"ChkComida", "N"}, {"Tolerancia", "0"}, {"ToleranciaSegunda", "0|0|0|0|0"}, {"EntradaDomLunes", "2"},
+                    {"EntradaNextDay", "2"}, {"SalidaNextDay", "2"}, {"OPCDIAS", ""}};
+    for (const auto& g : guardado) EXPECT_EQ(col(7, QString::fromLatin1(g.columna)), QString::fromUtf8(g.valor)) << g.columna;
+    EXPECT_FALSE(w->etiquetaAlta()->isVisible());
+    EXPECT_TRUE(w->copiar()->isEnabled());
 }
 
 // Hours keep their decimals through a row edit and a save: the day's hours (8.33), the hours to
