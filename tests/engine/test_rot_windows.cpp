@@ -3,6 +3,8 @@
 // nothing) and the programmed-employees question.
 #include "test_shift_fixture.h"
 
+#include "common/Teclea.h"
+
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
@@ -413,6 +415,62 @@ TEST_P(RotWindow, ProgrammedEmployeesQuestion)
     boxes().clear();
     EXPECT_FALSE(PRO_EMPROLES::DoitDelete(2, D(2024, 1, 1), D(2024, 12, 31), 11));
     EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+// A clerk makes a rotation by keys: what the window shows at load, "Nuevo" on the bar proposing
+// the next number, the name and the cycle typed box by box and left by Tab, the shift's name shown
+// beside its key, and the bar's "Grabar" storing what was typed.
+TEST_P(RotWindow, ARotationTypedByKeysAsTheWindowOpens)
+{
+    addRol(2, "Cinco por dos");
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (3, 'Matutino')")), 1);
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const struct {
+        nTabStrip* tira;
+        QStringList pestanas;
+    } tiras[] = {{w->nTabStrip1, {QStringLiteral("Roles"), QStringLiteral("Empleados"), QStringLiteral("Empleados sin Rol")}},
+                 {w->nTabStrip2, {QStringLiteral("Programacion"), QStringLiteral("Configuración")}}};
+    for (const auto& t : tiras) {
+        ASSERT_EQ(t.tira->Tabs(), t.pestanas.size());
+        for (int i = 1; i <= t.tira->Tabs(); ++i) EXPECT_EQ(t.tira->Caption(i), t.pestanas[i - 1]);
+        EXPECT_EQ(t.tira->TabSelected(), 1);
+    }
+    const struct {
+        nButton* boton;
+        const char* texto;
+        bool habilitado;
+    } botones[] = {{w->nButton1, "Generar programa", false}, {w->nButton2, "Borrar programa", false},
+                   {w->nButton4, "Asignación de roles", true}};
+    for (const auto& b : botones) {
+        EXPECT_EQ(b.boton->Caption(), QString::fromUtf8(b.texto));
+        EXPECT_EQ(b.boton->isEnabled(), b.habilitado) << b.texto;
+    }
+    const struct {
+        nText* caja;
+        const char* texto;
+    } cajas[] = {{w->nText1[0], "No."}, {w->nText4, "Se trabajan"}, {w->nText7, "Horario"}};
+    for (const auto& c : cajas) EXPECT_EQ(c.caja->Caption(), QString::fromUtf8(c.texto));
+    EXPECT_EQ(w->nBarra1->Registro(), 2) << "the first rotation is read at load";
+    EXPECT_EQ(w->nText4->Text().toInt(), 5);
+
+    QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(2).center());
+    EXPECT_EQ(w->nText1[0]->Text().toInt(), 3);
+    EXPECT_TRUE(w->slblAlta->isVisibleTo(w.get()));
+    ASSERT_TRUE(kvtest::teclea(w->nText1[1], QStringLiteral("Seis por uno")));
+    ASSERT_TRUE(kvtest::teclea(w->nText4, QStringLiteral("6")));
+    EXPECT_TRUE(kvtest::enFoco(w->nText5)) << "Tab from the days worked reaches the days rested";
+    kvtest::tecleaAqui(QStringLiteral("1"));
+    ASSERT_TRUE(kvtest::teclea(w->nText7, QStringLiteral("3")));
+    EXPECT_EQ(w->nLabel6->Caption(), QStringLiteral("Matutino"));
+    QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << shown();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT ROL_DESC FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 3")).toString(),
+              QStringLiteral("Seis por uno"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Rol_DiasT * 10 + Rol_DiasD FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 3")), 61);
+    EXPECT_EQ(w->ngridRoles->Rows(), 2);
 }
 
 TEST_P(RotWindow, RecordSaveAndDeleteThroughTheBar)
