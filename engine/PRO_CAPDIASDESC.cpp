@@ -249,6 +249,7 @@ void PRO_CAPDIASDESC::preparar(qint32 empleado, const QDate& fecha, const QStrin
         m_trabajan->setFocus(Qt::OtherFocusReason);
     }
     m_hasta->setText(CapturaDescanso::hastaDeAnio(m_anioNomina));
+    m_dias1Previo = numero(m_dias1);
     for (nText* t : findChildren<nText*>()) t->setModificado(false);
     m_boton[0]->setEnabled(false);
 }
@@ -326,9 +327,12 @@ void PRO_CAPDIASDESC::nTextFin_Validar(QVariant& valor, bool& cancel)
 void PRO_CAPDIASDESC::nText4_Validar(QVariant& valor, bool&)
 {
     m_dias1->setText(valor);
+    m_dias1Previo = int(valor.toDouble());
     m_dias2->setText(0);
 }
 
+// The box already holds the typed value while it is validated: whether it changed is told by
+// the value it had before.
 void PRO_CAPDIASDESC::nText8_Validar(QVariant& valor, bool&)
 {
     const int t = numero(m_trabajan);
@@ -337,7 +341,8 @@ void PRO_CAPDIASDESC::nText8_Validar(QVariant& valor, bool&)
         v = t;
         valor = double(v);
     }
-    if (v > 0 && v != numero(m_dias1)) m_dias2->setText(t - v);
+    if (v > 0 && v != m_dias1Previo) m_dias2->setText(t - v);
+    m_dias1Previo = v;
 }
 
 void PRO_CAPDIASDESC::nText10_Validar(QVariant& valor, bool&)

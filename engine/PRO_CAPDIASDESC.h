@@ -87,6 +87,7 @@ private:
     int m_anioNomina = 0;
     bool m_cancel = true;
     bool m_expandido = false;
+    int m_dias1Previo = 0; // the first shift's days before the box now being validated
     CapturaDescanso::Resultado m_resultado;
     QList<QList<CapturaDescanso::OpcionTurno>> m_opciones;
     tCatPeriodos* m_periodos;
