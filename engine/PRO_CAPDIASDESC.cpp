@@ -249,6 +249,7 @@ void PRO_CAPDIASDESC::preparar(qint32 empleado, const QDate& fecha, const QStrin
         m_trabajan->setFocus(Qt::OtherFocusReason);
     }
     m_hasta->setText(CapturaDescanso::hastaDeAnio(m_anioNomina));
+    m_trabajanPrevio = numero(m_trabajan);
     m_dias1Previo = numero(m_dias1);
     for (nText* t : findChildren<nText*>()) t->setModificado(false);
     m_boton[0]->setEnabled(false);
@@ -324,15 +325,18 @@ void PRO_CAPDIASDESC::nTextFin_Validar(QVariant& valor, bool& cancel)
     if (valor.toDate() < CapturaDescanso::hastaDeAnio(m_anioNomina)) cancel = true;
 }
 
+// A box already holds the typed value while it is validated: whether it changed is told by the
+// value it had before. Passing a box unchanged keeps the shifts' days as typed.
 void PRO_CAPDIASDESC::nText4_Validar(QVariant& valor, bool&)
 {
+    const int v = int(valor.toDouble());
+    if (v == m_trabajanPrevio) return;
+    m_trabajanPrevio = v;
     m_dias1->setText(valor);
-    m_dias1Previo = int(valor.toDouble());
+    m_dias1Previo = v;
     m_dias2->setText(0);
 }
 
-// The box already holds the typed value while it is validated: whether it changed is told by
-// the value it had before.
 void PRO_CAPDIASDESC::nText8_Validar(QVariant& valor, bool&)
 {
     const int t = numero(m_trabajan);

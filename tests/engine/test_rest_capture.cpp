@@ -275,6 +275,12 @@ TEST_P(RestCaptureDb, SequenceTypedByKeysWithTwoShifts)
             if (o.caja == d->trabajan() && d->dias1()->Text().toInt() != 5) fallas << QStringLiteral("first days follow");
         }
         if (d->dias2()->Text().toInt() != 2) fallas << QStringLiteral("second days: %1").arg(d->dias2()->Text().toString());
+        // back over "Se trabajan" without changing it: the shifts' days stay as typed
+        d->trabajan()->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        if (d->dias1()->Text().toInt() != 3 || d->dias2()->Text().toInt() != 2)
+            fallas << QStringLiteral("days after passing an unchanged \"Se trabajan\": %1 and %2")
+                          .arg(d->dias1()->Text().toString(), d->dias2()->Text().toString());
         if (!d->boton(0)->isEnabled()) fallas << QStringLiteral("Aceptar not enabled");
         d->boton(0)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(d->boton(0), Qt::Key_Space);
