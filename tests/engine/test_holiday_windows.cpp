@@ -5,6 +5,7 @@
 #include "common/Teclea.h"
 
 #include "controls/nBarra.h"
+#include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -217,6 +218,46 @@ TEST_P(HolidayWindow, GenerationWindowPresetYearAnswerAndList)
     otro.campoAnio()->setText(0);
     otro.stxtUD_Change(-1);
     EXPECT_EQ(otro.anio(), QDate::currentDate().year() - 1);
+}
+
+// The generation window by keys: its captions at load, a year typed and not yet left, and
+// "&Generar festivos" reached by its access key: the question and the run are for the year typed.
+TEST_P(HolidayWindow, GenerationByKeysTakesTheYearStillBeingTyped)
+{
+    VA_GENDIAS g;
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    EXPECT_EQ(g.windowTitle(), QStringLiteral("Generación de días festivos"));
+    EXPECT_EQ(g.campoAnio()->Caption(), QStringLiteral("&Año:"));
+    EXPECT_EQ(g.anio(), QDate::currentDate().year());
+    ASSERT_EQ(g.resultados()->Cols(), 2);
+    EXPECT_EQ(g.resultados()->ColHeader(1), QStringLiteral("Fecha"));
+    EXPECT_EQ(g.resultados()->ColHeader(2), QStringLiteral("Motivo"));
+    EXPECT_EQ(g.resultados()->Rows(), 0);
+    QStringList botones;
+    for (nButton* b : g.findChildren<nButton*>()) botones << b->Caption();
+    EXPECT_EQ(botones, (QStringList{"&Generar festivos", "&Limpiar resultados", "&Salir"}));
+
+    g.campoAnio()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(g.campoAnio()->isEditing());
+    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("2025"));
+    boxes().queue(kv::vbNo);
+    QTest::keyClick(kvtest::foco(), Qt::Key_G, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("¿Deseas generar los días festivos del año 2025?"))) << shown();
+    EXPECT_EQ(filas(), 0);
+
+    boxes().queue(kv::vbYes);
+    QTest::keyClick(kvtest::foco(), Qt::Key_G, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Catalogo Dias Festivos] WHERE Fecha >= '2025-01-01' AND Fecha < '2026-01-01'")), 9)
+        << shown();
+    ASSERT_EQ(g.resultados()->Rows(), 9);
+    EXPECT_EQ(g.resultados()->TextMatrix(4, 1).toString(), QStringLiteral("17/04/2025"));
+    EXPECT_EQ(g.resultados()->TextMatrix(4, 2).toString(), QStringLiteral("Semana santa"));
 }
 
 TEST_P(HolidayWindow, ArrowsTakeTheYearStillBeingTyped)
