@@ -364,6 +364,49 @@ TEST_P(RotWindow, RotationChangeCancelledDoesNothingAcceptedRegeneratesFromTheSe
     EXPECT_EQ(dias(D(2024, 1, 6), D(2024, 1, 8)), QStringLiteral("DD."));
 }
 
+// The rotation change by keys: the dialog's captions and its fixed option, the new rotation typed
+// and "&Aceptar" reached by its access key while the box is still being typed in.
+TEST_P(RotWindow, RotationChangeByKeys)
+{
+    addRol(2, "Cinco por dos");
+    addRol(3, "Fines");
+    addEmployee(10, 2);
+    for (int d = 1; d <= 14; ++d)
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
+                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
+                                {D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6}),
+                  1);
+    abrir();
+    w->nTabStrip1->setTabSelected(2);
+    clic(D(2024, 1, 1));
+    QStringList fallas;
+    alAbrir<VAR_FROL>([&fallas](VAR_FROL* d) {
+        QApplication::setActiveWindow(d);
+        if (!QTest::qWaitForWindowActive(d)) fallas << QStringLiteral("not active");
+        const struct {
+            QString visto, parte;
+        } textos[] = {{d->nLabel1->Caption(), QStringLiteral("Rol actual:  2  Cinco por dos")},
+                      {d->nText2->Caption(), QStringLiteral("Rol de descanso.")}};
+        for (const auto& t : textos)
+            if (t.visto != t.parte) fallas << t.visto;
+        if (d->nButton1[0]->ButtonStyle() != OkButton || d->nButton1[1]->ButtonStyle() != CancelButton)
+            fallas << QStringLiteral("the buttons are not the accept and cancel looks");
+        if (!d->nCheck1->Value() || d->nCheck1->isEnabled()) fallas << QStringLiteral("the employee-file option is not fixed on");
+        d->nText2->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("3"));
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::AltModifier);
+        if (QApplication::activeModalWidget() == d) {
+            fallas << QStringLiteral("still open");
+            emit d->nButton1[1]->Click();
+        }
+    });
+    w->SSTOOL_ToolClick(QStringLiteral("ID_ProgramarconotroRol"));
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT NROLCVE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10")), 3) << shown();
+    EXPECT_EQ(movs(10).value(0), QStringLiteral("2024-01-01 NNNNNNN")) << shown();
+}
+
 TEST_P(RotWindow, WeekdayToolRunsOnlyWithAMaskAndThenForgetsIt)
 {
     addRol(2, "Cinco por dos");

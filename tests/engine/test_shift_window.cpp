@@ -252,6 +252,56 @@ TEST_P(ShiftWindow, ANewShiftTypedByKeysFromTheWindowAsItOpens)
     EXPECT_TRUE(w->copiar()->isEnabled());
 }
 
+// "Copiar horario" by keys: the button pressed by Space, the dialog's captions, the current shift
+// not taken, another typed and left by Enter, "&Aceptar" by its access key; the week is copied
+// and the name, tolerances and hours to pay stay.
+TEST_P(ShiftWindow, ScheduleCopiedByKeys)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")), 10);
+    turno(2, QStringLiteral("Dos"), QStringList(7, QStringLiteral("2200|0600||")));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO TURNOS] SET HorasPago = '9,9,9,9,9,9,9' WHERE Clave = 1"));
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(w->barra()->Registro(), 1);
+    QStringList fallas;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<UT_COPIARTURNO*>(QApplication::activeModalWidget());
+        if (!d) {
+            fallas << QStringLiteral("no dialog");
+            return;
+        }
+        QApplication::setActiveWindow(d);
+        if (!QTest::qWaitForWindowActive(d)) fallas << QStringLiteral("not active");
+        QStringList textos;
+        for (nLabel* l : d->findChildren<nLabel*>()) textos << l->Caption();
+        for (const char* t : {"Copiar horario de otro turno", "Seleccione el turno del cual quiere copiar el horario"})
+            if (!textos.contains(QString::fromUtf8(t))) fallas << QString::fromUtf8(t);
+        if (d->turno()->Caption() != QStringLiteral("Turno")) fallas << d->turno()->Caption();
+        // the shift shown is not offered
+        kvtest::CierraModales guarda;
+        kvtest::teclea(d->turno(), QStringLiteral("1"), Qt::Key_Return);
+        if (d->turno()->Text().toInt() == 1) fallas << QStringLiteral("the current shift was taken");
+        kvtest::teclea(d->turno(), QStringLiteral("2"), Qt::Key_Return);
+        if (d->turno()->Text().toInt() != 2) fallas << QStringLiteral("shift 2 not taken: %1").arg(d->turno()->Text().toString());
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::AltModifier);
+        if (QApplication::activeModalWidget() == d) {
+            fallas << QStringLiteral("still open");
+            d->Command_Click(1);
+        }
+    });
+    w->copiar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->copiar(), Qt::Key_Space);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(QStringLiteral(", ")).toStdString() << shown();
+    EXPECT_EQ(col(1, QStringLiteral("Lunes")), QStringLiteral("2200|0600||"));
+    EXPECT_EQ(col(1, QStringLiteral("Domingo")), QStringLiteral("2200|0600||"));
+    EXPECT_EQ(col(1, QStringLiteral("Nombre")), QStringLiteral("Uno"));
+    EXPECT_EQ(col(1, QStringLiteral("Tolerancia")), QStringLiteral("10"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")), QStringLiteral("9,9,9,9,9,9,9"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,8,8,8,8,8"));
+    EXPECT_EQ(w->grid()->TextMatrix(1, 2).toString(), QStringLiteral("2200"));
+}
+
 // Hours keep their decimals through a row edit and a save: the day's hours (8.33), the hours to
 // pay (7.25, and four decimals as 7.3333) and the overtime cap (12.75) are not cut.
 TEST_P(ShiftWindow, HoursKeepTheirDecimalsThroughARowEdit)
