@@ -623,10 +623,11 @@ void VA_CATTUR::nButton5_Click()
 // ---------------------------------------------------------------------------------------------
 // options
 
+// Every option marks the record changed, the early-exit lateness too: a save whose only change
+// is that option stores it.
 void VA_CATTUR::click(nCheck* box)
 {
     const int n = m_checks.key(box, 0);
-    bool marca = true;
     switch (n) {
     case chkTurnoAbierto:
         check(chkTodasLasChecadas)->setEnabled(box->Value());
@@ -660,7 +661,6 @@ void VA_CATTUR::click(nCheck* box)
         break;
     case chkRetardoAntesSalida:
         m_text1[txtRetardoTolerancia2]->setEnabled(box->Value());
-        marca = false;
         break;
     case chkSegundaTolerancia:
         m_text1[txtSegundaTolerancia]->setEnabled(box->Value());
@@ -671,7 +671,7 @@ void VA_CATTUR::click(nCheck* box)
         break;
     default: break;
     }
-    if (marca) m_barra->setModificado(true);
+    m_barra->setModificado(true);
 }
 
 void VA_CATTUR::habilitaTolerancias()

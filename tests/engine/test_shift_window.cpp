@@ -17,6 +17,7 @@
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
+#include "core/tConfigEmpresa.h"
 #include "engine/Turnos.h"
 #include "engine/UT_COPIARTURNO.h"
 #include "engine/VA_CATTUR.h"
@@ -300,6 +301,94 @@ TEST_P(ShiftWindow, ScheduleCopiedByKeys)
     EXPECT_EQ(col(1, QStringLiteral("HorasPago")), QStringLiteral("9,9,9,9,9,9,9"));
     EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,8,8,8,8,8"));
     EXPECT_EQ(w->grid()->TextMatrix(1, 2).toString(), QStringLiteral("2200"));
+}
+
+// The options of an existing shift worked by keys, each box ticked by Space and each field typed
+// and left by Tab, then saved by the bar's button: every option the clerk changed is stored, the
+// early-exit lateness among them.
+TEST_P(ShiftWindow, OptionsTickedAndTypedByKeysAreStored)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")));
+    const int anticipo = ConfigEmpresa().ETANTICIP;
+    ConfigEmpresa().ETANTICIP = 30;
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto espacio = [this](int n) {
+        nCheck* c = w->check(n);
+        c->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c, Qt::Key_Space);
+        return c->Value();
+    };
+    // "General": open shift, the Sunday entry for Monday from an hour
+    EXPECT_TRUE(espacio(VA_CATTUR::chkTurnoAbierto));
+    EXPECT_TRUE(w->check(VA_CATTUR::chkTodasLasChecadas)->Value()) << "the first of the pair is ticked with it";
+    ASSERT_TRUE(w->check(VA_CATTUR::chkDomingoALunes)->isEnabled()) << "Sunday has an entry";
+    EXPECT_TRUE(espacio(VA_CATTUR::chkDomingoALunes));
+    EXPECT_TRUE(espacio(VA_CATTUR::chkDomingoDesdeHora));
+    EXPECT_EQ(w->domingo()->FormatText(), QStringLiteral("07:30")) << "Sunday's entry less the early-arrival limit";
+    // "Retardos/Tolerancias"
+    EXPECT_TRUE(espacio(VA_CATTUR::chkConTolerancia));
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtTolerancia), QStringLiteral("10")));
+    EXPECT_TRUE(espacio(VA_CATTUR::chkSegundaTolerancia));
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtSegundaTolerancia), QStringLiteral("15")));
+    EXPECT_TRUE(espacio(VA_CATTUR::chkRetardoAntesSalida));
+    ASSERT_TRUE(w->campo(VA_CATTUR::txtRetardoTolerancia2)->isEnabled());
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtRetardoTolerancia2), QStringLiteral("5")));
+    // "Otros"
+    EXPECT_TRUE(espacio(VA_CATTUR::chkIgnoraComida));
+    EXPECT_TRUE(espacio(VA_CATTUR::chkSinRecuperacion));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    ConfigEmpresa().ETANTICIP = anticipo;
+    const struct {
+        const char* columna;
+        const char* valor;
+    } guardado[] = {{"ChkComida", "S"},          {"EntradaDomLunes", "1"},       {"RangoDomLunes", "0730"},
+                    {"Tolerancia", "10"},        {"ToleranciaSegunda", "15|0|1|0|1"}, {"RetardoAnticipado2", "1"},
+                    {"RetardoTolerancia2", "5"}, {"Lunes", "0800|1700|1300|1400"}};
+    for (const auto& g : guardado) EXPECT_EQ(col(1, QString::fromLatin1(g.columna)), QString::fromLatin1(g.valor)) << g.columna << shown();
+
+    // the early-exit lateness alone, as the only change of a save
+    w->barra()->Reload();
+    EXPECT_TRUE(w->check(VA_CATTUR::chkRetardoAntesSalida)->Value());
+    EXPECT_FALSE(espacio(VA_CATTUR::chkRetardoAntesSalida));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_EQ(col(1, QStringLiteral("RetardoAnticipado2")), QStringLiteral("0"));
+    EXPECT_EQ(col(1, QStringLiteral("RetardoTolerancia2")), QStringLiteral("0"));
+}
+
+// F3 and Delete pressed on the weekday grid's rows reached by the arrow keys, then the bar's save:
+// Tuesday takes Monday's times, Wednesday is emptied and keeps its hours to pay, nothing asked.
+TEST_P(ShiftWindow, F3AndDeleteByKeysAreSaved)
+{
+    QStringList dias(7, QStringLiteral("0800|1700|1300|1400"));
+    dias[0] = QStringLiteral("0700|1500||");
+    turno(1, QStringLiteral("Uno"), dias);
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(kvtest::vaARenglon(w->grid(), 1));
+    QTest::keyClick(kvtest::foco(), Qt::Key_F3);
+    EXPECT_FALSE(w->barra()->Modificado()) << "F3 on Monday does nothing";
+    ASSERT_TRUE(kvtest::vaARenglon(w->grid(), 2));
+    QTest::keyClick(kvtest::foco(), Qt::Key_F3);
+    EXPECT_EQ(w->grid()->TextMatrix(2, 2).toString(), QStringLiteral("0700"));
+    ASSERT_TRUE(kvtest::vaARenglon(w->grid(), 3));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Delete);
+    EXPECT_EQ(w->grid()->Rows(), 7);
+    EXPECT_EQ(w->grid()->TextMatrix(3, 2).toString(), QString());
+    EXPECT_TRUE(w->barra()->Modificado());
+    EXPECT_EQ(w->total()->Caption(), QStringLiteral("48.00"));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << shown();
+    EXPECT_EQ(col(1, QStringLiteral("Martes")), QStringLiteral("0700|1500||"));
+    EXPECT_EQ(col(1, QStringLiteral("Miercoles")), QStringLiteral("|||"));
+    EXPECT_EQ(col(1, QStringLiteral("Jueves")), QStringLiteral("0800|1700|1300|1400"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,0,8,8,8,8"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")).section(QLatin1Char(','), 2, 2), QStringLiteral("8"));
 }
 
 // Hours keep their decimals through a row edit and a save: the day's hours (8.33), the hours to
