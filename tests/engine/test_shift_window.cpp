@@ -206,6 +206,11 @@ TEST_P(ShiftWindow, ANewShiftTypedByKeysFromTheWindowAsItOpens)
     EXPECT_FALSE(w->campo(VA_CATTUR::txtRetardoTolerancia2)->isEnabled());
     EXPECT_FALSE(w->campo(VA_CATTUR::txtVecesSegunda)->isVisibleTo(w.get())) << "edition 99 only";
     EXPECT_FALSE(w->campo(VA_CATTUR::txtTopeExtras)->isVisibleTo(w.get())) << "edition 123 only";
+    for (nLabel* l : w->findChildren<nLabel*>()) {
+        if (l->Caption() == QStringLiteral("Hrs.") || l->Caption() == QStringLiteral("( Deje vacío si no hay tope )")) {
+            EXPECT_TRUE(l->isHidden()) << "shown without its overtime cap: " << l->Caption().toStdString();
+        }
+    }
     const QStringList cabeceras{QStringLiteral("Día Semana"),    QStringLiteral("Entrada"), QStringLiteral("Salida"),
                                 QStringLiteral("Salida comida"), QStringLiteral("Regreso Comida"), QStringLiteral("Hras."),
                                 QStringLiteral("Hras a pagar")};
