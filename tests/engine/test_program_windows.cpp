@@ -240,6 +240,14 @@ TEST_P(ProgramWindows, ImportWindowSavesTheRowStillBeingTyped)
         UT_IMPORTARTURNOS w;
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // what the window shows, held against its Part
+        EXPECT_EQ(w.nTabStrip1->Caption(1), QStringLiteral("Importar horarios"));
+        EXPECT_EQ(w.nTabStrip1->Caption(2), QStringLiteral("Horarios"));
+        EXPECT_EQ(w.nTabStrip1->TabSelected(), 1);
+        EXPECT_EQ(w.RtxtBox1->Caption(), QStringLiteral("Archivo de entrada"));
+        EXPECT_EQ(w.nGrid1->ColHeader(1), QStringLiteral("Descripción Horario "));
+        EXPECT_EQ(w.nGrid1->ColHeader(2), QStringLiteral("Clave de horario"));
+        EXPECT_EQ(w.nButton1->shownCaption(), QStringLiteral("Guardar"));
         w.nTabStrip1->setTabSelected(2);
         QApplication::processEvents();
         ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
