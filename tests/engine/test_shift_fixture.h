@@ -3,17 +3,34 @@
 // tables and a few helpers to seed and read rows.
 #include "common/QtPrinters.h"
 #include "common/TestDb.h"
+#include "controls/nLabel.h"
+#include "core/mFormas.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
 #include "engine/SchemaShifts.h"
 
 #include <QDate>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 
 #include <ostream>
 
 inline QDate D(int y, int m, int d) { return QDate(y, m, d); }
+
+// What is wrong with a borderless dialog's title: empty when the dialog has no frame of the
+// system's and its title label is the caption band itself, not a second title under the band.
+inline QString faltaBandaDeTitulo(const QWidget* d, const QString& titulo)
+{
+    if (!(d->windowFlags() & Qt::FramelessWindowHint)) return QStringLiteral("a system frame");
+    for (const nLabel* l : d->findChildren<nLabel*>())
+        if (l->Caption() == titulo)
+            return l->geometry() == QRect(0, 0, d->width(), mFormas::kCaptionHeight)
+                       ? QString()
+                       : QStringLiteral("title label under the band at %1").arg(l->y());
+    return QStringLiteral("no title label");
+}
 
 class ShiftsDbTest : public kvtest::DbTest {
 protected:

@@ -284,6 +284,8 @@ TEST_P(ShiftWindow, ScheduleCopiedByKeys)
         for (const char* t : {"Copiar horario de otro turno", "Seleccione el turno del cual quiere copiar el horario"})
             if (!textos.contains(QString::fromUtf8(t))) fallas << QString::fromUtf8(t);
         if (d->turno()->Caption() != QStringLiteral("Turno")) fallas << d->turno()->Caption();
+        if (const QString f = faltaBandaDeTitulo(d, QStringLiteral("Copiar horario de otro turno")); !f.isEmpty()) fallas << f;
+        kvtest::foto(QStringLiteral("turno-copiar"), d);
         // the shift shown is not offered
         kvtest::CierraModales guarda;
         kvtest::teclea(d->turno(), QStringLiteral("1"), Qt::Key_Return);
