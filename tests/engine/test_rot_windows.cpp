@@ -3,6 +3,7 @@
 // nothing) and the programmed-employees question.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
 #include "common/Teclea.h"
 
 #include "controls/NewModule.h"
@@ -391,6 +392,8 @@ TEST_P(RotWindow, RotationChangeByKeys)
             if (t.visto != t.parte) fallas << t.visto;
         if (d->nButton1[0]->ButtonStyle() != OkButton || d->nButton1[1]->ButtonStyle() != CancelButton)
             fallas << QStringLiteral("the buttons are not the accept and cancel looks");
+        if (const QString f = faltaBandaDeTitulo(d, QStringLiteral("Cambio de rol por empleado.")); !f.isEmpty()) fallas << f;
+        kvtest::foto(QStringLiteral("rol-cambio"), d);
         if (!d->nCheck1->Value() || d->nCheck1->isEnabled()) fallas << QStringLiteral("the employee-file option is not fixed on");
         d->nText2->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
@@ -449,6 +452,8 @@ TEST_P(RotWindow, ProgrammedEmployeesQuestion)
     // "Yes", then "Aceptar y continuar".
     boxes().queue(kv::vbYes);
     alAbrir<PRO_EMPROLES>([](PRO_EMPROLES* d) {
+        EXPECT_EQ(faltaBandaDeTitulo(d, QStringLiteral("Empleados con programación de descansos")), QString());
+        kvtest::foto(QStringLiteral("rol-programados"), d);
         EXPECT_EQ(d->nGrid1->TextMatrix(1, 1).toLongLong(), 11);
         EXPECT_EQ(d->nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("PEREZ LOPEZ JUAN 11"));
         emit d->nButton1->Click();
