@@ -2,6 +2,7 @@
 // a filled catalogue, capturing, refusing a save without a kind, deleting, and generating a year.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
 #include "common/Teclea.h"
 
 #include "controls/nBarra.h"
@@ -238,6 +239,7 @@ TEST_P(HolidayWindow, GenerationByKeysTakesTheYearStillBeingTyped)
     QStringList botones;
     for (nButton* b : g.findChildren<nButton*>()) botones << b->Caption();
     EXPECT_EQ(botones, (QStringList{"&Generar festivos", "&Limpiar resultados", "&Salir"}));
+    kvtest::foto(QStringLiteral("festivos-generacion"), &g);
 
     g.campoAnio()->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 // The mass assignment dialog and the shift import window driven offscreen.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "controls/NewModule.h"
 #include "controls/nButton.h"
@@ -57,6 +58,7 @@ TEST_P(ProgramWindows, MassAssignmentListsAssignsFromTheDateAndRefusesUnknownCsv
     EXPECT_EQ(dlg.empleados(), (QList<long>{1, 2}));
     EXPECT_EQ(dlg.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("PEREZ LOPEZ JUAN 1"));
     EXPECT_EQ(dlg.lblRegs->Caption(), QStringLiteral("2"));
+    kvtest::foto(QStringLiteral("rol-masiva"), &dlg);
 
     // No rotation: warned, nothing written.
     dlg.generar();

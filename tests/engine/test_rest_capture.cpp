@@ -2,6 +2,7 @@
 // of an acceptance with its outputs and TOPEFECROL, and the dialog driven through Doit.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "controls/NewModule.h"
 #include "controls/nButton.h"
@@ -261,6 +262,7 @@ TEST_P(RestCaptureDb, SequenceTypedByKeysWithTwoShifts)
         if (!kvtest::enFoco(d->trabajan())) fallas << QStringLiteral("focus at load");
         if (d->boton(0)->isEnabled()) fallas << QStringLiteral("Aceptar enabled at load");
         if (d->dias2()->isEnabled()) fallas << QStringLiteral("second days enabled");
+        kvtest::foto(QStringLiteral("descanso-secuencia"), d);
         const struct {
             nText* caja;
             const char* teclas;
