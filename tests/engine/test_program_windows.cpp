@@ -44,10 +44,7 @@ protected:
 TEST_P(ProgramWindows, MassAssignmentListsAssignsFromTheDateAndRefusesUnknownCsvLines)
 {
     for (int d = 6; d <= 8; ++d)
-        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
-                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
-                                {D(2024, 1, d), d <= 7}),
-                  1);
+        addRolDia(3, D(2024, 1, d), d <= 7);
     addEmployee(1, 0, true, 1);
     addEmployee(2, 0, true, 2);
     addEmployee(3, 0, true, 7);
@@ -95,10 +92,7 @@ TEST_P(ProgramWindows, MassAssignmentByKeys)
                                            "VALUES (3, 'Cinco por dos', '', 5, 2)")),
               1);
     for (int d = 6; d <= 8; ++d)
-        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
-                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
-                                {D(2024, 1, d), d <= 7}),
-                  1);
+        addRolDia(3, D(2024, 1, d), d <= 7);
     addEmployee(1, 0, true, 1);
     addEmployee(2, 0, true, 2);
     addEmployee(3, 0, true, 7);

@@ -331,10 +331,7 @@ TEST_P(RotWindow, RotationChangeCancelledDoesNothingAcceptedRegeneratesFromTheSe
     descansosVariables(10);
     addMov(10, D(2023, 12, 1), QStringLiteral("SNNNNNN"));
     for (int d = 1; d <= 14; ++d)
-        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
-                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
-                                {D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6}),
-                  1);
+        addRolDia(3, D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6);
     abrir();
     w->nTabStrip1->setTabSelected(2);
     clic(D(2024, 1, 1));
@@ -373,10 +370,7 @@ TEST_P(RotWindow, RotationChangeByKeys)
     addRol(3, "Fines");
     addEmployee(10, 2);
     for (int d = 1; d <= 14; ++d)
-        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
-                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
-                                {D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6}),
-                  1);
+        addRolDia(3, D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6);
     abrir();
     w->nTabStrip1->setTabSelected(2);
     clic(D(2024, 1, 1));

@@ -51,6 +51,16 @@ protected:
             << cnn().lastError().description.toStdString();
     }
 
+    // One day of a rotation's calendar, worked on shift 1 or rested.
+    void addRolDia(int rol, const QDate& d, bool descanso)
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
+                                               "Rol_Color) VALUES (?, ?, 0, ?, 1, 1)"),
+                                {rol, d, descanso}),
+                  1)
+            << cnn().lastError().description.toStdString();
+    }
+
     void addMov(long emp, const QDate& d, const QString& mask, const QString& turnos = QString())
     {
         ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia, "
