@@ -410,6 +410,8 @@ void nButton::SetAccessKeys()
     for (const QChar k : m_accessKeys) {
         auto* s = new QShortcut(QKeySequence(QStringLiteral("Alt+") + k), this);
         connect(s, &QShortcut::activated, this, [this] {
+            // as a click does: the box being typed in ends its entry before the button acts
+            if ((focusPolicy() & Qt::ClickFocus) && isEnabled() && !hasFocus()) setFocus(Qt::ShortcutFocusReason);
             m_lastButton = 1;
             ClickAction();
         });

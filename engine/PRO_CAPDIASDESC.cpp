@@ -250,6 +250,8 @@ void PRO_CAPDIASDESC::preparar(qint32 empleado, const QDate& fecha, const QStrin
         m_trabajan->setFocus(Qt::OtherFocusReason);
     }
     m_hasta->setText(CapturaDescanso::hastaDeAnio(m_anioNomina));
+    m_trabajanPrevio = numero(m_trabajan);
+    m_dias1Previo = numero(m_dias1);
     for (nText* t : findChildren<nText*>()) t->setModificado(false);
     m_boton[0]->setEnabled(false);
 }
@@ -324,9 +326,15 @@ void PRO_CAPDIASDESC::nTextFin_Validar(QVariant& valor, bool& cancel)
     if (valor.toDate() < CapturaDescanso::hastaDeAnio(m_anioNomina)) cancel = true;
 }
 
+// A box already holds the typed value while it is validated: whether it changed is told by the
+// value it had before. Passing a box unchanged keeps the shifts' days as typed.
 void PRO_CAPDIASDESC::nText4_Validar(QVariant& valor, bool&)
 {
+    const int v = int(valor.toDouble());
+    if (v == m_trabajanPrevio) return;
+    m_trabajanPrevio = v;
     m_dias1->setText(valor);
+    m_dias1Previo = v;
     m_dias2->setText(0);
 }
 
@@ -338,7 +346,8 @@ void PRO_CAPDIASDESC::nText8_Validar(QVariant& valor, bool&)
         v = t;
         valor = double(v);
     }
-    if (v > 0 && v != numero(m_dias1)) m_dias2->setText(t - v);
+    if (v > 0 && v != m_dias1Previo) m_dias2->setText(t - v);
+    m_dias1Previo = v;
 }
 
 void PRO_CAPDIASDESC::nText10_Validar(QVariant& valor, bool&)

@@ -87,6 +87,9 @@ private:
     int m_anioNomina = 0;
     bool m_cancel = true;
     bool m_expandido = false;
+    // the days worked and the first shift's days before their box is validated (it then holds the typed value)
+    int m_trabajanPrevio = 0;
+    int m_dias1Previo = 0;
     CapturaDescanso::Resultado m_resultado;
     QList<QList<CapturaDescanso::OpcionTurno>> m_opciones;
     tCatPeriodos* m_periodos;

@@ -2,31 +2,29 @@
 
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
+#include "controls/nLabel.h"
 #include "core/MsgBox.h"
+#include "core/mFormas.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/Constructor.h"
 #include "engine/GeneraRoles.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
-PRO_EMPROLES::PRO_EMPROLES(QWidget* parent) : QDialog(parent)
+PRO_EMPROLES::PRO_EMPROLES(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("PRO_EMPROLES"));
+    setModal(true);
     setWindowTitle(QStringLiteral("Empleados con programación de descansos"));
-    nGrid1 = new nGrid(this);
-    nGrid1->setCols(2);
-    nGrid1->setColHeader(1, QStringLiteral("No."));
-    nGrid1->setColHeader(2, QStringLiteral("Nombre"));
-    nGrid1->setColWidth(1, 60);
-    nGrid1->setColWidth(2, 300);
+    resize(ui::px(7200), ui::px(5600));
+    ui::Constructor b(this);
+    auto* caption = b.etiqueta(this, {"lblCaption", "Empleados con programación de descansos", 120, 30, 6900, 300});
+    b.etiqueta(this, {"", "Empleados que ya tienen programación de descansos en este periodo:", 120, 450, 6900});
+    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 800, 6900, 4000, {{QStringLiteral("No."), 60}, {QStringLiteral("Nombre"), 300}});
     nGrid1->setAllowEdit(false);
     nGrid1->setAllowInsert(false);
     nGrid1->setAllowDelete(false);
-    nButton1 = new nButton(this);
-    nButton1->setCaption(QStringLiteral("Aceptar y continuar"));
-    nButton2 = new nButton(this);
-    nButton2->setCaption(QStringLiteral("Cancelar el proceso"));
-    for (nButton* b : {nButton1, nButton2}) b->resize(160, 25);
+    nButton1 = b.boton(this, {"nButton1", "Aceptar y continuar", 3000, 5000, 1950, 420});
+    nButton2 = b.boton(this, {"nButton2", "Cancelar el proceso", 5070, 5000, 1950, 420});
     connect(nButton1, &nButton::Click, this, [this] {
         m_cancelado = false;
         accept();
@@ -35,15 +33,10 @@ PRO_EMPROLES::PRO_EMPROLES(QWidget* parent) : QDialog(parent)
         m_cancelado = true;
         reject();
     });
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("Empleados que ya tienen programación de descansos en este periodo:"), this));
-    lay->addWidget(nGrid1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(nButton1);
-    botones->addWidget(nButton2);
-    lay->addLayout(botones);
-    resize(480, 360);
+    b.terminar();
+    mFormas::ResizeForm(this);
+    mFormas::DrawForm(this, caption);
+    ArrastraForma::instalar(this, caption);
 }
 
 bool PRO_EMPROLES::ejecutar(long rol, const QDate& inicio, long empleado)

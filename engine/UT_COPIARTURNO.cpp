@@ -35,7 +35,8 @@ UT_COPIARTURNO::UT_COPIARTURNO(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     }
     b.terminar();
     mFormas::ResizeForm(this);
-    mFormas::DrawForm(this);
+    // the title label is the caption band itself, not a second title under it
+    mFormas::DrawForm(this, titulo);
     ArrastraForma::instalar(this, titulo);
 }
 

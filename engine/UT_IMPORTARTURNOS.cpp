@@ -48,9 +48,9 @@ UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
     nGrid1->setColEditType(2, Colnumeros);
     nGrid1->setColMaxLength(2, 9);
     nGrid1->setColAlign(2, 1);
+    // its own caption: the predefined save look would draw "Grabar" over it
     nButton1 = b.boton(lista, {"", "Guardar"});
-    nButton1->setButtonStyle(SaveButton);
-    nButton1->setCaption(QStringLiteral("Guardar"));
+    nButton1->setMinimumSize(100, 25);
     connect(nButton1, &nButton::Click, this, &UT_IMPORTARTURNOS::guardar);
     auto* ll = new QVBoxLayout(lista);
     ll->addWidget(nGrid1, 1);

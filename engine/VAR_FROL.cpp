@@ -5,27 +5,30 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/Db.h"
+#include "core/mFormas.h"
+#include "core/ui/ArrastraForma.h"
 #include "core/ui/Constructor.h"
 #include "engine/DescansosSql.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
-VAR_FROL::VAR_FROL(QWidget* parent) : QDialog(parent)
+VAR_FROL::VAR_FROL(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("VAR_FROL"));
+    setModal(true);
     setWindowTitle(QStringLiteral("Cambio de rol por empleado."));
+    resize(ui::px(5400), ui::px(2500));
     ui::Constructor b(this);
-    nLabel1 = b.etiqueta(this, {"nLabel1"});
-    nText2 = b.texto(this, {"nText2", nText::Catalogos, "Rol de descanso.", 0, 0, 0, 0, 2});
+    auto* caption = b.etiqueta(this, {"lblCaption", "Cambio de rol por empleado.", 120, 30, 5000, 300});
+    nLabel1 = b.etiqueta(this, {"nLabel1", "", 120, 500, 5100});
+    nText2 = b.texto(this, {"nText2", nText::Catalogos, "Rol de descanso.", 1500, 120, 900, 5100, 2});
     nText2->setCatalogo(QStringLiteral("CATROLES"));
     nText2->setEditPermiteCero(true);
-    nCheck1 = b.casilla(this, {"", "Grabar el nuevo rol en catálogo de empleados."});
+    nCheck1 = b.casilla(this, {"nCheck1", "Grabar el nuevo rol en catálogo de empleados.", 120, 1350, 5100});
     nCheck1->setValue(true);
     nCheck1->setEnabled(false);
-    nButton1[0] = b.boton(this, {});
+    nButton1[0] = b.boton(this, {"", "", 2000, 1850, 1500, 420});
     nButton1[0]->setButtonStyle(OkButton);
-    nButton1[1] = b.boton(this, {});
+    nButton1[1] = b.boton(this, {"", "", 3700, 1850, 1500, 420});
     nButton1[1]->setButtonStyle(CancelButton);
     connect(nButton1[0], &nButton::Click, this, [this] {
         m_cancelado = false;
@@ -35,18 +38,10 @@ VAR_FROL::VAR_FROL(QWidget* parent) : QDialog(parent)
         m_cancelado = true;
         reject();
     });
-
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(nLabel1);
-    lay->addWidget(nText2);
-    lay->addWidget(nCheck1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(nButton1[0]);
-    botones->addWidget(nButton1[1]);
-    lay->addLayout(botones);
     b.terminar();
-    resize(420, 150);
+    mFormas::ResizeForm(this);
+    mFormas::DrawForm(this, caption);
+    ArrastraForma::instalar(this, caption);
 }
 
 bool VAR_FROL::Doit(qint16& rol, bool& grabar, qint16 rolActual, QWidget* parent)

@@ -136,8 +136,8 @@ const QList<DescNota> kNotas{
     {Retardos, {"", "Esta condición sólo aplica en el cálculo de prenómina ", 480, 2100, 6000}},
     {Retardos, {"", "El concepto se especifica en el menú variables >> Parámetros del sistema, pestaña conceptos.", 4300, 3500,
                 5300}},
-    {Otros, {"", "Hrs.", 4900, 80, 500}},
-    {Otros, {"", "( Deje vacío si no hay tope )", 5500, 80, 3000}},
+    {Otros, {"lblTopeHrs", "Hrs.", 4900, 80, 500}},
+    {Otros, {"lblTopeVacio", "( Deje vacío si no hay tope )", 5500, 80, 3000}},
     {Otros, {"", "Si en el día ya existe la checada de salida y se registra otra checada de salida, esta reemplazará la checada "
                  "de salida que existía anteriormente.", 480, 720, 9000, 450}},
     {Otros, {"", "Si dentro del día de trabajo hay checadas inválidas o irregulares, se considera día trabajado incompleto, esto "
@@ -252,7 +252,10 @@ VA_CATTUR::VA_CATTUR(QWidget* parent) : QWidget(parent)
     // opening: type list, tabs, edition fields
     m_tabs->FormLoad();
     m_text1[txtVecesSegunda]->setVisible(Insta::swEmpresa == Insta::kEdicion99);
-    m_text1[txtTopeExtras]->setVisible(Insta::swEmpresa == Insta::kEdicion123);
+    // the cap's unit and note go with it
+    const bool tope = Insta::swEmpresa == Insta::kEdicion123;
+    m_text1[txtTopeExtras]->setVisible(tope);
+    for (const char* n : {"lblTopeHrs", "lblTopeVacio"}) findChild<nLabel*>(QLatin1String(n))->setVisible(tope);
     b.terminar();
 
     connect(m_barra, &nBarra::Leer, this, &VA_CATTUR::nBarra1_Leer);
@@ -366,6 +369,8 @@ void VA_CATTUR::nBarra1_Leer(nRecordset&, int& esUpdate)
             m_grid->setTextMatrix(r, 6, 0);
         }
         m_total->setCaption(QString());
+        // the bar cleared the type; a new shift is saved as the first type, so it shows it
+        if (m_tipo->ListIndex() == 0) m_tipo->setListIndex(1);
         for (int n : {chkDomingoALunes, chkDomingoDesdeHora}) {
             check(n)->setValue(false);
             check(n)->setEnabled(false);
@@ -624,10 +629,11 @@ void VA_CATTUR::nButton5_Click()
 // ---------------------------------------------------------------------------------------------
 // options
 
+// Every option marks the record changed, the early-exit lateness too: a save whose only change
+// is that option stores it.
 void VA_CATTUR::click(nCheck* box)
 {
     const int n = m_checks.key(box, 0);
-    bool marca = true;
     switch (n) {
     case chkTurnoAbierto:
         check(chkTodasLasChecadas)->setEnabled(box->Value());
@@ -661,7 +667,6 @@ void VA_CATTUR::click(nCheck* box)
         break;
     case chkRetardoAntesSalida:
         m_text1[txtRetardoTolerancia2]->setEnabled(box->Value());
-        marca = false;
         break;
     case chkSegundaTolerancia:
         m_text1[txtSegundaTolerancia]->setEnabled(box->Value());
@@ -672,7 +677,7 @@ void VA_CATTUR::click(nCheck* box)
         break;
     default: break;
     }
-    if (marca) m_barra->setModificado(true);
+    m_barra->setModificado(true);
 }
 
 void VA_CATTUR::habilitaTolerancias()

@@ -159,6 +159,27 @@ TEST_P(ClickAfterEntry, RefusedValueStillLetsTheClickAct)
     EXPECT_EQ(clicks, 1);
 }
 
+// A button's access key pressed while the box is still being typed in: the box ends its entry
+// first, as a click would, so what the button does reads the typed value.
+TEST_P(ClickAfterEntry, AccessKeyActsOnceOnTheTypedValue)
+{
+    auto* button = win.add(new nButton);
+    button->setCaption(QStringLiteral("&Imprimir"));
+    button->setMinimumHeight(30);
+    int clicks = 0;
+    bool leido = false;
+    QObject::connect(button, &nButton::Click, [&] {
+        ++clicks;
+        leido = !field->isEditing();
+    });
+    type();
+    QTest::keyClick(field->editBox(), Qt::Key_I, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(leido) << "the box had ended its entry when the button acted";
+    expectStored();
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, ClickAfterEntry, ::testing::ValuesIn(kBoxes),
                          [](const ::testing::TestParamInfo<Box>& i) { return std::string(i.param.name); });
 

@@ -2,7 +2,11 @@
 // a filled catalogue, capturing, refusing a save without a kind, deleting, and generating a year.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
+#include "common/Teclea.h"
+
 #include "controls/nBarra.h"
+#include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -115,6 +119,73 @@ TEST_P(HolidayWindow, CaptureSaveBrowseAndDelete)
     EXPECT_EQ(w.fecha(), QDate(2026, 1, 1));
 }
 
+// A clerk keeps holidays by keys: "Nuevo" proposes the day after the latest, a typed date is left
+// by Tab and shows its row or a new one ("ALTA: Registro nuevo" once the clerk moves on), the
+// description typed, the kind chosen by Space, and the bar's "Grabar" stores what was typed.
+TEST_P(HolidayWindow, CapturedByKeysAsAClerkDoes)
+{
+    ASSERT_TRUE(DiasFestivos::grabar(QDate(2026, 1, 1), QStringLiteral("Inicio de año"), 1, 1));
+    VA_CATDIAS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        nCheck* casilla;
+        const char* texto;
+    } tipos[] = {{w.tipo(0), "Festivo"}, {w.tipo(1), "No laboral u Oficial"}};
+    for (const auto& t : tipos) EXPECT_EQ(t.casilla->Caption(), QString::fromUtf8(t.texto));
+    EXPECT_EQ(w.campoFecha()->Caption(), QStringLiteral("Fecha:"));
+    EXPECT_EQ(w.campoDescripcion()->Caption(), QStringLiteral("Descripción:"));
+    EXPECT_EQ(w.fecha(), QDate(2026, 1, 1));
+    EXPECT_TRUE(w.tipo(1)->Value());
+
+    // "Nuevo": the day after the latest, "Festivo", the date box has the focus
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(2).center());
+    EXPECT_EQ(w.fecha(), QDate(2026, 1, 2));
+    EXPECT_TRUE(w.tipo(0)->Value());
+    EXPECT_TRUE(kvtest::enFoco(w.campoFecha()));
+
+    // a date of its own, typed and left by Tab: new, and the label shows once the clerk is past it
+    kvtest::tecleaAqui(QStringLiteral("16092026"));
+    EXPECT_EQ(w.fecha(), QDate(2026, 9, 16));
+    EXPECT_TRUE(w.esNuevo());
+    EXPECT_TRUE(w.tipo(0)->Value());
+    auto* alta = w.findChild<nLabel*>(QStringLiteral("slblAlta"));
+    ASSERT_NE(alta, nullptr);
+    EXPECT_TRUE(kvtest::enFoco(w.campoDescripcion()));
+    EXPECT_TRUE(alta->isVisible());
+    kvtest::tecleaAqui(QStringLiteral("Aniversario de la Independencia"));
+    // the kind by keys: the focus on "No laboral u Oficial", Space
+    w.tipo(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.tipo(1), Qt::Key_Space);
+    EXPECT_TRUE(w.tipo(1)->Value());
+    EXPECT_FALSE(w.tipo(0)->Value());
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << shown();
+    EXPECT_EQ(filas(), 2);
+    EXPECT_EQ(opcion(QDate(2026, 9, 16)), 1);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Descripcion FROM [Catalogo Dias Festivos] WHERE Fecha = ?"),
+                           {QDate(2026, 9, 16).startOfDay()}).toString(),
+              QStringLiteral("Aniversario de la Independencia"));
+    EXPECT_FALSE(w.esNuevo());
+
+    // the date of a stored row typed by keys shows it; its description changed and saved updates it
+    ASSERT_TRUE(kvtest::teclea(w.campoFecha(), QStringLiteral("01012026")));
+    EXPECT_FALSE(w.esNuevo());
+    EXPECT_FALSE(alta->isVisible());
+    EXPECT_EQ(w.campoDescripcion()->Text().toString(), QStringLiteral("Inicio de año"));
+    EXPECT_TRUE(w.tipo(1)->Value());
+    ASSERT_TRUE(kvtest::teclea(w.campoDescripcion(), QStringLiteral("Año nuevo")));
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_EQ(filas(), 2);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Descripcion FROM [Catalogo Dias Festivos] WHERE Fecha = ?"),
+                           {QDate(2026, 1, 1).startOfDay()}).toString(),
+              QStringLiteral("Año nuevo"));
+    EXPECT_EQ(opcion(QDate(2026, 1, 1)), 1);
+}
+
 TEST_P(HolidayWindow, GenerationWindowPresetYearAnswerAndList)
 {
     ASSERT_TRUE(DiasFestivos::grabar(QDate(2024, 8, 1), QStringLiteral("Aniversario empresa"), 0, 1));
@@ -148,6 +219,47 @@ TEST_P(HolidayWindow, GenerationWindowPresetYearAnswerAndList)
     otro.campoAnio()->setText(0);
     otro.stxtUD_Change(-1);
     EXPECT_EQ(otro.anio(), QDate::currentDate().year() - 1);
+}
+
+// The generation window by keys: its captions at load, a year typed and not yet left, and
+// "&Generar festivos" reached by its access key: the question and the run are for the year typed.
+TEST_P(HolidayWindow, GenerationByKeysTakesTheYearStillBeingTyped)
+{
+    VA_GENDIAS g;
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    EXPECT_EQ(g.windowTitle(), QStringLiteral("Generación de días festivos"));
+    EXPECT_EQ(g.campoAnio()->Caption(), QStringLiteral("&Año:"));
+    EXPECT_EQ(g.anio(), QDate::currentDate().year());
+    ASSERT_EQ(g.resultados()->Cols(), 2);
+    EXPECT_EQ(g.resultados()->ColHeader(1), QStringLiteral("Fecha"));
+    EXPECT_EQ(g.resultados()->ColHeader(2), QStringLiteral("Motivo"));
+    EXPECT_EQ(g.resultados()->Rows(), 0);
+    QStringList botones;
+    for (nButton* b : g.findChildren<nButton*>()) botones << b->Caption();
+    EXPECT_EQ(botones, (QStringList{"&Generar festivos", "&Limpiar resultados", "&Salir"}));
+    kvtest::foto(QStringLiteral("festivos-generacion"), &g);
+
+    g.campoAnio()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(g.campoAnio()->isEditing());
+    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("2025"));
+    boxes().queue(kv::vbNo);
+    QTest::keyClick(kvtest::foco(), Qt::Key_G, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("¿Deseas generar los días festivos del año 2025?"))) << shown();
+    EXPECT_EQ(filas(), 0);
+
+    boxes().queue(kv::vbYes);
+    QTest::keyClick(kvtest::foco(), Qt::Key_G, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Catalogo Dias Festivos] WHERE Fecha >= '2025-01-01' AND Fecha < '2026-01-01'")), 9)
+        << shown();
+    ASSERT_EQ(g.resultados()->Rows(), 9);
+    EXPECT_EQ(g.resultados()->TextMatrix(4, 1).toString(), QStringLiteral("17/04/2025"));
+    EXPECT_EQ(g.resultados()->TextMatrix(4, 2).toString(), QStringLiteral("Semana santa"));
 }
 
 TEST_P(HolidayWindow, ArrowsTakeTheYearStillBeingTyped)

@@ -3,10 +3,14 @@
 // single-day changes, the programming tools, the stored order and the settings it keeps.
 #include "test_shift_fixture.h"
 
+#include "common/Teclea.h"
+
 #include "controls/NewModule.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
+#include "controls/nNavigation.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -108,6 +112,59 @@ TEST_P(ProgramEmpWindow, LeapYearCalendarWithWeeksFromTheChosenStart)
     w->nButton1_Click();
     EXPECT_EQ(w->fg2->item(1, w->columna(D(2024, 1, 8)))->text(), QStringLiteral("Semana 2"));
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("DIA_INICIOR")), QStringLiteral("1"));
+}
+
+// A clerk works the window by keys: what it shows at load, one employee typed in "No." and left
+// by Tab, the group option taken by Space, an interval typed in "No. de empleado:", "Mostrar
+// empleados" and "Guardar Orden" pressed by keys.
+TEST_P(ProgramEmpWindow, WorkedByKeysAsAClerkDoes)
+{
+    empleado(10);
+    empleado(11);
+    empleado(12);
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // at load
+    EXPECT_EQ(w->nTabStrip2->Caption(1), QStringLiteral("Programación"));
+    EXPECT_EQ(w->nTabStrip2->Caption(2), QStringLiteral("Configuración"));
+    EXPECT_EQ(w->nTabStrip2->TabSelected(), 1);
+    EXPECT_EQ(w->nCheckTipo[0]->Caption(), QStringLiteral("Generar rol solamente a un empleado"));
+    EXPECT_EQ(w->nCheckTipo[1]->Caption(), QStringLiteral("Generar por grupo de empleados"));
+    EXPECT_TRUE(w->nCheckTipo[0]->Value());
+    EXPECT_FALSE(w->nCheckTipo[1]->Value());
+    EXPECT_TRUE(w->nText1->isEnabled());
+    const QStringList filtros{QStringLiteral("No. de empleado:"), QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
+                              QStringLiteral("Agrupador")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w->stxt[i]->Caption(), filtros[i]);
+        EXPECT_FALSE(w->stxt[i]->isEnabled()) << i;
+    }
+    EXPECT_FALSE(w->nButton6->isEnabled());
+    EXPECT_EQ(w->nNavigation1->Style(), Print_Back);
+    EXPECT_EQ(w->nText4->Text().toDate(), D(2025, 12, 31)) << "continuity ends a year after the working year";
+    EXPECT_EQ(w->nText3->FormatText(), QStringLiteral("Lunes"));
+
+    // one employee by keys
+    ASSERT_TRUE(kvtest::teclea(w->nText1, QStringLiteral("11")));
+    EXPECT_EQ(w->empleados(), QList<long>{11});
+    EXPECT_EQ(w->nLabel4->Caption(), QStringLiteral("PEREZ LOPEZ JUAN 11"));
+
+    // the group option by Space, an interval typed, the list by its button
+    w->nCheckTipo[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->nCheckTipo[1], Qt::Key_Space);
+    EXPECT_TRUE(w->nCheckTipo[1]->Value());
+    EXPECT_FALSE(w->nCheckTipo[0]->Value());
+    EXPECT_FALSE(w->nText1->isEnabled());
+    ASSERT_TRUE(w->stxt[0]->isEnabled());
+    ASSERT_TRUE(kvtest::teclea(w->stxt[0], QStringLiteral("12,10")));
+    w->nButton6->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->nButton6, Qt::Key_Space);
+    EXPECT_EQ(w->empleados(), (QList<long>{10, 12}));
+    w->nButton2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->nButton2, Qt::Key_Return);
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("El orden se guardó correctamente.")) << shown();
+    EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 12")), 2);
 }
 
 TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)

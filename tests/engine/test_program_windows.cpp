@@ -1,6 +1,7 @@
 // The mass assignment dialog and the shift import window driven offscreen.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "controls/NewModule.h"
 #include "controls/nButton.h"
@@ -43,10 +44,7 @@ protected:
 TEST_P(ProgramWindows, MassAssignmentListsAssignsFromTheDateAndRefusesUnknownCsvLines)
 {
     for (int d = 6; d <= 8; ++d)
-        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
-                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
-                                {D(2024, 1, d), d <= 7}),
-                  1);
+        addRolDia(3, D(2024, 1, d), d <= 7);
     addEmployee(1, 0, true, 1);
     addEmployee(2, 0, true, 2);
     addEmployee(3, 0, true, 7);
@@ -57,6 +55,7 @@ TEST_P(ProgramWindows, MassAssignmentListsAssignsFromTheDateAndRefusesUnknownCsv
     EXPECT_EQ(dlg.empleados(), (QList<long>{1, 2}));
     EXPECT_EQ(dlg.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("PEREZ LOPEZ JUAN 1"));
     EXPECT_EQ(dlg.lblRegs->Caption(), QStringLiteral("2"));
+    kvtest::foto(QStringLiteral("rol-masiva"), &dlg);
 
     // No rotation: warned, nothing written.
     dlg.generar();
@@ -82,6 +81,54 @@ TEST_P(ProgramWindows, MassAssignmentListsAssignsFromTheDateAndRefusesUnknownCsv
     dlg.leerCsv(dir.filePath(QStringLiteral("lista.txt")));
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("El archivo debe de ser un csv."));
     EXPECT_EQ(dlg.empleados(), QList<long>{3});
+}
+
+// The mass assignment by keys: its captions at load, a cost-centre interval typed and left by Tab,
+// "Mostrar empleados" by Space, the rotation typed and "&Generar" reached by its access key while
+// the rotation box is still being typed in: the rotation typed is the one assigned.
+TEST_P(ProgramWindows, MassAssignmentByKeys)
+{
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES] (ROL_CVE, ROL_DESC, Rol_Turnos, Rol_DiasT, Rol_DiasD) "
+                                           "VALUES (3, 'Cinco por dos', '', 5, 2)")),
+              1);
+    for (int d = 6; d <= 8; ++d)
+        addRolDia(3, D(2024, 1, d), d <= 7);
+    addEmployee(1, 0, true, 1);
+    addEmployee(2, 0, true, 2);
+    addEmployee(3, 0, true, 7);
+    PRO_ROLMASIVA dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(dlg.lblCaption->Caption(), QStringLiteral("Asignación masiva Roles de descansos."));
+    EXPECT_EQ(dlg.nText1->Caption(), QStringLiteral("Rol a asignar"));
+    const QStringList seleccion{QStringLiteral("Nómina"),          QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
+                                QStringLiteral("No de empleado :"), QStringLiteral("Clase laboral :"),  QStringLiteral("Turno :"),
+                                QStringLiteral("Puesto :")};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(dlg.stxt[i]->Caption(), seleccion[i]);
+    EXPECT_EQ(dlg.stxt[8]->Caption(), QStringLiteral("Agrupador"));
+    const QStringList columnas{QStringLiteral("Clave"), QStringLiteral("Nombre"), QStringLiteral("Rol")};
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(dlg.nGrid1->ColHeader(c), columnas[c - 1]);
+    EXPECT_EQ(dlg.nGrid1->Rows(), 0);
+
+    ASSERT_TRUE(kvtest::teclea(dlg.stxt[1], QStringLiteral("1-2")));
+    dlg.nButton1[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dlg.nButton1[0], Qt::Key_Space);
+    EXPECT_EQ(dlg.empleados(), (QList<long>{1, 2}));
+    EXPECT_EQ(dlg.lblRegs->Caption(), QStringLiteral("2"));
+
+    ASSERT_TRUE(kvtest::teclea(dlg.txtFecha, QStringLiteral("01012024")));
+    dlg.nText1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("3"));
+    boxes().queue(kv::vbYes);
+    QTest::keyClick(kvtest::foco(), Qt::Key_G, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(boxes().prompts().contains(QStringLiteral("No ha indicado rol de descansos que desea generar."))) << shown();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NROLCVE = 3")), 2) << shown();
+    EXPECT_EQ(movs(1), (QStringList{"2024-01-06 NNNNNSS", "2024-01-08 NNNNNNN"}));
+    EXPECT_TRUE(movs(3).isEmpty());
 }
 
 TEST_P(ProgramWindows, ImportWindowKeepsItsScheduleListAndImportsWithTheListOnScreen)
@@ -236,6 +283,14 @@ TEST_P(ProgramWindows, ImportWindowSavesTheRowStillBeingTyped)
         UT_IMPORTARTURNOS w;
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // what the window shows, held against its Part
+        EXPECT_EQ(w.nTabStrip1->Caption(1), QStringLiteral("Importar horarios"));
+        EXPECT_EQ(w.nTabStrip1->Caption(2), QStringLiteral("Horarios"));
+        EXPECT_EQ(w.nTabStrip1->TabSelected(), 1);
+        EXPECT_EQ(w.RtxtBox1->Caption(), QStringLiteral("Archivo de entrada"));
+        EXPECT_EQ(w.nGrid1->ColHeader(1), QStringLiteral("Descripción Horario "));
+        EXPECT_EQ(w.nGrid1->ColHeader(2), QStringLiteral("Clave de horario"));
+        EXPECT_EQ(w.nButton1->shownCaption(), QStringLiteral("Guardar"));
         w.nTabStrip1->setTabSelected(2);
         QApplication::processEvents();
         ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));

@@ -2,6 +2,12 @@
 // of an acceptance with its outputs and TOPEFECROL, and the dialog driven through Doit.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
+#include "common/Teclea.h"
+#include "controls/NewModule.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
@@ -15,6 +21,7 @@
 #include "engine/Turnos.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QFontMetrics>
 #include <QTimer>
 
@@ -60,6 +67,8 @@ protected:
     {
         ConfigEmpresa().TURNOENDESC = m_turnoEnDesc;
         Insta::swEmpresa = m_edicion;
+        NewModule::shared().gCnn = nullptr;
+        NewModule::shared().gCatalogos.clear();
         ShiftsDbTest::TearDown();
     }
     void turno(int clave, const QStringList& dias)
@@ -225,6 +234,69 @@ TEST_P(RestCaptureDb, SequenceWithTwoShifts)
     EXPECT_EQ(r.turno, 2);
     EXPECT_EQ(r.turnos, (QStringList{"2", "8", "3", "2", "2", "2", "2"}));
     EXPECT_EQ(tope(), QStringLiteral("31/01/2027"));
+}
+
+// The sequence page typed by keys as the dialog opens on it: the boxes in the order Tab reaches
+// them, the days of the first shift following "Se trabajan", the second's following the first's,
+// and "Aceptar" pressed by keys returns what was typed.
+TEST_P(RestCaptureDb, SequenceTypedByKeysWithTwoShifts)
+{
+    turno(1, QStringList(7, QStringLiteral("0800|1700|1300|1400")));
+    turno(2, QStringList(7, QStringLiteral("1500|2300||")));
+    NewModule::shared().gCnn = &cnn();
+    NewModule::AddCatalogo(QStringLiteral("TURNOS,CATALOGO TURNOS,|Clave,3|Nombre,50"));
+    ConfigEmpresa().TURNOENDESC = true;
+    QString texto;
+    QDate fecha;
+    qint16 turnoSel = 0;
+    QString docto;
+    QStringList horarios, turnos;
+    QStringList fallas;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<PRO_CAPDIASDESC*>(QApplication::activeModalWidget());
+        if (!d) return;
+        QApplication::setActiveWindow(d);
+        if (!QTest::qWaitForWindowActive(d)) fallas << QStringLiteral("not active");
+        // at load: the sequence page, "Se trabajan" with the focus, "Aceptar" waiting for a change
+        if (d->tabs()->TabSelected() != 2) fallas << QStringLiteral("page");
+        if (!kvtest::enFoco(d->trabajan())) fallas << QStringLiteral("focus at load");
+        if (d->boton(0)->isEnabled()) fallas << QStringLiteral("Aceptar enabled at load");
+        if (d->dias2()->isEnabled()) fallas << QStringLiteral("second days enabled");
+        kvtest::foto(QStringLiteral("descanso-secuencia"), d);
+        const struct {
+            nText* caja;
+            const char* teclas;
+        } orden[] = {{d->trabajan(), "5"}, {d->descansan(), "2"}, {d->hasta(), ""}, {d->turno1(), "1"}, {d->dias1(), "3"},
+                     {d->turno2(), "2"}};
+        for (const auto& o : orden) {
+            if (!kvtest::enFoco(o.caja)) {
+                fallas << QStringLiteral("Tab did not reach %1").arg(o.caja->objectName());
+                o.caja->setFocus(Qt::TabFocusReason);
+            }
+            if (*o.teclas) kvtest::tecleaAqui(QString::fromLatin1(o.teclas));
+            else QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+            if (o.caja == d->trabajan() && d->dias1()->Text().toInt() != 5) fallas << QStringLiteral("first days follow");
+        }
+        if (d->dias2()->Text().toInt() != 2) fallas << QStringLiteral("second days: %1").arg(d->dias2()->Text().toString());
+        // back over "Se trabajan" without changing it: the shifts' days stay as typed
+        d->trabajan()->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        if (d->dias1()->Text().toInt() != 3 || d->dias2()->Text().toInt() != 2)
+            fallas << QStringLiteral("days after passing an unchanged \"Se trabajan\": %1 and %2")
+                          .arg(d->dias1()->Text().toString(), d->dias2()->Text().toString());
+        if (!d->boton(0)->isEnabled()) fallas << QStringLiteral("Aceptar not enabled");
+        d->boton(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d->boton(0), Qt::Key_Space);
+        if (QApplication::activeModalWidget() == d) d->Command1_Click(1);
+    });
+    const bool aceptado = PRO_CAPDIASDESC::Doit(0, fecha, texto, QDate(), false, 0, 1, QDate(2026, 4, 6), &horarios, &turnos, turnoSel,
+                                                docto);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(aceptado) << shown();
+    EXPECT_EQ(texto.left(2), QStringLiteral("5N"));
+    EXPECT_EQ(texto.mid(5, 1), QStringLiteral("2"));
+    EXPECT_EQ(turnoSel, 1);
+    EXPECT_EQ(turnos, (QStringList{"1", "3", "2", "1", "1", "1", "1"}));
 }
 
 // "Asignar horarios >>" opens the weekday panel in place: the dialog stays where it is, and each

@@ -3,6 +3,9 @@
 // nothing) and the programmed-employees question.
 #include "test_shift_fixture.h"
 
+#include "common/Foto.h"
+#include "common/Teclea.h"
+
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
@@ -328,10 +331,7 @@ TEST_P(RotWindow, RotationChangeCancelledDoesNothingAcceptedRegeneratesFromTheSe
     descansosVariables(10);
     addMov(10, D(2023, 12, 1), QStringLiteral("SNNNNNN"));
     for (int d = 1; d <= 14; ++d)
-        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
-                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
-                                {D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6}),
-                  1);
+        addRolDia(3, D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6);
     abrir();
     w->nTabStrip1->setTabSelected(2);
     clic(D(2024, 1, 1));
@@ -360,6 +360,48 @@ TEST_P(RotWindow, RotationChangeCancelledDoesNothingAcceptedRegeneratesFromTheSe
         << shown();
     EXPECT_EQ(count(QStringLiteral("SELECT NROLCVE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10")), 3);
     EXPECT_EQ(dias(D(2024, 1, 6), D(2024, 1, 8)), QStringLiteral("DD."));
+}
+
+// The rotation change by keys: the dialog's captions and its fixed option, the new rotation typed
+// and "&Aceptar" reached by its access key while the box is still being typed in.
+TEST_P(RotWindow, RotationChangeByKeys)
+{
+    addRol(2, "Cinco por dos");
+    addRol(3, "Fines");
+    addEmployee(10, 2);
+    for (int d = 1; d <= 14; ++d)
+        addRolDia(3, D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6);
+    abrir();
+    w->nTabStrip1->setTabSelected(2);
+    clic(D(2024, 1, 1));
+    QStringList fallas;
+    alAbrir<VAR_FROL>([&fallas](VAR_FROL* d) {
+        QApplication::setActiveWindow(d);
+        if (!QTest::qWaitForWindowActive(d)) fallas << QStringLiteral("not active");
+        const struct {
+            QString visto, parte;
+        } textos[] = {{d->nLabel1->Caption(), QStringLiteral("Rol actual:  2  Cinco por dos")},
+                      {d->nText2->Caption(), QStringLiteral("Rol de descanso.")}};
+        for (const auto& t : textos)
+            if (t.visto != t.parte) fallas << t.visto;
+        if (d->nButton1[0]->ButtonStyle() != OkButton || d->nButton1[1]->ButtonStyle() != CancelButton)
+            fallas << QStringLiteral("the buttons are not the accept and cancel looks");
+        if (const QString f = faltaBandaDeTitulo(d, QStringLiteral("Cambio de rol por empleado.")); !f.isEmpty()) fallas << f;
+        kvtest::foto(QStringLiteral("rol-cambio"), d);
+        if (!d->nCheck1->Value() || d->nCheck1->isEnabled()) fallas << QStringLiteral("the employee-file option is not fixed on");
+        d->nText2->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("3"));
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::AltModifier);
+        if (QApplication::activeModalWidget() == d) {
+            fallas << QStringLiteral("still open");
+            emit d->nButton1[1]->Click();
+        }
+    });
+    w->SSTOOL_ToolClick(QStringLiteral("ID_ProgramarconotroRol"));
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT NROLCVE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10")), 3) << shown();
+    EXPECT_EQ(movs(10).value(0), QStringLiteral("2024-01-01 NNNNNNN")) << shown();
 }
 
 TEST_P(RotWindow, WeekdayToolRunsOnlyWithAMaskAndThenForgetsIt)
@@ -404,6 +446,8 @@ TEST_P(RotWindow, ProgrammedEmployeesQuestion)
     // "Yes", then "Aceptar y continuar".
     boxes().queue(kv::vbYes);
     alAbrir<PRO_EMPROLES>([](PRO_EMPROLES* d) {
+        EXPECT_EQ(faltaBandaDeTitulo(d, QStringLiteral("Empleados con programación de descansos")), QString());
+        kvtest::foto(QStringLiteral("rol-programados"), d);
         EXPECT_EQ(d->nGrid1->TextMatrix(1, 1).toLongLong(), 11);
         EXPECT_EQ(d->nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("PEREZ LOPEZ JUAN 11"));
         emit d->nButton1->Click();
@@ -413,6 +457,62 @@ TEST_P(RotWindow, ProgrammedEmployeesQuestion)
     boxes().clear();
     EXPECT_FALSE(PRO_EMPROLES::DoitDelete(2, D(2024, 1, 1), D(2024, 12, 31), 11));
     EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+// A clerk makes a rotation by keys: what the window shows at load, "Nuevo" on the bar proposing
+// the next number, the name and the cycle typed box by box and left by Tab, the shift's name shown
+// beside its key, and the bar's "Grabar" storing what was typed.
+TEST_P(RotWindow, ARotationTypedByKeysAsTheWindowOpens)
+{
+    addRol(2, "Cinco por dos");
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (3, 'Matutino')")), 1);
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const struct {
+        nTabStrip* tira;
+        QStringList pestanas;
+    } tiras[] = {{w->nTabStrip1, {QStringLiteral("Roles"), QStringLiteral("Empleados"), QStringLiteral("Empleados sin Rol")}},
+                 {w->nTabStrip2, {QStringLiteral("Programacion"), QStringLiteral("Configuración")}}};
+    for (const auto& t : tiras) {
+        ASSERT_EQ(t.tira->Tabs(), t.pestanas.size());
+        for (int i = 1; i <= t.tira->Tabs(); ++i) EXPECT_EQ(t.tira->Caption(i), t.pestanas[i - 1]);
+        EXPECT_EQ(t.tira->TabSelected(), 1);
+    }
+    const struct {
+        nButton* boton;
+        const char* texto;
+        bool habilitado;
+    } botones[] = {{w->nButton1, "Generar programa", false}, {w->nButton2, "Borrar programa", false},
+                   {w->nButton4, "Asignación de roles", true}};
+    for (const auto& b : botones) {
+        EXPECT_EQ(b.boton->Caption(), QString::fromUtf8(b.texto));
+        EXPECT_EQ(b.boton->isEnabled(), b.habilitado) << b.texto;
+    }
+    const struct {
+        nText* caja;
+        const char* texto;
+    } cajas[] = {{w->nText1[0], "No."}, {w->nText4, "Se trabajan"}, {w->nText7, "Horario"}};
+    for (const auto& c : cajas) EXPECT_EQ(c.caja->Caption(), QString::fromUtf8(c.texto));
+    EXPECT_EQ(w->nBarra1->Registro(), 2) << "the first rotation is read at load";
+    EXPECT_EQ(w->nText4->Text().toInt(), 5);
+
+    QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(2).center());
+    EXPECT_EQ(w->nText1[0]->Text().toInt(), 3);
+    EXPECT_TRUE(w->slblAlta->isVisibleTo(w.get()));
+    ASSERT_TRUE(kvtest::teclea(w->nText1[1], QStringLiteral("Seis por uno")));
+    ASSERT_TRUE(kvtest::teclea(w->nText4, QStringLiteral("6")));
+    EXPECT_TRUE(kvtest::enFoco(w->nText5)) << "Tab from the days worked reaches the days rested";
+    kvtest::tecleaAqui(QStringLiteral("1"));
+    ASSERT_TRUE(kvtest::teclea(w->nText7, QStringLiteral("3")));
+    EXPECT_EQ(w->nLabel6->Caption(), QStringLiteral("Matutino"));
+    QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << shown();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT ROL_DESC FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 3")).toString(),
+              QStringLiteral("Seis por uno"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Rol_DiasT * 10 + Rol_DiasD FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 3")), 61);
+    EXPECT_EQ(w->ngridRoles->Rows(), 2);
 }
 
 TEST_P(RotWindow, RecordSaveAndDeleteThroughTheBar)

@@ -3,17 +3,34 @@
 // tables and a few helpers to seed and read rows.
 #include "common/QtPrinters.h"
 #include "common/TestDb.h"
+#include "controls/nLabel.h"
+#include "core/mFormas.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
 #include "engine/SchemaShifts.h"
 
 #include <QDate>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 
 #include <ostream>
 
 inline QDate D(int y, int m, int d) { return QDate(y, m, d); }
+
+// What is wrong with a borderless dialog's title: empty when the dialog has no frame of the
+// system's and its title label is the caption band itself, not a second title under the band.
+inline QString faltaBandaDeTitulo(const QWidget* d, const QString& titulo)
+{
+    if (!(d->windowFlags() & Qt::FramelessWindowHint)) return QStringLiteral("a system frame");
+    for (const nLabel* l : d->findChildren<nLabel*>())
+        if (l->Caption() == titulo)
+            return l->geometry() == QRect(0, 0, d->width(), mFormas::kCaptionHeight)
+                       ? QString()
+                       : QStringLiteral("title label under the band at %1").arg(l->y());
+    return QStringLiteral("no title label");
+}
 
 class ShiftsDbTest : public kvtest::DbTest {
 protected:
@@ -30,6 +47,16 @@ protected:
                                                "NCCTO, NDEP, NGRUPOS, NDIASDESC) VALUES (?, ?, ?, ?, ?, ?, ?, 'NNNNNSS')"),
                                 {qlonglong(ntrab), QStringLiteral("PEREZ/LOPEZ/JUAN %1").arg(ntrab), vigente ? 1 : 0,
                                  rol, ccto, dep, grupos}),
+                  1)
+            << cnn().lastError().description.toStdString();
+    }
+
+    // One day of a rotation's calendar, worked on shift 1 or rested.
+    void addRolDia(int rol, const QDate& d, bool descanso)
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
+                                               "Rol_Color) VALUES (?, ?, 0, ?, 1, 1)"),
+                                {rol, d, descanso}),
                   1)
             << cnn().lastError().description.toStdString();
     }

@@ -6,6 +6,7 @@
 #include "test_shift_fixture.h"
 
 #include "common/Foto.h"
+#include "common/Teclea.h"
 
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -13,8 +14,10 @@
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
+#include "core/tConfigEmpresa.h"
 #include "engine/Turnos.h"
 #include "engine/UT_COPIARTURNO.h"
 #include "engine/VA_CATTUR.h"
@@ -74,6 +77,7 @@ protected:
         for (int i = 0; i < 4; ++i) w->editor(i + 2)->setText(t.value(i));
         w->terminarRenglon();
     }
+    double celda(long r, long c) { return w->grid()->TextMatrix(r, c).toString().toDouble(); }
     bool grabar()
     {
         return w->barra()->doSave();
@@ -170,6 +174,228 @@ TEST_P(ShiftWindow, ToleranceOptionsAndTheirStoredValues)
     EXPECT_TRUE(w->check(16)->Value());
     EXPECT_EQ(w->campo(2)->Text().toInt(), 0);
     EXPECT_EQ(col(1, QStringLiteral("ToleranciaSegunda")), QStringLiteral("0|0|0|0|0"));
+}
+
+// The window as a clerk opens it on an empty catalogue and makes a shift by keys: what it shows at
+// load, then the number, name and type typed and left by Tab, Monday's row opened by Enter and
+// typed box by box (the week follows it), saved by the bar's button after the entry question.
+TEST_P(ShiftWindow, ANewShiftTypedByKeysFromTheWindowAsItOpens)
+{
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    // at load
+    auto* tabs = w->findChild<nTabStrip*>(QStringLiteral("nTabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->TabSelected(), 1);
+    const QStringList pestanas{QStringLiteral("General"), QStringLiteral("Retardos/Tolerancias"), QStringLiteral("Otros")};
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(tabs->Caption(i), pestanas[i - 1]);
+    EXPECT_TRUE(w->etiquetaAlta()->isVisible());
+    EXPECT_EQ(w->etiquetaAlta()->Caption(), QStringLiteral("ALTA: Registro nuevo"));
+    EXPECT_FALSE(w->copiar()->isEnabled());
+    EXPECT_EQ(w->tipoTurno()->FormatText(), QStringLiteral("Matutino"));
+    const struct {
+        int check;
+        bool habilitada;
+    } casillas[] = {{VA_CATTUR::chkDomingoALunes, false}, {VA_CATTUR::chkDomingoDesdeHora, false},
+                    {VA_CATTUR::chkTodasLasChecadas, false}, {VA_CATTUR::chkSoloComida, false},
+                    {VA_CATTUR::chkTurnoAbierto, true}};
+    for (const auto& c : casillas) EXPECT_EQ(w->check(c.check)->isEnabled(), c.habilitada) << w->check(c.check)->Caption().toStdString();
+    EXPECT_FALSE(w->domingo()->isEnabled());
+    EXPECT_FALSE(w->campo(VA_CATTUR::txtRetardoTolerancia2)->isEnabled());
+    EXPECT_FALSE(w->campo(VA_CATTUR::txtVecesSegunda)->isVisibleTo(w.get())) << "edition 99 only";
+    EXPECT_FALSE(w->campo(VA_CATTUR::txtTopeExtras)->isVisibleTo(w.get())) << "edition 123 only";
+    for (nLabel* l : w->findChildren<nLabel*>()) {
+        if (l->Caption() == QStringLiteral("Hrs.") || l->Caption() == QStringLiteral("( Deje vacío si no hay tope )")) {
+            EXPECT_TRUE(l->isHidden()) << "shown without its overtime cap: " << l->Caption().toStdString();
+        }
+    }
+    const QStringList cabeceras{QStringLiteral("Día Semana"),    QStringLiteral("Entrada"), QStringLiteral("Salida"),
+                                QStringLiteral("Salida comida"), QStringLiteral("Regreso Comida"), QStringLiteral("Hras."),
+                                QStringLiteral("Hras a pagar")};
+    ASSERT_EQ(w->grid()->Cols(), 7);
+    ASSERT_EQ(w->grid()->Rows(), 7);
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(w->grid()->ColHeader(c), cabeceras[c - 1]);
+    EXPECT_EQ(w->total()->Caption(), QString());
+
+    // the number, the name and the type by keys
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtNumero), QStringLiteral("7")));
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtNombre), QStringLiteral("Turno de prueba")));
+    ASSERT_TRUE(kvtest::teclea(w->tipoTurno(), QStringLiteral("Vespertino")));
+    EXPECT_EQ(w->tipoTurno()->FormatText(), QStringLiteral("Vespertino"));
+
+    // Monday's row by Enter, box by box: the entry first, the row left past the hours to pay
+    ASSERT_TRUE(kvtest::abreRenglon(w->grid(), 1));
+    EXPECT_TRUE(kvtest::enFoco(w->editor(2))) << "the row opens on its entry";
+    for (const char* h : {"0800", "1700", "1300", "1400"}) kvtest::tecleaAqui(QString::fromLatin1(h));
+    EXPECT_EQ(w->editor(6)->Text().toDouble(), 8.0) << "the day's hours follow the typed times";
+    for (int i = 0; i < 4 && w->grid()->isRowEdit(); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    ASSERT_FALSE(w->grid()->isRowEdit());
+    for (int r = 1; r <= 7; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(w->grid()->TextMatrix(r, 2).toString(), QStringLiteral("0800"));
+        EXPECT_EQ(w->grid()->TextMatrix(r, 5).toString(), QStringLiteral("1400"));
+        EXPECT_EQ(celda(r, 6), 8.0);
+    }
+    EXPECT_EQ(w->total()->Caption(), QStringLiteral("56.00"));
+    EXPECT_TRUE(w->entradaCambiada());
+
+    boxes().queue(kv::vbYes);
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().contains(kPregunta)) << shown();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO TURNOS]")), 1);
+    const struct {
+        const char* columna;
+        const char* valor;
+    } guardado[] = {{"Nombre", "Turno de prueba"}, {"TipoTurno", "2"}, {"Lunes", "0800|1700|1300|1400"},
+                    {"Domingo", "0800|1700|1300|1400"}, {"HorasxDia", "8,8,8,8,8,8,8"}, {"HorasPago", "8,8,8,8,8,8,8"},
+                    {"ChkComida", "N"}, {"Tolerancia", "0"}, {"ToleranciaSegunda", "0|0|0|0|0"}, {"EntradaDomLunes", "2"},
+                    {"EntradaNextDay", "2"}, {"SalidaNextDay", "2"}, {"OPCDIAS", ""}};
+    for (const auto& g : guardado) EXPECT_EQ(col(7, QString::fromLatin1(g.columna)), QString::fromUtf8(g.valor)) << g.columna;
+    EXPECT_FALSE(w->etiquetaAlta()->isVisible());
+    EXPECT_TRUE(w->copiar()->isEnabled());
+}
+
+// "Copiar horario" by keys: the button pressed by Space, the dialog's captions, the current shift
+// not taken, another typed and left by Enter, "&Aceptar" by its access key; the week is copied
+// and the name, tolerances and hours to pay stay.
+TEST_P(ShiftWindow, ScheduleCopiedByKeys)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")), 10);
+    turno(2, QStringLiteral("Dos"), QStringList(7, QStringLiteral("2200|0600||")));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO TURNOS] SET HorasPago = '9,9,9,9,9,9,9' WHERE Clave = 1"));
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(w->barra()->Registro(), 1);
+    QStringList fallas;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<UT_COPIARTURNO*>(QApplication::activeModalWidget());
+        if (!d) {
+            fallas << QStringLiteral("no dialog");
+            return;
+        }
+        QApplication::setActiveWindow(d);
+        if (!QTest::qWaitForWindowActive(d)) fallas << QStringLiteral("not active");
+        QStringList textos;
+        for (nLabel* l : d->findChildren<nLabel*>()) textos << l->Caption();
+        for (const char* t : {"Copiar horario de otro turno", "Seleccione el turno del cual quiere copiar el horario"})
+            if (!textos.contains(QString::fromUtf8(t))) fallas << QString::fromUtf8(t);
+        if (d->turno()->Caption() != QStringLiteral("Turno")) fallas << d->turno()->Caption();
+        if (const QString f = faltaBandaDeTitulo(d, QStringLiteral("Copiar horario de otro turno")); !f.isEmpty()) fallas << f;
+        kvtest::foto(QStringLiteral("turno-copiar"), d);
+        // the shift shown is not offered
+        kvtest::CierraModales guarda;
+        kvtest::teclea(d->turno(), QStringLiteral("1"), Qt::Key_Return);
+        if (d->turno()->Text().toInt() == 1) fallas << QStringLiteral("the current shift was taken");
+        kvtest::teclea(d->turno(), QStringLiteral("2"), Qt::Key_Return);
+        if (d->turno()->Text().toInt() != 2) fallas << QStringLiteral("shift 2 not taken: %1").arg(d->turno()->Text().toString());
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::AltModifier);
+        if (QApplication::activeModalWidget() == d) {
+            fallas << QStringLiteral("still open");
+            d->Command_Click(1);
+        }
+    });
+    w->copiar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->copiar(), Qt::Key_Space);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(QStringLiteral(", ")).toStdString() << shown();
+    EXPECT_EQ(col(1, QStringLiteral("Lunes")), QStringLiteral("2200|0600||"));
+    EXPECT_EQ(col(1, QStringLiteral("Domingo")), QStringLiteral("2200|0600||"));
+    EXPECT_EQ(col(1, QStringLiteral("Nombre")), QStringLiteral("Uno"));
+    EXPECT_EQ(col(1, QStringLiteral("Tolerancia")), QStringLiteral("10"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")), QStringLiteral("9,9,9,9,9,9,9"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,8,8,8,8,8"));
+    EXPECT_EQ(w->grid()->TextMatrix(1, 2).toString(), QStringLiteral("2200"));
+}
+
+// The options of an existing shift worked by keys, each box ticked by Space and each field typed
+// and left by Tab, then saved by the bar's button: every option the clerk changed is stored, the
+// early-exit lateness among them.
+TEST_P(ShiftWindow, OptionsTickedAndTypedByKeysAreStored)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")));
+    const int anticipo = ConfigEmpresa().ETANTICIP;
+    ConfigEmpresa().ETANTICIP = 30;
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto espacio = [this](int n) {
+        nCheck* c = w->check(n);
+        c->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c, Qt::Key_Space);
+        return c->Value();
+    };
+    // "General": open shift, the Sunday entry for Monday from an hour
+    EXPECT_TRUE(espacio(VA_CATTUR::chkTurnoAbierto));
+    EXPECT_TRUE(w->check(VA_CATTUR::chkTodasLasChecadas)->Value()) << "the first of the pair is ticked with it";
+    ASSERT_TRUE(w->check(VA_CATTUR::chkDomingoALunes)->isEnabled()) << "Sunday has an entry";
+    EXPECT_TRUE(espacio(VA_CATTUR::chkDomingoALunes));
+    EXPECT_TRUE(espacio(VA_CATTUR::chkDomingoDesdeHora));
+    EXPECT_EQ(w->domingo()->FormatText(), QStringLiteral("07:30")) << "Sunday's entry less the early-arrival limit";
+    // "Retardos/Tolerancias"
+    EXPECT_TRUE(espacio(VA_CATTUR::chkConTolerancia));
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtTolerancia), QStringLiteral("10")));
+    EXPECT_TRUE(espacio(VA_CATTUR::chkSegundaTolerancia));
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtSegundaTolerancia), QStringLiteral("15")));
+    EXPECT_TRUE(espacio(VA_CATTUR::chkRetardoAntesSalida));
+    ASSERT_TRUE(w->campo(VA_CATTUR::txtRetardoTolerancia2)->isEnabled());
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_CATTUR::txtRetardoTolerancia2), QStringLiteral("5")));
+    // "Otros"
+    EXPECT_TRUE(espacio(VA_CATTUR::chkIgnoraComida));
+    EXPECT_TRUE(espacio(VA_CATTUR::chkSinRecuperacion));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    ConfigEmpresa().ETANTICIP = anticipo;
+    const struct {
+        const char* columna;
+        const char* valor;
+    } guardado[] = {{"ChkComida", "S"},          {"EntradaDomLunes", "1"},       {"RangoDomLunes", "0730"},
+                    {"Tolerancia", "10"},        {"ToleranciaSegunda", "15|0|1|0|1"}, {"RetardoAnticipado2", "1"},
+                    {"RetardoTolerancia2", "5"}, {"Lunes", "0800|1700|1300|1400"}};
+    for (const auto& g : guardado) EXPECT_EQ(col(1, QString::fromLatin1(g.columna)), QString::fromLatin1(g.valor)) << g.columna << shown();
+
+    // the early-exit lateness alone, as the only change of a save
+    w->barra()->Reload();
+    EXPECT_TRUE(w->check(VA_CATTUR::chkRetardoAntesSalida)->Value());
+    EXPECT_FALSE(espacio(VA_CATTUR::chkRetardoAntesSalida));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_EQ(col(1, QStringLiteral("RetardoAnticipado2")), QStringLiteral("0"));
+    EXPECT_EQ(col(1, QStringLiteral("RetardoTolerancia2")), QStringLiteral("0"));
+}
+
+// F3 and Delete pressed on the weekday grid's rows reached by the arrow keys, then the bar's save:
+// Tuesday takes Monday's times, Wednesday is emptied and keeps its hours to pay, nothing asked.
+TEST_P(ShiftWindow, F3AndDeleteByKeysAreSaved)
+{
+    QStringList dias(7, QStringLiteral("0800|1700|1300|1400"));
+    dias[0] = QStringLiteral("0700|1500||");
+    turno(1, QStringLiteral("Uno"), dias);
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(kvtest::vaARenglon(w->grid(), 1));
+    QTest::keyClick(kvtest::foco(), Qt::Key_F3);
+    EXPECT_FALSE(w->barra()->Modificado()) << "F3 on Monday does nothing";
+    ASSERT_TRUE(kvtest::vaARenglon(w->grid(), 2));
+    QTest::keyClick(kvtest::foco(), Qt::Key_F3);
+    EXPECT_EQ(w->grid()->TextMatrix(2, 2).toString(), QStringLiteral("0700"));
+    ASSERT_TRUE(kvtest::vaARenglon(w->grid(), 3));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Delete);
+    EXPECT_EQ(w->grid()->Rows(), 7);
+    EXPECT_EQ(w->grid()->TextMatrix(3, 2).toString(), QString());
+    EXPECT_TRUE(w->barra()->Modificado());
+    EXPECT_EQ(w->total()->Caption(), QStringLiteral("48.00"));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << shown();
+    EXPECT_EQ(col(1, QStringLiteral("Martes")), QStringLiteral("0700|1500||"));
+    EXPECT_EQ(col(1, QStringLiteral("Miercoles")), QStringLiteral("|||"));
+    EXPECT_EQ(col(1, QStringLiteral("Jueves")), QStringLiteral("0800|1700|1300|1400"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,0,8,8,8,8"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")).section(QLatin1Char(','), 2, 2), QStringLiteral("8"));
 }
 
 // Hours keep their decimals through a row edit and a save: the day's hours (8.33), the hours to
