@@ -146,6 +146,7 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
         nGrid1->setColWidth(colDocto, 100);
         nGrid1->setColNumeroFixed(colHoras, true);
         nGrid1->setColEdit(colHoras, true);
+        nGrid1->setColPermiteCero(colHoras, false); // typed hours are the permit's length: never 0
         if (m_ed.usarTec) nGrid1->setColHeader(colDocto, QStringLiteral("Tipo de afectación"));
     }
     nBarra1->move(ui::px(120), ui::px(7850));
@@ -225,13 +226,20 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
         const bool cargado = m_ed.usarTec && Incidencias::getTipoValor(tipoTexto) > 0
                              && nGrid1->TextMatrix(row, colReg).toInt() > 0;
         if (col == colValor && tipomov != 66) cancel = true;
-        if (col == colHoras && !(m_ed.usarTec && tipomov == 5 && tipoTexto.toUpper() != QLatin1String("NINGUNO"))) cancel = true;
+        if (col == colHoras && !horasAbiertas(row, tipoTexto)) cancel = true;
         if ((col == colInicio || col == colFin || col == colDocto) && cargado) cancel = true;
     });
     connect(nGrid1, &nGrid::CellModificadoEvent, this, [this](long& row, long&) { tocar(row); });
     // the date typed on the blank row is shown as the other days are
-    connect(nGrid1, &nGrid::CellEditEnd, this, [](QVariant& v, long&, long& col, int&, bool&, long&) {
+    connect(nGrid1, &nGrid::CellEditEnd, this, [this](QVariant& v, long& row, long& col, int& tecla, bool&, long& siguiente) {
         if (col == colDia && v.metaType().id() == QMetaType::QDate && v.toDate().isValid()) v = capausDia(v.toDate());
+        // Leaving the row by its type: a timed kind charged to a balance needs its hours, which the
+        // type chosen last may have just asked for.
+        if (col == colDocto && m_ed.usarTec && (tecla == 13 || tecla == 40) && horasAbiertas(row, v.toString())
+            && nGrid1->TextMatrix(row, colHoras).toDouble() == 0) {
+            kv::MsgBox(QStringLiteral("Debe indicar el tiempo en la columna 'Tiempo Hrs.',\r\nfavor de verificar."), kv::vbInformation);
+            siguiente = colHoras;
+        }
     });
 
     nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
@@ -246,6 +254,14 @@ void PRO_CAPAUS::presentaFoto(long emp)
 }
 
 long PRO_CAPAUS::empleado() const { return nBarra1->Registro(); }
+
+bool PRO_CAPAUS::horasAbiertas(long row, const QString& tipoTexto) const
+{
+    // Edition 1 with balances: a timed kind takes typed hours unless it is charged to no balance.
+    if (!m_ed.usarTec) return false;
+    const int k = nGrid1->TextMatrix(row, colConcepto).toInt();
+    return k > 0 && m_cache->Buscar(k) && m_cache->TIPOMOV == 5 && tipoTexto.toUpper() != QLatin1String("NINGUNO");
+}
 
 void PRO_CAPAUS::aplicaFiltro()
 {

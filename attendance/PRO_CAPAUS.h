@@ -71,6 +71,7 @@ private:
     void leer(nRecordset& rs, int& esUpdate);
     void aplicaFiltro();
     void tocar(long row);
+    bool horasAbiertas(long row, const QString& tipoTexto) const;
     double saldoMostrado() const;
     void muestraSaldo();
     std::optional<int> hora(long row, long col) const;

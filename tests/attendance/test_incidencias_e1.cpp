@@ -1,13 +1,18 @@
 // The edition-1 incidence rows: their checks, and the annual time-off balances they charge.
 #include "HorasFixture.h"
+#include "common/Teclea.h"
 #include "attendance/Incidencias.h"
 #include "attendance/PRO_CAPAUS.h"
+#include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
 #include "core/tConfigEmpresa.h"
 #include "engine/cParametrosMotor.h"
 #include "core/Sql.h"
 #include "core/tUsuarios.h"
+
+#include <QApplication>
+#include <QTest>
 
 using namespace kvtest;
 namespace I = Incidencias;
@@ -244,6 +249,71 @@ TEST_P(IncidenciasE1, WindowChargesATypedRowAndShowsTheBalances)
     EXPECT_DOUBLE_EQ(fila(1, 2026, 1).value(2), 2.5);
     EXPECT_DOUBLE_EQ(w.nGrid3->TextMatrix(1, 2).toDouble(), 7.5);
     EXPECT_EQ(cnn().scalar("SELECT INC_DOCTO FROM [REGISTRO INCIDENCIAS]").toString(), "Tiempo económico");
+}
+
+// As a clerk with USARTEC on: the hours of a timed kind are asked for in the row. Its hours cell
+// takes no 0, and a saved row whose type is changed from "Ninguno" to a balance at the row's last
+// cell is sent back to its hours with the message, instead of the save stopping over it later.
+TEST_P(IncidenciasE1, WindowByKeysAsksForTheHoursOfATimedKindInTheRow)
+{
+    usarTec(true);
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 2026));
+    ConfigEmpresa().Leer(true);
+    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
+         + Sql::sqlDate(d0.addDays(6)) + ")");
+    exec("INSERT INTO [REGISTRO INCIDENCIAS] (Inc_EmpCve,Inc_Fecha,Inc_Reg,Inc_ConCve,INC_TIPO,INC_TIEMPO) VALUES (1,"
+         + Sql::sqlDate(d0.addDays(1)) + ",1,50,0,0)");
+    Usuario().SET_IPNO(1, 1);
+    NewModule::shared().gCnn = &cnn();
+    PRO_CAPAUS_TORVEX w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(teclea(w.ntxtEmpCve, "1"));
+    nGrid* g = w.nGrid1;
+    ASSERT_GE(g->Rows(), 7);
+
+    // A new row of the timed kind: its hours cell refuses 0 and takes 2.
+    ASSERT_TRUE(abreRenglon(g, 1));
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colConcepto);
+    tecleaAqui("50");
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colHoras);
+    tecleaAqui("0");
+    EXPECT_EQ(columnaEditada(g), PRO_CAPAUS::colHoras);
+    tecleaAqui("2");
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colComentario);
+    tecleaAqui("");
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colDocto);
+    tecleaAqui("Tiempo económico");
+    const QString aviso = QStringLiteral("Debe indicar el tiempo en la columna 'Tiempo Hrs.',\r\nfavor de verificar.");
+    EXPECT_FALSE(boxes().prompts().contains(aviso));
+    if (g->isRowEdit()) QTest::keyClick(foco(), Qt::Key_Escape);
+
+    // The saved row of type "Ninguno" took no hours; charged to a balance at its last cell, the
+    // clerk is sent back to its hours.
+    const auto antes = boxes().prompts().size();
+    ASSERT_TRUE(abreRenglon(g, 2));
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colConcepto);
+    tecleaAqui("50");
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colComentario);
+    tecleaAqui("");
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colDocto);
+    tecleaAqui("Tiempo económico");
+    EXPECT_TRUE(boxes().prompts().mid(antes).contains(aviso))
+        << boxes().prompts().join('|').toStdString();
+    ASSERT_TRUE(g->isRowEdit());
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colHoras);
+    tecleaAqui("1.5");
+    if (g->isRowEdit()) QTest::keyClick(foco(), Qt::Key_Escape);
+    w.nBarra1->doBoton(10);
+    EXPECT_EQ(cnn().scalar("SELECT INC_TIPO FROM [REGISTRO INCIDENCIAS] WHERE Inc_Reg=1 AND Inc_Fecha=" + Sql::sqlDate(d0.addDays(1)))
+                  .toInt(),
+              1);
+    EXPECT_DOUBLE_EQ(cnn().scalar("SELECT INC_TIEMPO FROM [REGISTRO INCIDENCIAS] WHERE Inc_Fecha=" + Sql::sqlDate(d0.addDays(1))).toDouble(),
+                     1.5);
+    EXPECT_DOUBLE_EQ(cnn().scalar("SELECT INC_TIEMPO FROM [REGISTRO INCIDENCIAS] WHERE Inc_Fecha=" + Sql::sqlDate(d0)).toDouble(), 2);
+    w.nBarra1->setModificado(false);
 }
 
 KV_DB_TEST_SUITE(IncidenciasE1);
