@@ -8,6 +8,7 @@
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/tCacheUsuarios.h"
 #include "core/tCatPeriodos.h"
@@ -29,12 +30,16 @@ bool HorasExtrasEmpleado::cargar(long empleado)
     m_empleado = 0;
     m_dias.clear();
     m_visible = m_vigente = m_bloqueado = m_sinHex = false;
+    m_ccto = m_depto = 0;
+    m_puesto = 0;
+    m_alta = m_baja = QDate();
     // The user's filter without the blocked employee: that one is shown, marked, and never saved.
     kv::FiltroEmpleados::Derechos d = kv::FiltroEmpleados::Derechos::sesion();
     d.bloqueado = 0;
     kv::FiltroEmpleados filtro(QString(), d);
     filtro.setEmpleado(empleado);
-    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOMI, NVIGENTE, NCCTO, NDEP, NTURNO, NGRUPOS FROM [CATALOGO EMPLEADOS]")
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOMI, NVIGENTE, NCCTO, NDEP, NTURNO, NGRUPOS, NPUESTO_NO, NEMPFECA, NEMPFECB "
+                                                  "FROM [CATALOGO EMPLEADOS]")
                                        + filtro.where(),
                                    filtro.valores(), {kModuloHEE, QStringLiteral("Buscar")});
     if (!rs.ok() || rs.eof()) return false;
@@ -42,6 +47,11 @@ bool HorasExtrasEmpleado::cargar(long empleado)
     m_ccto = int(rs.toLong(QStringLiteral("NCCTO")));
     m_depto = int(rs.toLong(QStringLiteral("NDEP")));
     m_turno = int(rs.toLong(QStringLiteral("NTURNO")));
+    m_puesto = long(rs.toLong(QStringLiteral("NPUESTO_NO")));
+    for (auto [col, f] : {std::pair<const char*, QDate*>{"NEMPFECA", &m_alta}, {"NEMPFECB", &m_baja}}) {
+        const QDate d = rs.toDate(QLatin1String(col));
+        *f = Sql::isZeroDate(d) ? QDate() : d;
+    }
     m_vigente = rs.toBool(QStringLiteral("NVIGENTE"));
     m_visible = RutinasAsistencia::ValidaCCTOPorUsuario(m_ccto, m_depto);
     m_bloqueado = HorasExtrasFecha::empleadoBloqueado(empleado);

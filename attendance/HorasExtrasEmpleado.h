@@ -38,6 +38,12 @@ public:
     // Whether the user may change this employee's dates at all: not blocked, visible, active (or
     // PER_CHKBJ "1"), not in the grouper without overtime.
     bool editable() const;
+    int ccto() const { return m_ccto; }
+    int depto() const { return m_depto; }
+    long puesto() const { return m_puesto; }
+    // Hire and termination dates; invalid when the file holds none.
+    const QDate& alta() const { return m_alta; }
+    const QDate& baja() const { return m_baja; }
     const QDate& inicio() const { return m_ini; }
     const QDate& fin() const { return m_fin; }
     const QString& periodoNombre() const { return m_nombrePeriodo; }
@@ -77,6 +83,8 @@ private:
     void leerDias();
     long m_empleado = 0;
     int m_tipo = 0, m_ccto = 0, m_depto = 0, m_turno = 0;
+    long m_puesto = 0;
+    QDate m_alta, m_baja;
     bool m_visible = false, m_vigente = false, m_bloqueado = false, m_sinHex = false;
     QDate m_ini, m_fin;
     QString m_nombrePeriodo;

@@ -142,6 +142,8 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     connect(nGrid2, &nGrid::Click, this, [this](long& row) { fillHistoria(row); });
     connect(nGrid2, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !borrarRenglon(row); });
 
+    nlblTipoCaptura = b.etiqueta(this, {"nlblTipoCaptura", "VACACIONES"});
+    nLabel4 = b.etiqueta(this, {"nLabel4", "V a c a c i o n e s"});
     auto* nLabel2 = b.etiqueta(this, {"nLabel2", "Saldos"});
     for (int k = 0; k < 10; ++k) {
         nText1[k] = b.texto(this, {QStringLiteral("nText1_%1").arg(k), nText::numeros, "", 0, 0, 0, 900, 4.2});
@@ -202,6 +204,11 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     // The photo beside the employee's lines.
     kv::attendance::ponCabezaVacaciones(lay, *this, {ntxtEmpCve, nLabel3, lbVigente}, {ntxtFA, ntxtFB},
                                         {lblAnt, lblDiasVacaciones, lblDiasQuinquenios});
+    auto* titulo = new QHBoxLayout;
+    titulo->addWidget(nlblTipoCaptura);
+    titulo->addStretch();
+    titulo->addWidget(nLabel4);
+    lay->addLayout(titulo);
     lay->addWidget(nTabStrip1);
     lay->addWidget(nGrid2, 3);
     auto* saldos = new QHBoxLayout;

@@ -45,6 +45,8 @@ public:
     nLabel* lblAnt;
     nLabel* lblDiasVacaciones;
     nLabel* lblDiasQuinquenios;
+    nLabel* nlblTipoCaptura; // "VACACIONES"
+    nLabel* nLabel4;         // "V a c a c i o n e s"
     nTabStrip* nTabStrip1;
     nText* nText1[10] = {}; // balance of bucket k
     nLabel* nLabel5;        // "Quinquenios vacacionales"

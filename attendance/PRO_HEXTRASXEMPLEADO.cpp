@@ -13,6 +13,7 @@
 #include "controls/nText.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
+#include "core/tCachePuestos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
@@ -42,6 +43,10 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     slblNombre = b.etiqueta(this, {"slblNombre", "", 0, 0, 4500});
     nlblSemana = b.etiqueta(this, {"nlblSemana", "", 0, 0, 3000});
     lblCtos = b.etiqueta(this, {"lblCtos", "", 0, 0, 2500});
+    Label2 = b.etiqueta(this, {"Label2", "", 0, 0, 3900});
+    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Ingresó en:", 1000, 0, 0, 2200});
+    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Baja en:", 800, 0, 0, 2000});
+    for (nText* f : {ntxtFA, ntxtFB}) f->setEnabledProperty(false);
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 0, 0, 800});
     lblBloqueado = b.etiqueta(this, {"lblBloqueado", "Bloqueado", 0, 0, 1200});
     sFoto = new QLabel(this);
@@ -118,6 +123,11 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     per->addWidget(nAnteriorsiguiente[1]);
     per->addWidget(lblCtos);
     datos->addLayout(per);
+    auto* fichas = new QHBoxLayout;
+    fichas->addWidget(Label2, 1);
+    fichas->addWidget(ntxtFA);
+    fichas->addWidget(ntxtFB);
+    datos->addLayout(fichas);
     datos->addStretch();
     cabeza->addLayout(datos, 1);
     lay->addLayout(cabeza);
@@ -268,6 +278,14 @@ void PRO_HEXTRASXEMPLEADO::pintar()
     lbVigente->setVisible(e > 0 && !m_he.vigente());
     lblBloqueado->setVisible(m_he.bloqueado());
     nlblSemana->setCaption(m_he.periodoNombre());
+    lblCtos->setCaption(e > 0 ? QStringLiteral("CCtos. %1 Dep. %2").arg(m_he.ccto()).arg(m_he.depto()) : QString());
+    tCachePuestos puestos;
+    if (e > 0) puestos.Leer();
+    Label2->setCaption(e > 0 ? QStringLiteral("Puesto: ") + QString::number(m_he.puesto()) + QLatin1Char(' ')
+                                   + (puestos.Buscar(m_he.puesto()) ? puestos.m_ISHDESC : QString())
+                             : QString());
+    ntxtFA->setText(m_he.alta().isValid() ? QVariant(m_he.alta()) : QVariant());
+    ntxtFB->setText(m_he.baja().isValid() ? QVariant(m_he.baja()) : QVariant());
     nGrid1->setVisible(e > 0 && m_he.visible());
     nGrid1->setReDraw(false);
     nGrid1->Clear();

@@ -31,6 +31,9 @@ public:
     nBarra* nBarra1 = nullptr;
     nLabel* nlblSemana = nullptr;
     nLabel* lblCtos = nullptr;
+    nLabel* Label2 = nullptr; // "Puesto: "
+    nText* ntxtFA = nullptr;  // hire date, read-only
+    nText* ntxtFB = nullptr;  // termination date, read-only
     nLabel* lbVigente = nullptr;
     nLabel* lblBloqueado = nullptr;
     nLabel* slblUsuario = nullptr;

@@ -16,6 +16,7 @@
 #include "core/tCacheCCostos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "core/ui/CamposVentana.h"
 #include "core/ui/Constructor.h"
 #include "personnel/NOM_EMPLAGRUPAR.h"
 
@@ -171,6 +172,7 @@ void PRO_HORASEXTRASAUT::construir()
             slblTurno->setGeometry(0, 0, 1, 1);
             lblHExtra->setGeometry(0, 0, 1, 1);
             nCheck1->setGeometry(0, 0, 1, 1);
+            nCheck1->hide(); // no authorised tick in the simple grid
         } else {
             pon(ntext1[1], ColEmpleado);
             pon(slblNombre, ColNombre);
@@ -184,6 +186,7 @@ void PRO_HORASEXTRASAUT::construir()
         ntext1[0]->setGeometry(0, 0, 1, 18);
         ntext1[3]->setGeometry(x, 0, 1, 18);
         nFrame1->setGeometry(0, 0, x + 2, 18);
+        CamposVentana::ordenRenglon(nFrame1, ntext1[0], ntext1[3]);
     }
     nGrid1->setFrame(QStringLiteral("nFrame1"));
     nGrid1->setFrameMoveable(true);

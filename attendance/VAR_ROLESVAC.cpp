@@ -127,6 +127,7 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     auto* dt = b.etiqueta(crear, {"lblTermino", "Días de término"});
     m_tabla1 = crearTabla(crear, "Tabla1");
     m_tabla2 = crearTabla(crear, "Tabla2");
+    auto* t1 = b.etiqueta(crear, {"lblTabla1", "Tabla 1"});
     auto* t2 = b.etiqueta(crear, {"lblTabla2", "Tabla 2 con complemento"});
     m_generar = b.boton(crear, {"nGenerar", "Generar"});
     m_grabar = b.boton(crear, {"nGrabar", "Grabar"});
@@ -216,7 +217,8 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     m_roles->setMinimumHeight(150);
     lay->addWidget(m_usuarioMod);
     m_usuarioMod->setMinimumHeight(m_usuarioMod->sizeHint().height());
-    lay->addLayout(terminos(dt, m_tabla1, t2, m_tabla2), 1);
+    lay->addWidget(dt);
+    lay->addLayout(terminos(t1, m_tabla1, t2, m_tabla2), 1);
     auto* f4 = new QHBoxLayout;
     for (nButton* bt : {m_generar, m_grabar, m_cancelar}) f4->addWidget(bt);
     f4->addStretch();

@@ -7,8 +7,11 @@
 #include "controls/nText.h"
 
 #include <QColor>
+#include <QList>
 #include <QFontMetrics>
 #include <QFrame>
+
+#include <algorithm>
 
 namespace CamposVentana {
 
@@ -45,6 +48,20 @@ QFrame* indicador(QWidget* parent, const QColor& color)
     f->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 7px;").arg(color.name()));
     f->hide();
     return f;
+}
+
+void ordenRenglon(QWidget* marco, QWidget* cancela, QWidget* commit)
+{
+    QList<QWidget*> editores;
+    for (QWidget* w : marco->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != cancela && w != commit && (qobject_cast<nText*>(w) || qobject_cast<nCheck*>(w))) editores << w;
+    std::stable_sort(editores.begin(), editores.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    QWidget* antes = cancela;
+    for (QWidget* w : std::as_const(editores)) {
+        QWidget::setTabOrder(antes, w);
+        antes = w;
+    }
+    QWidget::setTabOrder(antes, commit);
 }
 
 } // namespace CamposVentana

@@ -23,6 +23,11 @@ void ajustar(QWidget* ventana, int anchoValor = 90);
 // tab, whose caption becomes caption.
 nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption);
 
+// The boxes and ticks of a grid row's edit frame walked by Tab as their columns stand, left to
+// right, from the stop that abandons the row to the stop that stores it: the order they were made
+// in would store the row before the editors placed after the stop.
+void ordenRenglon(QWidget* marco, QWidget* cancela, QWidget* commit);
+
 // A round status light of the given colour, hidden until the window shows a result.
 QFrame* indicador(QWidget* parent, const QColor& color);
 

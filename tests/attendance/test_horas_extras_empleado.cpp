@@ -16,6 +16,7 @@
 #include "controls/NewModule.h"
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
@@ -496,3 +497,35 @@ TEST_P(VentanaHorasEmpleado, PhotoAndTheDeleteKeyThatKeepsTheRow)
 
 KV_DB_TEST_SUITE(HorasEmpleado);
 KV_DB_TEST_SUITE(VentanaHorasEmpleado);
+
+// The employee typed into the number box, left with Tab: the lines under the name say where the
+// employee works and when he was hired and left, as the employee file holds them.
+TEST_P(VentanaHorasEmpleado, TypedEmployeeShowsCostCentrePositionAndDates)
+{
+    exec(QStringLiteral("INSERT INTO [CATALOGO PUESTOS] (CVEID, ISHDESC) VALUES (4, 'SOLDADOR')"));
+    empleado(2, QStringLiteral("NTURNO=1;NCCTO=7;NDEP=12;NPUESTO_NO=4;NEMPFECA=") + Sql::sqlDate(QDate(2019, 3, 4))
+                    + QStringLiteral(";NVIGENTE=0;NEMPFECB=") + Sql::sqlDate(QDate(2026, 1, 31)));
+    empleado(3, QStringLiteral("NTURNO=1;NCCTO=2;NDEP=5;NPUESTO_NO=9;NEMPFECA=") + Sql::sqlDate(QDate(2024, 11, 20)));
+    PRO_HEXTRASXEMPLEADO w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    struct Caso {
+        const char* numero;
+        const char *centro, *puesto;
+        QDate alta, baja;
+    } casos[] = {
+        {"2", "CCtos. 7 Dep. 12", "Puesto: 4 SOLDADOR", QDate(2019, 3, 4), QDate(2026, 1, 31)},
+        {"3", "CCtos. 2 Dep. 5", "Puesto: 9 ", QDate(2024, 11, 20), QDate()}, // a position the catalogue lacks
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(kvtest::teclea(w.ntxtEmpCve, QString::fromLatin1(c.numero)));
+        EXPECT_EQ(w.lblCtos->Caption().toStdString(), c.centro) << c.numero;
+        EXPECT_EQ(w.Label2->Caption().toStdString(), c.puesto) << c.numero;
+        EXPECT_EQ(w.ntxtFA->Caption(), QString::fromUtf8("Ingresó en:"));
+        EXPECT_EQ(w.ntxtFB->Caption(), QStringLiteral("Baja en:"));
+        EXPECT_EQ(w.ntxtFA->Text().toDate(), c.alta) << c.numero;
+        EXPECT_EQ(w.ntxtFB->Text().toDate(), c.baja) << c.numero;
+        EXPECT_FALSE(w.ntxtFA->isEnabled());
+        EXPECT_FALSE(w.ntxtFB->isEnabled());
+    }
+}

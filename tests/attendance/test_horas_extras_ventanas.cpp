@@ -502,3 +502,53 @@ TEST_P(VentanasHE, MassCaptureOverNobodyNamesTheCause)
 }
 
 KV_DB_TEST_SUITE(VentanasHE);
+
+// The clerk adds an employee to the date on the empty row of both per-date windows: Enter opens
+// the row, the number, the hours and the reason are typed and each left by Tab, the last Tab
+// closes the row, whose cells show what was typed; the bar's "Grabar" stores it.
+TEST_P(VentanasHE, AnEmployeeTypedOnTheEmptyRowIsShownAndStored)
+{
+    exec(QStringLiteral("INSERT INTO [Catalogo Motivos Horas Extras] (HEClave, HEDescripcion, HEActivo) VALUES (3, 'Inventario', 1)"));
+    NewModule::shared().gCnn = &cnn(); // the boxes' look-ups
+    empleado(1, QStringLiteral("NTURNO=1"));
+    empleado(2, QStringLiteral("NTURNO=1;NCCTO=3;NDEP=4"));
+    dia(1, hoy, 1, 800, 1845, 1.5); // listed in both windows
+    entrar(1);
+    struct Caso {
+        const char* ventana;
+        std::function<PRO_HORASEXTRASAUT*()> crear;
+        int colHoras, colMotivo;
+    } casos[] = {
+        {"PRO_HORASEXTRASAUT", [] { return new PRO_HORASEXTRASAUT; }, PRO_HORASEXTRASAUT::ColHoras, PRO_HORASEXTRASAUT::ColMotivo},
+        {"PRO_AUTHORAS", [] { return new PRO_AUTHORAS; }, PRO_AUTHORAS::ColSHoras, PRO_AUTHORAS::ColSMotivo},
+    };
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 2"));
+        std::unique_ptr<PRO_HORASEXTRASAUT> w(c.crear());
+        w->resize(1300, 700);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.ventana;
+        const long vacio = w->nGrid1->Rows();
+        ASSERT_EQ(vacio, 2) << c.ventana;
+        ASSERT_TRUE(kvtest::abreRenglon(w->nGrid1, vacio)) << c.ventana;
+        ASSERT_TRUE(kvtest::enFoco(w->ntext1[1])) << c.ventana;
+        kvtest::tecleaAqui(QStringLiteral("2"));
+        // the per-date window's authorised tick may stand between the number and the hours
+        for (int i = 0; i < 2 && !kvtest::enFoco(w->ntext1[2]); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        ASSERT_TRUE(kvtest::enFoco(w->ntext1[2])) << c.ventana;
+        kvtest::tecleaAqui(QStringLiteral("2.5"));
+        ASSERT_TRUE(kvtest::enFoco(w->ntext1[4])) << c.ventana; // the reason before the stop that stores the row
+        kvtest::tecleaAqui(QStringLiteral("3"));
+        EXPECT_FALSE(w->nGrid1->isRowEdit()) << c.ventana;
+        EXPECT_EQ(w->nGrid1->TextMatrix(vacio, 1).toLongLong(), 2) << c.ventana;
+        EXPECT_DOUBLE_EQ(w->nGrid1->TextMatrix(vacio, c.colHoras).toDouble(), 2.5) << c.ventana;
+        EXPECT_EQ(w->nGrid1->TextMatrix(vacio, c.colMotivo).toString(), QStringLiteral("Inventario")) << c.ventana;
+        QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(10).center());
+        EXPECT_DOUBLE_EQ(horas(2, hoy), 2.5) << c.ventana;
+        EXPECT_EQ(marca("REG_HEMOTIVO", 2, hoy), 3) << c.ventana;
+        EXPECT_EQ(marca("REG_CCTO", 2, hoy) * 10 + marca("REG_DEPTO", 2, hoy), 34) << c.ventana;
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << c.ventana << ": " << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+    }
+    NewModule::shared().gCnn = nullptr;
+}

@@ -658,6 +658,14 @@ TEST_P(RolesVacacionesTest, CatalogueWindow)
     RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
     {
         VAR_ROLESVAC w;
+        // The creation tab's end-date grids under "Días de término", each named.
+        for (const auto& [nombre, texto] : {std::pair<const char*, const char*>{"lblTermino", "Días de término"},
+                                            {"lblTabla1", "Tabla 1"},
+                                            {"lblTabla2", "Tabla 2 con complemento"}}) {
+            const nLabel* l = w.findChild<nLabel*>(QLatin1String(nombre));
+            ASSERT_TRUE(l) << nombre;
+            EXPECT_EQ(l->Caption(), QString::fromUtf8(texto));
+        }
         w.setSeleccion(2025, 1, 2);
         EXPECT_EQ(w.roles()->TextMatrix(1, VAR_ROLESVAC::ColNumero).toInt(), 4);
         EXPECT_EQ(w.tabla1()->TextMatrix(1, 6).toInt(), 29);

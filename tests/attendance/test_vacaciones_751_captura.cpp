@@ -291,6 +291,9 @@ TEST_P(CapturaZeltamoraDb, WindowShowsOneYearPerTab)
     w.resize(1100, 760);
     w.show();
     EXPECT_EQ(w.empleado(), 10);
+    EXPECT_EQ(w.nlblTipoCaptura->Caption(), QStringLiteral("VACACIONES"));
+    EXPECT_EQ(w.nLabel4->Caption(), QStringLiteral("V a c a c i o n e s"));
+    EXPECT_TRUE(w.nlblTipoCaptura->isVisible() && w.nLabel4->isVisible());
     EXPECT_EQ(w.nTabStrip1->Caption(1), QStringLiteral("Año anterior (2023)"));
     EXPECT_EQ(w.nTabStrip1->Caption(2), QStringLiteral("Año actual (2024)"));
     EXPECT_EQ(w.anioMostrado(), 2024);
