@@ -3,6 +3,7 @@
 #include "app/Arranque.h"
 #include "controls/ArchivoPrivado.h"
 #include "controls/nAdo.h"
+#include "controls/nSqliteHeader.h"
 #include "core/Db.h"
 #include "core/DataFolder.h"
 #include "core/Globales.h"
@@ -20,6 +21,7 @@
 #include "engine/RutinasAsistenciaHoras.h"
 #include "maintenance/ConsultaSql.h"
 #include "maintenance/Sobrantes.h"
+#include "maintenance/SeleccionesGuardadas.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,11 +100,12 @@ bool faltaAdministrador(const QString& adminName, const QString& adminPassword, 
     return !error.isEmpty();
 }
 
-// A new company's edition: a code the record can hold, and no other than the one its name selects.
+// A new company's edition: one the program has rules for (a mistyped code would make a company
+// in which no edition's window ever shows), and no other than the one its name selects.
 bool edicionValida(const Datos& d, QString& error)
 {
-    if (d.edicion < 0 || d.edicion > Insta::kEdicionMaxima) {
-        error = QStringLiteral("La edición es un número de 0 a %1.").arg(Insta::kEdicionMaxima);
+    if (!Insta::EdicionConocida(d.edicion)) {
+        error = QStringLiteral("No existe la edición %1: elija una de la lista.").arg(d.edicion);
         return false;
     }
     const int porNombre = Insta::EdicionDeEmpresa(d.nombre);
@@ -137,12 +140,6 @@ Contenido contenido(nConnection& c)
                                          ? QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()")
                                          : QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     return tablas.isValid() && tablas.toInt() == 0 ? Contenido::Vacia : Contenido::Otra;
-}
-
-bool esArchivoSqlite(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 // The clock-reading station joins a company that exists: making one is a workstation's.
@@ -207,7 +204,7 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
         if (QFileInfo::exists(path)) {
             // Another workstation's company: checked, and left as it is.
             bool empresa = false;
-            if (esArchivoSqlite(path)) {
+            if (nIsSqliteFile(path)) {
                 nConnection c;
                 // Read only: a file refused here is left byte for byte as it was.
                 empresa = c.openSqliteReadOnly(path) && contenido(c) == Contenido::Empresa;
@@ -364,6 +361,8 @@ bool Conectar(nAdo& ado, int intentos, int segundos, const Espera& esperar, QStr
             // Other programs see this one holds the company file (a station signs nobody in).
             if (ado.AdoCnProvider() == adoJet) kv::anunciaPresencia(ado.AdoJetDatabase(), kv::quienSoy());
             sobrantes << kv::maintenance::AsientaAlAbrir(ado.connection());
+            // Selections an earlier version stored and read loosely keep the numbers they held.
+            sobrantes << kv::maintenance::AsientaSelecciones(ado.connection());
             kv::maintenance::AvisaSobrantes(sobrantes, kTituloEmpresas);
             error.clear();
             return true;
@@ -542,6 +541,9 @@ Resultado IniciarSesion(int userId, const QString& password, int* segundosEspera
     // The login brings an older database up to the program's tables and columns.
     if (!ActualizarEsquema()) return Resultado::Error;
     if (!Usuario().USUARIO_OPEN(userId)) return Resultado::Error;
+    // A filter of rights that cannot be read grants nothing: the user is told which, by name.
+    if (const QString ilegible = Usuario().filtroIlegible(); !ilegible.isEmpty())
+        kv::MsgBox(ilegible, kv::vbExclamation, kTituloEmpresas);
     // Hashes made with weaker settings are renewed while the password is at hand.
     if (Secrets::needsRehash(kv::cnn().scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = ?"), {userId}).toString()))
         tUsuarios::GuardaClave(userId, password);

@@ -1,5 +1,7 @@
 #include "nConnection.h"
 #include "nConnectionWrites.h"
+#include "nSqliteHeader.h"
+#include "nSqliteLocks_p.h"
 #include "nSqlite_p.h"
 
 #include <QAtomicInt>
@@ -19,6 +21,9 @@
 namespace {
 
 QAtomicInt g_connectionSerial;
+
+// How every SQLite database file starts.
+const QByteArray kSqliteMagic("SQLite format 3\0", 16);
 
 // Results with more fields than this get a name index; fewer are searched along the names.
 constexpr int kFieldsWithoutIndex = 32;
@@ -606,6 +611,8 @@ nConnection::~nConnection()
 bool nConnection::openSqliteFile(const QString& file, bool mustExist, const QString& options)
 {
     close();
+    // Done as the library loads; here again in case a program opens before that has run.
+    nSqliteOwnLocks();
     if (mustExist && !QFileInfo(file).isFile()) {
         m_error = {};
         m_error.kind = nErrorKind::Connection;
@@ -649,9 +656,9 @@ bool nConnection::openSqliteReadOnly(const QString& file)
     // A file kept in write-ahead-log mode with no log beside it (nobody has it open) is read as
     // it stands: SQLite would otherwise make an empty -wal and a -shm beside it, even to read.
     bool enWal = false;
-    if (QFile f(file); QFileInfo(file).isFile() && !QFileInfo::exists(file + QStringLiteral("-wal")) && f.open(QIODevice::ReadOnly)) {
-        const QByteArray cabecera = f.read(20);
-        enWal = cabecera.size() == 20 && cabecera.startsWith(QByteArray("SQLite format 3\0", 16)) && cabecera.at(18) == 2;
+    if (QFileInfo(file).isFile() && !QFileInfo::exists(file + QStringLiteral("-wal"))) {
+        const QByteArray cabecera = nSqliteHeader(file, 20);
+        enWal = cabecera.size() == 20 && cabecera.startsWith(kSqliteMagic) && cabecera.at(18) == 2;
     }
     const bool abierta = enWal ? openSqliteFile(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
                                                     + QStringLiteral("?immutable=1"),
@@ -660,6 +667,30 @@ bool nConnection::openSqliteReadOnly(const QString& file)
     if (!abierta) return false;
     runPlain(QStringLiteral("PRAGMA query_only=ON"));
     return finishOpen();
+}
+
+QByteArray nSqliteHeader(const QString& file, int bytes)
+{
+    nSqliteOwnLocks();
+    bytes = qBound(0, bytes, 100);
+    QByteArray out;
+    sqlite3* db = nullptr;
+    // The engine opens the file now and reads nothing of it until asked: read-only, created never.
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_file* f = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods) {
+            out.resize(bytes);
+            // A file shorter than asked reads as none.
+            if (f->pMethods->xRead(f, out.data(), bytes, 0) != SQLITE_OK) out.clear();
+        }
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+bool nIsSqliteFile(const QString& file)
+{
+    return nSqliteHeader(file, int(kSqliteMagic.size())) == kSqliteMagic;
 }
 
 bool nConnection::openPostgres(const QString& host, int port, const QString& database, const QString& user,

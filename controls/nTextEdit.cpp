@@ -2,6 +2,7 @@
 #include "nText.h"
 #include "nBarra.h"
 #include "nBlockCaret_p.h"
+#include "nFileDialog.h"
 
 #include "NewModule.h"
 #include "frmCuenta.h"
@@ -11,7 +12,6 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -673,7 +673,7 @@ void nText::openF2()
 void nText::GetDirectory()
 {
     m_enEvento = true;
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione una carpeta"),
+    const QString dir = nFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione una carpeta"),
                                                           m_c_text->text());
     m_enEvento = false;
     if (dir.isEmpty()) return;
@@ -693,8 +693,8 @@ void nText::getFile(bool save)
     if (proposed.isEmpty()) start = m_dialogInitDir;
     else if (!m_dialogInitDir.isEmpty() && QFileInfo(proposed).isRelative()) start = QDir(m_dialogInitDir).filePath(proposed);
     m_enEvento = true;
-    const QString f = save ? QFileDialog::getSaveFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")))
-                           : QFileDialog::getOpenFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")));
+    const QString f = save ? nFileDialog::getSaveFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")))
+                           : nFileDialog::getOpenFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")));
     m_enEvento = false;
     if (f.isEmpty()) return;
     loadTextbox(f);
@@ -751,7 +751,24 @@ void nText::c_text_KeyPress(int keyAscii)
     case RFC: typeRFC(c.toUpper()); break;
     case CURP: typeCURP(c.toUpper()); break;
     case numeros: typeNumero(c); break;
-    case Cuenta:
+    case Cuenta: {
+        // An account typed whole ("0201") lands in its levels as the clerk reads it: a digit past
+        // the end of a full numeric level leaves it as Enter would and starts the next one.
+        const QString t = e->text();
+        bool lleno = m_nivel >= 1 && m_nivel < niveles() && NivelNumerico(m_nivel) && asciiDigit(ch) && !e->hasSelectedText() &&
+                     e->cursorPosition() == t.length() && t.length() == m_formatos[m_nivel - 1].length();
+        for (const QChar x : t) lleno = lleno && asciiDigit(x);
+        if (lleno) {
+            const int nivel = m_nivel;
+            m_lastKey = 13;
+            doValidate(); // the next level, or this one refused (a beep) and kept
+            m_lastKey = 0;
+            if (m_nivel != nivel + 1) break;
+            loadTextbox(QString()); // typed anew, not over what the level held
+        }
+        placeOverwrite(c.toUpper());
+        break;
+    }
     case nivel: placeOverwrite(c.toUpper()); break;
     case Catalogos:
     case GetId: placeOverwrite(c); break;

@@ -1,8 +1,9 @@
 // The common module's file-name helpers.
 #include "core/GlobalesArchivos.h"
 
+#include "controls/nFileDialog.h"
+
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -59,7 +60,7 @@ bool OpenFile(QString& path, const QString& filter, QWidget* owner, const QStrin
     QStringList filtros;
     for (int i = 0; i + 1 < partes.size(); i += 2)
         if (!partes[i].isEmpty()) filtros << partes[i];
-    const QString elegido = QFileDialog::getSaveFileName(owner, title.isEmpty() ? QStringLiteral("Grabar a:") : title, path, filtros.join(QStringLiteral(";;")));
+    const QString elegido = nFileDialog::getSaveFileName(owner, title.isEmpty() ? QStringLiteral("Grabar a:") : title, path, filtros.join(QStringLiteral(";;")));
     if (elegido.isEmpty()) return false;
     path = elegido;
     return true;

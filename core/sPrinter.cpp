@@ -1,6 +1,7 @@
 #include "core/sPrinter.h"
 
 #include "controls/ArchivoPrivado.h"
+#include "controls/nFileDialog.h"
 #include "core/DiasSemana.h"
 #include "core/EscritorPdf.h"
 #include "core/Globales.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -1489,7 +1489,7 @@ void sPrinter::VistaPrevia()
         QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
         // A title's dates ("02/03/2026") would name folders: the name keeps them with dashes.
         base.replace(QLatin1Char('/'), QLatin1Char('-'));
-        const QString path = QFileDialog::getSaveFileName(padre, QStringLiteral("Guardar como PDF"), QDir::home().filePath(base + QStringLiteral(".pdf")),
+        const QString path = nFileDialog::getSaveFileName(padre, QStringLiteral("Guardar como PDF"), QDir::home().filePath(base + QStringLiteral(".pdf")),
                                                           QStringLiteral("Documento PDF (*.pdf)"));
         if (path.isEmpty()) return;
         if (!GuardarPDF(path)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Guardar como PDF"));

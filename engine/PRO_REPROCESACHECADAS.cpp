@@ -2,6 +2,7 @@
 
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "controls/nFileDialog.h"
 #include "controls/nFrame.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -56,7 +56,7 @@ int hhmm(nText* t)
 } // namespace
 
 std::function<QString(QWidget*)> PRO_REPROCESACHECADAS::elegirArchivoLog = [](QWidget* parent) {
-    QFileDialog dlg(parent, QStringLiteral("Guardar archivo"), QString(), QStringLiteral("Archivo de texto (*.txt)"));
+    nFileDialog dlg(parent, QStringLiteral("Guardar archivo"), QString(), QStringLiteral("Archivo de texto (*.txt)"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("txt"));
     dlg.selectFile(QStringLiteral("Log de reproceso.txt"));

@@ -12,7 +12,6 @@
 #include "engine/VentanaMasiva.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "maintenance/RecuperaEmpresa.h"
 
 #include "controls/ArchivoPrivado.h"
+#include "controls/nSqliteHeader.h"
 #include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
@@ -160,12 +161,9 @@ bool Recuperador::restauraSqlite(const QString& unido)
     const QString nuevo = m_enCurso.trabajo(m_archivo + QLatin1String(kFinRecupera));
     agrega(QStringLiteral("Descomprimiendo..."));
     if (!paso(QStringLiteral("descompresion")) || !descomprime(unido, nuevo)) return false;
-    {
-        QFile f(nuevo);
-        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16)) {
-            m_error = QStringLiteral("El respaldo no contiene una base de datos SQLite.");
-            return false;
-        }
+    if (!nIsSqliteFile(nuevo)) {
+        m_error = QStringLiteral("El respaldo no contiene una base de datos SQLite.");
+        return false;
     }
     {
         nConnection n;

@@ -2,6 +2,7 @@
 
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "controls/nFileDialog.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -15,7 +16,6 @@
 #include "maintenance/Renumera.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
 
@@ -114,7 +114,7 @@ UT_REORGANIZAE::UT_REORGANIZAE(QWidget* parent)
         if (kv::hasCompanyConnection()) lblNombre->setCaption(nombreDesc(kv::cnn(), reo_numero(ntext1[0])).nombre);
     });
     connect(nButton1Csv, &nButton::Click, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Buscar archivo Csv"), QString(),
+        const QString f = nFileDialog::getOpenFileName(this, QStringLiteral("Buscar archivo Csv"), QString(),
                                                        QStringLiteral("Archivos CSV (*.csv)"));
         if (!f.isEmpty() && QFileInfo::exists(f)) leerCsv(f);
     });

@@ -2,6 +2,7 @@
 
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "controls/nFileDialog.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -16,7 +17,6 @@
 #include "devices/kiosko/EmpresasKiosko.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 
 namespace kv::devices {
 
@@ -248,7 +248,7 @@ void KIOSKO_SINCRONIZA::nButton1_Click(int index)
         sincroniza.importaSupervisores(nText6->Text().toString());
         return;
     case 8: {
-        const QString f = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("tblUsuariosSupervisores.csv"),
+        const QString f = nFileDialog::getSaveFileName(this, QString(), QStringLiteral("tblUsuariosSupervisores.csv"),
                                                        QStringLiteral("Archivo delimitado por comas csv (*.csv)"));
         if (f.isEmpty() || !sincroniza.exportaSupervisores(f)) return;
         if (kv::MsgBox(QStringLiteral("La exportación finalizo correctamente, ¿ desea abrir el archivo ?."),

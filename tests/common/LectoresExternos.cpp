@@ -11,13 +11,12 @@
 
 namespace kvtest {
 
-namespace {
-
-// The distribution's interpreter: the readers are its packages, not a private environment's.
 QString pythonDistribucion()
 {
     return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
 }
+
+namespace {
 
 QJsonObject corre(const char* guion, const QString& archivo, QString* error, const QString& datos = QString())
 {

@@ -10,6 +10,9 @@
 
 namespace kvtest {
 
+// The distribution's interpreter: the readers are its packages, not a private environment's.
+QString pythonDistribucion();
+
 // A workbook as openpyxl reads it: {"sheets": [{"name", "cells": {"B2": {"v" (a formula's text),
 // "fill" (ARGB of a solid fill), "border" [left, right, top, bottom styles], "f" (holds a formula),
 // "result" and "r" (the stored value, as data_only=True reads it), "format" and "fmt" (number

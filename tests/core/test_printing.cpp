@@ -1,9 +1,12 @@
 // The printing component: character-column layout, pictures, paging with repeated headers and
 // footers, the page queries, the saved PDF read back as text, long documents kept out of memory
 // and the preview.
+#include "common/CuadroArchivos.h"
 #include "common/LectoresExternos.h"
+#include "common/OtroProceso.h"
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
+#include "common/TestDb.h"
 #include "core/Globales.h"
 #include "core/VentanaVistaPrevia.h"
 #include "core/sPrinter.h"
@@ -635,32 +638,71 @@ TEST(PrinterPreview, OpensDrawsAndClosesWithoutAPrinter)
     EXPECT_EQ(p.Paginas(), 2);
 }
 
-// "Guardar como PDF" proposes the document's title as one file name in the home folder, also
-// when the title holds dates written with slashes.
-TEST(PrinterPreview, SaveProposesTheTitleAsOneFileName)
+// Shows a one-line document titled titulo in the preview and there runs conGuardar with the
+// preview's "Guardar como PDF" action; the preview closes after.
+static void enLaVistaPrevia(const QString& titulo, const std::function<void(QAction* guardar)>& conGuardar)
 {
     sPrinter p;
-    QString propuesto;
     sPrinter::setPreviewHandler([&](sPrinter& s) {
         QTimer::singleShot(0, [&] {
             auto* w = dynamic_cast<VentanaVistaPrevia*>(QApplication::activeModalWidget());
             if (!w) return;
-            QTimer::singleShot(0, [&] {
-                if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                    propuesto = d->selectedFiles().value(0);
-                    d->reject();
-                }
-            });
             for (QAction* a : w->findChild<QToolBar*>()->actions())
-                if (a->text() == QStringLiteral("Guardar como PDF")) a->trigger();
+                if (a->text() == QStringLiteral("Guardar como PDF")) conGuardar(a);
             w->close();
         });
         s.VistaPrevia();
     });
     p.IniciaReporte();
-    p.Titulo(QStringLiteral("Reporte de movimientos semanales del 02/03/2026 al 08/03/2026"));
+    p.Titulo(titulo);
     p.ImprimeRenglon(QStringLiteral("línea"));
     p.TerminaReporte();
     sPrinter::setPreviewHandler({});
+}
+
+// "Guardar como PDF" proposes the document's title as one file name in the home folder, also
+// when the title holds dates written with slashes.
+TEST(PrinterPreview, SaveProposesTheTitleAsOneFileName)
+{
+    QString propuesto;
+    enLaVistaPrevia(QStringLiteral("Reporte de movimientos semanales del 02/03/2026 al 08/03/2026"), [&](QAction* guardar) {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                propuesto = d->selectedFiles().value(0);
+                d->reject();
+            }
+        });
+        guardar->trigger();
+    });
     EXPECT_EQ(propuesto, QDir::home().filePath(QStringLiteral("Reporte de movimientos semanales del 02-03-2026 al 08-03-2026.pdf")));
+}
+
+// "Guardar como PDF" opens on the home folder, where the company's file may be: looked at and
+// cancelled there, it leaves the company the program's. Another process still finds it in use,
+// keeps its journal, and reads at once what the program saves next.
+TEST(PrinterPreview, GuardarComoPdfJuntoALaEmpresaLaDejaEnUso)
+{
+    TestDb db(Engine::Sqlite);
+    ASSERT_TRUE(db.ok());
+    nConnection& c = db.cnn();
+    ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [PERMISOS] (ID INTEGER PRIMARY KEY, TEXTO TEXT)")), 0);
+    ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [PERMISOS] (TEXTO) VALUES ('antes')")), 0);
+    const QString empresa = c.databaseName();
+    struct Casa {
+        QByteArray antes = qgetenv("HOME");
+        ~Casa() { qputenv("HOME", antes); }
+    } casa;
+    qputenv("HOME", QFile::encodeName(QFileInfo(empresa).absolutePath()));
+    // A report saved there before: the dialog shows it among what it lists.
+    QFile anterior(QDir::home().filePath(QStringLiteral("Prenómina anterior.pdf")));
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.close();
+    bool listado = false;
+    enLaVistaPrevia(QStringLiteral("Prenómina"), [&](QAction* guardar) { listado = cierraTrasListar([guardar] { guardar->trigger(); }); });
+    EXPECT_TRUE(listado);
+    OtroProceso otro(empresa);
+    EXPECT_EQ(otro.cerrojos().toStdString(), "base=lectura memoria=lectura");
+    EXPECT_TRUE(otro.abreYCierraDejandoElWal());
+    ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [PERMISOS] (TEXTO) VALUES ('después')")), 0);
+    EXPECT_EQ(otro.lee(QStringLiteral("SELECT COUNT(*) FROM PERMISOS")).toStdString(), "2");
 }

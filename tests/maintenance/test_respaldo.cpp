@@ -1,6 +1,7 @@
 // Backup and restore of the company database on both engines: what is written, what is read
 // back, and that a refusal, a failed step or a cancel leaves the company as it was.
 #include "common/Foto.h"
+#include "common/OtroProceso.h"
 #include "common/TestDb.h"
 #include "controls/nAdo.h"
 #include "maintenance/test_respaldo_esquema.h"
@@ -668,6 +669,33 @@ TEST_P(RespaldoTest, VolumenesYCompactacion)
     const ResultadoRecupera rr = RealizaRecuperacion(cnn(), recupera(r.destino));
     ASSERT_TRUE(rr.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(difiere(antes).isEmpty());
+}
+
+// A backup, a compacted one and a restore leave the open company the program's: another process
+// still finds it in use, keeps its journal and reads at once what the program saves next. (An
+// SQLite file's locks: a server company has none.)
+TEST_P(RespaldoTest, TrasRespaldarYRecuperarLaEmpresaSigueEnUso)
+{
+    if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "los cerrojos son de un archivo SQLite";
+    const auto enUso = [this](const QString& tras) {
+        SCOPED_TRACE(tras.toStdString());
+        kvtest::OtroProceso otro(cnn().databaseName());
+        EXPECT_EQ(otro.cerrojos().toStdString(), "base=lectura memoria=lectura");
+        EXPECT_TRUE(otro.abreYCierraDejandoElWal());
+        exec(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, 'x')"), {tras});
+        EXPECT_EQ(otro.lee(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = '%1'").arg(tras)).toStdString(), "1");
+    };
+    enUso(QStringLiteral("al empezar"));
+    ASSERT_TRUE(RealizaRespaldo(cnn(), peticion(QStringLiteral("simple"))).completo);
+    enUso(QStringLiteral("tras el respaldo"));
+    PeticionRespaldo p = peticion(QStringLiteral("compactado"));
+    p.compactar = true;
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
+    ASSERT_TRUE(r.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(r.sinCompactar.isEmpty()) << r.sinCompactar.toStdString();
+    enUso(QStringLiteral("tras el respaldo compactado"));
+    ASSERT_TRUE(RealizaRecuperacion(cnn(), recupera(r.destino)).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    enUso(QStringLiteral("tras la recuperación"));
 }
 
 // The compaction replaces the company file by the copy: a row written on the company after the
