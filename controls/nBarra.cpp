@@ -7,6 +7,7 @@
 #include "nCtlSupport.h"
 #include "nText.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -150,7 +151,7 @@ QString nBarra::userFilter(bool where) const
 
 void nBarra::setRegistro(qint32 v)
 {
-    if (v == m_registro) return;
+    if (v == m_registro || m_endingRows) return;
     m_registro = v;
     clearModified();
     if (m_catalogo > 0 && !m_manual && usable()) {
@@ -233,6 +234,8 @@ void nBarra::showErrors(const QString& title)
 
 void nBarra::doLeer(nRecordset& rs)
 {
+    // a row still open belongs to the record shown before: the record read never gets it
+    dropOpenRows();
     QWidget* form = nCtl::hostForm(this);
     if (form) {
         for (QWidget* w : form->findChildren<QWidget*>()) {
@@ -274,6 +277,8 @@ void nBarra::InitData(const QVariant& start)
 void nBarra::Reload()
 {
     if (m_manual) {
+        // the window reads the record again on Cancel: what is being typed goes with the changes
+        dropOpenRows();
         clearModified();
         return;
     }
@@ -370,16 +375,66 @@ QString nBarra::defaultMsgCambio() const
 
 bool nBarra::ChecaModificado()
 {
-    if (!m_modificado) return true;
+    if (!m_modificado) {
+        // a row opened and left as it was goes with the record the bar leaves
+        dropOpenRows();
+        return true;
+    }
     const QString text = m_msgCambio.isEmpty() ? defaultMsgCambio() : m_msgCambio;
     const int ans = NewModule::MsgBox(text, NewModule::vbOKCancel | NewModule::vbQuestion, QStringLiteral("Actualizar información"));
     if (ans == NewModule::vbOK) {
-        if (!doSave()) return false; // the edits stay, the action stops
+        // The row still open is part of the record saved: it ends first, as Tab would (the
+        // window may store it there), or the action stops where it was refused.
+        if (!endOpenRows()) return false;
+        if (m_modificado && !doSave()) return false; // the edits stay, the action stops
         clearModified();
         return true;
     }
+    // the record's changes are dropped, the row still being typed with them
+    dropOpenRows();
     clearModified();
     return true;
+}
+
+QList<nGrid*> nBarra::openRows() const
+{
+    const QWidget* form = nCtl::hostForm(const_cast<nBarra*>(this));
+    QList<nGrid*> out;
+    for (nGrid* g : form ? form->findChildren<nGrid*>() : QList<nGrid*>())
+        if (g->isRowEdit() && nCtl::hostForm(g) == form) out << g;
+    return out;
+}
+
+bool nBarra::endOpenRows()
+{
+    const QList<nGrid*> rows = openRows();
+    if (rows.isEmpty()) return true;
+    // Tab through the row's boxes moves the focus; a key box left on the way must not move the
+    // bar to the key it holds before the record shown is saved.
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    const bool was = m_endingRows;
+    m_endingRows = true;
+    bool ok = true;
+    for (nGrid* g : rows) {
+        const long row = g->Row();
+        if (!g->endOpenRow()) {
+            ok = false;
+            break;
+        }
+        // the row ended as Tab ends it, and the capture went on to a row of nothing typed yet:
+        // the clerk is saving or leaving, not typing another row
+        if (g->isRowEdit() && g->Row() != row) g->CancelEdit(true);
+    }
+    m_endingRows = was;
+    // the action that asked goes on from where the clerk was
+    if (ok && before && before->isVisible() && before->isEnabled() && QApplication::focusWidget() != before)
+        before->setFocus(Qt::OtherFocusReason);
+    return ok;
+}
+
+void nBarra::dropOpenRows()
+{
+    for (nGrid* g : openRows()) g->CancelEdit(true);
 }
 
 bool nBarra::doSave()
@@ -443,6 +498,8 @@ bool nBarra::doSave()
         }
     }
     gEsUpdate = 0;
+    // saved, the record exists: a later save of it is no new record's (another key's clash)
+    m_new = false;
     return true;
 }
 
@@ -614,10 +671,7 @@ void nBarra::doBoton(int button)
         // A row still being typed in a grid of the window is part of what is saved: it ends as
         // Tab would (its cells or the window's row boxes through the window's checks, which may
         // mark the record changed).
-        const QWidget* form = nCtl::hostForm(this);
-        for (nGrid* g : form ? form->findChildren<nGrid*>() : QList<nGrid*>())
-            if (g->isRowEdit() && nCtl::hostForm(g) == form && !g->endOpenRow())
-                return;
+        if (!endOpenRows()) return;
         if (!m_modificado) {
             if (!m_manual) focusKeyField();
             emit Otro();

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 
+class nGrid;
 class nText;
 
 class TRELMIC_EXPORT nBarra : public QWidget {
@@ -76,7 +77,9 @@ public:
     virtual void Reload();
     void Refresh();
     // Asks whether to save a changed record; false when the user chose to save and the save
-    // failed (the edits stay and the action that asked stops).
+    // failed (the edits stay and the action that asked stops). A row still open in a grid of the
+    // window is part of the record: saved, it ends first as Tab would; dropped, or when the
+    // record was not changed, it is given back, so that the next record never gets it.
     bool ChecaModificado();
     void EnableMODIFICAR(bool enabled);
     // The action of one button (1 to 11), as a press, Enter or a method runs it.
@@ -171,6 +174,13 @@ protected:
     virtual void focusKeyField();
     void closeWindow();
     long nextFreeKey();
+    // The grids of the bar's window with a row open.
+    QList<nGrid*> openRows() const;
+    // Ends each open row as Tab would; false, the row open where it was refused (the window
+    // said why), when one did not end.
+    bool endOpenRows();
+    // Gives each open row back as it was before it was opened.
+    void dropOpenRows();
 
     qint32 m_registro = 0;
     QString m_msgCambio, m_msgBaja;
@@ -192,5 +202,6 @@ protected:
     bool m_enabled[kButtons + 1];
     int m_selected = 0, m_hover = 0, m_lastPressed = 0;
     bool m_hasFocus = false;
+    bool m_endingRows = false;
     QString m_lastSql;
 };

@@ -408,6 +408,9 @@ private:
     QWidget* findFrame(int index);
     void placeEditorsAfterScroll();
     long firstEditVisibleCol() const;
+    // In a row edited in the window's boxes, moves by Tab from the box that has the focus on to
+    // the box over column col; stops where a box keeps the focus or at the last box before it.
+    void tabToColumn(QWidget* frame, long col);
     // Places the cell editor on a cell and asks the window (CellEditBegin); false, with nothing
     // shown, when the window refuses the cell.
     bool offerCell(long row, long col, bool& Cancel);

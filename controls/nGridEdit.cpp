@@ -158,6 +158,9 @@ bool nGrid::RequestEdit(long r)
             CancelEdit(true);
             return false;
         }
+        // Enter on a kept row after a click on one of its cells: the clerk is taken on by Tab,
+        // from the box the window opened the row at, to the box over the cell clicked
+        if (m_lColInicio > firstEditVisibleCol()) tabToColumn(f, m_lColInicio);
         return true;
     }
 
@@ -194,6 +197,37 @@ bool nGrid::RequestEdit(long r)
     }
     if (editable) CancelEdit(true);
     return false;
+}
+
+void nGrid::tabToColumn(QWidget* frame, long col)
+{
+    if (col < 1 || col > m_cols || !m_columns[col - 1].Visible) return;
+    const long left = m_columns[col - 1].Left - cellShift(col), right = left + m_columns[col - 1].Width;
+    const auto centre = [this](const QWidget* w) { return w->mapTo(m_pic, QPoint(w->width() / 2, 0)).x(); };
+    // the box over the column the clerk can type in (a stop a pixel or two wide is none)
+    nText* target = nullptr;
+    for (nText* t : frame->findChildren<nText*>()) {
+        if (!t->isVisible() || !t->isEnabled() || !(t->focusPolicy() & Qt::TabFocus) || t->width() <= 2) continue;
+        const int x = centre(t);
+        if (x >= left && x < right) {
+            target = t;
+            break;
+        }
+    }
+    if (!target) return;
+    const long row = m_row;
+    for (int guard = 0; guard < 100 && m_bRowEdit && m_row == row; ++guard) {
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !frame->isAncestorOf(now) || now == target || target->isAncestorOf(now)) return;
+        // only forward, never past the box: Tab past the frame's last box would end the row
+        nText* box = nullptr;
+        for (QWidget* p = now; p && p != frame && !box; p = p->parentWidget()) box = qobject_cast<nText*>(p);
+        if (box && centre(box) >= centre(target)) return;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(now, &tab);
+        // a box that keeps the focus refused what it holds, and said why
+        if (QApplication::focusWidget() == now) return;
+    }
 }
 
 void nGrid::EditCell(long row, long col, bool& Cancel)

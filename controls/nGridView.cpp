@@ -889,11 +889,17 @@ void nGrid::mouseDownRows(const QPoint& pos)
 {
     if (m_bRowEdit) CancelEdit(true);
     m_lColClic = 0;
+    long last = 0;
     for (long c = 1; c <= m_cols; ++c) {
         const GridColumn& col = m_columns[c - 1];
+        if (!col.Visible) continue;
+        last = c;
         const long x = col.Left - cellShift(c);
-        if (col.Visible && pos.x() >= x && pos.x() < x + col.Width) m_lColClic = c;
+        if (pos.x() >= x && pos.x() < x + col.Width) m_lColClic = c;
     }
+    // the last column is drawn on to the grid's right edge: a click there is on it
+    if (m_lColClic == 0 && last > 0 && pos.x() >= m_columns[last - 1].Left - cellShift(last) + m_columns[last - 1].Width)
+        m_lColClic = last;
     const double lineH = double(m_pic->height()) / double(m_rowsVisibles);
     long r = m_vScroll->value() + long(pos.y() / lineH) + 1;
     r = qMin(r, m_allowInsert ? m_rows + 1 : m_rows);

@@ -1226,6 +1226,10 @@ bool nText::chooseFromPopUp(bool& done)
     done = true;
     const QVariant previous = m_text;
     QVariant v = NewModule::lVal(it.Dato.toString());
+    if (esClaveDeBarra() && !dejaRegistro(v, previous)) {
+        if (m_editing) loadTextbox(Text2Str(previous));
+        return false;
+    }
     m_text = v;
     bool cancel = false;
     RaiseValidar(v, cancel);
@@ -1249,6 +1253,12 @@ bool nText::chooseFromPopUp(bool& done)
 
 bool nText::tail(QVariant v, const QString& s, bool cancel, const QVariant& previous)
 {
+    // another key leaves the record shown: the bar asks about it before the window hears of the
+    // key (the window may read the other record as it does)
+    if (esClaveDeBarra() && !dejaRegistro(v, previous)) {
+        if (m_editing) loadTextbox(Text2Str(previous));
+        return false;
+    }
     m_text = v;
     RaiseValidar(v, cancel);
     if (cancel) {
@@ -1277,6 +1287,22 @@ bool nText::tail(QVariant v, const QString& s, bool cancel, const QVariant& prev
     return true;
 }
 
+bool nText::dejaRegistro(const QVariant& key, const QVariant& previous)
+{
+    auto* barra = qobject_cast<nBarra*>(findBar());
+    if (!barra || barra->Registro() == NewModule::lVal(key.toString())) return true;
+    // The record shown is saved under its own key: while the bar asks (and ends a row still open,
+    // by Tab through its boxes), the box holds that key and is neither left nor entered.
+    const QVariant typed = m_text;
+    m_text = NewModule::lVal(previous.toString()) == barra->Registro() ? previous : QVariant(barra->Registro());
+    const bool was = m_enEvento;
+    m_enEvento = true;
+    const bool seguir = barra->ChecaModificado();
+    m_enEvento = was;
+    m_text = typed;
+    return seguir;
+}
+
 bool nText::esClaveDeBarra()
 {
     if (m_edit == GetId) return true;
@@ -1294,9 +1320,7 @@ bool nText::llevaClaveABarra(const QVariant& previous, const QString& descripcio
     QWidget* bar = findBar();
     if (!bar) return true;
     // a changed record is left only after the bar's question; a failed save keeps it on screen
-    auto* barra = qobject_cast<nBarra*>(bar);
-    if (!barra || barra->Registro() == NewModule::lVal(m_text.toString()) || barra->ChecaModificado())
-        bar->setProperty("Registro", m_text);
+    if (dejaRegistro(m_text, previous)) bar->setProperty("Registro", m_text);
     const QVariant shown = bar->property("Registro");
     if (NewModule::lVal(shown.toString()) == NewModule::lVal(m_text.toString())) return true;
     m_quiet = true;

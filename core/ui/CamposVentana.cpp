@@ -2,6 +2,7 @@
 
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
+#include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
@@ -15,9 +16,25 @@
 
 namespace CamposVentana {
 
+namespace {
+// Whether w lies in the frame of boxes a grid of the window lays over the row being edited: each
+// box there has the width and height of the cell it covers, and a box made larger would cover
+// the next one (or the row below).
+bool enMarcoDeRenglon(const QWidget* w, const QWidget* ventana)
+{
+    for (const nGrid* g : ventana->findChildren<nGrid*>()) {
+        if (g->Frame().isEmpty()) continue;
+        for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+            if (p->inherits("nFrame") && p->objectName().compare(g->Frame(), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+} // namespace
+
 void ajustar(QWidget* ventana, int anchoValor)
 {
     for (nText* t : ventana->findChildren<nText*>()) {
+        if (enMarcoDeRenglon(t, ventana)) continue;
         const int caption = t->Caption().isEmpty() ? 0 : t->fontMetrics().horizontalAdvance(t->Caption()) + 12;
         if (caption > 0 && t->CaptionWidth() == 0) t->setCaptionWidth(caption * 15); // twips
         t->setMinimumSize(qMax(t->minimumWidth(), caption + anchoValor), 22);

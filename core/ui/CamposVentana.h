@@ -16,7 +16,7 @@ namespace CamposVentana {
 using ui::px;
 
 // Each text field, check box and label shows its whole caption and a field keeps room for its
-// value.
+// value; the boxes a grid lays over its edited row keep the size of their cells.
 void ajustar(QWidget* ventana, int anchoValor = 90);
 
 // A page of a tab strip: a frame named nombre that the strip shows over its client area for

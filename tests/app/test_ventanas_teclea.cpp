@@ -3,15 +3,20 @@
 // window's reading of it (its Text) is what was typed, in the form the box keeps it. No box and
 // no grid shows day zero for an empty date. Each capture grid's row is typed, in its cells or in
 // the window's own row boxes, and saved by the window with its last cell or box still open: the
-// row is shown, and the company's tables hold what was typed. The windows swept are printed.
+// row is shown, and the company's tables hold what was typed. Under a record bar the row is typed
+// open again for each way the bar leaves the record (its buttons and question, a key typed into
+// the key box): it is stored with its own record or nowhere. The windows swept are printed.
 #include "app/Arranque.h"
 #include "app/Capturas.h"
+#include "DemoEnMotor.h"
 #include "DemoPrueba.h"
 #include "app/MDIMain.h"
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
+#include "controls/nCheck.h"
 #include "controls/nNavigation.h"
 #include "controls/nCuenta.h"
 #include "controls/nGrid.h"
@@ -116,7 +121,8 @@ struct Muestra {
     int edit = -1; // the box's edit kind
 };
 
-Muestra muestra(nText* t)
+// vuelta: another value of the same kind, for a row typed again (0 the first)
+Muestra muestra(nText* t, int vuelta = 0)
 {
     Muestra m;
     m.edit = t->Edit();
@@ -141,6 +147,12 @@ Muestra muestra(nText* t)
                 if (c.isLetterOrNumber() && s.size() < 4) s += t->EditMayusculas() ? c.toUpper() : c;
         }
         if (t->integerDigits() > 0) s = s.left(t->integerDigits());
+        if (vuelta > 0 && !s.isEmpty() && t->EditFiltro().isEmpty()) {
+            // the last character moved on, of the same kind
+            const QChar c = s.back();
+            if (c.isDigit()) s.back() = QChar('0' + (c.digitValue() + 10 - vuelta % 10) % 10);
+            else if (c.isLetter()) s.back() = QChar('A' + (c.toUpper().unicode() - 'A' + vuelta) % 26);
+        }
         texto(s);
         break;
     }
@@ -153,6 +165,8 @@ Muestra muestra(nText* t)
                 if (c.isDigit()) n = qMax(n, c.digitValue());
             if (n < 0) break;
         }
+        // 6, 5, ... 1, 9, 8, 7: each row typed again holds another number
+        if (vuelta > 0 && t->EditFiltro().isEmpty()) n = 1 + ((n - 1 - vuelta) % 9 + 9) % 9;
         m.teclas = QString::number(n);
         m.esperado = m.teclas;
         m.igual = [n](const QVariant& v) { return v.toDouble() == n; };
@@ -224,7 +238,8 @@ Muestra muestra(nText* t)
     case nText::ComboList:
     case nText::ComboCatalogo:
     case nText::ComboDropDown: {
-        // the last entry no earlier entry's text begins like
+        // the last entry no earlier entry's text begins like (typed again, another such entry)
+        int saltar = vuelta;
         for (int i = t->ListCount(); i >= 1; --i) {
             const QString s = t->List(i);
             // the list keeps the entries holding every word typed: none before this one may
@@ -237,6 +252,7 @@ Muestra muestra(nText* t)
                 if (todas) unica = false;
             }
             if (!unica) continue;
+            if (saltar-- > 0 && i > 1) continue;
             m.teclas = s;
             m.esperado = s;
             if (t->Edit() == nText::ComboDropDown) {
@@ -302,7 +318,7 @@ bool alcanzable(const nText* t, const QWidget* w)
 
 // The messages the windows gave, and the values they refused with one: a refusal that tells the
 // clerk why is the window's rule, not a fault.
-const kvtest::MsgBoxRecorder* g_avisos = nullptr;
+kvtest::MsgBoxRecorder* g_avisos = nullptr;
 QStringList g_rechazos;
 
 qsizetype avisos() { return g_avisos ? g_avisos->prompts().size() : 0; }
@@ -483,6 +499,20 @@ bool guardado(const Muestra& m, const QVariant& v)
     return false;
 }
 
+// Whether a changed row holds what was typed (an account may be kept a level a column).
+bool enFila(const Muestra& m, const Cambio& c)
+{
+    for (const QVariant& v : c.valores)
+        if (guardado(m, v)) return true;
+    if (m.edit != nText::Cuenta) return false;
+    for (const QString& nivel : m.esperado.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool hay = false;
+        for (const QVariant& v : c.valores) hay = hay || (v.toString().toLongLong() == nivel.toLongLong() && !v.toString().isEmpty());
+        if (!hay) return false;
+    }
+    return true;
+}
+
 // Grids whose rows a save keeps out of the company's tables, each for its reason: the window's
 // id and the grid's object name. They are printed, not failed.
 struct NoGuardada {
@@ -518,26 +548,11 @@ QString revisaBase(const QString& id, const QString& rejilla, const QString& bot
     for (const Cambio& c : std::as_const(cambios)) cambiadas.insert(c.tabla);
     for (const Muestra& m : escritas) {
         bool esta = false;
-        for (const Cambio& c : std::as_const(cambios)) {
-            for (const QVariant& v : c.valores)
-                if (guardado(m, v)) {
-                    esta = true;
-                    tablas.insert(c.tabla);
-                }
-            if (m.edit == nText::Cuenta && !esta) {
-                // an account kept a level a column: each level's number in the row
-                bool todas = true;
-                for (const QString& nivel : m.esperado.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    bool hay = false;
-                    for (const QVariant& v : c.valores) hay = hay || (v.toString().toLongLong() == nivel.toLongLong() && !v.toString().isEmpty());
-                    todas = todas && hay;
-                }
-                if (todas) {
-                    esta = true;
-                    tablas.insert(c.tabla);
-                }
+        for (const Cambio& c : std::as_const(cambios))
+            if (enFila(m, c)) {
+                esta = true;
+                tablas.insert(c.tabla);
             }
-        }
         if (!esta) faltan << QStringLiteral("\"%1\"").arg(m.esperado);
     }
     if (cambios.isEmpty())
@@ -596,6 +611,19 @@ int xEnMarco(const nGrid* g, const nText* t, const QWidget* w)
     for (const CajaMarco& c : cajasDelMarco(g, t, w))
         if (c.caja == t) return c.x;
     return -1;
+}
+
+// What is seen over the middle of a box of the row being edited, when it is not the box itself
+// (another box of the row laid over it); empty when the box is seen.
+QString tapadaPor(QWidget* w, nGrid* g, const nText* t)
+{
+    QWidget* sup = g->surface();
+    const QPoint centro = t->mapTo(sup, t->rect().center());
+    QWidget* visto = sup->childAt(centro);
+    for (QWidget* p = visto; p && p != sup; p = p->parentWidget())
+        if (p == t) return {};
+    if (!sup->rect().contains(centro)) return {}; // scrolled out of sight: nothing over it
+    return visto ? nombre(visto, w) : QStringLiteral("la rejilla");
 }
 
 // Opens the first row of the grid by Enter and types each cell or row box the row offers, leaving
@@ -718,6 +746,14 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
                 escritas.append(m);
                 ultima = nombre(pt, w);
                 ultimaM = m;
+                // left, the box still shows what was typed over its cell, and no other box of the
+                // row lies over it
+                if (const QString tapa = tapadaPor(w, g, pt); !tapa.isEmpty())
+                    fallas << QStringLiteral("%1: %2: caja %3 (%4), ya dejada con \"%5\", queda tapada por %6 mientras el renglón sigue abierto")
+                                  .arg(id, rejilla, nombre(pt, w), tipo, m.esperado, tapa);
+                else if (pt->FormatText().isEmpty())
+                    fallas << QStringLiteral("%1: %2: caja %3 (%4), ya dejada con \"%5\", se ve vacía mientras el renglón sigue abierto")
+                                  .arg(id, rejilla, nombre(pt, w), tipo, m.esperado);
             }
         } else {
             // the row was written back: one of its cells holds what was typed
@@ -764,6 +800,8 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
         // saved by the window's own button while the row is still being typed: the row is kept
         // and shows every cell typed, the last one too
         const qsizetype antes = avisos();
+        // (KV_FOTOS: the row as the clerk sees it before the save)
+        kvtest::foto(QStringLiteral("%1-renglon-abierto").arg(id), w);
         const QString boton = guardaVentana(w, g);
         QApplication::processEvents();
         if (!pg) return;
@@ -846,6 +884,266 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
             noLeido(fallas, QStringLiteral("%1: %2: tras \"Cambio\", Enter no abre el renglón %3").arg(id, rejilla).arg(g->Row()), antes);
         if (pg && g->isRowEdit()) g->CancelEdit(true);
         break;
+    }
+}
+
+
+// The row typed afresh by keys: the first row opened by Enter (an empty grid starts one), each
+// cell or row box it offers typed and left by Tab, the last one typed and not left. What was
+// typed, empty when the row ended (or a box refused even to be left empty) before its last box.
+QList<Muestra> tecleaAbierto(QWidget* w, nGrid* g, int vuelta)
+{
+    const QPointer<nGrid> pg(g);
+    if (g->Rows() < 1) {
+        kvtest::vaARenglon(g, g->Row());
+        if (kvtest::enFoco(g) && !g->isRowEdit()) QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+    } else {
+        kvtest::abreRenglon(g, 1);
+    }
+    QApplication::processEvents();
+    if (!pg || !g->isRowEdit()) return {};
+    const long fila = g->Row();
+    QList<Muestra> escritas;
+    QSet<const nText*> cajas;
+    QSet<long> columnas;
+    // no cell to type in after col (a tick box after it is not typed)
+    const auto ultimaDeTexto = [g](long col) {
+        for (long c = col + 1; c <= g->Cols(); ++c)
+            if (g->ColEdit(c) && g->ColVisible(c) && g->ColWidth(c) > 0 && g->ColEditType(c) >= 0) return false;
+        return true;
+    };
+    for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == fila; ++paso) {
+        // (a grid gives the focus back to the cell being typed once its events have run)
+        QApplication::processEvents();
+        nText* t = cajaEnFoco();
+        if (!t && g->checkEditor() && kvtest::enFoco(g->checkEditor()) && !columnas.contains(g->editCol())) {
+            // a tick box of the row: passed as it is
+            columnas.insert(g->editCol());
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+            continue;
+        }
+        const bool enCelda = t && t == g->textEditor();
+        const long col = enCelda ? g->editCol() : 0;
+        if (!t || (enCelda ? columnas.contains(col) : cajas.contains(t))) break;
+        if (enCelda) columnas.insert(col);
+        else cajas.insert(t);
+        const Muestra m = muestra(t, vuelta);
+        if (m.teclas.isEmpty() || t->Edit() == nText::Seleccion) {
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+            continue;
+        }
+        if (enCelda ? ultimaDeTexto(col) : ultimaCaja(g, t, w) && !m.teclas.contains(QLatin1Char('\t'))) {
+            QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(kvtest::foco(), m.teclas);
+            escritas << m;
+            return escritas;
+        }
+        const qsizetype antesCaja = avisos();
+        kvtest::tecleaAqui(m.teclas, Qt::Key_Tab);
+        if (!qEnvironmentVariableIsEmpty("KV_BARRIDO_VENTANA"))
+            std::cout << "    " << (enCelda ? QStringLiteral("celda %1").arg(col) : nombre(t, w)).toStdString() << " <- " << m.teclas.toStdString()
+                      << ": abierto " << (pg && g->isRowEdit()) << " renglón " << (pg ? g->Row() : 0) << " foco "
+                      << (cajaEnFoco() ? nombre(cajaEnFoco(), w).toStdString() : std::string("-")) << avisosDesde(antesCaja).toStdString() << '\n';
+        if (pg && g->isRowEdit() && cajaEnFoco() == t) {
+            // refused (the window said why): the box is left empty instead
+            QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(kvtest::foco(), Qt::Key_Backspace);
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+            if (pg && g->isRowEdit() && cajaEnFoco() == t) return {};
+            continue;
+        }
+        escritas << m;
+    }
+    // the window refused the cells left (or has none for this row): still open, what it took is
+    // the row typed
+    if (pg && g->isRowEdit() && g->Row() == fila) return escritas;
+    return {};
+}
+
+// The grid's rows as text, the open one left out: what a change of record would refill.
+QStringList filasDe(nGrid* g)
+{
+    QStringList filas;
+    for (long r = 1; r <= g->Rows() && r <= 200; ++r) {
+        if (g->isRowEdit() && r == g->Row()) continue;
+        QStringList c;
+        for (long k = 1; k <= g->Cols(); ++k) c << g->TextMatrix(r, k).toString();
+        filas << c.join(QChar(0x1f));
+    }
+    return filas;
+}
+
+// The ways a record bar leaves or saves the record shown while a row of it is still being typed:
+// its buttons, after which it asks "Desea actualizar Registro ?" (answered Sí or No), a key typed
+// into the window's key box, and "Cancelar". guarda: the record is saved with its row.
+struct Camino {
+    const char* nombre;
+    int boton; // 0: a key typed into the key box
+    int respuesta;
+    bool guarda;
+};
+const Camino kCaminos[] = {
+    {"Siguiente, Sí", 7, kv::vbOK, true},
+    {"Anterior, No", 6, kv::vbCancel, false},
+    {"Último, Sí", 8, kv::vbOK, true},
+    {"Primero, No", 5, kv::vbCancel, false},
+    {"Alta, Sí", 2, kv::vbOK, true},
+    {"Localizar, Sí", 9, kv::vbOK, true},
+    {"clave tecleada, Sí", 0, kv::vbOK, true},
+    {"clave tecleada, No", 0, kv::vbCancel, false},
+    {"Cancelar", 11, 0, false},
+};
+int g_caminos = 0, g_sinCambio = 0;
+QStringList g_sinCaminos;
+QMap<QString, QStringList> g_conCaminos; // grid -> the ways tried on it
+
+// The window's key box: its bar's, or the employee's of a window that moves its bar itself.
+nText* cajaClave(QWidget* w, nBarra* b)
+{
+    if (nText* k = b->keyField(); k && alcanzable(k, w)) return k;
+    for (nText* t : w->findChildren<nText*>())
+        if (alcanzable(t, w) && t->objectName().compare(QLatin1String("ntxtEmpCve"), Qt::CaseInsensitive) == 0) return t;
+    return nullptr;
+}
+
+// Whether a changed row holds a value es() accepts.
+bool tieneValor(const Cambio& c, const std::function<bool(const QVariant&)>& es)
+{
+    for (const QVariant& v : c.valores)
+        if (es(v)) return true;
+    return false;
+}
+
+// Each way the window's bar leaves a record, tried with the grid's row typed afresh and left
+// open: saved, the row is stored with the record it was typed in; dropped, it is stored nowhere;
+// either way no row stays open, and a "Grabar" on the record shown next stores none of it.
+void caminosDeRegistro(const QString& id, QWidget* w, nGrid* g, QStringList& fallas)
+{
+    const QString rejilla = nombre(g, w);
+    const QPointer<nGrid> pg(g);
+    nBarra* b = nullptr;
+    for (nBarra* x : w->findChildren<nBarra*>())
+        if (x->isVisibleTo(w) && (x->buttonEnabled(7) || x->buttonEnabled(2))) b = x;
+    if (!b) return;
+    const QPointer<nBarra> pb(b);
+    int vuelta = 0;
+    for (const Camino& c : kCaminos) {
+        if (!pg || !pb) return;
+        const QString que = QStringLiteral("%1: %2: \"%3\" con el renglón abierto").arg(id, rejilla, QString::fromUtf8(c.nombre));
+        nText* clave = c.boton ? nullptr : cajaClave(w, b);
+        if (c.boton ? !b->buttonEnabled(c.boton) : !clave) continue;
+        // another key than the record's, for the key box
+        QString otra;
+        if (clave)
+            for (const QString& k : clavesDe(clave, 3))
+                if (k.toDouble() != clave->Text().toDouble()) {
+                    otra = k;
+                    break;
+                }
+        if (clave && otra.isEmpty()) continue;
+        // the record's key: its key box's, or the bar's record
+        nText* suya = clave ? clave : cajaClave(w, b);
+        const QString registro = suya ? suya->Text().toString().trimmed() : QString::number(b->Registro());
+        const QList<Muestra> escritas = tecleaAbierto(w, g, ++vuelta);
+        if (!pg || !pb) return;
+        if (escritas.isEmpty() || (c.boton == 11 && !b->Modificado())) {
+            // (with the record unchanged "Cancelar" is "Regresar", which closes the window)
+            if (escritas.isEmpty())
+                g_sinCaminos << QStringLiteral("%1: %2: %3: the row ended or was refused before its last box").arg(id, rejilla, QString::fromUtf8(c.nombre));
+            if (g->isRowEdit()) g->CancelEdit(true);
+            b->setModificado(false);
+            continue;
+        }
+        const Foto antes = foto();
+        const QStringList filasAntes = filasDe(g);
+        if (c.respuesta) g_avisos->queue(c.respuesta);
+        const qsizetype antesCamino = avisos();
+        if (clave) kvtest::teclea(clave, otra);
+        else QTest::mouseClick(b, Qt::LeftButton, {}, b->buttonRect(c.boton).center());
+        QApplication::processEvents();
+        g_avisos->dropAnswers();
+        if (!pg || !pb) return;
+        ++g_caminos;
+        g_conCaminos[QStringLiteral("%1: %2").arg(id, rejilla)] << QString::fromUtf8(c.nombre);
+        QList<Cambio> cambios;
+        const Foto despues = foto(&cambios, &antes);
+        if (!qEnvironmentVariableIsEmpty("KV_BARRIDO_VENTANA")) {
+            std::cout << "  " << c.nombre << " en " << registro.toStdString() << (clave ? " clave " + otra.toStdString() : std::string())
+                      << ":" << avisosDesde(antesCamino).toStdString() << '\n';
+            for (const Cambio& k : std::as_const(cambios)) {
+                QStringList v;
+                for (const QVariant& x : k.valores) v << x.toString();
+                std::cout << "    cambió " << k.tabla.toStdString() << ": " << v.join(QLatin1Char('|')).toStdString() << '\n';
+            }
+        }
+        if (clave && cambios.isEmpty() && g->isRowEdit() && !avisosDesde(antesCamino).contains(QStringLiteral("Desea actualizar Registro")) &&
+            filasDe(g) == filasAntes) {
+            // the box moved no record: the window's rows and the row being typed stay as they were
+            g_sinCaminos << QStringLiteral("%1: %2: %3: the box %4 is no key of the record shown").arg(id, rejilla, QString::fromUtf8(c.nombre), nombre(clave, w));
+            g->CancelEdit(true);
+            b->setModificado(false);
+            continue;
+        }
+        // Sí saves only a record the row changed: a row typed as the record already held it is
+        // asked about by no one, and stored nowhere
+        const bool pregunto = avisosDesde(antesCamino).contains(QStringLiteral("Desea actualizar Registro"));
+        const bool guarda = c.guarda && pregunto;
+        if (c.respuesta && !pregunto) ++g_sinCambio;
+        QStringList fuera;
+        for (const Muestra& m : escritas) {
+            bool esta = false;
+            for (const Cambio& k : std::as_const(cambios)) esta = esta || enFila(m, k);
+            if (esta != guarda) fuera << QStringLiteral("\"%1\"").arg(m.esperado);
+        }
+        bool abierto = false;
+        for (nGrid* x : w->findChildren<nGrid*>()) abierto = abierto || x->isRowEdit();
+        // the bar's own question tells the clerk nothing of why a row was not stored
+        const auto noGuardo = [&](const QString& falla) {
+            QString dijo = avisosDesde(antesCamino);
+            dijo.remove(QStringLiteral(" [Desea actualizar Registro ?]"));
+            if (dijo.isEmpty()) fallas << falla;
+            else g_rechazos << falla + dijo;
+        };
+        if (abierto) noGuardo(que + QStringLiteral(": un renglón sigue abierto"));
+        else if (!fuera.isEmpty() && guarda) noGuardo(que + QStringLiteral(": la base no guardó %1").arg(fuera.join(QStringLiteral(", "))));
+        else if (!fuera.isEmpty())
+            fallas << que + QStringLiteral(": la base guardó %1, que se dejó").arg(fuera.join(QStringLiteral(", ")));
+        else if (guarda && registro.toDouble() != 0) {
+            // stored with the record it was typed in: a row holding what was typed holds its key
+            bool propio = false;
+            for (const Cambio& k : std::as_const(cambios))
+                if (enFila(escritas.first(), k) &&
+                    tieneValor(k, [&](const QVariant& v) { return v.toString().trimmed().toDouble() == registro.toDouble(); }))
+                    propio = true;
+            if (!propio) fallas << que + QStringLiteral(": lo guardó sin la clave %1 del registro en que se tecleó").arg(registro);
+        }
+        for (nGrid* x : w->findChildren<nGrid*>())
+            if (x->isRowEdit()) x->CancelEdit(true);
+        // nothing of the row is left to be stored into the record shown now
+        b->setModificado(false);
+        if (b->buttonEnabled(10)) {
+            const qsizetype antesGrabar = avisos();
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->buttonRect(10).center());
+            QApplication::processEvents();
+            if (!pg || !pb) return;
+            QList<Cambio> luego;
+            foto(&luego, &despues);
+            QStringList otro;
+            for (const Muestra& m : escritas)
+                for (const Cambio& k : std::as_const(luego))
+                    if (enFila(m, k)) otro << QStringLiteral("\"%1\" en %2").arg(m.esperado, k.tabla);
+            if (!otro.isEmpty())
+                fallas << que + QStringLiteral(": el \"Grabar\" siguiente guardó en otro registro %1").arg(otro.join(QStringLiteral(", "))) +
+                              avisosDesde(antesGrabar);
+        }
+        // a new record of a window that reads stored ones only (an employee's captures) may keep
+        // showing the record before it: the next way starts again on a stored record
+        if (c.boton == 2 && b->buttonEnabled(5)) {
+            b->setModificado(false);
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->buttonRect(5).center());
+            QApplication::processEvents();
+            if (!pg || !pb) return;
+        }
     }
 }
 
@@ -975,3 +1273,70 @@ TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
     EXPECT_GE(r.abiertas.size(), 10);
     EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
+
+// The demo company of the clerk's walks on each engine, in a main window of a 1366x768 screen.
+kvbench::Empresa demoDeRenglones()
+{
+    kvbench::Empresa datos;
+    datos.empleados = 12;
+    datos.inicio = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    datos.dias = 7;
+    return datos;
+}
+
+class RenglonAbierto : public kvtest::DemoEnMotor {
+protected:
+    RenglonAbierto() : DemoEnMotor("renglon", demoDeRenglones(), QSize(1366, 768 - 40 - 30)) {}
+};
+
+// Each capture grid of a window with a record bar: its row typed open again for each way the bar
+// leaves the record (see caminosDeRegistro) is stored with the record it was typed in, or
+// nowhere, and never reaches the record shown next.
+TEST_P(RenglonAbierto, CadaRenglonAbiertoQuedaEnSuRegistro)
+{
+    using namespace teclea;
+    kvtest::CierraModales modales;
+    g_avisos = boxes.get();
+    g_caminos = 0;
+    g_sinCambio = 0;
+    g_sinCaminos.clear();
+    g_conCaminos.clear();
+    g_rechazos.clear();
+    g_tablas.clear();
+    QStringList fallas;
+    const QString solo = qEnvironmentVariable("KV_BARRIDO_VENTANA");
+    QSet<QString> vistas;
+    Capturas::Recorrer([&](const Capturas::Vista& vista, QWidget* w) {
+        const QString ventana = vista.edicion ? QStringLiteral("%1-%2").arg(vista.id).arg(vista.edicion) : vista.id;
+        QPointer<QWidget> v(w);
+        if (!solo.isEmpty() && vista.id != solo) return;
+        for (nGrid* g : w->findChildren<nGrid*>()) {
+            if (!v) break;
+            const QString rejilla = ventana + QLatin1Char(':') + nombre(g, v);
+            if (!deCaptura(g, v) || excluida(ventana, g, nombre(g, v)) || vistas.contains(rejilla)) continue;
+            vistas.insert(rejilla);
+            caminosDeRegistro(vista.nombre(), v, g, fallas);
+        }
+        if (v) {
+            for (nBarra* b : v->findChildren<nBarra*>()) b->setModificado(false);
+            if (QWidget* f = QApplication::focusWidget(); f && v->isAncestorOf(f)) v->setFocus();
+        }
+    });
+    g_avisos = nullptr;
+    std::cout << "Renglones abiertos dejados por la barra de su registro (" << g_caminos << " caminos, " << g_sinCambio
+              << " sin pregunta: el renglón tecleado no cambió el registro); rejillas en que no se tecleó abierto (" << g_sinCaminos.size() << "):\n";
+    for (const QString& b : std::as_const(g_sinCaminos)) std::cout << "  " << b.toStdString() << '\n';
+    std::cout << "Rejillas con el renglón abierto dejado por su barra (" << g_conCaminos.size() << "):\n";
+    for (auto it = g_conCaminos.cbegin(); it != g_conCaminos.cend(); ++it)
+        std::cout << "  " << it.key().toStdString() << ": " << it.value().join(QStringLiteral(", ")).toStdString() << '\n';
+    std::cout << "Valores que la ventana rechazó diciendo por qué (" << g_rechazos.size() << "):\n";
+    for (const QString& b : std::as_const(g_rechazos)) std::cout << "  " << b.toStdString() << '\n';
+    EXPECT_GT(g_caminos, 20);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RenglonAbierto, ::testing::Values(kvtest::Engine::Sqlite, kvtest::Engine::Postgres), kvtest::engineName);
+
+} // namespace

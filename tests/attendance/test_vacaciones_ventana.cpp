@@ -22,6 +22,7 @@
 #include "core/XlsxWriter.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -391,6 +392,37 @@ TEST_P(VacacionesVentana, TabWalksTheRowInOrder)
     QTest::keyClicks(QApplication::focusWidget(), lunes.addDays(1).toString(QStringLiteral("ddMMyyyy")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(en(w.nText2[3])) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// A click on a cell of a stored vacation and Enter: the row opens with the clerk in the box over
+// the cell clicked, the boxes before it passed by Tab; a click on a cell no box takes ("Días",
+// counted by the window) opens the row at its start.
+TEST_P(VacacionesVentana, EnterAfterAClickOpensTheClickedCell)
+{
+    const struct {
+        int col;
+        int caja;
+    } casos[] = {{PRO_CAPVACA::ColFin, 2}, {PRO_CAPVACA::ColPago, 3}, {PRO_CAPVACA::ColInicio, 1}, {PRO_CAPVACA::ColDias, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.col);
+        PRO_CAPVACA w;
+        w.resize(1366, 768);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        nGrid* g = w.nGrid2;
+        QTest::mouseClick(g->surface(), Qt::LeftButton, {},
+                          QPoint(int(g->ColLeft(c.col) + g->ColWidth(c.col) / 2 - g->hScroll()->value()), g->RowHeight() / 2));
+        ASSERT_EQ(g->Row(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(g->isRowEdit());
+        EXPECT_TRUE(en(w.nText2[c.caja])) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+        // the boxes passed keep the stored row
+        EXPECT_EQ(g->Row(), 1);
+        EXPECT_EQ(w.nText2[1]->Text().toDate(), QDate(2023, 12, 27));
+        EXPECT_EQ(w.nText2[2]->Text().toDate(), QDate(2024, 1, 2));
+        g->CancelEdit(true);
+    }
 }
 
 // Every column of the capture row is reached by Tab, in the columns' order, the comment last:

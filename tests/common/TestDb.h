@@ -53,6 +53,8 @@ public:
     MsgBoxRecorder();
     ~MsgBoxRecorder();
     void queue(int answer) { m_answers << answer; }
+    // Forgets the answers queued and not used (no box asked for them).
+    void dropAnswers() { m_answers.clear(); }
     const QStringList& prompts() const { return m_prompts; }
     const QStringList& titles() const { return m_titles; }
     void clear() { m_prompts.clear(); m_titles.clear(); }

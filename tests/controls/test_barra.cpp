@@ -1,9 +1,11 @@
 // The record bar on both engines: navigation in key order with the user filter, new records,
 // saving (insert or update), refused saves, key clashes between workstations and deleting.
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nCheck.h"
+#include "controls/nGrid.h"
 #include "controls/nText.h"
 
 #include <QApplication>
@@ -317,6 +319,73 @@ TEST_P(BarraTest, BackOrCancel)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
     form = nullptr;
+}
+
+// A grid of the window typed in its own cells (the record's description), its row still open when
+// the bar leaves the record: answered Sí, the row is saved with its record; answered No, or with
+// "Cancelar", it goes with it. The record shown next keeps its own cell, no row stays open, and
+// its "Grabar" stores nothing of the row.
+TEST_P(BarraTest, ARowStillOpenStaysWithItsRecord)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> accion;
+        int respuesta; // to "Desea actualizar Registro ?"
+        const char* uno; // record 1 afterwards
+        int muestra;     // the record shown
+    };
+    const auto boton = [this](int b) { return [this, b] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(b).center()); }; };
+    const auto clave = [this] { kvtest::teclea(key, QStringLiteral("2")); };
+    const Caso casos[] = {
+        {"Siguiente, Sí", boton(7), NewModule::vbOK, "TECLEADO", 2},
+        {"Siguiente, No", boton(7), NewModule::vbCancel, "UNO", 2},
+        {"clave, Sí", clave, NewModule::vbOK, "TECLEADO", 2},
+        {"clave, No", clave, NewModule::vbCancel, "UNO", 2},
+        {"Cancelar", boton(11), 0, "UNO", 1},
+    };
+    addRows({{1, "UNO", "S"}, {2, "DOS", "S"}});
+    auto* g = new nGrid(form);
+    g->setCols(1);
+    g->setColWidth(1, 150);
+    g->setRows(1);
+    g->setAllowInsert(false);
+    g->setAllowDelete(false);
+    g->setGeometry(0, 60, 200, 60);
+    g->show();
+    // the grid's row is the record's description: read with it, saved through it
+    QObject::connect(bar, &nBarra::Leer, g, [g, this](nRecordset&, int&) {
+        g->setTextMatrix(1, 1, desc->Text());
+        g->setCellModificado(1, 1, false);
+    });
+    QObject::connect(g, &nGrid::CellEditEnd, desc, [this](QVariant& v, long&, long&, int&, bool&, long&) {
+        desc->setText(v);
+        bar->setModificado(true);
+    });
+    form->resize(500, 200);
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cnn().execute(QStringLiteral("UPDATE [CAT DEPTOS] SET [DESCRIP] = CASE WHEN [NDEP] = 1 THEN 'UNO' ELSE 'DOS' END"));
+        bar->setRegistro(2);
+        bar->setRegistro(1);
+        ASSERT_TRUE(kvtest::abreRenglon(g, 1));
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("TECLEADO"));
+        prompts.clear();
+        answers.clear();
+        if (c.respuesta) answers << c.respuesta;
+        c.accion();
+        EXPECT_EQ(prompts, c.respuesta ? QStringList{QStringLiteral("Desea actualizar Registro ?")} : QStringList());
+        EXPECT_FALSE(g->isRowEdit());
+        EXPECT_EQ(bar->Registro(), c.muestra);
+        EXPECT_EQ(g->TextMatrix(1, 1).toString().toStdString(), c.muestra == 2 ? "DOS" : c.uno);
+        EXPECT_EQ(descOf(1).toStdString(), c.uno);
+        EXPECT_EQ(descOf(2).toStdString(), "DOS");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(10).center());
+        EXPECT_EQ(descOf(1).toStdString(), c.uno);
+        EXPECT_EQ(descOf(2).toStdString(), "DOS");
+    }
 }
 
 TEST_P(BarraTest, EditingNotAllowed)

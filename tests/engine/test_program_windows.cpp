@@ -16,6 +16,7 @@
 #include "engine/PRO_ROLMASIVA.h"
 #include "engine/UT_IMPORTARTURNOS.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -166,6 +167,36 @@ TEST_P(ProgramWindows, ImportWindowKeepsItsScheduleListAndImportsWithTheListOnSc
     EXPECT_TRUE(w.importar()) << shown();
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación finalizada"));
     EXPECT_EQ(movs(105, true), QStringList{"2024-03-04 NNNNNSS 3"});
+}
+
+// The schedule list by keys and clicks: a click on a kept row's "Clave de horario" (the last
+// column, drawn to the list's right edge) and Enter open the row at that cell, and what is typed
+// replaces the key, not the description.
+TEST_P(ProgramWindows, EnterAfterAClickOnTheScheduleListOpensTheClickedCell)
+{
+    RutinasAsistencia::RegisterPutMEMO(QStringLiteral("IMPTLIST"), QStringLiteral("MAT,2|VES,3"));
+    UT_IMPORTARTURNOS w;
+    w.resize(1366, 768);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.nTabStrip1->setTabSelected(2);
+    QApplication::processEvents();
+    nGrid* g = w.nGrid1;
+    ASSERT_TRUE(g->isVisible());
+    // past the column's own width, where it is drawn on to the edge
+    const int x = int(g->ColLeft(2) + g->ColWidth(2) + 40);
+    ASSERT_LT(x, g->surface()->width());
+    QTest::mouseClick(g->surface(), Qt::LeftButton, {}, QPoint(x, g->RowHeight() + g->RowHeight() / 2));
+    ASSERT_EQ(g->Row(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(g->isRowEdit());
+    EXPECT_EQ(g->editCol(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    QTest::mouseClick(w.nButton1, Qt::LeftButton);
+    EXPECT_TRUE(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")).startsWith(QStringLiteral("MAT,2|VES,4")))
+        << RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")).toStdString();
 }
 
 TEST_P(ProgramWindows, ImportWindowShowsProgressAndStaysPutWhileItRuns)

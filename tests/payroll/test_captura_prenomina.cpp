@@ -4,6 +4,8 @@
 #include "test_captura_fixture.h"
 
 #include "common/Foto.h"
+#include "common/Teclea.h"
+#include <iostream>
 #include "common/LectoresExternos.h"
 #include "common/QtPrinters.h"
 #include "controls/NewModule.h"
@@ -79,6 +81,15 @@ protected:
         w->documentoTecleado();
     }
     long movimientos(long doc = 7) { return contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE DOCUMENTO = ?", {qlonglong(doc)}); }
+    // Document 7 with employee 1's bonus shown in the active window, as a clerk finds it.
+    void muestraDocumento()
+    {
+        mov(1, 1);
+        documento(7);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
     // As a clerk imports: the panel opened, the book's name typed and the panel's button pressed.
     void importaTecleando(const QString& archivo)
     {
@@ -447,3 +458,66 @@ TEST_P(CapturaPrenominaTest, FindStepsThroughTheRowsOfOneEmployee)
 }
 
 KV_DB_TEST_SUITE(CapturaPrenominaTest);
+
+// Typed by keys, the boxes laid over the open row keep to their cells: each box left shows what
+// was typed (or what the window filled in), none lies over another or grows out of the frame.
+TEST_P(CapturaPrenominaTest, TheRowBoxesShowWhatWasTypedWhileTheRowIsOpen)
+{
+    kvtest::CierraModales modales;
+    ASSERT_NO_FATAL_FAILURE(muestraDocumento());
+    ASSERT_TRUE(kvtest::abreRenglon(w->nGrid1, 2));
+    kvtest::tecleaAqui(QStringLiteral("3"));
+    kvtest::tecleaAqui(QStringLiteral("20"));
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[PRO_CAPPRENOMINA::ColUnidades]));
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("2"));
+    kvtest::foto(QStringLiteral("prenomina-renglon-abierto"), w.get());
+    nGrid* g = w->nGrid1;
+    const struct {
+        int col;
+        const char* visto;
+    } casos[] = {{PRO_CAPPRENOMINA::ColTrab, "3"},
+                 {PRO_CAPPRENOMINA::ColNombre, "PEREZ LOPEZ JUAN3"},
+                 {PRO_CAPPRENOMINA::ColConc, "20"},
+                 {PRO_CAPPRENOMINA::ColConcepto, "BONO"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.col);
+        // the box lies over its cell, and is what is seen there
+        nText* t = w->ntext1[c.col];
+        const QRect sobre(t->mapTo(g->surface(), QPoint(0, 0)), t->size());
+        EXPECT_GE(sobre.left(), g->ColLeft(c.col) - 1);
+        EXPECT_LE(sobre.right(), g->ColLeft(c.col) + g->ColWidth(c.col));
+        QWidget* visto = g->surface()->childAt(sobre.center());
+        nText* caja = nullptr;
+        for (QWidget* p = visto; p && !caja; p = p->parentWidget()) caja = qobject_cast<nText*>(p);
+        EXPECT_EQ(caja, w->ntext1[c.col]) << (visto ? visto->objectName().toStdString() : std::string("(nada)"));
+        EXPECT_EQ(w->ntext1[c.col]->FormatText().toStdString(), c.visto);
+    }
+    // every box of the row within its cell
+    for (int c = PRO_CAPPRENOMINA::ColTrab; c <= PRO_CAPPRENOMINA::ColOficio; ++c) {
+        EXPECT_EQ(w->ntext1[c]->width(), g->ColWidth(c)) << c;
+        EXPECT_LE(w->ntext1[c]->height(), w->ntext1[c]->parentWidget()->height()) << c;
+    }
+}
+
+// A click on a cell of a stored row and Enter: the row opens with the clerk in the box over the
+// cell clicked, the boxes before it passed by Tab (the employee's disabled lines skipped).
+TEST_P(CapturaPrenominaTest, EnterAfterAClickOpensTheClickedCell)
+{
+    kvtest::CierraModales modales;
+    ASSERT_NO_FATAL_FAILURE(muestraDocumento());
+    nGrid* g = w->nGrid1;
+    for (int col : {PRO_CAPPRENOMINA::ColUnidades, PRO_CAPPRENOMINA::ColConc, PRO_CAPPRENOMINA::ColObs, PRO_CAPPRENOMINA::ColTrab}) {
+        SCOPED_TRACE(col);
+        QTest::mouseClick(g->surface(), Qt::LeftButton, {}, QPoint(int(g->ColLeft(col) + g->ColWidth(col) / 2), g->RowHeight() / 2));
+        ASSERT_EQ(g->Row(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(g->isRowEdit());
+        EXPECT_TRUE(kvtest::enFoco(w->ntext1[col]));
+        EXPECT_EQ(w->ntext1[PRO_CAPPRENOMINA::ColTrab]->Text().toInt(), 1);
+        EXPECT_EQ(w->ntext1[PRO_CAPPRENOMINA::ColConc]->Text().toInt(), 20);
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        g->CancelEdit(true);
+        g->setFocus();
+    }
+    EXPECT_FALSE(w->nBarra1->Modificado());
+}

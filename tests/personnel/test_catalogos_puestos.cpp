@@ -22,6 +22,7 @@
 #include "personnel/VA_CATPUESTOS.h"
 #include "controls/nGrid.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 #include <functional>
@@ -61,6 +62,18 @@ protected:
     {
         t->setText(texto);
         t->setModificado(true);
+    }
+    // Kind k shown and its minutes typed by keys, 15, 25 and 35 left by Tab and 45 typed into the
+    // last box, which keeps the focus.
+    static void tecleaMinutosAbiertos(VA_CATPERMISOS& w, int k)
+    {
+        w.show();
+        w.barra()->setRegistro(k);
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+        for (const char* m : {"15", "25", "35"}) kvtest::tecleaAqui(QString::fromLatin1(m));
+        ASSERT_TRUE(kvtest::enFoco(w.ntext2[4]));
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("45"));
     }
 };
 
@@ -272,20 +285,78 @@ TEST_P(CatalogosSimples, PermisoTecleadoSeGrabaConElRenglonAbierto)
                         "VALUES (1, 'MEDICO', 10, 20, 30, 40, '')"));
     kvtest::CierraModales modales;
     VA_CATPERMISOS w;
-    w.show();
-    w.barra()->setRegistro(1);
-    ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
-    for (const char* m : {"15", "25", "35"}) kvtest::tecleaAqui(QString::fromLatin1(m));
     // the last box: typed, not left
-    ASSERT_TRUE(kvtest::enFoco(w.ntext2[4]));
-    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(kvtest::foco(), QStringLiteral("45"));
+    ASSERT_NO_FATAL_FAILURE(tecleaMinutosAbiertos(w, 1));
     QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
     EXPECT_FALSE(w.nGrid1->isRowEdit());
     EXPECT_EQ(escalar(QStringLiteral("SELECT Per_MinE1 || '|' || Per_MinS1 || '|' || Per_MinE2 || '|' || Per_MinS2 FROM [CATALOGO PERMISOS] "
                                      "WHERE Per_Cve = 1")),
               QStringLiteral("15|25|35|45"));
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Kind 1's row typed by keys, its last box still open, and the record left by each way the bar
+// leaves one: answered "Sí", the row is stored in kind 1 with the record; answered "No", or
+// dropped by "Cancelar", it goes with the record. Either way the record shown next holds its own
+// minutes, no row stays open, and the next "Grabar" stores nothing anywhere.
+TEST_P(CatalogosSimples, RenglonAbiertoNoPasaAOtroPermiso)
+{
+    const std::string original = "10|20|30|40", tecleado = "15|25|35|45";
+    struct Caso {
+        const char* nombre;
+        int respuesta; // to "Desea actualizar Registro ?"; 0: no question
+        std::function<void(VA_CATPERMISOS&)> accion;
+        const char* permiso1; // kind 1 afterwards: "o" as it was, "t" as typed
+        int muestra;          // the kind shown afterwards
+        const char* celdas;   // its cells
+    };
+    const auto boton = [](int b) {
+        return [b](VA_CATPERMISOS& w) { QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(b).center()); };
+    };
+    const auto clave = [](VA_CATPERMISOS& w) { kvtest::teclea(w.ntext1[0], QStringLiteral("2")); };
+    const Caso casos[] = {
+        {"Siguiente, Sí", kv::vbOK, boton(7), "t", 2, "1|2|3|4"},
+        {"Siguiente, No", kv::vbCancel, boton(7), "o", 2, "1|2|3|4"},
+        {"Alta, Sí", kv::vbOK, boton(2), "t", 3, "0|0|0|0"},
+        {"Alta, No", kv::vbCancel, boton(2), "o", 3, "0|0|0|0"},
+        {"clave tecleada, Sí", kv::vbOK, clave, "t", 2, "1|2|3|4"},
+        {"clave tecleada, No", kv::vbCancel, clave, "o", 2, "1|2|3|4"},
+        {"Cancelar", 0, boton(11), "o", 1, "10|20|30|40"},
+    };
+    const auto fila = [this](int k) {
+        return escalar(QStringLiteral("SELECT Per_MinE1 || '|' || Per_MinS1 || '|' || Per_MinE2 || '|' || Per_MinS2 "
+                                      "FROM [CATALOGO PERMISOS] WHERE Per_Cve = ?"),
+                       {k})
+            .toStdString();
+    };
+    kvtest::CierraModales modales;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(QStringLiteral("DELETE FROM [CATALOGO PERMISOS]"));
+        exec(QStringLiteral("INSERT INTO [CATALOGO PERMISOS] (Per_Cve, Per_Desc, Per_MinE1, Per_MinS1, Per_MinE2, Per_MinS2, Per_Motivo) "
+                            "VALUES (1, 'MEDICO', 10, 20, 30, 40, ''), (2, 'ESCUELA', 1, 2, 3, 4, '')"));
+        VA_CATPERMISOS w;
+        ASSERT_NO_FATAL_FAILURE(tecleaMinutosAbiertos(w, 1));
+        boxes().clear();
+        if (c.respuesta) boxes().queue(c.respuesta);
+        c.accion(w);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes().prompts(), c.respuesta ? QStringList{QStringLiteral("Desea actualizar Registro ?")} : QStringList());
+        EXPECT_FALSE(w.nGrid1->isRowEdit());
+        EXPECT_EQ(w.barra()->Registro(), c.muestra);
+        QStringList celdas;
+        for (int k = 1; k <= 4; ++k) celdas << QString::number(w.nGrid1->TextMatrix(1, k).toInt());
+        EXPECT_EQ(celdas.join(QLatin1Char('|')).toStdString(), c.celdas);
+        EXPECT_EQ(fila(1), *c.permiso1 == 't' ? tecleado : original);
+        EXPECT_EQ(fila(2), "1|2|3|4");
+        // nothing of kind 1's row is left to be stored into the record shown
+        boxes().clear();
+        QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+        EXPECT_EQ(fila(1), *c.permiso1 == 't' ? tecleado : original);
+        EXPECT_EQ(fila(2), "1|2|3|4");
+        EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO PERMISOS]")), QStringLiteral("2"));
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_P(CatalogosSimples, ListadosDeLosCatalogos)
