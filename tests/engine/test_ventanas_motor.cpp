@@ -104,8 +104,8 @@ TEST_P(VentanasMotor, ReprocessDialogReturnsItsValues)
     alAbrirVentana<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) {
         EXPECT_FALSE(w->nText1->isVisible()); // the processing fields are hidden
         EXPECT_EQ(w->nText2->Text().toLongLong(), 7);
-        EXPECT_EQ(w->dtFecha[0]->date(), kLunes);
-        w->dtFecha[1]->setDate(kLunes.addDays(6));
+        EXPECT_EQ(w->dtFecha[0]->Text().toDate(), kLunes);
+        w->dtFecha[1]->setText(kLunes.addDays(6));
         w->nText3->setText(QStringLiteral("0730"));
         w->nText5->setText(12);
         QTest::mouseClick(w->nCheck3, Qt::LeftButton, {}, w->nCheck3->boxPos() + QPoint(5, 5));
@@ -184,6 +184,53 @@ TEST_P(VentanasMotor, ReprocessWindowWorkedByKeys)
     EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 7551); // rebuilt from the raw log
     EXPECT_EQ(slot(1, kLunes, "REG_SALIDA2"), 17051);
     EXPECT_EQ(slot(2, kLunes, "REG_ENTRADA1"), 9001); // not selected
+}
+
+// The dialog the punch editor opens, worked by keys: the start date typed over, the end date
+// emptied (a reprocess to the year's end), the hour and the shift typed, the option ticked by the
+// space bar, the dialog accepted from the keyboard; Tab goes from each box to the next.
+TEST_P(VentanasMotor, ReprocessDialogWorkedByKeys)
+{
+    PRO_REPROCESACHECADAS::Valores v;
+    v.empleado = 7;
+    v.desde = kLunes;
+    v.hasta = kLunes.addDays(6);
+    QStringList pasos;
+    alAbrirVentana<PRO_REPROCESACHECADAS>([&pasos](PRO_REPROCESACHECADAS* w) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        (void)QTest::qWaitForWindowActive(w, 1000);
+        const auto paso = [&pasos](QWidget* caja, const char* nombre) {
+            if (!enFoco(caja)) pasos << QString::fromLatin1(nombre);
+        };
+        paso(w->dtFecha[0], "Desde el");
+        tecleaAqui(QStringLiteral("05/03/2024"));
+        paso(w->dtFecha[1], "al");
+        QTest::keyClick(foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(foco(), Qt::Key_Delete);
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        paso(w->nText3, "Hora");
+        tecleaAqui(QStringLiteral("0730"));
+        paso(w->nText5, "Turno");
+        tecleaAqui(QStringLiteral("12"));
+        paso(w->nCheck3, "Respetar correcciones manuales");
+        QTest::keyClick(foco(), Qt::Key_Space);
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        paso(w->nCheck4, "Reprocesar comedor");
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        paso(w->nButton1[0], "Aceptar");
+        QTest::keyClick(foco(), Qt::Key_Space);
+        if (w->isVisible()) w->nButton1_Click(1); // the keys did not get there: closed, so the test ends
+    });
+    ASSERT_TRUE(PRO_REPROCESACHECADAS::Doit(v));
+    EXPECT_TRUE(pasos.isEmpty()) << "Tab did not reach: " << pasos.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(v.empleado, 7);
+    EXPECT_EQ(v.desde, kLunes.addDays(1));
+    EXPECT_FALSE(v.hasta.isValid()) << v.hasta.toString(Qt::ISODate).toStdString(); // emptied: to the year's end
+    EXPECT_EQ(v.hora, QTime(7, 30));
+    EXPECT_EQ(v.turno, 12);
+    EXPECT_TRUE(v.respetarAjustes);
+    EXPECT_FALSE(v.comedor);
 }
 
 
