@@ -196,6 +196,37 @@ bool abrir(const mEngine::Programa& prog, const Vista& vista, const std::functio
 
 } // namespace
 
+namespace {
+// 0 and the editions that get a window of their own under the id, each made unseen to compare
+// it; what making them says belongs to the id.
+QList<int> edicionesDe(const QString& id, const mEngine::Programa& prog, const std::function<void(const Vista&)>& antes)
+{
+    const qint16 propia = Insta::swEmpresa;
+    QList<int> ediciones{0};
+    if (antes) antes(Vista{id, 0, {}});
+    const QByteArray comun = claseDe(prog);
+    for (int e : kEdiciones) {
+        Insta::swEmpresa = qint16(e);
+        if (antes) antes(Vista{id, e, {}, true});
+        if (const QByteArray c = claseDe(prog); !c.isEmpty() && c != comun) ediciones << e;
+    }
+    Insta::swEmpresa = propia;
+    return ediciones;
+}
+} // namespace
+
+QList<Vista> Vistas(const std::function<void(const Vista&)>& antes)
+{
+    QList<Vista> vistas;
+    for (const QString& id : mEngine::Programas()) {
+        const mEngine::Programa* p = mEngine::Buscar(id);
+        if (!p || !p->crear) continue;
+        const mEngine::Programa prog = *p; // a creator may register more programs
+        for (int e : edicionesDe(id, prog, antes)) vistas << Vista{id, e, {}};
+    }
+    return vistas;
+}
+
 Recorrido Recorrer(const std::function<void(const Vista&, QWidget*)>& f, const std::function<void(const Vista&)>& antes)
 {
     Recorrido r;
@@ -204,17 +235,7 @@ Recorrido Recorrer(const std::function<void(const Vista&, QWidget*)>& f, const s
         const mEngine::Programa* p = mEngine::Buscar(id);
         if (!p || !p->crear) continue;
         const mEngine::Programa prog = *p; // a creator may register more programs
-        // the editions that get a window of their own under this id; what making them says
-        // belongs to this id
-        if (antes) antes(Vista{id, 0, {}});
-        QList<int> ediciones{0};
-        const QByteArray comun = claseDe(prog);
-        for (int e : kEdiciones) {
-            Insta::swEmpresa = qint16(e);
-            if (antes) antes(Vista{id, e, {}, true});
-            if (const QByteArray c = claseDe(prog); !c.isEmpty() && c != comun) ediciones << e;
-        }
-        for (int e : std::as_const(ediciones)) {
+        for (int e : edicionesDe(id, prog, antes)) {
             Insta::swEmpresa = e == 0 ? propia : qint16(e);
             const Vista v{id, e, {}};
             r.registradas << v.nombre();

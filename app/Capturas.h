@@ -3,6 +3,7 @@
 // the hidden option "--capturas FOLDER" (tools/capturas.sh) writes a picture of each.
 #include "bench/generator/GeneradorEmpresa.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,6 +37,10 @@ struct Recorrido {
     QStringList registradas;
     QStringList abiertas;
 };
+
+// Every registered window as Recorrer opens them, without opening any: each program id, then each
+// customer edition that gets another window under it. antes is told as in Recorrer.
+QList<Vista> Vistas(const std::function<void(const Vista& vista)>& antes = {});
 
 // Opens each registered program id in registration order, then the window each customer edition
 // gets under it when that is another window, and hands each window to f once it is shown, then

@@ -500,6 +500,8 @@ bool Preparar()
     // The box is sized for its first text; make room for the longest one it will show.
     const QString colocando = QStringLiteral("Colocando las checadas del día %1 de %2…");
     avance.setMinimumWidth(avance.fontMetrics().horizontalAdvance(colocando.arg(88888).arg(88888)) + avance.fontMetrics().height() * 4);
+    // its content does not follow a larger box: no resize handle cut under it by the window manager
+    ui::tamanoFijo(&avance);
     avance.setValue(0);
     QCoreApplication::processEvents();
     const bool cargado = Cargar(datos, [&avance, &colocando](int hecho, int total) {

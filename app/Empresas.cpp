@@ -21,6 +21,7 @@
 #include "engine/RutinasAsistenciaHoras.h"
 #include "maintenance/ConsultaSql.h"
 #include "maintenance/Sobrantes.h"
+#include "maintenance/SeleccionesGuardadas.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,11 +100,12 @@ bool faltaAdministrador(const QString& adminName, const QString& adminPassword, 
     return !error.isEmpty();
 }
 
-// A new company's edition: a code the record can hold, and no other than the one its name selects.
+// A new company's edition: one the program has rules for (a mistyped code would make a company
+// in which no edition's window ever shows), and no other than the one its name selects.
 bool edicionValida(const Datos& d, QString& error)
 {
-    if (d.edicion < 0 || d.edicion > Insta::kEdicionMaxima) {
-        error = QStringLiteral("La edición es un número de 0 a %1.").arg(Insta::kEdicionMaxima);
+    if (!Insta::EdicionConocida(d.edicion)) {
+        error = QStringLiteral("No existe la edición %1: elija una de la lista.").arg(d.edicion);
         return false;
     }
     const int porNombre = Insta::EdicionDeEmpresa(d.nombre);
@@ -359,6 +361,8 @@ bool Conectar(nAdo& ado, int intentos, int segundos, const Espera& esperar, QStr
             // Other programs see this one holds the company file (a station signs nobody in).
             if (ado.AdoCnProvider() == adoJet) kv::anunciaPresencia(ado.AdoJetDatabase(), kv::quienSoy());
             sobrantes << kv::maintenance::AsientaAlAbrir(ado.connection());
+            // Selections an earlier version stored and read loosely keep the numbers they held.
+            sobrantes << kv::maintenance::AsientaSelecciones(ado.connection());
             kv::maintenance::AvisaSobrantes(sobrantes, kTituloEmpresas);
             error.clear();
             return true;
@@ -537,6 +541,9 @@ Resultado IniciarSesion(int userId, const QString& password, int* segundosEspera
     // The login brings an older database up to the program's tables and columns.
     if (!ActualizarEsquema()) return Resultado::Error;
     if (!Usuario().USUARIO_OPEN(userId)) return Resultado::Error;
+    // A filter of rights that cannot be read grants nothing: the user is told which, by name.
+    if (const QString ilegible = Usuario().filtroIlegible(); !ilegible.isEmpty())
+        kv::MsgBox(ilegible, kv::vbExclamation, kTituloEmpresas);
     // Hashes made with weaker settings are renewed while the password is at hand.
     if (Secrets::needsRehash(kv::cnn().scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = ?"), {userId}).toString()))
         tUsuarios::GuardaClave(userId, password);

@@ -11,10 +11,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -79,12 +80,20 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
     if (!index) {
         auto* box = new QGroupBox(QStringLiteral("Solo para una empresa nueva"), this);
         auto* fa = new QFormLayout(box);
-        // The customer edition the installation record keeps; TORVEX and ZELTAMORA take theirs
-        // from the name.
-        m_edicion = new QLineEdit(QStringLiteral("0"), box);
-        m_edicion->setObjectName(QStringLiteral("txtEdicion"));
-        m_edicion->setValidator(new QIntValidator(0, Insta::kEdicionMaxima, m_edicion));
-        m_edicion->setMaxLength(5);
+        // The customer edition the installation record keeps, one of those the program has rules
+        // for; TORVEX and ZELTAMORA take theirs from the name. A code is chosen from the list or
+        // typed (checked on "Aceptar"); no completion, so what is typed is what is taken.
+        m_edicion = new QComboBox(box);
+        m_edicion->setObjectName(QStringLiteral("cboEdicion"));
+        m_edicion->setEditable(true);
+        m_edicion->setInsertPolicy(QComboBox::NoInsert);
+        m_edicion->setCompleter(nullptr);
+        for (const Insta::EdicionOfrecida& e : Insta::Ediciones())
+            m_edicion->addItem(e.cliente.isEmpty() ? QString::number(e.codigo) : QStringLiteral("%1 - %2").arg(e.codigo).arg(e.cliente),
+                               e.codigo);
+        m_edicion->lineEdit()->setObjectName(QStringLiteral("txtEdicion"));
+        m_edicion->lineEdit()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}( - .*)?")), m_edicion));
         m_edicion->setToolTip(QStringLiteral("0 = edición estándar"));
         fa->addRow(QStringLiteral("Edición (0 = estándar)"), m_edicion);
         m_admin = new QLineEdit(QStringLiteral("ADMINISTRADOR"), box);
@@ -130,7 +139,11 @@ Empresas::Datos LOG_EMPRESA::datos() const
 {
     Empresas::Datos d;
     d.nombre = m_nombre->text().trimmed();
-    if (m_edicion) d.edicion = m_edicion->text().trimmed().isEmpty() ? 0 : m_edicion->text().trimmed().toInt();
+    if (m_edicion) {
+        // The code before the customer's name of a chosen item, or the code typed.
+        const QString t = m_edicion->currentText().section(QLatin1Char('-'), 0, 0).trimmed();
+        d.edicion = t.isEmpty() ? 0 : t.toInt();
+    }
     d.grupo = m_grupo->text().trimmed();
     d.servidor = m_tipo->currentData().toInt();
     if (d.servidor == 1) {

@@ -35,7 +35,7 @@ private:
     QLineEdit* m_base;
     QLineEdit* m_usuario;
     QLineEdit* m_clave;
-    QLineEdit* m_edicion = nullptr;
+    QComboBox* m_edicion = nullptr;
     QLineEdit* m_admin = nullptr;
     QLineEdit* m_adminClave = nullptr;
     QLineEdit* m_adminClave2 = nullptr;

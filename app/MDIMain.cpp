@@ -41,6 +41,8 @@
 #include <QToolBar>
 #include <QScreen>
 #include <QToolButton>
+#include <QTimer>
+#include <QCursor>
 
 namespace {
 MDIMain* g_main = nullptr;
@@ -405,6 +407,17 @@ void MDIMain::ConstruirMenu()
         button->setPopupMode(QToolButton::InstantPopup);
         // a menu bar's captions carry no arrow glued to their last letter
         button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+        // The open menu holds the pointer, so the caption never hears it leave: once the menu
+        // closes elsewhere, the caption is told, or it keeps the frame of a caption under the pointer.
+        connect(menu, &QMenu::aboutToHide, button, [button] {
+            QTimer::singleShot(0, button, [button] {
+                if (button->rect().contains(button->mapFromGlobal(QCursor::pos()))) return;
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                QEvent fuera(QEvent::Leave);
+                QCoreApplication::sendEvent(button, &fuera);
+                button->update();
+            });
+        });
         sToolBar->addWidget(button);
         m_menus.insert(name, menu);
         return menu;
@@ -580,18 +593,6 @@ void MDIMain::resizeEvent(QResizeEvent* e)
     QTimer::singleShot(0, this, &MDIMain::ajustaArea);
 }
 
-QSize MDIMain::tamanoNecesario(const QWidget* form)
-{
-    // A laid-out window says what it needs; one placed by coordinates needs its controls' extent.
-    if (form->layout()) return form->minimumSizeHint().expandedTo(form->minimumSize());
-    QSize need = form->minimumSize();
-    for (const QWidget* c : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden() || c->isWindow()) continue;
-        need = need.expandedTo(QSize(c->geometry().right() + 1, c->geometry().bottom() + 1));
-    }
-    return need;
-}
-
 void MDIMain::ajustaArea()
 {
     QMdiSubWindow* sub = Area->activeSubWindow();
@@ -600,7 +601,15 @@ void MDIMain::ajustaArea()
         Area->setMinimumSize(0, 0);
         return;
     }
-    // the subwindow's own frame round the window, if it draws one
+    // restored from maximised or maximised again, its frame changes: the room is measured again
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, &MDIMain::ajustaArea,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    // the subwindow's own frame round the window, if it draws one, and the work area's round
+    // the room it gives its windows
     const QSize frame = sub->size() - form->size();
-    Area->setMinimumSize(tamanoNecesario(form) + frame.expandedTo(QSize(0, 0)));
+    const QSize marcoArea = (Area->size() - Area->viewport()->size()).expandedTo(QSize(0, 0));
+    QSize minimo = mEngine::TamanoNecesario(form) + frame.expandedTo(QSize(0, 0)) + marcoArea;
+    // a restored window is reached whole, however small the subwindow lets itself be
+    if (!sub->isMaximized()) minimo = minimo.expandedTo(QSize(sub->geometry().right() + 1, sub->geometry().bottom() + 1) + marcoArea);
+    Area->setMinimumSize(minimo);
 }

@@ -70,8 +70,7 @@ public:
     void TickConexion();                // the 60-second timer: every tenth tick checks the connection
     void SimpleText(const QString& text);
     int empresaActual() const { return m_indice; }
-    // Room the current window needs: the work area grows to it and scrolls in the main window.
-    static QSize tamanoNecesario(const QWidget* form);
+    // The work area grows to the room the current window needs and scrolls in the main window.
     void ajustaArea();
 
 protected:

@@ -8,7 +8,9 @@
 #include "core/tSqlMake.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaMotor.h"
+#include "engine/VentanaMasiva.h"
 
+#include <QMap>
 #include <QScopeGuard>
 
 namespace CapturaMasiva {
@@ -117,8 +119,14 @@ bool Proceso::dia(int modo, const Empleado& e, const QDate& d, const Opciones& o
     const bool corrido = (tipo == SalidaComer || tipo == RegresoComer) && m_horario.esHorarioCorrido(turno, RutinasAsistencia::DiaSemana(d));
     const int comida = op.comida >= 1 && op.comida <= 3 ? op.comida - 1 : 0;
 
-    if (modo == SoloChecaron && (!fila.existe || fila.suma() == 0)) return true;
-    if (modo == SoloNoChecaron && fila.existe && (fila.marcas != 0 || fila.suma() != 0)) return true;
+    if (modo == SoloChecaron && (!fila.existe || fila.suma() == 0)) {
+        m_sin |= NoCheco;
+        return true;
+    }
+    if (modo == SoloNoChecaron && fila.existe && (fila.marcas != 0 || fila.suma() != 0)) {
+        m_sin |= Checo;
+        return true;
+    }
 
     int valor = codigo;
     if (fila.existe && modo != SoloNoChecaron) {
@@ -176,7 +184,13 @@ bool Proceso::dia(int modo, const Empleado& e, const QDate& d, const Opciones& o
             m.Add(QString::fromLatin1(kComidas[comida]), 1);
             comidaCambia = true;
         }
-        if (!punchCambia && !comidaCambia) return true;
+        if (!punchCambia && !comidaCambia) {
+            m_sin |= corrido                                   ? Corrido
+                     : modo != SoloChecaron && fila.marcas != 0 ? Ausencia
+                     : !op.reemplazar && fila.punch[k] != 0     ? Ocupada
+                                                                : Igual;
+            return true;
+        }
     }
     m_cambio = true;
     if (m_contando) return true;
@@ -217,19 +231,41 @@ Resultado Proceso::correr(int modo, const QList<Empleado>& lista, const Opciones
     return r;
 }
 
-long Proceso::contar(int modo, const QList<Empleado>& lista, const Opciones& op)
+long Proceso::contar(int modo, const QList<Empleado>& lista, const Opciones& op, QStringList* causas)
 {
     if (modo != SoloChecaron && modo != SoloNoChecaron) modo = Todos; // as procesar reads it
     m_turnoPor = ConfigEmpresa().TURNO_POR.trimmed().toUpper();
     m_contando = true;
     const auto fin = qScopeGuard([this] { m_contando = false; });
     long n = 0;
+    QMap<int, long> sin; // cause -> employees it keeps unchanged
     for (const Empleado& e : lista) {
         if (e.ntrab == 0) break; // an empty row ends the list
         m_cambio = false;
+        m_sin = 0;
         for (QDate d = op.ini; d.isValid() && d <= op.fin && !m_cambio; d = d.addDays(1))
             if (!dia(modo, e, d, op)) return -1;
         if (m_cambio) ++n;
+        else
+            for (int c = NoCheco; c <= Igual; c <<= 1)
+                if (m_sin & c) ++sin[c];
+    }
+    if (causas) {
+        const QString del = QStringLiteral("del %1 al %2").arg(op.ini.toString(QStringLiteral("dd/MM/yyyy")), op.fin.toString(QStringLiteral("dd/MM/yyyy")));
+        static const char* const kTipos[] = {"Entrada", "Salida", "Salida a comer", "Regreso de comer"};
+        const QString tipo = QString::fromUtf8(kTipos[op.tipo >= 1 && op.tipo <= 4 ? op.tipo - 1 : 0]);
+        for (auto it = sin.cbegin(); it != sin.cend(); ++it) {
+            QString c;
+            switch (it.key()) {
+            case NoCheco: c = QStringLiteral("No checaron ningún día ") + del; break;
+            case Checo: c = QStringLiteral("Checaron o tienen una ausencia capturada cada día ") + del; break;
+            case Corrido: c = QStringLiteral("Su turno no tiene comida esos días"); break;
+            case Ausencia: c = QStringLiteral("Tienen una ausencia capturada esos días"); break;
+            case Ocupada: c = QStringLiteral("Ya tienen \"%1\" esos días y no se marcó \"Reemplazar movtos.\"").arg(tipo); break;
+            default: c = QStringLiteral("Ya tienen en \"%1\" lo que se generaría").arg(tipo); break;
+            }
+            *causas << kv::masiva::causaEmpleados(c, it.value());
+        }
     }
     return n;
 }

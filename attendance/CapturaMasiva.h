@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace CapturaMasiva {
@@ -74,8 +75,8 @@ public:
     // The routine of the mode; mode 1 also writes its process-log row.
     Resultado procesar(int modo, const QList<Empleado>& lista, const Opciones& op, const Avance& avance = {});
     // The employees the mode would change, for the question asked before the run; -1 when a
-    // read failed (reported).
-    long contar(int modo, const QList<Empleado>& lista, const Opciones& op);
+    // read failed (reported). causas: what keeps the others unchanged, with how many each keeps.
+    long contar(int modo, const QList<Empleado>& lista, const Opciones& op, QStringList* causas = nullptr);
 
 private:
     struct Fila;
@@ -94,6 +95,9 @@ private:
     QHash<int, QDateTime> m_ultima; // last audit moment per movement type, for the employee in hand
     bool m_cambio = false;   // a day row of the employee in hand was written
     bool m_contando = false; // a count: the days are weighed, nothing is written
+    // Why a weighed day would stay as it is, gathered over the employee in hand's days.
+    enum Sin { NoCheco = 1, Checo = 2, Corrido = 4, Ausencia = 8, Ocupada = 16, Igual = 32 };
+    int m_sin = 0;
 };
 
 } // namespace CapturaMasiva

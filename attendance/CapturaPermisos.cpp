@@ -17,4 +17,23 @@ bool Grabar(long empleado, Rejillas& r, bool modificado)
     return true;
 }
 
+QString faltante(const Rejillas& r)
+{
+    const struct {
+        const QList<Permisos::Fila>& filas;
+        const char* titulo;
+    } rejillas[] = {{r.sinGoce, "PERMISOS SIN GOCE"}, {r.conGoce, "PERMISOS CON GOCE"}, {r.sanciones, "SANCIONES"}};
+    for (const auto& g : rejillas)
+        for (const Permisos::Fila& f : g.filas)
+            if (f.cambiada && f.tieneEntrada() && f.dias < 1)
+                return QStringLiteral("Falta capturar los días del %1 en %2.").arg(Permisos::texto(f.fecha), QString::fromLatin1(g.titulo));
+    for (const FaltasParciales::Fila& f : r.parciales) {
+        if (!f.cambiada || !f.tieneEntrada()) continue;
+        if (f.dias < 1) return QStringLiteral("Falta capturar los días del %1 en FALTAS PARCIALES.").arg(Permisos::texto(f.fecha));
+        if (f.depto.trimmed().isEmpty())
+            return QStringLiteral("Falta capturar el departamento del %1 en FALTAS PARCIALES.").arg(Permisos::texto(f.fecha));
+    }
+    return QString();
+}
+
 } // namespace CapturaPermisos

@@ -16,4 +16,8 @@ struct Rejillas {
 // changed). modificado: the record bar was marked modified, which runs the conflict check.
 bool Grabar(long empleado, Rejillas& r, bool modificado);
 
+// What keeps a changed row with a date from being stored (its days, a partial absence's
+// department), named by its grid's title and date; empty when every such row can be stored.
+QString faltante(const Rejillas& r);
+
 } // namespace CapturaPermisos

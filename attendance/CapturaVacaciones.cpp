@@ -1,4 +1,5 @@
 #include "attendance/CapturaVacaciones.h"
+#include "core/Registro.h"
 
 #include "core/CeldaImport.h"
 #include "core/Db.h"
@@ -401,7 +402,8 @@ Aviso validarPago(const Ajustes& a, Vacacion& fila, const QDate& valor)
     if (fechaVacia(valor)) return {QString(), true};
     if (valor != fila.fecha && !a.pagoLibre)
         return {QStringLiteral("La fecha de pago no puede ser diferente a la fecha de disfrute de las vacaciones cuando no se están "
-                               "pagando todas las vacaciones en un período. Parámetros generales, opción Vacaciones."),
+                               "pagando todas las vacaciones en un período. Menú ")
+                    + kv::menu::ruta::ParametrosSistema + QStringLiteral(", Vacaciones."),
                 true};
     Aviso r;
     if (!a.libreDePeriodo) {

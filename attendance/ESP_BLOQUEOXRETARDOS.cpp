@@ -15,6 +15,7 @@
 #include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -51,7 +52,8 @@ ESP_BLOQUEOXRETARDOS::ESP_BLOQUEOXRETARDOS(QWidget* parent) : QWidget(parent)
     nGrid1->setAllowDelete(false);
     nGrid1->setAllowSort(false);
     nGrid1->setRows(kv::PeriodosBloqueo::kRenglones);
-    nGrid1->setMinimumSize(420, 330);
+    nGrid1->setMinimumSize(420, 200);
+    nGrid1->surface()->installEventFilter(this); // fitted to its rows once it has laid them out
     connect(nGrid1, &nGrid::CellEditBegin, this, [this](long& row, long& col, bool&) {
         // An empty maximum is proposed as 3, in the cell and in the box the clerk types in, so
         // Tab takes it.
@@ -82,11 +84,10 @@ ESP_BLOQUEOXRETARDOS::ESP_BLOQUEOXRETARDOS(QWidget* parent) : QWidget(parent)
     });
 
     auto* lblNoAplica = b.etiqueta(marco, {"nLabel2", "No aplica para:"});
-    const char* captions[kv::PeriodosBloqueo::kFiltros] = {"Empleados", "Nómina", "Centro costo", "Depto.", "Clase laboral", "Turnos"};
     auto* filtros = new QVBoxLayout;
     filtros->addWidget(lblNoAplica);
     for (int i = 0; i < kv::PeriodosBloqueo::kFiltros; ++i) {
-        nText1[size_t(i)] = b.texto(marco, {QStringLiteral("nText1_%1").arg(i), nText::Seleccion, QString::fromUtf8(captions[i]), 1400});
+        nText1[size_t(i)] = b.texto(marco, {QStringLiteral("nText1_%1").arg(i), nText::Seleccion, kv::PeriodosBloqueo::captionFiltro(i), 1400});
         nText1[size_t(i)]->setAdoCampo(kv::PeriodosBloqueo::claveFiltro(i));
         nText1[size_t(i)]->setMaxLength(250);
         connect(nText1[size_t(i)], &nText::Modificado, this, [this] { modificado(); });
@@ -99,7 +100,8 @@ ESP_BLOQUEOXRETARDOS::ESP_BLOQUEOXRETARDOS(QWidget* parent) : QWidget(parent)
 
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(lblPeriodos);
-    izquierda->addWidget(nGrid1, 1);
+    izquierda->addWidget(nGrid1);
+    izquierda->addStretch(1);
     auto* ml = new QHBoxLayout(marco);
     ml->setContentsMargins(8, 26, 8, 8);
     ml->addLayout(izquierda, 3);
@@ -195,6 +197,18 @@ void ESP_BLOQUEOXRETARDOS::nNavigation1_Click(int button)
     case navcancel: Registro_Leer(); break;
     default: break;
     }
+}
+
+// Exactly its fourteen rows high: a list taller than that draws empty lines under the last
+// period that look like room for a fifteenth, where Enter would open the fourteenth. The rows'
+// room is what the list gives its rows once laid out; the rest is its header and border.
+bool ESP_BLOQUEOXRETARDOS::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == nGrid1->surface() && e->type() == QEvent::Resize && !m_altoFijo && nGrid1->surface()->height() > 0) {
+        m_altoFijo = true;
+        nGrid1->setFixedHeight(nGrid1->height() - nGrid1->surface()->height() + kv::PeriodosBloqueo::kRenglones * nGrid1->RowHeight());
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void ESP_BLOQUEOXRETARDOS::closeEvent(QCloseEvent* e)

@@ -34,8 +34,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void modificado();
     bool m_leyendo = false;
+    bool m_altoFijo = false; // the list's height fitted to its rows
 };

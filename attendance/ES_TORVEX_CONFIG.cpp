@@ -8,8 +8,10 @@
 #include "controls/nText.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
+#include "core/mEngine.h"
 #include "core/ui/Constructor.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -96,4 +98,10 @@ bool ES_TORVEX_CONFIG::Guardar()
         return false;
     }
     return SaldosAnuales::Guardar(c);
+}
+
+void ES_TORVEX_CONFIG::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    mEngine::Terminar(this);
 }

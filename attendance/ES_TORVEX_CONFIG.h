@@ -20,6 +20,10 @@ public:
     void cargar();
     bool Guardar();
 
+protected:
+    // The window leaves the navigation history when it closes.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void modificado();
     bool m_cargando = false;

@@ -9,12 +9,14 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
+#include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "core/ui/Constructor.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -433,4 +435,10 @@ bool ES_TORVEX_SALDOS::importarArchivo()
     kv::MsgBox(QStringLiteral("Proceso terminado"), kv::vbInformation);
     Frame3->hide();
     return true;
+}
+
+void ES_TORVEX_SALDOS::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    mEngine::Terminar(this);
 }

@@ -62,6 +62,10 @@ public:
     bool terminarRenglon();
     void cancelarRenglon();
 
+protected:
+    // The window leaves the navigation history when it closes.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void cargarAnios(nText* combo);
     long empleado() const;

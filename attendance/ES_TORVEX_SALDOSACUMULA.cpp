@@ -95,11 +95,12 @@ ES_TORVEX_SALDOSACUMULA::ES_TORVEX_SALDOSACUMULA(QWidget* parent) : QWidget(pare
     nGrid1->setAllowSort(false);
     nGrid1->setMinimumSize(480, 160);
     connect(nGrid1, &nGrid::Click, this, [this](long& row) { editarRenglon(row); });
+    // The amounts are hours, credited from overtime with their fraction: two decimals, as the grid shows them.
     const char* edits[] = {"Tipo de saldo", "Anterior", "Actual", "Disfrutado", "Expiradas", "Saldo"};
     auto* marco = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
         nEdit[size_t(i)] = b.texto(mantenimiento, {QStringLiteral("nEdit_%1").arg(i + 1), i == 0 ? int(nText::ComboList) : int(nText::numeros),
-                                                   QString::fromUtf8(edits[i]), 1100, 0, 0, 0, i == 0 ? 0.0 : 8.0});
+                                                   QString::fromUtf8(edits[i]), 1100, 0, 0, 0, i == 0 ? 0.0 : 8.2});
         marco->addWidget(nEdit[size_t(i)], i / 3, i % 3);
         if (i > 0) connect(nEdit[size_t(i)], &nText::Validar, this, [this](QVariant&, bool&) { recalcular(); });
     }

@@ -205,7 +205,10 @@ bool EditorChecadas::aplicaEdicion(int row, const std::array<QVariant, 16>& valo
         const int col = k + 1;
         const QVariant& nuevo = valores[size_t(k - 1)];
         bool distinto;
-        if (col == cExtras) distinto = FNredo2(nuevo.toDouble()) != FNredo2(d[col].toDouble());
+        // Counts and hours compare as numbers: the empty cell of a day without a row is the 0
+        // its box shows, not a change.
+        if (col == cExtras || col == cDes || col == cCom || col == cCen || col == cRetardo || col == cTiempoPer || col == cTurno)
+            distinto = FNredo2(nuevo.toDouble()) != FNredo2(d[col].toDouble());
         else distinto = nuevo.toString().trimmed() != d[col].toString().trimmed();
         if (distinto) {
             d.mod[size_t(col)] = true;

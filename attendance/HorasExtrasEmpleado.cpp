@@ -230,6 +230,7 @@ bool HorasExtrasEmpleado::borrar(int i)
     // The day row keeps its reason with 0 hours; the other marked dates are saved with it.
     const Dia antes = d;
     d.horas = 0;
+    d.autorizado = false; // as the date reads back: authorised means hours above 0
     d.usuario.clear();
     d.motivoTexto.clear();
     d.marcado = true;

@@ -448,15 +448,33 @@ QList<RolMasiva::Empleado> listaMasiva(RolMasiva::Filtros& f, bool* ok)
     return out;
 }
 
-long EmpleadosMasivo(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, const Guardas& g)
+long EmpleadosMasivo(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, const Guardas& g,
+                     QStringList* causas)
 {
     // The guards of a date are the same for every employee: one free date lets each write.
-    bool libre = false;
-    for (QDate d = ini; d.isValid() && d <= fin && !libre; d = d.addDays(1)) libre = !g.pasadaAlGrabar(d) && !g.fueraPeriodo(d);
-    if (!libre) return 0;
+    bool libre = false, pasada = false, fuera = false;
+    for (QDate d = ini; d.isValid() && d <= fin && !libre; d = d.addDays(1)) {
+        const bool p = g.pasadaAlGrabar(d), f = !p && g.fueraPeriodo(d);
+        pasada = pasada || p;
+        fuera = fuera || f;
+        libre = !p && !f;
+    }
+    if (!libre) {
+        if (causas) {
+            if (ini.isValid() && fin.isValid() && ini > fin) *causas << QStringLiteral("La fecha inicial no puede ser mayor a la fecha final.");
+            if (pasada) *causas << kMsgPasada;
+            if (fuera) *causas << kMsgFueraPeriodo;
+        }
+        return 0;
+    }
     long n = 0;
-    for (const RolMasiva::Empleado& e : empleados)
-        if (e.ntrab > 0 && !empleadoBloqueado(e.ntrab)) ++n;
+    bool bloqueado = false;
+    for (const RolMasiva::Empleado& e : empleados) {
+        if (e.ntrab <= 0) continue;
+        if (empleadoBloqueado(e.ntrab)) bloqueado = true;
+        else ++n;
+    }
+    if (causas && bloqueado) *causas << kMsgBloqueado;
     return n;
 }
 

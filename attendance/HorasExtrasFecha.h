@@ -155,7 +155,10 @@ struct ResultadoMasivo {
     bool ok = true;                                // false when a failure ended the run
 };
 // The employees ProcesaHoras would write a day row for, for the question asked before it.
-long EmpleadosMasivo(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, const Guardas& g);
+// causas: the guards' own notices that keep the others out (a past date, a date outside the
+// period, an employee the user may not modify), each once.
+long EmpleadosMasivo(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, const Guardas& g,
+                     QStringList* causas = nullptr);
 // The hours and reason on every date from ini to fin for every employee: the day row updated,
 // or inserted with the employee's shift, cost centre and department. The user's guards apply
 // to each day row (a past date under the restriction, a date outside the period, the blocked

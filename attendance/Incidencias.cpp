@@ -11,6 +11,7 @@
 #include "core/tUsuarios.h"
 #include "engine/MarcasDia.h"
 #include "engine/RutinasAsistenciaHoras.h"
+#include "engine/VentanaMasiva.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -520,12 +521,17 @@ bool tieneMovtos(long empleado, const QDate& fecha)
            > 0;
 }
 
-long EmpleadosMasiva(const Masiva& p, const QList<long>& empleados)
+long EmpleadosMasiva(const Masiva& p, const QList<long>& empleados, QStringList* causas)
 {
     const kv::sql::Donde donde(QStringLiteral("PRO_CAPAUSMASIVA"), QStringLiteral("ProcesaIncidencias"));
     long n = 0;
+    long fuera = 0, sinIncidencias = 0, sinDias = 0;
     for (long emp : empleados) {
-        if (emp <= 0 || !empleadoPermitido(emp)) continue;
+        if (emp <= 0) continue;
+        if (!empleadoPermitido(emp)) {
+            ++fuera;
+            continue;
+        }
         bool cambia = false;
         if (p.soloBorrar || p.reemplazar) {
             nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT Inc_ConCve FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve = ? AND "
@@ -539,6 +545,20 @@ long EmpleadosMasiva(const Masiva& p, const QList<long>& empleados)
                 cambia = (p.eleccion != 1 && p.eleccion != 2) || tieneMovtos(emp, d) == (p.eleccion == 1);
         }
         if (cambia) ++n;
+        else if (p.soloBorrar) ++sinIncidencias;
+        else ++sinDias;
+    }
+    if (causas) {
+        const QString del = QStringLiteral("del %1 al %2").arg(p.ini.toString(QStringLiteral("dd/MM/yyyy")), p.fin.toString(QStringLiteral("dd/MM/yyyy")));
+        if (fuera > 0) *causas << QStringLiteral("No tiene permisos para modificar datos de este empleado.");
+        if (p.ini > p.fin && (sinIncidencias > 0 || sinDias > 0)) *causas << QStringLiteral("La fecha inicial no puede ser mayor a la fecha final.");
+        else {
+            if (sinIncidencias > 0) *causas << kv::masiva::causaEmpleados(QStringLiteral("No tienen incidencias ") + del, sinIncidencias);
+            if (sinDias > 0)
+                *causas << kv::masiva::causaEmpleados(p.eleccion == 1 ? QStringLiteral("No checaron ningún día ") + del
+                                                                      : QStringLiteral("Checaron todos los días ") + del,
+                                                      sinDias);
+        }
     }
     return n;
 }

@@ -163,6 +163,7 @@ long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheInc
                         const std::function<bool()>& cancelado = {}, long* afectados = nullptr);
 // The employees ProcesaIncidencias would change, for the question asked before it: those in the
 // user's scope with an incidence to delete (deleting) or a day to write; -1 when a read failed.
-long EmpleadosMasiva(const Masiva& p, const QList<long>& empleados);
+// causas: what keeps the others unchanged (the user's scope, the dates, the punches asked for).
+long EmpleadosMasiva(const Masiva& p, const QList<long>& empleados, QStringList* causas = nullptr);
 
 } // namespace Incidencias

@@ -8,6 +8,7 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/ui/Constructor.h"
+#include "core/ui/TamanoFijo.h"
 #include "engine/VentanaMasiva.h"
 
 #include <QApplication>
@@ -99,9 +100,21 @@ PRO_BORRADOSMASIVOS::PRO_BORRADOSMASIVOS(QWidget* parent) : QDialog(parent)
     lay->addWidget(lblCaption);
     lay->addLayout(centro, 1);
     lay->addLayout(botones);
+    // the list gets the room the window is meant to give it, and the window keeps the size it
+    // opens at (its content does not follow a larger frame)
+    nGrid1->setMinimumSize(320, 340);
     b.terminar();
-    resize(720, 480);
+    ui::tamanoFijo(this);
 }
+
+namespace {
+// Why the selection reaches no movement: none of the ticked kinds within the dates.
+QString sinMovimientos(const BorradoMasivo::Seleccion& s)
+{
+    return QStringLiteral("No hay movimientos de los tipos marcados del %1 al %2 para la selección.")
+        .arg(s.ini.toString(QStringLiteral("dd/MM/yyyy")), s.fin.toString(QStringLiteral("dd/MM/yyyy")));
+}
+} // namespace
 
 void PRO_BORRADOSMASIVOS::cambio()
 {
@@ -139,7 +152,7 @@ void PRO_BORRADOSMASIVOS::Vista()
     // The normalised texts written back are no change of selection.
     nButton1[1]->setEnabled(ok && algo);
     // A selection that reaches no movement is said, not left to a disabled button.
-    if (ok && !conteos.isEmpty() && !algo) kv::masiva::sinEmpleados(0, QStringLiteral("Kronvale"));
+    if (ok && !conteos.isEmpty() && !algo) kv::masiva::sinEmpleados(0, {sinMovimientos(s)}, QStringLiteral("Kronvale"));
 }
 
 bool PRO_BORRADOSMASIVOS::Borrar()
@@ -149,7 +162,7 @@ bool PRO_BORRADOSMASIVOS::Borrar()
     bool ok = false;
     long empleados = 0;
     BorradoMasivo::Vista(s, kv::FiltroEmpleados::Derechos::sesion(), &ok, &empleados);
-    if (!ok || kv::masiva::sinEmpleados(empleados, QStringLiteral("Kronvale"))) return false;
+    if (!ok || kv::masiva::sinEmpleados(empleados, {sinMovimientos(s)}, QStringLiteral("Kronvale"))) return false;
     if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea borrar los movimientos?"), empleados),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)

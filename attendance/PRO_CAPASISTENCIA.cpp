@@ -48,16 +48,16 @@ PRO_CAPASISTENCIA::PRO_CAPASISTENCIA(QWidget* parent) : QDialog(parent)
 
     auto* movs = b.marco(this, {"", "Movimientos a generar", 0, 0, 0, 0, frCaptionLine});
     nLabel1 = b.etiqueta(movs, {"", "Indicaciones"});
-    nText2 = b.texto(movs, {"", nText::ComboDropDown});
+    nText2 = b.texto(movs, {"nText2", nText::ComboDropDown});
     for (nText*& t : nText1) t = nullptr;
-    nText1[FechaIni] = b.texto(movs, {"", nText::fecha, "Fecha     del"});
-    nText1[FechaFin] = b.texto(movs, {"", nText::fecha, "al"});
-    nText1[Hora] = b.texto(movs, {"", nText::hora, "Hora:"});
-    nText1[TipoMov] = b.texto(movs, {"", nText::ComboDropDown, "Tipo mov."});
-    nText3 = b.texto(movs, {"", nText::ComboDropDown, "Mov. existentes"});
+    nText1[FechaIni] = b.texto(movs, {"nText1(0)", nText::fecha, "Fecha     del"});
+    nText1[FechaFin] = b.texto(movs, {"nText1(1)", nText::fecha, "al"});
+    nText1[Hora] = b.texto(movs, {"nText1(2)", nText::hora, "Hora:"});
+    nText1[TipoMov] = b.texto(movs, {"nText1(3)", nText::ComboDropDown, "Tipo mov."});
+    nText3 = b.texto(movs, {"nText3", nText::ComboDropDown, "Mov. existentes"});
     nCheck2 = b.casilla(movs, {"", "Reemplazar movtos."});
     nCheck1 = b.casilla(movs, {"", "Gen. comedor"});
-    nText1[Comida] = b.texto(movs, {"", nText::ComboDropDown, "Tipo mov."});
+    nText1[Comida] = b.texto(movs, {"nText1(6)", nText::ComboDropDown, "Tipo mov."});
     auto* ml = new QGridLayout(movs);
     ml->setContentsMargins(6, 24, 6, 6);
     ml->addWidget(nLabel1, 0, 0);
@@ -196,8 +196,9 @@ bool PRO_CAPASISTENCIA::Generar()
         return false;
     }
     // The question names the employees the run changes, not the rows of the list.
-    const long empleados = m_proceso.contar(modo, m_lista, op);
-    if (empleados < 0 || kv::masiva::sinEmpleados(empleados)) return false;
+    QStringList causas;
+    const long empleados = m_proceso.contar(modo, m_lista, op, &causas);
+    if (empleados < 0 || kv::masiva::sinEmpleados(empleados, causas)) return false;
     if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), empleados),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)

@@ -82,7 +82,7 @@ PRO_CAPAUSMASIVA::PRO_CAPAUSMASIVA(QWidget* parent) : QDialog(parent, Qt::Dialog
     nText3->AddItem(QStringLiteral("Sólo empleados que checaron"), QVariant(), 1);
     nText3->AddItem(QStringLiteral("Sólo empleados que NO checaron"), QVariant(), 2);
     nText3->AddItem(QStringLiteral("TODOS "), QVariant(), 3);
-    nText3->setListIndex(2);
+    nText3->setListIndex(3); // items count from 1: "TODOS "
     ntext1[2]->setText(QDate::currentDate());
     ntext1[1]->setText(QDate::currentDate());
     m_cache.Leer();
@@ -161,10 +161,11 @@ bool PRO_CAPAUSMASIVA::procesar()
     p.fin = ntext1[1]->Text().toDate();
     p.eleccion = nText3->ItemData(nText3->ListIndex()).toInt();
     // The questions name the employees the run changes, not the rows of the list.
-    const auto cuantos = [&] { return Incidencias::EmpleadosMasiva(p, lista); };
+    QStringList causas;
+    const auto cuantos = [&] { return Incidencias::EmpleadosMasiva(p, lista, &causas); };
     if (p.soloBorrar) {
         const long n = cuantos();
-        if (n < 0 || kv::masiva::sinEmpleados(n)) return false;
+        if (n < 0 || kv::masiva::sinEmpleados(n, causas)) return false;
         if (kv::MsgBox(kv::masiva::preguntaEmpleados(
                            QStringLiteral("¿Está segur@ que desea Borrar los permisos de los empleados en las fechas seleccionadas? Favor de "
                                           "asegurarse de que TODOS los datos sean correctos antes de continuar."),
@@ -189,7 +190,7 @@ bool PRO_CAPAUSMASIVA::procesar()
             return false;
         }
         const long n = cuantos();
-        if (n < 0 || kv::masiva::sinEmpleados(n)) return false;
+        if (n < 0 || kv::masiva::sinEmpleados(n, causas)) return false;
         if (kv::MsgBox(kv::masiva::preguntaEmpleados(
                            QStringLiteral("¿Está segur@ que desea generar las incidencias a los empleados en las fechas seleccionadas? Favor "
                                           "de asegurarse de que TODOS los datos sean correctos antes de continuar."),

@@ -38,11 +38,14 @@ const QString kModCapInca = QStringLiteral("PRO_CAPINCA");
 const int kAnchosInca[18] = {75, 170, 150, 130, 75, 40, 75, 90, 85, 0, 0, 0, 18, 90, 0, 0, 0, 0};
 const int kAnchosZeltamora[18] = {75, 170, 0, 130, 75, 40, 75, 0, 85, 0, 0, 0, 18, 0, 0, 0, 200, 110};
 
+// The day zero a row never changed keeps reads as no date, however the engine hands it back (a
+// date, a date-time or a text).
 QDate fechaDe(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    const QDate d = nConnection::toDateTime(v).date();
+    QDate d;
+    if (v.typeId() == QMetaType::QDate) d = v.toDate();
+    else if (v.typeId() == QMetaType::QDateTime) d = v.toDateTime().date();
+    else d = nConnection::toDateTime(v).date();
     return d.isValid() && !Sql::isZeroDate(d) ? d : QDate();
 }
 
@@ -391,9 +394,14 @@ void PRO_CAPINCA::nGrid1_Click(long row)
     nlblUserMod->setCaption(QString());
     if (row >= 1 && row <= nGrid1->Rows()) {
         const QString usuario = nGrid1->TextMatrix(row, ColUsuario).toString();
+        // a row never changed names its user alone
+        const QVariant mod = nGrid1->TextMatrix(row, ColFechaMod);
+        QString cuando;
+        if (fechaDe(mod).isValid())
+            cuando = mod.typeId() == QMetaType::QDateTime ? mod.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+                                                          : fechaDe(mod).toString(QStringLiteral("dd/MM/yyyy"));
         if (!usuario.trimmed().isEmpty())
-            nlblUserMod->setCaption(QStringLiteral("Usuario: ") + usuario + QStringLiteral(" Modificado: ") +
-                                    nGrid1->TextMatrix(row, ColFechaMod).toString());
+            nlblUserMod->setCaption(QStringLiteral("Usuario: ") + usuario + (cuando.isEmpty() ? QString() : QStringLiteral(" Modificado: ") + cuando));
         const QDate captura = fechaDe(nGrid1->TextMatrix(row, ColCaptura));
         if (captura.isValid() && empleado() > 0) {
             nRecordset rs = cAuditoria().Buscar(empleado(), captura, Sql::zeroDate(), 4);

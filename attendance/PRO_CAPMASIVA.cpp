@@ -152,8 +152,9 @@ bool PRO_CAPMASIVA::generar()
     const QDate ini = ntext1[2]->Text().toDate(), fin = ntext1[1]->Text().toDate();
     const HorasExtrasFecha::Guardas guardas = HorasExtrasFecha::Guardas::sesion();
     // The question names the employees the run writes, not the rows of the list.
-    const long empleados = HorasExtrasFecha::EmpleadosMasivo(m_lista, ini, fin, guardas);
-    if (kv::masiva::sinEmpleados(empleados)) return false;
+    QStringList causas;
+    const long empleados = HorasExtrasFecha::EmpleadosMasivo(m_lista, ini, fin, guardas, &causas);
+    if (kv::masiva::sinEmpleados(empleados, causas)) return false;
     if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Está seguro que desea generar los movimientos?"), empleados),
                    kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2)
         != kv::vbYes)

@@ -351,6 +351,11 @@ bool PRO_CAPPER::Grabar()
     r.conGoce = filas(Permisos::ConGoce);
     r.sanciones = filas(Permisos::Sancion);
     r.parciales = filasParciales();
+    // A row typed in part is refused by name, never left out of the save without a word.
+    if (const QString m = CapturaPermisos::faltante(r); !m.isEmpty()) {
+        kv::MsgBox(m, kv::vbExclamation, kCapperTitulo);
+        return false;
+    }
     const bool modificado = nBarra1->Modificado();
     const bool ok = CapturaPermisos::Grabar(emp, r, modificado);
     devolver(nGrid2, r.sinGoce);

@@ -126,11 +126,14 @@ void PRO_CHKMANUAL::construir()
     ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::Catalogos, "Clave empleado: ", 1300, x0, 200, 2400, 9, "NTRAB"});
     ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
     slblNombre = b.etiqueta(this, {"slblNombre", "", x0 + 2500, 230, 5200});
-    nText1[18] = b.texto(this, {"nText1_18", nText::Catalogos, "Empresa:", 900, x0, 960, 2400, 4, "NEMP"});
+    // the company's number and, beside it, its name
+    nText1[18] = b.texto(this, {"nText1_18", nText::Catalogos, "Empresa:", 900, x0, 960, 1700, 4, "NEMP"});
     nText1[18]->setCatalogo(QStringLiteral("Empresas"));
-    nText1[19] = b.texto(this, {"nText1_19", nText::Alfabetico, "Clase", 600, x0 + 2500, 960, 1300, 3, "NCL"});
-    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Ingresó en:", 1000, x0 + 3900, 960, 2200, 0, "NEMPFECA"});
-    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Baja en:", 800, x0 + 6200, 960, 2000, 0, "NEMPFECB"});
+    nLabel4 = b.etiqueta(this, {"nLabel4", "", x0 + 1760, 975, 2600});
+    nText1[18]->setLabel(QStringLiteral("nLabel4"));
+    nText1[19] = b.texto(this, {"nText1_19", nText::Alfabetico, "Clase", 600, x0 + 4400, 960, 1300, 3, "NCL"});
+    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Ingresó en:", 1000, x0 + 5800, 960, 2200, 0, "NEMPFECA"});
+    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Baja en:", 800, x0 + 8100, 960, 2000, 0, "NEMPFECB"});
     for (nText* t : {nText1[18], nText1[19], ntxtFA, ntxtFB}) t->setEnabledProperty(false);
     Label2 = b.etiqueta(this, {"Label2", "", x0, 1320, 3900});
     lblUPO = b.etiqueta(this, {"lblUPO", "", x0 + 4000, 1320, 2000});
@@ -228,7 +231,8 @@ void PRO_CHKMANUAL::construir()
     lblRetardos = b.etiqueta(nFrame4, {"lblRetardos", "", 1200, 60, 900});
     b.etiqueta(nFrame4, {"lblTotHE", "Total H.Ex.:", 2300, 60, 1100});
     lblHE = b.etiqueta(nFrame4, {"lblHE", "", 3440, 60, 1000});
-    nLabel2 = b.etiqueta(this, {"nLabel2", "PE* = Permiso especial sin descripción corta", x0 + 7400, 5950, 4600});
+    // the legend of "PE*" under the permit list, where the list leaves it in view
+    nLabel2 = b.etiqueta(this, {"nLabel2", "PE* = Permiso especial sin descripción corta", x0 + 7400, 7600, 4600});
     nLabel2->hide();
     nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), x0, 5950, 6700, 1900,
                        {{QStringLiteral("Fecha modificación"), 125}, {QStringLiteral("Tipo mov"), 80}, {QStringLiteral("Comida"), 45},
@@ -237,7 +241,7 @@ void PRO_CHKMANUAL::construir()
     nGrid2->setAllowInsert(false);
     nGrid2->setAllowDelete(false);
     nGrid2->setRows(0);
-    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), x0 + 7400, 5950, 3000, 1900,
+    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), x0 + 7400, 5950, 3000, 1560,
                        {{QStringLiteral("Tipo Permiso"), 100}, {QStringLiteral("Tiempo Hrs"), 75, 1}});
     nGrid3->setAllowEdit(false);
     nGrid3->setAllowInsert(false);

@@ -55,6 +55,7 @@ public:
     nLabel* lblRetardos = nullptr;
     nLabel* lblHE = nullptr;
     nLabel* nLabel2 = nullptr;
+    nLabel* nLabel4 = nullptr; // the name of the employee's company
     nLabel* lblTurno = nullptr;
     nLabel* nlblUsuario = nullptr;
     nLabel* nlblfechaMod = nullptr;

@@ -151,8 +151,9 @@ bool PRO_TRAASISTENCIA::Traspasar()
         return false;
     }
     // The question names the employees the transfer changes, not the rows of the list.
-    const long empleados = m_proceso.contar(m_lista, opciones());
-    if (empleados < 0 || kv::masiva::sinEmpleados(empleados)) return false;
+    QStringList causas;
+    const long empleados = m_proceso.contar(m_lista, opciones(), &causas);
+    if (empleados < 0 || kv::masiva::sinEmpleados(empleados, causas)) return false;
     if (kv::MsgBox(kv::masiva::preguntaEmpleados(QStringLiteral("¿Generar movimientos?"), empleados),
                    kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2)
         != kv::vbYes)

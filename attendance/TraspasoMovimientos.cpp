@@ -8,6 +8,7 @@
 #include "core/tSqlMake.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaMotor.h"
+#include "engine/VentanaMasiva.h"
 
 #include <QScopeGuard>
 
@@ -18,6 +19,15 @@ namespace {
 const QString kModTraspaso = QStringLiteral("PRO_TRAASISTENCIA");
 const char* const kTraPunches[] = {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2"};
 const char* const kTraMarcas[] = {"Reg_esInc", "Reg_esPer", "Reg_esSan", "Reg_esVac", "Reg_esPar", "Reg_esPEsp", "Reg_Descanso", "Reg_PagVac"};
+
+QString traFecha(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The run's notice for an employee whose destination day already holds punches.
+QString avisoDestino(long empleado, const QDate& destino)
+{
+    return QStringLiteral("No se puede traspasar el empleado ") + QString::number(empleado) + QStringLiteral(" porque ya tiene movimientos el día ")
+           + traFecha(destino) + QStringLiteral(".");
+}
 
 bool traFilaConPunches(const nRecordset& rs)
 {
@@ -75,10 +85,9 @@ bool Proceso::copiar(const CapturaMasiva::Empleado& e, const Opciones& op, bool&
     const bool existe = !dst.eof();
     if (existe && traFilaConPunches(dst) && !op.reemplazar) {
         rechazado = true;
+        m_sin = Sin::Destino;
         if (m_contando) return true;
-        kv::MsgBox(QStringLiteral("No se puede traspasar el empleado ") + QString::number(e.ntrab) + QStringLiteral(" porque ya tiene movimientos el día ")
-                       + op.destino.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("."),
-                   kv::vbExclamation);
+        kv::MsgBox(avisoDestino(e.ntrab, op.destino), kv::vbExclamation);
         return true;
     }
     if (m_contando) return true;
@@ -123,12 +132,18 @@ bool Proceso::generarDia(const CapturaMasiva::Empleado& e, const Opciones& op, b
         if (slot > 1 && v[slot - 1] == 1) v[slot - 1] = 0;
     }
     // A weekday the shift does not schedule has nothing to generate.
-    if (!hay) return true;
+    if (!hay) {
+        m_sin = Sin::SinHorario;
+        return true;
+    }
     nRecordset dst = kv::sql::abrir(QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?"),
                                     {qlonglong(e.ntrab), op.destino}, {kModTraspaso, QStringLiteral("ProcesarMovimientos")});
     if (!dst.ok()) return false;
     const bool existe = !dst.eof();
-    if (existe && !op.conservar) return true;
+    if (existe && !op.conservar) {
+        m_sin = Sin::Registro;
+        return true;
+    }
     QDate fechaEnt = RutinasAsistencia::DiaDeregistroEntrada(m_horario, turno, QDateTime(op.destino, RutinasAsistencia::Int2Time(v[0], 2)));
     if (fechaEnt > op.destino) fechaEnt = op.destino.addDays(-1);
     tSqlMake m(&kv::cnn());
@@ -166,19 +181,46 @@ bool Proceso::empleado(const CapturaMasiva::Empleado& e, const Opciones& op, boo
         copiado = !rechazado;
         return true;
     }
+    if (!op.generar) m_sin = Sin::SinOrigen;
     return !op.generar || generarDia(e, op, generado);
 }
 
-long Proceso::contar(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op)
+long Proceso::contar(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op, QStringList* causas)
 {
     m_contando = true;
     const auto fin = qScopeGuard([this] { m_contando = false; });
     long n = 0;
+    QStringList destino;
+    long sinOrigen = 0, registro = 0, sinHorario = 0;
     for (const CapturaMasiva::Empleado& e : lista) {
         if (e.ntrab == 0) break; // an empty row ends the list
         bool rechazado = false, generado = false, copiado = false;
+        m_sin = Sin::Nada;
         if (!empleado(e, op, rechazado, copiado, generado)) return -1;
-        if (copiado || generado) ++n;
+        if (copiado || generado) {
+            ++n;
+            continue;
+        }
+        switch (m_sin) {
+        case Sin::Destino: destino << avisoDestino(e.ntrab, op.destino); break;
+        case Sin::SinOrigen: ++sinOrigen; break;
+        case Sin::Registro: ++registro; break;
+        case Sin::SinHorario: ++sinHorario; break;
+        case Sin::Nada: break;
+        }
+    }
+    if (causas) {
+        *causas << destino;
+        if (sinOrigen > 0)
+            *causas << kv::masiva::causaEmpleados(QStringLiteral("Sin movimientos el día %1 (Fecha entrada)").arg(traFecha(op.origen)), sinOrigen);
+        if (registro > 0)
+            *causas << kv::masiva::causaEmpleados(QStringLiteral("Ya tienen registro el día %1 (Fecha de salida) y no se marcó \"NO borrar "
+                                                                 "movimiento de entrada\"")
+                                                      .arg(traFecha(op.destino)),
+                                                  registro);
+        if (sinHorario > 0)
+            *causas << kv::masiva::causaEmpleados(QStringLiteral("Su turno no tiene horario el día %1 (Fecha de salida)").arg(traFecha(op.destino)),
+                                                  sinHorario);
     }
     return n;
 }

@@ -39,8 +39,9 @@ public:
     Resultado ProcesarMovimientos(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op,
                                   const CapturaMasiva::Avance& avance = {});
     // The employees the transfer would copy or generate a day for, for the question asked before
-    // it; -1 when a read failed (reported).
-    long contar(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op);
+    // it; -1 when a read failed (reported). causas: why the others would be left as they are (the
+    // run's own notice for a destination day that holds punches).
+    long contar(const QList<CapturaMasiva::Empleado>& lista, const Opciones& op, QStringList* causas = nullptr);
     // Clears the punches and canteen marks of one day row, with an audit row per cleared punch.
     bool BorraRelojMovs(long empleado, const QDate& fecha);
 
@@ -52,6 +53,9 @@ private:
     cAuditoria m_auditoria;
     QDateTime m_ahora;
     bool m_contando = false; // a count: each employee is weighed, nothing is written or told
+    // What the count found keeps an employee unchanged (a cause each, until the next employee).
+    enum class Sin { Nada, Destino, SinOrigen, Registro, SinHorario };
+    Sin m_sin = Sin::Nada;
 };
 
 } // namespace TraspasoMovimientos

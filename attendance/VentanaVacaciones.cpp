@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace CV = CapturaVacaciones;
 
@@ -253,6 +254,19 @@ void cierraEditoresRenglon(QWidget* ventana, nGrid* g, nFrame* marco, nText* can
     cancela->show();
     commit->show();
     marco->setGeometry(0, 0, x + 2, 18);
+    // Tab walks the editors as their columns stand, left to right, and reaches the commit stop
+    // only after the last of them: the order they were made in would store the row before the
+    // editors placed after the stop (the marker, the comment).
+    QList<nText*> editores;
+    for (nText* t : marco->findChildren<nText*>(Qt::FindDirectChildrenOnly))
+        if (t != cancela && t != commit) editores << t;
+    std::stable_sort(editores.begin(), editores.end(), [](const nText* a, const nText* b) { return a->x() < b->x(); });
+    QWidget* antes = cancela;
+    for (nText* t : std::as_const(editores)) {
+        QWidget::setTabOrder(antes, t);
+        antes = t;
+    }
+    QWidget::setTabOrder(antes, commit);
     g->setFrame(marco->objectName());
     g->setFrameMoveable(true);
     QObject::connect(qApp, &QApplication::focusChanged, ventana,

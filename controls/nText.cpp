@@ -943,8 +943,9 @@ QString nText::Text2Str(const QVariant& value) const
     }
     case ComboList:
     case ComboCatalogo:
+        // an entry may carry the empty text as its value (a rule's default code): chosen, it shows
         for (int i : m_orden)
-            if (!isEmptyValue(value) && m_lista[i].Dato == value) return m_lista[i].Texto;
+            if (value.isValid() && m_lista[i].Dato == value) return m_lista[i].Texto;
         return QString();
     case numeros: {
         const double d = value.toDouble();
@@ -998,7 +999,7 @@ QString nText::FormatText() const
     }
     case ComboList:
         for (const Item& it : m_lista)
-            if (!isEmptyValue(m_text) && it.Dato == m_text) return it.Texto;
+            if (m_text.isValid() && it.Dato == m_text) return it.Texto;
         return QString();
     default: return m_text.toString();
     }

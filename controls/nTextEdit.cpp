@@ -751,7 +751,24 @@ void nText::c_text_KeyPress(int keyAscii)
     case RFC: typeRFC(c.toUpper()); break;
     case CURP: typeCURP(c.toUpper()); break;
     case numeros: typeNumero(c); break;
-    case Cuenta:
+    case Cuenta: {
+        // An account typed whole ("0201") lands in its levels as the clerk reads it: a digit past
+        // the end of a full numeric level leaves it as Enter would and starts the next one.
+        const QString t = e->text();
+        bool lleno = m_nivel >= 1 && m_nivel < niveles() && NivelNumerico(m_nivel) && asciiDigit(ch) && !e->hasSelectedText() &&
+                     e->cursorPosition() == t.length() && t.length() == m_formatos[m_nivel - 1].length();
+        for (const QChar x : t) lleno = lleno && asciiDigit(x);
+        if (lleno) {
+            const int nivel = m_nivel;
+            m_lastKey = 13;
+            doValidate(); // the next level, or this one refused (a beep) and kept
+            m_lastKey = 0;
+            if (m_nivel != nivel + 1) break;
+            loadTextbox(QString()); // typed anew, not over what the level held
+        }
+        placeOverwrite(c.toUpper());
+        break;
+    }
     case nivel: placeOverwrite(c.toUpper()); break;
     case Catalogos:
     case GetId: placeOverwrite(c); break;

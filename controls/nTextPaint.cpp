@@ -126,17 +126,20 @@ void nText::paintEvent(QPaintEvent*)
     // value
     const QRect v = valueRect();
     p.fillRect(v, isEnabled() ? m_backColor : m_backColorDisabled);
-    if (m_editing) return; // the edit box shows the text
+    const bool cuenta = m_edit == Cuenta && niveles() > 0;
+    if (m_editing && !cuenta) return; // the edit box shows the text
     p.setPen(m_modificado && m_edit != GetId ? m_foreColorModificado : m_foreColor);
     p.setFont(font());
-    if (m_edit == Cuenta && niveles() > 0) {
+    if (cuenta) {
+        // While one level is typed in the edit box, the others stay in sight: "02" beside the
+        // department being typed.
         const QFontMetrics fm(font());
         int x = v.left() + 2;
         for (int i = 1; i <= niveles(); ++i) {
             QString m = m_formatos[i - 1];
             m.replace(QLatin1Char('Z'), QLatin1Char('9')).replace(QLatin1Char('A'), QLatin1Char('X'));
             const int w = fm.horizontalAdvance(m) + 2;
-            p.drawText(QRect(x, v.top(), w, v.height()), Qt::AlignLeft | Qt::AlignVCenter, nivelCodigo(i));
+            if (!m_editing || i != m_nivel) p.drawText(QRect(x, v.top(), w, v.height()), Qt::AlignLeft | Qt::AlignVCenter, nivelCodigo(i));
             x += w + 1;
         }
         return;

@@ -363,9 +363,13 @@ bool Imap::seleccionar(const QString& buzon) {
     return d->ejecutar(d->urlBuzon(), "NOOP", nullptr);
 }
 
-std::optional<QList<qint64>> Imap::buscarNoLeidos() {
+std::optional<QList<qint64>> Imap::buscarNoLeidos() { return buscar("UID SEARCH UNSEEN"); }
+
+std::optional<QList<qint64>> Imap::buscarTodos() { return buscar("UID SEARCH ALL"); }
+
+std::optional<QList<qint64>> Imap::buscar(const char* comando) {
     QByteArray out;
-    if (!d->ejecutar(d->urlBuzon(), "UID SEARCH UNSEEN", &out))
+    if (!d->ejecutar(d->urlBuzon(), comando, &out))
         return std::nullopt;
     QList<qint64> r;
     for (const QByteArray& linea : out.split('\n')) {

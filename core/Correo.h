@@ -76,12 +76,14 @@ public:
     bool conectar();                                   // connect and log in
     bool seleccionar(const QString& buzon);            // e.g. "Inbox"
     std::optional<QList<qint64>> buscarNoLeidos();     // UIDs of the unread messages
+    std::optional<QList<qint64>> buscarTodos();        // UIDs of every message, read or not
     std::optional<QByteArray> traer(qint64 uid);       // the whole message; leaves it unread
     bool marcarLeido(qint64 uid, bool leido);          // sets or clears \Seen
     void desconectar();
     QString ultimoError() const;
 
 private:
+    std::optional<QList<qint64>> buscar(const char* comando);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -2,8 +2,10 @@
 
 #include "controls/ArchivoPrivado.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QLocale>
 #include <QMutex>
 #include <QSet>
 #include <QStandardPaths>
@@ -62,7 +64,9 @@ QString dataFile(const QString& name)
 
 QString buildDate()
 {
-    return QStringLiteral(__DATE__);
+    // the compiler's "Dec 18 2026" (day padded with a blank), shown as the program shows dates
+    const QDate d = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromLatin1(__DATE__);
 }
 
 QString programVersion()

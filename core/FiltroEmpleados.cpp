@@ -40,6 +40,13 @@ QString FiltroEmpleados::mensaje(const QString& caja)
     return NewModule::MensajeSeleccion(caja);
 }
 
+QString FiltroEmpleados::revisaGuardada(const QString& ajuste, const QString& texto)
+{
+    if (texto.trimmed().isEmpty() || textoValido(texto)) return QString();
+    return QStringLiteral("El ajuste ") + ajuste + QStringLiteral(" guarda \"") + texto.trimmed()
+           + QStringLiteral("\", que no es una selección válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12).");
+}
+
 bool FiltroEmpleados::leer(const QString& texto, QList<Intervalo>* items, QString* limpio)
 {
     // The selection boxes read their text with the same reader, so a text a box keeps is a text
@@ -49,11 +56,10 @@ bool FiltroEmpleados::leer(const QString& texto, QList<Intervalo>* items, QStrin
     QList<Intervalo> out;
     QStringList limpios;
     for (const NewModule::IntervaloSeleccion& i : leidos) {
-        // A lone 0 narrows nothing and is dropped; a range stays one even as "0-0", which selects
-        // nobody (read back as "0" it would select everyone).
-        if (!i.rango && i.a == 0) continue;
+        // 0 is a number like any other: department and cost centre 0 exist, and no employee
+        // carries 0, so "0" selects nobody rather than narrowing nothing.
         out.append({i.de, i.a});
-        limpios << (i.de != i.a || i.a == 0 ? QString::number(i.de) + QLatin1Char('-') + QString::number(i.a) : QString::number(i.de));
+        limpios << (i.rango ? QString::number(i.de) + QLatin1Char('-') + QString::number(i.a) : QString::number(i.de));
     }
     if (items) *items = out;
     if (limpio) *limpio = limpios.join(QLatin1Char(','));

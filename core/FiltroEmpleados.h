@@ -76,13 +76,16 @@ public:
     static bool contiene(const QString& texto, qint64 numero);
     // The message for a refused selection text of a box.
     static QString mensaje(const QString& caja);
+    // A selection kept in a setting, as its reader checks it when it reads it: empty when the
+    // text is blank or a selection, else the message that names the setting and what it holds.
+    static QString revisaGuardada(const QString& ajuste, const QString& texto);
 
 private:
     struct Intervalo {
         qint64 de, a;
     };
-    // The items of a selection text; false when malformed. A number that reads as 0 ("0", "00")
-    // stands for nothing and is dropped from the cleaned text; a range ("0-0") is kept.
+    // The items of a selection text; false when malformed. The cleaned text writes each number
+    // once ("00" is "0") and keeps a range a range ("0-0", "5-5").
     static bool leer(const QString& texto, QList<Intervalo>* items, QString* limpio);
     void agregar(const QString& columna, const QList<Intervalo>& items, QString& cond, QVariantList& vals) const;
     QString col(const QString& columna) const;

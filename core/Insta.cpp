@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace Insta {
 
 QString CIANOM;
@@ -32,6 +34,34 @@ qint16 Edicion(const QString& companyName, qint64 stored)
 {
     if (const qint16 porNombre = EdicionDeEmpresa(companyName)) return porNombre;
     return stored >= 0 && stored <= kEdicionMaxima ? qint16(stored) : qint16(0);
+}
+
+const QList<EdicionOfrecida>& Ediciones()
+{
+    // The codes the rules of the windows, reports, the engine and the clocks branch on; any
+    // other code would make a company in which no edition's window ever shows.
+    static const QList<EdicionOfrecida> ediciones = [] {
+        QList<EdicionOfrecida> l{{0, QStringLiteral("Estándar")}};
+        for (int c : {kEdicionTorvex, kEdicion2, kEdicion4, kEdicion5, kEdicion6, 12, kEdicion15, 17, kEdicion20, kEdicion23,
+                      kEdicion31, 32, 33, kEdicion34, kEdicion98, kEdicion99, kEdicion120, kEdicion121, kEdicion123,
+                      kEdicion124, kEdicion125, kEdicion403, kEdicion719, kEdicion720, kEdicion721, 729, kEdicion731,
+                      kEdicionZeltamora, 812})
+            l.append({c, QString()});
+        for (EdicionOfrecida& e : l) {
+            if (e.codigo == kEdicionTorvex) e.cliente = QStringLiteral("TORVEX");
+            else if (e.codigo == kEdicionZeltamora) e.cliente = QStringLiteral("ZELTAMORA");
+            else if (e.codigo == kEdicion31) e.cliente = QStringLiteral("Dostrin");
+            else if (e.codigo == 33) e.cliente = QStringLiteral("Quelvar");
+        }
+        return l;
+    }();
+    return ediciones;
+}
+
+bool EdicionConocida(int codigo)
+{
+    const QList<EdicionOfrecida>& l = Ediciones();
+    return std::any_of(l.begin(), l.end(), [codigo](const EdicionOfrecida& e) { return e.codigo == codigo; });
 }
 
 bool Modulo(const QString& flags, int n)

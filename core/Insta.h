@@ -1,6 +1,7 @@
 #pragma once
 // The installation record of the open company: [INSTALACION DE EMPRESA], one row. Read when a
 // company is opened (with or without a login) and whenever a process changes it.
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -54,6 +55,16 @@ qint16 EdicionDeEmpresa(const QString& companyName);
 qint16 Edicion(const QString& companyName, qint64 stored);
 // The largest edition code a record can hold.
 inline constexpr int kEdicionMaxima = 32767;
+
+// An edition a new company may be given: its code and, where known, the customer it was made for.
+struct EdicionOfrecida {
+    int codigo;
+    QString cliente;
+};
+// Every edition the program has rules for, the standard product first, then by code.
+const QList<EdicionOfrecida>& Ediciones();
+// True for a code of that list.
+bool EdicionConocida(int codigo);
 // Module flag n (1-based) of a flags text: "S" at character n.
 bool Modulo(const QString& flags, int n);
 

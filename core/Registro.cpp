@@ -7,7 +7,7 @@ namespace kv {
 namespace menu {
 const QStringList& Orden()
 {
-    static const QStringList orden{Catalogos, Procesos, Reportes, Relojes, Utilerias, Comedor};
+    static const QStringList orden{Catalogos, Variables, Procesos, Reportes, Relojes, Utilerias, Comedor};
     return orden;
 }
 
@@ -15,7 +15,7 @@ const QStringList& ruta::Todas()
 {
     static const QStringList todas{ruta::IndicacionesPeriodo, ruta::EmpresasNomina, ruta::EmpresasKiosko, ruta::CentrosCosto,
                                    ruta::Puestos,             ruta::Agrupadores,    ruta::ReglasPrenomina, ruta::BloqueoRetardos,
-                                   ruta::FormatosImpresion};
+                                   ruta::FormatosImpresion,   ruta::ParametrosSistema};
     return todas;
 }
 } // namespace menu

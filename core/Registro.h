@@ -19,6 +19,7 @@ namespace kv {
 // The toolbar menus, in the order the main window shows them.
 namespace menu {
 inline const QString Catalogos = QStringLiteral("Catálogos");
+inline const QString Variables = QStringLiteral("Variables");
 inline const QString Procesos = QStringLiteral("Procesos");
 inline const QString Relojes = QStringLiteral("Relojes");
 inline const QString Utilerias = QStringLiteral("Utilerías");
@@ -37,6 +38,7 @@ inline const QString Agrupadores = QStringLiteral("Catálogos >> Catálogo de ag
 inline const QString ReglasPrenomina = QStringLiteral("Catálogos >> Catálogo de reglas de prenómina");
 inline const QString BloqueoRetardos = QStringLiteral("Relojes >> Bloqueo de retardos");
 inline const QString FormatosImpresion = QStringLiteral("Utilerías >> Diseño de formatos de impresión");
+inline const QString ParametrosSistema = QStringLiteral("Variables >> Parámetros del sistema");
 // Every path above.
 const QStringList& Todas();
 } // namespace ruta

@@ -830,6 +830,48 @@ struct Shapes {
     }
 };
 
+// An AUTOFILTER record: the conditions of a column of the sheet's filter (one or two, both or
+// either), kept when each spells as an .xlsx's: a number or a text against an operator, blanks or
+// no blanks; not a top 10 nor a logical value or error.
+void filterColumn(const Record& r, Sheet& sheet)
+{
+    const Bytes b(r.data);
+    if (!b.has(0, 24) || sheet.filter.firstRow == 0) return;
+    const int options = b.u16(2);
+    if (options & 0x0010) return; // the top or bottom 10
+    XlsxWriter::FilterColumn f;
+    f.column = sheet.filter.firstColumn + b.u16(0);
+    f.either = (options & 0x0003) == 1;
+    qsizetype text = 24; // the texts follow both conditions
+    static const char* const kOps[] = {nullptr, "<", "=", "<=", ">", "<>", ">="};
+    for (qsizetype at : {4, 14}) {
+        const int type = b.u8(at), sign = b.u8(at + 1);
+        if (type == 0) continue;
+        XlsxWriter::FilterRule rule;
+        if (type == 0x0C || type == 0x0E) {
+            rule.op = type == 0x0C ? QStringLiteral("blanks") : QStringLiteral("nonblanks");
+        } else {
+            if (sign < 1 || sign > 6) return;
+            rule.op = QLatin1String(kOps[sign]);
+            if (type == 2) {
+                rule.value = rkNumber(b.u32(at + 2));
+            } else if (type == 4) {
+                rule.value = b.f64(at + 2);
+            } else if (type == 6) {
+                const int cch = b.u8(at + 6);
+                const quint8 wide = b.u8(text++);
+                rule.value = unicodeChars(r, text, cch, quint8(wide & 0x01));
+            } else {
+                return;
+            }
+        }
+        f.rules << rule;
+    }
+    // One condition "or" none, as Gnumeric writes one: every row passes, as Gnumeric reads it.
+    if (!b.ok || f.rules.isEmpty() || (f.either && f.rules.size() == 1) || f.column > sheet.filter.lastColumn) return;
+    sheet.filterColumns << f;
+}
+
 bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const QStringList& sst, Sheet& sheet,
                Shapes& shapes, qsizetype& end)
 {
@@ -964,8 +1006,11 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const QStri
             const int first = b.u16(0), last = qMin<int>(b.u16(2), 255);
             // The stored width counts the cell's padding too; a spreadsheet shows it without.
             const double width = qMax(0.0, b.u16(4) / 256.0 - 5.0 / 7.0);
-            if (!(b.u16(8) & 0x0001))
-                for (int c = first; c <= last; ++c) sheet.widths.insert(c + 1, width);
+            const bool hidden = b.u16(8) & 0x0001;
+            for (int c = first; c <= last; ++c) {
+                sheet.widths.insert(c + 1, width);
+                if (hidden) sheet.hiddenColumns.insert(c + 1);
+            }
             break;
         }
         case 0x0208: // ROW
@@ -979,6 +1024,9 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const QStri
         case 0x009B: // FILTERMODE
         case 0x009D: // AUTOFILTERINFO
             sheet.hidden.filtered = true;
+            break;
+        case 0x009E: // AUTOFILTER: a column's conditions
+            if (biff >= 8) filterColumn(r, sheet);
             break;
         default: break;
         }
@@ -1068,6 +1116,7 @@ bool read(const QString& file, Book& book, QString& error)
         int type;
     };
     QList<Entry> entries;
+    QHash<int, Range> filters; // per BOUNDSHEET entry, its autofilter range
     Externals ext;
     QList<QStringList> externNames; // per SUPBOOK
     QStringList sst;
@@ -1140,6 +1189,10 @@ bool read(const QString& file, Book& book, QString& error)
         }
         case 0x0018: // NAME
             if (book.biff >= 8 && b.has(0, 16) && (b.u16(0) & 0x0020) && b.u8(3) == 1 && b.u8(15) == 0x0C) sheetTitle = true;
+            // _FilterDatabase: a sheet's autofilter range, as an area of that sheet.
+            if (book.biff >= 8 && b.has(0, 27) && (b.u16(0) & 0x0020) && b.u8(3) == 1 && b.u8(14) == 0 && b.u8(15) == 0x0D &&
+                b.u16(4) >= 11 && (b.u8(16) & 0x1F) == 0x1B && b.u16(8) > 0)
+                filters.insert(b.u16(8) - 1, {b.u16(19) + 1, (b.u16(23) & 0x00FF) + 1, b.u16(21) + 1, (b.u16(25) & 0x00FF) + 1});
             if (book.biff >= 8 && b.has(0, 15)) {
                 qsizetype pos = 15;
                 book.functionNames << functionName(unicodeChars(r, pos, b.u8(3), b.u8(14)));
@@ -1209,6 +1262,7 @@ bool read(const QString& file, Book& book, QString& error)
         s.name = e.name;
         s.worksheet = e.type == 0;
         if (!s.worksheet) continue;
+        s.filter = filters.value(int(i));
         qsizetype end = 0;
         if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, sst, s, shapes, end)) {
             error = bad;

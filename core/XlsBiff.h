@@ -2,7 +2,8 @@
 // An old .xls read from the workbook stream of its compound file: each worksheet's cell values,
 // each formula with the result the spreadsheet program stored beside it and, when it uses only
 // what is spelled here, its text as a .xlsx writes it; each cell's format (number format, font,
-// fill, borders, alignment); merged ranges, column widths and row heights. BIFF8 (Excel 97 and
+// fill, borders, alignment); merged ranges, column widths and row heights, hidden rows and
+// columns, the autofilter and its conditions. BIFF8 (Excel 97 and
 // later, what spreadsheet programs still write) in full, BIFF5/7 for values and formula results.
 // Every length and offset is checked against the file: a damaged file gives an error, never a
 // read past its end.
@@ -59,6 +60,11 @@ struct Sheet {
     QMap<int, double> widths;  // column -> width in characters, as a spreadsheet shows it
     QMap<int, double> heights; // row -> height in points, rows of a height of their own
     Xlsx::HiddenRows hidden;   // its hidden rows, for SUBTOTAL
+    QSet<int> hiddenColumns;   // its hidden columns (their widths in `widths`)
+    // Its autofilter's range (none: firstRow 0), and the conditions of its columns that spell
+    // as an .xlsx's (none when one does not: a top 10, say).
+    Range filter;
+    QList<XlsxWriter::FilterColumn> filterColumns;
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 };
 

@@ -152,8 +152,12 @@ bool XlsReader::resolve(int index, QHash<quint64, QVariant>& values, QList<quint
     const bool days = std::any_of(m_book->kinds.cbegin(), m_book->kinds.cend(), [](int kind) { return kind != 0; });
     Xlsx::WorkbookFormulas::SortedFormulas formulas;
     formulas.reserve(order.size());
+    // A formula over a reference its book lost (#REF!) gives what every spreadsheet working the
+    // book out again gives, not the result saved before the reference was lost.
+    const auto lost = [](const XlsBiff::Formula* f) { return f->shape && f->shape->text.contains(QLatin1String("#REF!")); };
     for (const auto& [k, f] : order)
-        formulas.emplace_back(k, Xlsx::SavedFormula{QString(), days ? m_book->kind(s->xf.value(k)) : 0, f->result, f->calculateOnLoad, true, f->shape});
+        formulas.emplace_back(k, Xlsx::SavedFormula{QString(), days ? m_book->kind(s->xf.value(k)) : 0, f->result, f->calculateOnLoad || lost(f),
+                                                    true, f->shape});
     // A formula may look into the book's other sheets: at their values, and at their formulas'
     // saved results where those can be trusted (nothing of a damaged sheet is known). Each name a
     // formula spells is looked for among the sheets once.
@@ -308,8 +312,16 @@ bool XlsReader::saveAsXlsx(const QString& file)
             const int xf = s->xf.value(xlsKey(r, c), -1);
             return xf >= 0 && xf < m_book->styles.size() ? m_book->styles[xf] : XlsxWriter::Style();
         };
-        for (auto it = s->widths.cbegin(); ok && it != s->widths.cend(); ++it) ok = w.setColumnWidth(it.key(), it.value());
-        for (auto it = s->heights.cbegin(); ok && it != s->heights.cend(); ++it) ok = w.setRowHeight(it.key(), it.value());
+        // What the sender hid stays hidden, and the filter that hid it stays over its range: SUBTOTAL
+        // in the copy leaves out the same rows.
+        for (auto it = s->widths.cbegin(); ok && it != s->widths.cend(); ++it)
+            ok = w.setColumn(it.key(), it.value(), s->hiddenColumns.contains(it.key()));
+        for (auto it = s->heights.cbegin(); ok && it != s->heights.cend(); ++it)
+            ok = w.setRow(it.key(), it.value(), s->hidden.rows.contains(it.key()));
+        for (int row : s->hidden.rows)
+            if (ok && !s->heights.contains(row)) ok = w.setRow(row, -1, true);
+        if (ok && s->filter.firstRow > 0)
+            ok = w.setAutoFilter(s->filter.firstRow, s->filter.firstColumn, s->filter.lastRow, s->filter.lastColumn, s->filterColumns);
         for (const XlsBiff::Range& m : s->merges)
             if (ok && (m.lastRow > m.firstRow || m.lastColumn > m.firstColumn))
                 ok = w.mergeRange(m.firstRow, m.firstColumn, m.lastRow, m.lastColumn, style(m.firstRow, m.firstColumn));
@@ -320,7 +332,10 @@ bool XlsReader::saveAsXlsx(const QString& file)
             const int r = int(k >> 32), c = int(k & 0xffffffffu);
             const auto f = s->formulas.constFind(k);
             const QVariant v = f != s->formulas.constEnd() ? m_formulas.value(k) : cellValue(r, c);
-            const QString text = f != s->formulas.constEnd() ? m_book->text(k, *f) : QString();
+            // A lost reference is spelled in an .xlsx as an error value, which functions taking a
+            // range read otherwise: such a formula is copied as its result.
+            QString text = f != s->formulas.constEnd() ? m_book->text(k, *f) : QString();
+            if (text.contains(QLatin1String("#REF!"))) text.clear();
             if (text.isEmpty() && f != s->formulas.constEnd() && !v.isValid() && m_problems.contains(k)) {
                 // Neither its formula nor its result could be written: the copy would lose the cell.
                 m_error = QStringLiteral("No se puede copiar el libro '%1' como .xlsx: la celda %2%3 de la hoja '%4' tiene una fórmula "

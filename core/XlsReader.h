@@ -54,8 +54,9 @@ public:
 
     // Writes the workbook as a new .xlsx: every sheet's cell values, formulas (those spelled by
     // XlsBiff, the rest as their results) with their results, merged cells, number formats,
-    // fonts, solid fills, borders, alignment, column widths and row heights, days counted from
-    // 1904 when the book counts them so. The results are this reader's, each with its type, and
+    // fonts, solid fills, borders, alignment, column widths and row heights, the rows and columns
+    // hidden, the autofilter with its range and its columns' conditions, days counted from 1904
+    // when the book counts them so. The results are this reader's, each with its type, and
     // the copy is saved as calculated: it reads back as the book reads here, a formula whose
     // result is not known saved without one (named as here). A formula neither spelled nor
     // known cannot be copied: false (and error() names its cell), as for any other failure; the

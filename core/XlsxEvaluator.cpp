@@ -10,7 +10,9 @@ std::optional<int> numberOrder(double x, double y)
     const double d = std::fabs(x - y), ax = std::fabs(x), ay = std::fabs(y);
     if (d > 1e-14 * std::max(ax, ay)) return order; // apart in the fifteen digits, and beyond 2^-48
     const double e48 = std::ldexp(1.0, -48);
-    const auto whole = [](double v) { return v == std::trunc(v) && std::fabs(v) < 9007199254740992.0; };
+    // Whole numbers apart are apart to a spreadsheet that compares them to the bit, past 2^53 too
+    // (2^53+2 and 2^53), where another takes them for equal.
+    const auto whole = [](double v) { return v == std::trunc(v); };
     const bool closeEqual = x != 0 && y != 0 && !(whole(x) && whole(y)) && d < ax * e48 && d < ay * e48;
     const bool digitsEqual = QString::number(x, 'g', 15) == QString::number(y, 'g', 15);
     if (closeEqual != digitsEqual) return std::nullopt;
@@ -41,7 +43,7 @@ QVariant Evaluator::result(const Result& r)
         return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
     case Value::Text: return r->text;
     case Value::Logical: return r->logical;
-    case Value::Error: return errorValue(r->text); // an error is a result as any other
+    case Value::Error: return r->open ? QVariant() : errorValue(r->text); // an error is a result as any other
     }
     return {};
 }
@@ -128,7 +130,7 @@ Result Evaluator::binary(const Node& n)
     case '*': v = *l * *r; break;
     case '^':
         if (al != 0 || ar != 0) return std::nullopt;
-        return power(*l, *r);
+        return power(*l, *r, true);
     default:
         if (*r == 0) return ar != 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
         v = *l / *r;

@@ -71,7 +71,7 @@ struct Function;
 
 // A formula read into a tree: its nodes, each naming its arguments by index.
 struct Node {
-    enum Type { Number, Text, Logical, Ref, Negate, Plus, Percent, Binary, Call };
+    enum Type { Number, Text, Logical, Ref, Negate, Plus, Percent, Binary, Call, Error };
     Type type = Number;
     double number = 0;
     double apart = 0; // a literal number's other reading (Value::apart)
@@ -99,10 +99,16 @@ struct Value {
     double apart = 0;
     QString text;
     bool kept = false;
+    // An error whose kind the spreadsheets give differently (SQRT(-1): #NUM! in one, #VALUE! in
+    // another): an error to both, never #N/A, but not shown as either.
+    bool open = false;
     static Value of(double d) { return {Number, false, d, 0, {}}; }
     static Value of(const QString& s) { return {Text, false, 0, 0, s}; }
     static Value of(bool b) { return {Logical, b, 0, 0, {}}; }
     static Value error(const QString& code) { return {Error, false, 0, 0, code}; }
+    static Value openError(const QString& code) { return {Error, false, 0, 0, code, false, true}; }
+    // Two errors every spreadsheet shows alike.
+    bool sameError(const Value& o) const { return type == Error && o.type == Error && !open && !o.open && text == o.text; }
 };
 using Result = std::optional<Value>; // nothing: beyond what is worked out here
 
@@ -205,7 +211,8 @@ inline std::optional<double> serialOf(const QVariant& v, bool date1904)
 
 // -1, 0 or 1; nothing for two numbers the spreadsheets may order differently. One takes numbers
 // equal to fifteen significant digits for equal; another those within 2^-48 of each other, but
-// whole numbers only when they are the same. Where the two agree the answer is certain.
+// whole numbers (past 2^53 too) only when they are the same. Where the two agree the answer is
+// certain.
 std::optional<int> numberOrder(double x, double y);
 // The same for a lookup or a criterion, which may take numbers for equal only to the last bit:
 // nothing for two numbers equal to fifteen digits but not to the bit.
@@ -345,6 +352,7 @@ public:
         }
         case Node::Text: return Value::of(n.text);
         case Node::Logical: return Value::of(n.logical);
+        case Node::Error: return Value::error(n.text); // #REF!: a reference the sender's book lost
         case Node::Ref: {
             if (!n.area.single()) return std::nullopt; // a range is no value
             const Area a = area(n);
@@ -541,6 +549,7 @@ public:
     // MINUTE and SECOND (XlsxFunctionsMaths.cpp).
     template <class Each>
     Result numbers(const Node& n, Each each);
+    Result firstError(int row, int col, const Value& error, const std::function<std::vector<Result>(int, int)>& at, int rows);
     Result fnSum(const Node& n);
     Result fnMin(const Node& n);
     Result fnMax(const Node& n);
@@ -567,7 +576,7 @@ public:
     Result fnMod(const Node& n);
     Result fnSqrt(const Node& n);
     Result fnPower(const Node& n);
-    static Result power(double base, double exponent);
+    static Result power(double base, double exponent, bool oper = false);
     Result fnDate(const Node& n);
     std::optional<QDate> day(const Result& v) const;
     Result fnDay(const Node& n);
@@ -585,6 +594,8 @@ public:
     std::optional<Criterion> criterion(int arg);
     static bool wildcardMatch(QStringView t, QStringView p);
     static std::optional<bool> matches(const Criterion& k, const Value& v);
+    static std::optional<bool> numberMatch(const Criterion& k, double d);
+    static std::optional<bool> logicalMatch(const Criterion& k, bool b);
     Result fnSumIf(const Node& n);
     Result fnCountIf(const Node& n);
     Result fnAverageIf(const Node& n);
@@ -639,7 +650,7 @@ private:
     Lookups* m_lookups;
     const Move m_move;
     // Working out a function under SUBTOTAL (rangeCell): which rows it leaves out.
-    enum class Subtotal { None, Filtered, Hidden };
+    enum class Subtotal { None, Filtered };
     Subtotal m_subtotal = Subtotal::None;
 };
 

@@ -284,6 +284,18 @@ private:
         }
         if (c == u'.') return literal();
         if (c == u'"') return quoted();
+        if (c == u'#') {
+            // An error written in the formula: a reference its book lost reads #REF!.
+            for (const char* e : {"#REF!", "#N/A", "#DIV/0!", "#VALUE!", "#NUM!", "#NAME?", "#NULL!"})
+                if (QStringView(m_s).mid(m_i).startsWith(QLatin1String(e))) {
+                    m_i += int(qstrlen(e));
+                    Node n;
+                    n.type = Node::Error;
+                    n.text = QLatin1String(e);
+                    return add(n);
+                }
+            return std::nullopt;
+        }
         if (std::optional<Area> a = reference()) {
             Node n;
             n.type = Node::Ref;
@@ -385,7 +397,8 @@ FormulaKind kindOf(const QList<Node>& nodes, int i)
     case Node::Percent: return FormulaKind::Number;
     case Node::Text: return FormulaKind::Text;
     case Node::Logical: return FormulaKind::Logical;
-    case Node::Ref: return FormulaKind::Any;
+    case Node::Ref:
+    case Node::Error: return FormulaKind::Any;
     case Node::Binary:
         if (n.text == QLatin1String("&")) return FormulaKind::Text;
         return QStringLiteral("+-*/^").contains(n.text) ? FormulaKind::Number : FormulaKind::Logical;

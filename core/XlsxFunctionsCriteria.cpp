@@ -9,9 +9,11 @@ namespace Xlsx::calc {
 // compares numbers; any other text is matched whole, case aside, with the wildcards * (any
 // run), ? (any one) and ~ (the next taken as it is) after = or <>, and ordered after the
 // others where every spreadsheet orders alike (plainOrder). <> matches every cell the rest
-// does not, empty ones too. Where the spreadsheets differ (a logical value, a number written
-// as text, a number against wildcards, which one spreadsheet matches by its shown text), the
-// cell's match is not certain and the function not worked out.
+// does not, empty ones too. Where the spreadsheets differ (a logical value as criterion, a
+// number written as text, a number against wildcards, which one spreadsheet matches by its
+// shown text, an error cell against a criterion spelling an error), the cell's match is not
+// certain and the function not worked out. A logical cell is matched where both agree
+// (logicalMatch).
 
 std::optional<Evaluator::Criterion> Evaluator::criterion(int arg)
 {
@@ -43,9 +45,12 @@ std::optional<Evaluator::Criterion> Evaluator::criterion(int arg)
     return k;
 }
 
-// A text against a pattern of * ? and ~, both case folded.
+// A text against a pattern of * ? and ~, both case folded. ? takes a whole character: an emoji's
+// two halves are one.
 bool Evaluator::wildcardMatch(QStringView t, QStringView p)
 {
+    // How many units the character at `i` takes: a surrogate pair two.
+    const auto width = [&t](qsizetype i) { return i + 1 < t.size() && t[i].isHighSurrogate() && t[i + 1].isLowSurrogate() ? 2 : 1; };
     qsizetype ti = 0, pi = 0, star = -1, from = 0;
     while (ti < t.size()) {
         if (pi < p.size() && p[pi] == u'*') {
@@ -56,7 +61,12 @@ bool Evaluator::wildcardMatch(QStringView t, QStringView p)
         if (pi < p.size()) {
             const bool escaped = p[pi] == u'~' && pi + 1 < p.size();
             const QChar want = escaped ? p[pi + 1] : p[pi];
-            if ((!escaped && want == u'?') || want == t[ti]) {
+            if (!escaped && want == u'?') {
+                ++pi;
+                ti += width(ti);
+                continue;
+            }
+            if (want == t[ti]) {
                 pi += escaped ? 2 : 1;
                 ++ti;
                 continue;
@@ -64,10 +74,41 @@ bool Evaluator::wildcardMatch(QStringView t, QStringView p)
         }
         if (star < 0) return false;
         pi = star;
-        ti = ++from;
+        from += width(from);
+        ti = from;
     }
     while (pi < p.size() && p[pi] == u'*') ++pi;
     return pi == p.size();
+}
+
+// A number against a number criterion's: by its operator.
+std::optional<bool> Evaluator::numberMatch(const Criterion& k, double d)
+{
+    const std::optional<int> o = keyOrder(d, *k.number);
+    if (!o) return std::nullopt;
+    if (k.op == QLatin1String("=")) return *o == 0;
+    if (k.op == QLatin1String("<>")) return *o != 0;
+    if (k.op == QLatin1String("<")) return *o < 0;
+    if (k.op == QLatin1String("<=")) return *o <= 0;
+    if (k.op == QLatin1String(">")) return *o > 0;
+    return *o >= 0;
+}
+
+// A logical cell is a number to one spreadsheet (TRUE 1, FALSE 0), matched by a pattern as its
+// name in the sender's language; to another a kind of its own, which only <> matches. Where the
+// two agree the match is certain: "x", "<>x", 5, ">5" or "<>5" over TRUE, not 1 or ">0".
+std::optional<bool> Evaluator::logicalMatch(const Criterion& k, bool b)
+{
+    const bool other = k.op == QLatin1String("<>");
+    std::optional<bool> one = other; // a text: none matches it, <> does
+    if (k.number) {
+        one = numberMatch(k, b ? 1.0 : 0.0);
+    } else if (k.wildcards) {
+        for (const char* name : {"true", "false", "verdadero", "falso"})
+            if (wildcardMatch(QString::fromLatin1(name), k.text)) return std::nullopt;
+    }
+    if (one != other) return std::nullopt;
+    return other;
 }
 
 std::optional<bool> Evaluator::matches(const Criterion& k, const Value& v)
@@ -77,8 +118,10 @@ std::optional<bool> Evaluator::matches(const Criterion& k, const Value& v)
     const bool emptiness = !k.number && k.text.isEmpty(); // "=" or "<>" alone: whether the cell is empty
     if (v.type == Value::Logical || v.type == Value::Error) {
         if (emptiness) return differs;
-        if (v.type == Value::Logical) return std::nullopt;
-        return differs ? std::nullopt : std::optional(false);
+        if (v.type == Value::Logical) return logicalMatch(k, v.logical);
+        // One spreadsheet matches an error cell by the error's name ("#N/A"), another never.
+        if (differs || k.text.startsWith(u'#')) return std::nullopt;
+        return false;
     }
     if (v.type == Value::Empty) {
         // "=" alone matches an empty cell, "<>" alone every other; any other criterion's
@@ -93,14 +136,7 @@ std::optional<bool> Evaluator::matches(const Criterion& k, const Value& v)
             if (ok) return std::nullopt;
             return differs;
         }
-        const std::optional<int> o = keyOrder(v.number, *k.number);
-        if (!o) return std::nullopt;
-        if (k.op == QLatin1String("=")) return *o == 0;
-        if (differs) return *o != 0;
-        if (k.op == QLatin1String("<")) return *o < 0;
-        if (k.op == QLatin1String("<=")) return *o <= 0;
-        if (k.op == QLatin1String(">")) return *o > 0;
-        return *o >= 0;
+        return numberMatch(k, v.number);
     }
     if (v.type == Value::Number) {
         if (k.wildcards) return std::nullopt;
@@ -160,7 +196,10 @@ Result Evaluator::conditionals(const Node& n, Aim aim)
 
 // The cells of `values` whose cells in every range of `tests` match its criterion, counted,
 // summed or averaged. Ranges of other shapes are resized by each spreadsheet its own way: not
-// worked out. A matched cell holding an error gives it; texts and logical values are left out.
+// worked out. A matched cell holding an error gives it: the first row by row in one spreadsheet,
+// the last column by column in another; where those differ, not worked out. Texts are left out,
+// and so are logical values by one spreadsheet, which another sums and counts as 1 and 0: a
+// FALSE adds alike, a TRUE or an average over either is not worked out.
 Result Evaluator::matching(const Area& values, const QList<std::pair<Area, Criterion>>& tests, Aim aim)
 {
     const auto shape = [](const Area& h) { return std::pair(h.row2 - h.row1, h.col2 - h.col1); };
@@ -181,6 +220,8 @@ Result Evaluator::matching(const Area& values, const QList<std::pair<Area, Crite
     }
     double count = 0;
     Sum total;
+    Result firstError, lastError;
+    int lastRow = -1, lastCol = -1;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             bool all = true;
@@ -197,11 +238,22 @@ Result Evaluator::matching(const Area& values, const QList<std::pair<Area, Crite
                 continue;
             }
             const Result v = cell(values.sheet, values.row1 + row, values.col1 + col);
-            if (!v || v->type == Value::Error) return v;
+            if (!v) return v;
+            if (v->type == Value::Error) {
+                if (!firstError) firstError = v;
+                if (col > lastCol || (col == lastCol && row > lastRow)) {
+                    lastError = v;
+                    lastRow = row;
+                    lastCol = col;
+                }
+                continue;
+            }
+            if (v->type == Value::Logical && (v->logical || aim == Aim::Average)) return std::nullopt;
             if (v->type != Value::Number) continue;
             total.add(v->number);
             ++count;
         }
+    if (firstError) return firstError->sameError(*lastError) ? firstError : std::nullopt;
     if (aim == Aim::Sum) return total.total();
     if (aim == Aim::Average) return total.mean(count);
     const qint64 rest = cellsOf(values) - qint64(rows) * cols;

@@ -69,12 +69,30 @@ Result Evaluator::numbers(const Node& n, Each each)
         for (int row = r.row1; row <= r.row2; ++row)
             for (int col = r.col1; col <= r.col2; ++col) {
                 const Result c = rangeCell(r.sheet, row, col);
-                if (!c || c->type == Value::Error) return c;
+                if (!c) return c;
+                if (c->type == Value::Error) return firstError(row - r.row1, col - r.col1, *c, [&](int down, int right) {
+                    return std::vector<Result>{rangeCell(r.sheet, r.row1 + down, r.col1 + right)};
+                }, r.row2 - r.row1 + 1);
                 if (c->type == Value::Number) each(c->number);
                 else if (c->type == Value::Logical) return std::nullopt;
             }
     }
     return Value();
+}
+
+// The error a range gives, the first met at (row, col) from its top left (0-based) taking its
+// cells row by row: another spreadsheet takes them column by column, so a cell of a column to the
+// left in a row below comes first there. Where the two meet different errors, not worked out.
+// `at` gives the cells of one place (one per range, for SUMPRODUCT).
+Result Evaluator::firstError(int row, int col, const Value& error, const std::function<std::vector<Result>(int, int)>& at, int rows)
+{
+    for (int c = 0; c < col; ++c)
+        for (int r = row + 1; r < rows; ++r)
+            for (const Result& v : at(r, c)) {
+                if (!v) return std::nullopt;
+                if (v->type == Value::Error) return v->sameError(error) ? Result(error) : std::nullopt;
+            }
+    return error;
 }
 
 Result Evaluator::fnSum(const Node& n)
@@ -184,6 +202,7 @@ Result Evaluator::fnCountA(const Node& n)
 Result Evaluator::fnCountBlank(const Node& n)
 {
     const Node& arg = m_n[n.args[0]];
+    if (arg.type == Node::Error) return eval(n.args[0]); // a lost range
     if (arg.type != Node::Ref) return std::nullopt;
     const Area a = area(arg);
     const Area r = held(a);
@@ -221,12 +240,18 @@ Result Evaluator::fnSumProduct(const Node& n)
     }
     if (qint64(rows) * cols * qint64(ranges.size()) > kFormulaMaxCells) return std::nullopt;
     Sum total;
+    const auto at = [&](int row, int col) {
+        std::vector<Result> place;
+        for (const Area& a : ranges) place.push_back(cell(a.sheet, a.row1 + row, a.col1 + col));
+        return place;
+    };
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             double product = 1;
             for (const Area& a : ranges) {
                 const Result c = cell(a.sheet, a.row1 + row, a.col1 + col);
-                if (!c || c->type == Value::Error) return c;
+                if (!c) return c;
+                if (c->type == Value::Error) return firstError(row, col, *c, at, rows);
                 if (c->type == Value::Logical) return std::nullopt;
                 product *= c->type == Value::Number ? c->number : 0.0;
             }
@@ -237,8 +262,10 @@ Result Evaluator::fnSumProduct(const Node& n)
 
 // SUBTOTAL(function, ranges...): AVERAGE, COUNT, COUNTA, MAX, MIN, PRODUCT or SUM (1 to 11)
 // over its ranges without the cells holding SUBTOTAL or AGGREGATE themselves (a subtotal is not
-// counted twice) nor the rows a filter hid; 101 to 111 leave out every hidden row too. Another
-// function number is #VALUE!, as an error among the ranges is passed on as the function passes it.
+// counted twice) nor the rows a filter hid; 101 to 111, which leave out every hidden row too in
+// one spreadsheet and are #NUM! in another, are not worked out. Another
+// function number is an error (#NUM! in one spreadsheet, #VALUE! in another); an error among the
+// ranges is passed on as the function passes it.
 // STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11), a function number that is not whole (read to
 // fifteen digits by one spreadsheet) and arguments that are not references (a number to
 // LibreOffice, refused by another spreadsheet) are not worked out.
@@ -251,7 +278,10 @@ Result Evaluator::fnSubtotal(const Node& n)
     if (which != std::trunc(which)) return std::nullopt;
     const bool hidden = which > 100;
     const double base = hidden ? which - 100 : which;
-    if (base < 1 || base > 11) return Value::error(QStringLiteral("#VALUE!"));
+    if (base < 1 || base > 11) return Value::openError(QStringLiteral("#NUM!"));
+    // 101 to 111: one spreadsheet leaves the hidden rows out, another knows no such function
+    // number (#NUM!): not worked out.
+    if (hidden) return std::nullopt;
     using Work = Result (Evaluator::*)(const Node&);
     static constexpr std::array<Work, 11> kWork{&Evaluator::fnAverage, &Evaluator::fnCount, &Evaluator::fnCountA, &Evaluator::fnMax,
                                                 &Evaluator::fnMin,     &Evaluator::fnProduct, nullptr, nullptr, &Evaluator::fnSum,
@@ -262,15 +292,15 @@ Result Evaluator::fnSubtotal(const Node& n)
     ranges.args = n.args.mid(1);
     for (int i : ranges.args)
         if (m_n[i].type != Node::Ref) return std::nullopt;
-    const Subtotal outer = std::exchange(m_subtotal, hidden ? Subtotal::Hidden : Subtotal::Filtered);
+    const Subtotal outer = std::exchange(m_subtotal, Subtotal::Filtered);
     const Result r = (this->*work)(ranges);
     m_subtotal = outer;
     return r;
 }
 
-// Whether SUBTOTAL leaves a cell of its ranges out: one holding SUBTOTAL or AGGREGATE, one of a
-// hidden row when its function number leaves those out, and one of a row a filter hid, which the
-// book does not tell from one hidden by hand. Nothing when that is not known.
+// Whether SUBTOTAL leaves a cell of its ranges out: one holding SUBTOTAL or AGGREGATE, and one of
+// a row a filter hid, which the book does not tell from one hidden by hand. Nothing when that is
+// not known.
 std::optional<bool> Evaluator::leftOut(const QString& sheet, int row, int col) const
 {
     if (!m_lookups || !m_lookups->holdsSubtotal || !m_lookups->hiddenRows) return std::nullopt;
@@ -279,7 +309,6 @@ std::optional<bool> Evaluator::leftOut(const QString& sheet, int row, int col) c
     const HiddenRows& h = *m_lookups->hiddenRows;
     if (!h.known) return std::nullopt;
     if (!h.rows.contains(row)) return false;
-    if (m_subtotal == Subtotal::Hidden) return true;
     if (h.filtered) return std::nullopt;
     return false;
 }
@@ -426,11 +455,15 @@ Result Evaluator::fnMod(const Node& n)
     return finite(m);
 }
 
-// POWER and ^. 0^0 and a root of a negative number are errors in one spreadsheet and not in
+// POWER and ^ (oper). 0^0 and a root of a negative number are errors in one spreadsheet and not in
+// another. 0 to a negative power is #NUM! by ^ in both, and by POWER #NUM! in one and #DIV/0! in
 // another.
-Result Evaluator::power(double base, double exponent)
+Result Evaluator::power(double base, double exponent, bool oper)
 {
-    if (base == 0 && exponent <= 0) return exponent == 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
+    if (base == 0 && exponent <= 0) {
+        if (exponent == 0) return std::nullopt;
+        return oper ? Value::error(QStringLiteral("#NUM!")) : Value::openError(QStringLiteral("#NUM!"));
+    }
     const double v = std::pow(base, exponent);
     if (!std::isfinite(v)) return std::nullopt;
     return Value::of(v);
@@ -444,13 +477,13 @@ Result Evaluator::fnPower(const Node& n)
     return power(a[0], a[1]);
 }
 
-// SQRT: #NUM! below 0.
+// SQRT: an error below 0 (#NUM! in one spreadsheet, #VALUE! in another).
 Result Evaluator::fnSqrt(const Node& n)
 {
     std::array<double, 1> a{};
     const Result r = numberArgs(n, a);
     if (!r || r->type == Value::Error) return r;
-    if (a[0] < 0) return Value::error(QStringLiteral("#NUM!"));
+    if (a[0] < 0) return Value::openError(QStringLiteral("#NUM!"));
     return finite(std::sqrt(a[0]));
 }
 
@@ -515,7 +548,8 @@ Result Evaluator::fnYear(const Node& n)
 }
 
 // WEEKDAY: 1 (or none) Sunday 1 to Saturday 7; 2 Monday 1 to Sunday 7; 3 Monday 0 to Sunday 6;
-// 11 to 17 the week starting on Monday to Sunday, its first day 1. Any other kind is #NUM!.
+// 11 to 17 the week starting on Monday to Sunday, its first day 1. Any other kind is an error
+// (#NUM! in one spreadsheet, #VALUE! in another).
 Result Evaluator::fnWeekday(const Node& n)
 {
     const Result v = eval(n.args[0]);
@@ -530,7 +564,7 @@ Result Evaluator::fnWeekday(const Node& n)
     if (k == 2) return Value::of(double(dow));
     if (k == 3) return Value::of(double(dow - 1));
     if (k >= 11 && k <= 17) return Value::of(double((dow - (k - 10) + 7) % 7 + 1));
-    return Value::error(QStringLiteral("#NUM!"));
+    return Value::openError(QStringLiteral("#NUM!"));
 }
 
 // The second of the day of HOUR, MINUTE and SECOND: of the serial's fraction, worked out only
@@ -574,7 +608,8 @@ Result Evaluator::fnSecond(const Node& n)
     return s ? Result(Value::of(double(*s % 60))) : error;
 }
 
-// TIME: whole hours, minutes and seconds as a fraction of a day; #NUM! below 0. A fraction of an
+// TIME: whole hours, minutes and seconds as a fraction of a day; an error below 0 (#NUM! in one
+// spreadsheet, #VALUE! in another). A fraction of an
 // hour, which one spreadsheet cuts and another keeps, and a day or more, which one wraps, are
 // not worked out.
 Result Evaluator::fnTime(const Node& n)
@@ -585,7 +620,7 @@ Result Evaluator::fnTime(const Node& n)
     for (double part : a)
         if (part != std::trunc(part) || std::fabs(part) > 1e9) return std::nullopt;
     const double seconds = a[0] * 3600 + a[1] * 60 + a[2];
-    if (seconds < 0) return Value::error(QStringLiteral("#NUM!"));
+    if (seconds < 0) return Value::openError(QStringLiteral("#NUM!"));
     // A negative part within a time that is not (TIME(1,-30,0)): one spreadsheet borrows from the
     // hour, another gives #NUM!.
     if (a[0] < 0 || a[1] < 0 || a[2] < 0) return std::nullopt;

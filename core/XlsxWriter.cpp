@@ -236,20 +236,69 @@ bool XlsxWriter::mergeRange(int firstRow, int firstColumn, int lastRow, int last
     return true;
 }
 
-bool XlsxWriter::setColumnWidth(int column, double width)
-{
-    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
-    if (!m_ws && !addSheet()) return false;
-    if (column < 1 || column > int(LXW_COL_MAX)) return fail(QStringLiteral("La columna %1 está fuera de la hoja.").arg(column));
-    return worksheet_set_column(m_ws, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr) == LXW_NO_ERROR;
-}
+bool XlsxWriter::setColumnWidth(int column, double width) { return setColumn(column, width, false); }
 
-bool XlsxWriter::setRowHeight(int row, double height)
+bool XlsxWriter::setRowHeight(int row, double height) { return setRow(row, height, false); }
+
+bool XlsxWriter::setRow(int row, double height, bool hidden)
 {
     if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
     if (!m_ws && !addSheet()) return false;
     if (row < 1 || row > int(LXW_ROW_MAX)) return fail(QStringLiteral("El renglón %1 está fuera de la hoja.").arg(row));
-    return worksheet_set_row(m_ws, lxw_row_t(row - 1), height, nullptr) == LXW_NO_ERROR;
+    lxw_row_col_options options{};
+    options.hidden = hidden ? 1 : 0;
+    return worksheet_set_row_opt(m_ws, lxw_row_t(row - 1), height >= 0 ? height : LXW_DEF_ROW_HEIGHT, nullptr, &options) == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::setColumn(int column, double width, bool hidden)
+{
+    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
+    if (!m_ws && !addSheet()) return false;
+    if (column < 1 || column > int(LXW_COL_MAX)) return fail(QStringLiteral("La columna %1 está fuera de la hoja.").arg(column));
+    lxw_row_col_options options{};
+    options.hidden = hidden ? 1 : 0;
+    const lxw_col_t c = lxw_col_t(column - 1);
+    return worksheet_set_column_opt(m_ws, c, c, width >= 0 ? width : LXW_DEF_COL_WIDTH, nullptr, &options) == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::setAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn, const QList<FilterColumn>& columns)
+{
+    if (!cellReady(firstRow, firstColumn) || !cellReady(lastRow, lastColumn)) return false;
+    const QString range = Xlsx::columnName(firstColumn) + QString::number(firstRow) + QLatin1Char(':') + Xlsx::columnName(lastColumn) +
+                          QString::number(lastRow);
+    if (lastRow < firstRow || lastColumn < firstColumn) return fail(QStringLiteral("El filtro %1 no es válido.").arg(range));
+    if (worksheet_autofilter(m_ws, lxw_row_t(firstRow - 1), lxw_col_t(firstColumn - 1), lxw_row_t(lastRow - 1), lxw_col_t(lastColumn - 1)) !=
+        LXW_NO_ERROR)
+        return fail(QStringLiteral("No se pudo escribir el filtro %1.").arg(range));
+    for (const FilterColumn& f : columns) {
+        if (f.rules.isEmpty() || f.rules.size() > 2 || f.column < firstColumn || f.column > lastColumn)
+            return fail(QStringLiteral("El filtro de la columna %1 no es válido.").arg(Xlsx::columnName(f.column)));
+        // The texts live until the rules are written.
+        QList<QByteArray> texts;
+        lxw_filter_rule rules[2]{};
+        for (qsizetype i = 0; i < f.rules.size(); ++i) {
+            static const QHash<QString, uint8_t> kCriteria{
+                {QStringLiteral("="), LXW_FILTER_CRITERIA_EQUAL_TO},     {QStringLiteral("<>"), LXW_FILTER_CRITERIA_NOT_EQUAL_TO},
+                {QStringLiteral(">"), LXW_FILTER_CRITERIA_GREATER_THAN}, {QStringLiteral("<"), LXW_FILTER_CRITERIA_LESS_THAN},
+                {QStringLiteral(">="), LXW_FILTER_CRITERIA_GREATER_THAN_OR_EQUAL_TO},
+                {QStringLiteral("<="), LXW_FILTER_CRITERIA_LESS_THAN_OR_EQUAL_TO},
+                {QStringLiteral("blanks"), LXW_FILTER_CRITERIA_BLANKS},  {QStringLiteral("nonblanks"), LXW_FILTER_CRITERIA_NON_BLANKS}};
+            const FilterRule& r = f.rules[i];
+            if (!kCriteria.contains(r.op)) return fail(QStringLiteral("El filtro de la columna %1 no es válido.").arg(Xlsx::columnName(f.column)));
+            rules[i].criteria = kCriteria.value(r.op);
+            if (r.value.metaType().id() == QMetaType::QString) {
+                texts << r.value.toString().toUtf8();
+                rules[i].value_string = texts.last().data();
+            } else {
+                rules[i].value = r.value.toDouble();
+            }
+        }
+        const lxw_col_t c = lxw_col_t(f.column - 1);
+        const lxw_error rc = f.rules.size() == 1 ? worksheet_filter_column(m_ws, c, &rules[0])
+                                                 : worksheet_filter_column2(m_ws, c, &rules[0], &rules[1], f.either ? LXW_FILTER_OR : LXW_FILTER_AND);
+        if (rc != LXW_NO_ERROR) return fail(QStringLiteral("No se pudo escribir el filtro de la columna %1.").arg(Xlsx::columnName(f.column)));
+    }
+    return true;
 }
 
 bool XlsxWriter::save()

@@ -36,6 +36,19 @@ public:
         }
     };
 
+    // A condition of an autofilter's column: `op` "=", "<>", "<", "<=", ">" or ">=" against a
+    // number or a text (wildcards * and ? in an = or <>), or "blanks" / "nonblanks".
+    struct FilterRule {
+        QString op;
+        QVariant value;
+    };
+    // A column's conditions (one or two; with two, both or either: `either`).
+    struct FilterColumn {
+        int column = 0; // of the sheet, 1-based
+        QList<FilterRule> rules;
+        bool either = false;
+    };
+
     explicit XlsxWriter(const QString& file);
     ~XlsxWriter(); // an unsaved workbook is discarded
     XlsxWriter(const XlsxWriter&) = delete;
@@ -66,6 +79,14 @@ public:
     bool mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const Style& style);
     bool setColumnWidth(int column, double width);
     bool setRowHeight(int row, double height);
+    // A row or column of the current sheet hidden or shown, of its height or width (below 0: the
+    // default); it reads back so in every spreadsheet, and SUBTOTAL's 101 to 111 leave it out.
+    bool setRow(int row, double height, bool hidden);
+    bool setColumn(int column, double width, bool hidden);
+    // The current sheet's autofilter over the range (its header row first), with the conditions
+    // of its columns. The rows the conditions leave out are hidden by setRow: a spreadsheet takes
+    // the hidden rows of a filtered range for filtered ones (SUBTOTAL's 1 to 11 leave them out).
+    bool setAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn, const QList<FilterColumn>& columns = {});
     bool save();
     QString error() const { return m_error; }
 

@@ -117,18 +117,63 @@ void setVupsi(QWidget* form, int mode)
         QMetaObject::invokeMethod(form, "setVupsi", Qt::DirectConnection, Q_ARG(int, mode));
 }
 
+// What a subwindow's frame and title bar take round the window it holds.
+QSize borde(const QMdiSubWindow* sub)
+{
+    const int marco = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int titulo = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    return QSize(2 * marco, titulo + 2 * marco);
+}
+
+bool seAjusta(const QWidget* form)
+{
+    return form && form->metaObject()->indexOfMethod("resize(int,int)") >= 0;
+}
+
 // Windows that lay themselves out for a given inner size offer a public resize(width, height).
 void ajustar(QWidget* form)
 {
-    if (!form || form->metaObject()->indexOfMethod("resize(int,int)") < 0) return;
+    if (!seAjusta(form)) return;
     QSize inner = st().area ? st().area->viewport()->size() : form->size();
     // Inside the work area the window's own frame and title bar take part of that room.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
-        const int marco = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-        const int titulo = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-        inner = (inner - QSize(2 * marco, titulo + 2 * marco)).expandedTo(QSize(0, 0));
-    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) inner = (inner - borde(sub)).expandedTo(QSize(0, 0));
     QMetaObject::invokeMethod(form, "resize", Qt::DirectConnection, Q_ARG(int, inner.width()), Q_ARG(int, inner.height()));
+}
+
+// Such a window lays itself out again whenever its subwindow changes size: restored from
+// maximised, its grids and its record bar come back within the smaller frame.
+class Reajuste : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* form = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Resize && form && !m_dentro) {
+            m_dentro = true;
+            QMetaObject::invokeMethod(form, "resize", Qt::DirectConnection, Q_ARG(int, form->width()), Q_ARG(int, form->height()));
+            m_dentro = false;
+        }
+        return false;
+    }
+
+private:
+    bool m_dentro = false;
+};
+
+// The size the subwindow comes back to when restored from maximised: the window's own (given by
+// its builder or by itself), never less than what it holds, and within the work area unless it
+// needs more (the work area then scrolls).
+void tamanoRestaurado(QMdiSubWindow* sub, QWidget* form)
+{
+    const QSize necesario = TamanoNecesario(form);
+    // a laid-out window's preferred size too: its least one may squeeze a list to nothing
+    QSize propio = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
+    if (form->layout() || !propio.isValid()) propio = propio.expandedTo(form->sizeHint());
+    propio = propio.expandedTo(necesario);
+    QSize limite = st().area ? st().area->viewport()->size() : propio + borde(sub);
+    limite = limite.expandedTo(necesario + borde(sub));
+    sub->resize((propio + borde(sub)).boundedTo(limite));
+    sub->move(0, 0);
 }
 
 // A catalogue window's record bar reads its first record once the window is shown, unless the
@@ -159,6 +204,18 @@ bool abrirModal(QWidget* w, int mode)
     return true;
 }
 } // namespace
+
+QSize TamanoNecesario(const QWidget* form)
+{
+    // A laid-out window says what it needs; one placed by coordinates needs its controls' extent.
+    if (form->layout()) return form->minimumSizeHint().expandedTo(form->minimumSize());
+    QSize need = form->minimumSize();
+    for (const QWidget* c : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden() || c->isWindow()) continue;
+        need = need.expandedTo(QSize(c->geometry().right() + 1, c->geometry().bottom() + 1));
+    }
+    return need;
+}
 
 void Registrar(const Programa& p)
 {
@@ -303,6 +360,16 @@ bool show(QWidget* form, const QString& description, const QString& programName,
         e.sub = s.area->addSubWindow(form, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         e.sub->setAttribute(Qt::WA_DeleteOnClose);
+        tamanoRestaurado(e.sub, form);
+        // restored later, the window comes back at its size within the work area as it is then
+        QObject::connect(e.sub, &QMdiSubWindow::windowStateChanged, e.sub,
+                         [sub = e.sub.data(), form](Qt::WindowStates antes, Qt::WindowStates ahora) {
+                             if (!antes.testFlag(Qt::WindowMaximized) || ahora.testFlag(Qt::WindowMaximized)) return;
+                             QMetaObject::invokeMethod(sub, [sub, form = QPointer<QWidget>(form)] {
+                                 if (form && !sub->isMaximized()) tamanoRestaurado(sub, form);
+                             }, Qt::QueuedConnection);
+                         });
+        if (seAjusta(form)) form->installEventFilter(new Reajuste(form));
     }
     // A window that is destroyed without calling Terminar still leaves the history.
     QObject::connect(form, &QObject::destroyed, [](QObject* gone) {

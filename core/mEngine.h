@@ -61,7 +61,9 @@ bool Preestablecer(QWidget* form, const Valores& valores);
 // Shows a window inside the main window and records it in the history under programName
 // ("&" removed; an empty menuName takes programName). The settings are read again first (the
 // reload hook) and a mode above 0 goes to setVupsi; a window with an invokable resize(int,int)
-// gets the work area's inner width and height in pixels; a catalogue window's record bar that has
+// gets the work area's inner width and height in pixels, and its own size again whenever its
+// subwindow changes size; the subwindow, shown maximised, restores to the window's own size
+// (see TamanoNecesario) within the work area; a catalogue window's record bar that has
 // not read a record yet gets InitData once the window is shown.
 bool show(QWidget* form, const QString& description, const QString& programName, const QString& menuName = QString(),
           int mode = 0);
@@ -77,6 +79,10 @@ QStringList PorCerrar(bool closeCurrent);
 // question when the list is empty, else when the user answers Yes.
 bool ConfirmaCierre(const QStringList& ventanas, const QString& para, const QString& conNo, const QString& titulo);
 void CerrarTodaslasFormas();
+// Room a window needs to show what it holds: a laid-out window's least size, else its controls'
+// extent. The work area grows to it (and scrolls); a window restored from maximised never
+// comes back smaller.
+QSize TamanoNecesario(const QWidget* form);
 // Lays the current window out again after the main window changed size (its resize(int,int)).
 void resize();
 // Shows or hides the side help panel.

@@ -1,6 +1,7 @@
 #include "core/tUsuarios.h"
 
 #include "core/Db.h"
+#include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -250,6 +251,27 @@ bool tUsuarios::MenuPermitido(const QString& programId) const
 bool tUsuarios::Acceso(double nomina) const
 {
     return !swNominaFiltro || Sql::ChecarSeleccion(nomina, NOMINA_FILTRO);
+}
+
+const char* tUsuarios::columnaFiltro(Filtro f)
+{
+    return f == FiltroNominas ? "NOMINA_FILTRO" : "PERMISO_FILTRO";
+}
+
+QString tUsuarios::nombreFiltro(Filtro f, int userId, const QString& nombre)
+{
+    return QStringLiteral("\"Filtro de ") + (f == FiltroNominas ? QStringLiteral("nóminas") : QStringLiteral("permisos"))
+           + QStringLiteral("\" del usuario ") + QString::number(userId) + QLatin1Char(' ') + nombre.trimmed() + QStringLiteral(" (")
+           + QString::fromLatin1(columnaFiltro(f)) + QLatin1Char(')');
+}
+
+QString tUsuarios::filtroIlegible() const
+{
+    QString m = kv::FiltroEmpleados::revisaGuardada(nombreFiltro(FiltroNominas, USER_ID, NOMBRE), NOMINA_FILTRO);
+    if (!m.isEmpty()) return m + QStringLiteral(" Mientras no se corrija, el usuario no ve empleados de ninguna nómina.");
+    m = kv::FiltroEmpleados::revisaGuardada(nombreFiltro(FiltroPermisos, USER_ID, NOMBRE), PERMISOS_FILTRO);
+    if (!m.isEmpty()) return m + QStringLiteral(" Mientras no se corrija, el usuario no puede capturar ningún permiso.");
+    return QString();
 }
 
 QString tUsuarios::USER_NAME(int userId) const

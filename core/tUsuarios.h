@@ -42,6 +42,14 @@ public:
     bool MenuPermitido(const QString& programId) const;
     // Whether the user may see the payroll type (always without a payroll filter).
     bool Acceso(double nomina) const;
+    // The user's two stored selections, the columns NOMINA_FILTRO and PERMISO_FILTRO, and the
+    // name a message gives each.
+    enum Filtro { FiltroNominas, FiltroPermisos };
+    static const char* columnaFiltro(Filtro f);
+    static QString nombreFiltro(Filtro f, int userId, const QString& nombre);
+    // The message naming the user's filter that is no selection and what it keeps from him
+    // meanwhile (a filter of rights that cannot be read grants nothing); empty when both read.
+    QString filtroIlegible() const;
     // Name of a user of the company (-1: the session user); "" for a number with no user.
     QString USER_NAME(int userId = -1) const;
 

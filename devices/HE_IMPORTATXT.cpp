@@ -42,7 +42,7 @@ HE_IMPORTATXT::HE_IMPORTATXT(QWidget* parent) : QDialog(parent), m_importa(Reloj
                                               {"", "Reprocesar checadas anteriores y nuevas", 120, 900, 3600}});
     nCheck1[0] = par[0];
     nCheck1[1] = par[1];
-    txtFecha = b.texto(p, {"", nText::fecha, "Reprocesar apartir de esta fecha", 2700, 120, 1260, 4200, 0, {}, 315});
+    txtFecha = b.texto(p, {"", nText::fecha, "Reprocesar a partir de esta fecha", 2700, 120, 1260, 4200, 0, {}, 315});
     chkBiostar = b.casilla(p, {"", "Archivo Biostar", 120, 1740, 3600});
     chkExterno = b.casilla(p, {"", "Sólo para formato externo", 120, 2040, 3600});
     const QList<nLabel*> totales = b.etiquetas(p, {{"", "Total de registros importados", 120, 2520, 3000},

@@ -144,14 +144,17 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
         return r;
     }
     if (reprocesar && !soloExterno) {
-        const QString pregunta = QStringLiteral("Se borrarán las checadas registradas a partir del ")
+        // Only the file's punches are placed again: what the raw log holds besides them stays off
+        // the day rows, and the clerk is told so before anything is cleared.
+        const QString pregunta = QStringLiteral("Se borrarán las checadas colocadas a partir del ")
                                  + desde.toString(QStringLiteral("dd/MM/yyyy"))
-                                 + QStringLiteral(" de los empleados del archivo, para colocarlas de nuevo desde el archivo y "
-                                                  "el registro de auditoría. ¿Desea continuar?");
+                                 + QStringLiteral(" de los empleados del archivo y se colocarán de nuevo sólo las checadas del "
+                                                  "archivo; las que no estén en él no se volverán a colocar. ¿Desea continuar?");
         if (kv::MsgBox(pregunta, kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2, kTituloImportaChecadas) != kv::vbYes) return r;
     }
     const bool csv = archivo.toUpper().endsWith(QLatin1String(".CSV"));
     m_chk.Inicializa(m_log, 1);
+    const long comidasAntes = m_chk.ComidasRegistradas(); // meals are stored as they are read
     m_chk.m_bProcesando = true;
     QTextStream in(&f);
     long numero = 0;
@@ -240,6 +243,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     r.empleados = c.empleados;
     r.colocadas = c.colocadas;
     r.rechazos = c.rechazos;
+    r.comidas = m_chk.ComidasRegistradas() - comidasAntes;
     Globales::AgregarComentario(QStringLiteral("   Registros procesados  -> ") + QString::number(r.registros), m_log, 0);
     totales(r);
     Globales::AgregarComentario(QString(), m_log, 0);
@@ -282,6 +286,8 @@ QString HE_ImportaChecadas::textoFinal(const Resultado& r)
     t += QStringLiteral("\nChecadas rechazadas: ") + QString::number(r.rechazadas());
     for (auto it = r.rechazos.cbegin(); it != r.rechazos.cend(); ++it)
         t += QStringLiteral("\n   ") + it.key() + QStringLiteral(": ") + QString::number(it.value());
+    // a canteen punch is stored as a meal, not placed: a file of meals says what it stored
+    if (r.comidas > 0) t += QStringLiteral("\nComidas registradas: ") + QString::number(r.comidas);
     if (r.anteriores > 0)
         t += QStringLiteral("\n\n") + lineas(r.anteriores) + QStringLiteral(" con fecha anterior al ")
              + r.desde.toString(QStringLiteral("dd/MM/yyyy"))
@@ -466,6 +472,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
         return r;
     }
     r.desde = desde;
+    const long comidasAntes = m_chk.ComidasRegistradas(); // meals are stored as they are read
     const bool csv = archivo.toUpper().endsWith(QLatin1String(".CSV"));
     const QString cc = cctoDepto.left(25).trimmed();
     QTextStream in(&f);
@@ -511,6 +518,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     r.empleados = c.empleados;
     r.colocadas = c.colocadas;
     r.rechazos = c.rechazos;
+    r.comidas = m_chk.ComidasRegistradas() - comidasAntes;
     totales(r);
     return r;
 }

@@ -21,6 +21,7 @@ public:
         long anteriores = 0; // lines dated before the first date asked for, passed over
         QDate desde;         // that date
         long colocadas = 0;  // punches placed on their working day
+        long comidas = 0;    // canteen punches stored as meals (they are not placed)
         QMap<QString, long> rechazos; // punches refused, by reason
         long rechazadas() const;
     };

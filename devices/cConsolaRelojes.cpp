@@ -1,4 +1,5 @@
 #include "devices/cConsolaRelojes.h"
+#include "core/Registro.h"
 
 #include "core/Db.h"
 #include "core/Globales.h"
@@ -426,8 +427,8 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
     const QString archivo = RutinasAsistencia::RegisterGet(QStringLiteral("FILE_OUT"));
     if (archivo.trimmed().isEmpty()) {
         avisar(QStringLiteral("No es posible recolectar los registros de los relojes porque no ha especificado el archivo "
-                                  ".txt de respaldo de checadas. Por favor indíquelo en los parámetros del sistema, "
-                                  "Respaldos."),
+                              ".txt de respaldo de checadas. Por favor entrar a Menú ")
+                   + kv::menu::ruta::ParametrosSistema + QStringLiteral(", Respaldos."),
                    kv::vbExclamation, true);
         return false;
     }

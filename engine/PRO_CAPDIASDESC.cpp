@@ -101,7 +101,7 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
     b.etiqueta(m_frame2, {"Label1", "días seguidos y se descansan", 1700, 135, 2900});
     m_descansan = b.texto(m_frame2, {"nText5", nText::numeros, "Se descansan", 0, 4700, 120, 500, 2});
     b.etiqueta(m_frame2, {"Label2", "Nota: La secuencia inicia con día de descanso", 120, 450, 5000});
-    m_text1[3] = b.texto(m_frame2, {"nText1_3", nText::fecha, "Secuencia apartir de", 2000, 120, 780, 3400, 0});
+    m_text1[3] = b.texto(m_frame2, {"nText1_3", nText::fecha, "Secuencia a partir de", 2000, 120, 780, 3400, 0});
     m_text1[3]->setEnabled(false);
     m_hasta = b.texto(m_frame2, {"nTextFin", nText::fecha, "Hasta", 600, 3700, 780, 2000, 0});
     m_programar = b.marco(m_frame2, {"Frame4", "Programar turno", 120, 1140, 6300, 1300, frCaptionLine});
@@ -124,8 +124,9 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
         const QString n = QString::number(i + 1);
         b.etiqueta(m_frame3, {"lblDia_" + n, kDiasCaptura[i], x, y, 1500});
         m_lista[i] = b.texto(m_frame3, {"nText2_" + n, nText::ComboList, "", 0, x, y + 270, 1550});
-        m_ent[i] = b.texto(m_frame3, {"ntxtEnt_" + n, nText::hora, "De", 270, x, y + 580, 800});
-        m_sal[i] = b.texto(m_frame3, {"ntxtSal_" + n, nText::hora, "a ", 180, x + 820, y + 580, 730});
+        // captions wide enough for their text: the panel has no size yet to let them grow into
+        m_ent[i] = b.texto(m_frame3, {"ntxtEnt_" + n, nText::hora, "De", 300, x, y + 580, 800});
+        m_sal[i] = b.texto(m_frame3, {"ntxtSal_" + n, nText::hora, "a ", 240, x + 820, y + 580, 790});
         connect(m_lista[i], &nText::Click, this, [this, i] { nText2_Click(i + 1); });
     }
     m_collapse = b.etiqueta(m_frame3, {"nLabel5", "<< Asignar horarios", 5070, 1540, 1500});

@@ -1,5 +1,7 @@
 #include "engine/PeriodosBloqueo.h"
 
+#include "core/FiltroEmpleados.h"
+#include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
@@ -38,6 +40,18 @@ QString PeriodosBloqueo::claveFiltro(int filtro)
 {
     static const char* const claves[kFiltros] = {"BLOQEMPLEA", "BLOQNOMINA", "BLOQCCTO", "BLOQDEPTO", "BLOQCL", "BLOQTURNOS"};
     return filtro >= 0 && filtro < kFiltros ? QString::fromLatin1(claves[filtro]) : QString();
+}
+
+QString PeriodosBloqueo::captionFiltro(int filtro)
+{
+    static const char* const captions[kFiltros] = {"Empleados", "Nómina", "Centro costo", "Depto.", "Clase laboral", "Turnos"};
+    return filtro >= 0 && filtro < kFiltros ? QString::fromUtf8(captions[filtro]) : QString();
+}
+
+QString PeriodosBloqueo::nombreFiltro(int filtro)
+{
+    return QStringLiteral("\"No aplica para: ") + captionFiltro(filtro) + QStringLiteral("\" de ") + menu::ruta::BloqueoRetardos
+           + QStringLiteral(" (") + claveFiltro(filtro) + QLatin1Char(')');
 }
 
 PeriodosBloqueo PeriodosBloqueo::porDefecto(int anio)
@@ -129,6 +143,13 @@ bool PeriodosBloqueo::grabarFiltros() const
     bool ok = true;
     for (int i = 0; i < kFiltros; ++i) ok = RutinasAsistencia::RegisterPut(claveFiltro(i), filtros[size_t(i)], 0) && ok;
     return ok;
+}
+
+QString PeriodosBloqueo::filtroIlegible() const
+{
+    for (int i = 0; i < kFiltros; ++i)
+        if (const QString m = FiltroEmpleados::revisaGuardada(nombreFiltro(i), filtros[size_t(i)]); !m.isEmpty()) return m;
+    return QString();
 }
 
 bool PeriodosBloqueo::exento(long empleado, long nomina, long ccto, long depto, long clase, long turno) const

@@ -32,6 +32,9 @@ public:
     static constexpr int kFiltros = 6;
     // Their REGISTRO keys: BLOQEMPLEA, BLOQNOMINA, BLOQCCTO, BLOQDEPTO, BLOQCL, BLOQTURNOS.
     static QString claveFiltro(int filtro);
+    // The caption of its box in the settings window, and the name a message gives the setting.
+    static QString captionFiltro(int filtro);
+    static QString nombreFiltro(int filtro);
 
     PeriodosBloqueo() = default;
 
@@ -73,6 +76,9 @@ public:
     // Whether an employee is exempt: the first non-blank filter whose selection holds the value
     // given for it (employee, payroll type, cost centre, department, labour class, shift).
     bool exento(long empleado, long nomina, long ccto, long depto, long clase, long turno) const;
+    // The message naming the first filter whose text is no selection (it exempts nobody and
+    // locks nobody: the lock cannot tell); empty when every filter reads.
+    QString filtroIlegible() const;
 
 private:
     std::array<Periodo, kRenglones> m_periodos{};

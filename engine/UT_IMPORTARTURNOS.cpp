@@ -97,6 +97,9 @@ QList<ImportarTurnos::Horario> UT_IMPORTARTURNOS::horarios() const
     QList<ImportarTurnos::Horario> out;
     for (long r = 1; r <= nGrid1->Rows(); ++r)
         out.append({nGrid1->TextMatrix(r, 1).toString(), long(nGrid1->TextMatrix(r, 2).toLongLong())});
+    // The last row left blank is the one the window adds for typing a new entry, not the clerk's:
+    // stored, the list would grow by one entry at every save.
+    if (!out.isEmpty() && out.last().descripcion.trimmed().isEmpty() && out.last().clave == 0) out.removeLast();
     return out;
 }
 

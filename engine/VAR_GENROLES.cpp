@@ -202,6 +202,7 @@ void VAR_GENROLES::construirListas(ui::Constructor& b)
     nTabStrip1 = b.pestanas(this, QString(), 0, 0, 0, 0,
                             {QStringLiteral("Roles"), QStringLiteral("Empleados"), QStringLiteral("Empleados sin Rol")});
     nGrid** grids[] = {&ngridRoles, &GridEmp, &GridEmpSinRol};
+    int ancho = 0; // the widest list's columns
     for (int i = 0; i < int(std::size(kListas)); ++i) {
         // each list fills its page
         QWidget* p = b.pagina(nTabStrip1, kListas[i].tab, QString::fromUtf8(kListas[i].pagina));
@@ -214,7 +215,12 @@ void VAR_GENROLES::construirListas(ui::Constructor& b)
         lay->setContentsMargins(0, 0, 0, 0);
         lay->addWidget(g);
         *grids[i] = g;
+        int columnas = 0;
+        for (long c = 1; c <= g->Cols(); ++c) columnas += int(g->ColWidth(c));
+        ancho = std::max(ancho, columnas);
     }
+    // the lists' pages lie over the strip: a window at its least size still shows their columns
+    nTabStrip1->setMinimumWidth(ancho + 24);
     connect(ngridRoles, &nGrid::Click, this, [this](long& r) { ngridRoles_Click(r); });
     connect(GridEmp, &nGrid::Click, this, [this](long& r) { GridEmp_Click(r); });
     connect(GridEmpSinRol, &nGrid::Click, this, [this](long& r) { GridEmpSinRol_Click(r); });
@@ -228,6 +234,8 @@ void VAR_GENROLES::construirCalendario(ui::Constructor& b)
     auto* prog = b.pagina(nTabStrip2, 1, QStringLiteral("Frame5"));
     b.pagina(nTabStrip2, 2, QStringLiteral("Frame6"));
     connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
+    // its pages lie over the strip: a window at its least size still shows weeks of the calendar
+    nTabStrip2->setMinimumHeight(240);
     xGrid = new QTableWidget(CalendarioRoles::kFilas, CalendarioRoles::kColumnas, prog);
     xGrid->horizontalHeader()->hide();
     xGrid->verticalHeader()->hide();
@@ -446,7 +454,7 @@ void VAR_GENROLES::llenarCalendario()
 {
     xGrid->clearContents();
     if (m_anio == 0) {
-        kv::MsgBox(QStringLiteral("El año actual no ha sido indicado, por favor verifique los parámetros del sistema. "),
+        kv::MsgBox(QStringLiteral("El año actual no ha sido indicado, por favor verifique menú variables, parámetros del sistema. "),
                    kv::vbExclamation);
         return;
     }

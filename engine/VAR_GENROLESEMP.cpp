@@ -114,6 +114,9 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
     construirCalendario(b, prog);
     construirConfiguracion(b, conf);
+    // its pages lie over the strip: a window at its least size still shows rows of the calendar
+    fg2->setMinimumHeight(5 * fg2->verticalHeader()->defaultSectionSize());
+    nTabStrip2->setMinimumHeight(prog->minimumSizeHint().height() + 30);
     construirMenu();
 
     nNavigation1 = new nNavigation(this);
@@ -194,7 +197,7 @@ nFrame* VAR_GENROLESEMP::construirContinuidad(ui::Constructor& b)
     nButton3 = b.boton(continuidad, {"", "Generar continuidad"});
     nButton3->setMinimumSize(140, 25);
     connect(nButton3, &nButton::Click, this, &VAR_GENROLESEMP::nButton3_Click);
-    auto* nota = b.etiqueta(continuidad, {"", "Aplica para todos los empledos de la lista"});
+    auto* nota = b.etiqueta(continuidad, {"", "Aplica para todos los empleados de la lista"});
     cl->addWidget(nText4);
     cl->addWidget(nButton3);
     cl->addWidget(nota);

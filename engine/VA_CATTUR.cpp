@@ -349,6 +349,9 @@ void VA_CATTUR::crearEditores()
 
 void VA_CATTUR::nBarra1_Leer(nRecordset&, int& esUpdate)
 {
+    // The empty code the bar loaded is the first rule's ("Respetar la configuración global"): the
+    // list shows it rather than nothing.
+    if (m_opcDias->ListIndex() == 0) m_opcDias->setListIndex(1);
     m_entradaCambiada = false;
     m_rangoGuardado.clear();
     m_domingoDado = QVariant();

@@ -80,12 +80,28 @@ QString cierreEmpleados(const QString& cierre, long empleados)
     return cierre + QStringLiteral("\n\nSe aplicó a ") + QString::number(empleados) + QStringLiteral(" empleado(s).");
 }
 
-bool sinEmpleados(long empleados, const QString& titulo)
+bool sinEmpleados(long empleados, const QStringList& causas, const QString& titulo)
 {
     if (empleados > 0) return false;
-    kv::MsgBox(QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio."),
-               kv::vbInformation, titulo);
+    QStringList dichas;
+    for (const QString& c : causas)
+        if (!c.trimmed().isEmpty() && !dichas.contains(c)) dichas << c;
+    if (dichas.isEmpty()) {
+        kv::MsgBox(QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio."),
+                   kv::vbInformation, titulo);
+        return true;
+    }
+    // A long list of employees would push the box off the screen: the first ones and how many more.
+    constexpr qsizetype kMaximo = 15;
+    QString texto = dichas.mid(0, kMaximo).join(QLatin1Char('\n'));
+    if (dichas.size() > kMaximo) texto += QStringLiteral("\n(y %1 más)").arg(dichas.size() - kMaximo);
+    kv::MsgBox(texto + QStringLiteral("\n\nNo se hizo ningún cambio."), kv::vbExclamation, titulo);
     return true;
+}
+
+QString causaEmpleados(const QString& causa, long empleados)
+{
+    return causa + QStringLiteral(": ") + QString::number(empleados) + QStringLiteral(" empleado(s).");
 }
 
 void cierre(long empleados, bool ok, bool cancelado, const QString& titulo)

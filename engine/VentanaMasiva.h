@@ -44,8 +44,13 @@ void armar(QWidget* ventana, const Cuerpo& c);
 // on every window that deletes, writes or recomputes over a selection of employees.
 QString preguntaEmpleados(const QString& pregunta, long empleados);
 QString cierreEmpleados(const QString& cierre, long empleados);
-// A run that would change no employee asks nothing: true after saying so, and the caller stops.
-bool sinEmpleados(long empleados, const QString& titulo = QString());
+// A run that would change no employee asks nothing: true after saying why, and the caller stops.
+// causas: what the run's count found keeps the listed employees unchanged (a date, a right, the
+// destination), in the words of the run's own notices, each said once; with none, the selection
+// itself reaches nobody.
+bool sinEmpleados(long empleados, const QStringList& causas = {}, const QString& titulo = QString());
+// One cause of a count: what keeps some employees unchanged and how many it keeps.
+QString causaEmpleados(const QString& causa, long empleados);
 // How a run over employees closes: finished, cancelled by the user or stopped by a failure
 // (already told by the error reporter), with the employees it changed.
 void cierre(long empleados, bool ok, bool cancelado = false, const QString& titulo = QString());

@@ -109,7 +109,11 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     }
     if (empleados.empty()) {
         // Nothing to clear and nothing to replay: nobody is asked about.
-        if (especial) return kv::masiva::sinEmpleados(0, kTituloReproceso);
+        if (especial)
+            return kv::masiva::sinEmpleados(0,
+                                            {QStringLiteral("Los empleados de la selección no tienen checadas manuales desde el %1.")
+                                                 .arg(S.toString(QStringLiteral("dd/MM/yyyy")))},
+                                            kTituloReproceso);
         kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, kTituloReproceso);
         return false;
     }

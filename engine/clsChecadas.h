@@ -119,6 +119,8 @@ public:
     // refused, with the reason in a few words ("" when only the error reporter or the log knows).
     bool UltimaColocada() const { return m_colocada; }
     const QString& UltimoRechazo() const { return m_rechazo; }
+    // Canteen punches stored as meals on their day rows since the object was made.
+    long ComidasRegistradas() const { return m_iComidas; }
     // A bulk placement's block: the punches (staged number, date-time) placed next inside one
     // transaction. Each employee's row, day rows and punch log are read once for the block and
     // kept current in memory; TerminaBloque when the block's transaction has ended.

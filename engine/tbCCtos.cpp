@@ -14,6 +14,8 @@ QString tbCCtos::clave(int ccto, int depto, const QString& formato)
     const int w1 = g.value(0).size() > 0 ? int(g.value(0).size()) : 2;
     const int w2 = g.value(1).size() > 0 ? int(g.value(1).size()) : 2;
     const auto pad = [](int v, int w) { return QString::number(v).rightJustified(w, QLatin1Char('0')).right(std::max<int>(w, int(QString::number(v).size()))); };
+    // The catalogue keys a cost centre by its own part alone ("02"); department 0 is that row.
+    if (depto == 0) return pad(ccto, w1);
     return pad(ccto, w1) + QLatin1Char(' ') + pad(depto, w2);
 }
 

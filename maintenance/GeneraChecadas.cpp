@@ -38,9 +38,13 @@ QList<GeneraChecadas::Fila> GeneraChecadas::cargar()
 {
     QList<Fila> out;
     kv::FiltroEmpleados filtro(QStringLiteral("CE"));
+    // A number the employee file does not hold is listed without a name: hidden, its row could
+    // never be changed or deleted. The user's narrowing applies to the employees there are.
+    const QString cond = filtro.condicion();
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT EG.*, CE.NNOM, CE.NEMPFECB, CE.NEMPFECA FROM [EMPLEADOS GENERA] AS EG "
-                                                  "INNER JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = EG.NTRAB")
-                                       + filtro.where() + QStringLiteral(" ORDER BY EG.NTRAB"),
+                                                  "LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = EG.NTRAB")
+                                       + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE (CE.NTRAB IS NULL OR (") + cond + QStringLiteral("))"))
+                                       + QStringLiteral(" ORDER BY EG.NTRAB"),
                                    filtro.valores(), {gen_kModulo, QStringLiteral("Form_Load")});
     for (; rs.ok() && !rs.eof(); rs.moveNext()) {
         Fila f;
@@ -70,11 +74,12 @@ bool GeneraChecadas::empleado(long ntrab, Fila* f)
     return true;
 }
 
-bool GeneraChecadas::guardar(const Fila& f)
+bool GeneraChecadas::guardar(const Fila& f, long guardado)
 {
-    const long n = kv::sql::ejecutar(QStringLiteral("UPDATE [EMPLEADOS GENERA] SET ENTRADA_ANT = ?, ENTRADA_DESPUES = ?, ENTRADA_RET = ?, "
-                                                    "SALIDA_ANTES = ?, SALIDA_DESPUES = ?, SALIDA_RET = ? WHERE NTRAB = ?"),
-                                     {f.entAntes, f.entDespues, f.entRet, f.salAntes, f.salDespues, f.salRet, qlonglong(f.ntrab)},
+    const long n = kv::sql::ejecutar(QStringLiteral("UPDATE [EMPLEADOS GENERA] SET NTRAB = ?, ENTRADA_ANT = ?, ENTRADA_DESPUES = ?, "
+                                                    "ENTRADA_RET = ?, SALIDA_ANTES = ?, SALIDA_DESPUES = ?, SALIDA_RET = ? WHERE NTRAB = ?"),
+                                     {qlonglong(f.ntrab), f.entAntes, f.entDespues, f.entRet, f.salAntes, f.salDespues, f.salRet,
+                                      qlonglong(guardado > 0 ? guardado : f.ntrab)},
                                      {gen_kModulo, QStringLiteral("nGrid1_RowEditEnd")});
     if (n != 0) return n > 0;
     tSqlMake m;

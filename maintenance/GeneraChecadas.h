@@ -24,12 +24,14 @@ public:
         QDate alta, baja; // invalid when the employee file holds none
     };
 
-    // The list in employee order, narrowed to the employees the user may handle.
+    // The list in employee order, narrowed to the employees the user may handle; a number the
+    // employee file lacks comes without a name.
     static QList<Fila> cargar();
     // Name, hire and termination date of an employee; false when he is not in the employee file.
     static bool empleado(long ntrab, Fila* f);
-    // Saves a row's six windows (updates the employee's row, or inserts it).
-    static bool guardar(const Fila& f);
+    // Saves a row's number and six windows: updates the row stored under guardado (its number as
+    // read, 0 for a row not stored yet: the row's own number), or inserts it.
+    static bool guardar(const Fila& f, long guardado = 0);
     static bool borrar(long ntrab);
 
     // The messages of the punch placement go to the log box.

@@ -15,6 +15,7 @@
 #include "maintenance/UT_TRASPASOMERQA.h"
 #include "maintenance/UT_TAREAS.h"
 #include "maintenance/VAR_GENERALES.h"
+#include "maintenance/VAR_PARAMETROS.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
@@ -77,6 +78,9 @@ void registrar(kv::Registro& r)
                QStringLiteral("Administrador de tareas"));
     r.programa(QStringLiteral("VAR_GENERALES"), [] { return new VAR_GENERALES; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Parámetros generales"));
+    // The company-wide settings the messages send the clerk to.
+    r.programa(QStringLiteral("VAR_PARAMETROS"), [] { return new VAR_PARAMETROS; }, mEngine::Modal, kv::menu::Variables,
+               QStringLiteral("Parámetros del sistema"));
 }
 
 } // namespace kv::maintenance

@@ -68,17 +68,18 @@ UT_GENALTAS::UT_GENALTAS(QWidget* parent) : QWidget(parent), m_gen(&m_log)
     gl->addWidget(marco);
 
     nGrid1 = b.rejilla(conf, QStringLiteral("nGrid1"), 0, 0, 0, 0);
-    nGrid1->setCols(12);
+    nGrid1->setCols(13);
     struct ColDef {
         const char* titulo;
         int ancho;
         bool editable, visible;
     };
-    const ColDef cols[12] = {{"No.", 90, true, true},          {"Nombre", 260, false, true},   {"Turno", 0, false, false},
+    const ColDef cols[13] = {{"No.", 90, true, true},          {"Nombre", 260, false, true},   {"Turno", 0, false, false},
                              {"Turno", 100, false, true},      {"Ent. antes", 85, true, true}, {"Ent. después", 95, true, true},
                              {"Ret. max", 0, true, false},     {"Sal. antes", 85, true, true}, {"Sal. después", 95, true, true},
-                             {"Ret. salida", 0, true, false},  {"Alta", 90, false, true},      {"Baja", 90, false, true}};
-    for (long c = 1; c <= 12; ++c) {
+                             {"Ret. salida", 0, true, false},  {"Alta", 90, false, true},      {"Baja", 90, false, true},
+                             {"", 0, false, false}};
+    for (long c = 1; c <= 13; ++c) {
         const ColDef& d = cols[c - 1];
         nGrid1->setColHeader(c, QString::fromUtf8(d.titulo));
         nGrid1->setColWidth(c, d.ancho);
@@ -131,11 +132,12 @@ void UT_GENALTAS::cargar()
     for (const GeneraChecadas::Fila& f : l) {
         ++r;
         nGrid1->setTextMatrix(r, ColNo, qlonglong(f.ntrab));
+        nGrid1->setTextMatrix(r, ColNoGuardado, qlonglong(f.ntrab));
         llenaEmpleado(r, f);
         const int valores[6] = {f.entAntes, f.entDespues, f.entRet, f.salAntes, f.salDespues, f.salRet};
         const long columnas[6] = {ColEntAntes, ColEntDespues, ColEntRet, ColSalAntes, ColSalDespues, ColSalRet};
         for (int i = 0; i < 6; ++i) nGrid1->setTextMatrix(r, columnas[i], valores[i]);
-        for (long c = 1; c <= 12; ++c) nGrid1->setCellModificado(r, c, false);
+        for (long c = 1; c <= 13; ++c) nGrid1->setCellModificado(r, c, false);
     }
 }
 
@@ -180,16 +182,20 @@ void UT_GENALTAS::celdaEditada(QVariant& texto, long& fila, long& col, int&, boo
             return;
         }
     }
+    // a number the employee file lacks leaves the row without a name, not with the one before
     GeneraChecadas::Fila f;
-    if (GeneraChecadas::empleado(n, &f)) llenaEmpleado(fila, f);
+    GeneraChecadas::empleado(n, &f);
+    llenaEmpleado(fila, f);
 }
 
 void UT_GENALTAS::renglonEditado(long& r, bool&, bool&)
 {
     const GeneraChecadas::Fila f = leeFila(r);
     if (f.ntrab <= 0) return;
-    GeneraChecadas::guardar(f);
-    for (long c = 1; c <= 12; ++c) nGrid1->setCellModificado(r, c, false);
+    // a number typed over moves the stored row with it
+    if (!GeneraChecadas::guardar(f, long(nGrid1->TextMatrix(r, ColNoGuardado).toLongLong()))) return;
+    nGrid1->setTextMatrix(r, ColNoGuardado, qlonglong(f.ntrab));
+    for (long c = 1; c <= 13; ++c) nGrid1->setCellModificado(r, c, false);
 }
 
 void UT_GENALTAS::borrarRenglon(long& fila, bool& cancel)
@@ -200,7 +206,9 @@ void UT_GENALTAS::borrarRenglon(long& fila, bool& cancel)
         nGrid1->setFocus();
         return;
     }
-    const long n = long(nGrid1->TextMatrix(fila, ColNo).toLongLong());
+    // the row as stored, whatever number was typed over it since
+    long n = long(nGrid1->TextMatrix(fila, ColNoGuardado).toLongLong());
+    if (n <= 0) n = long(nGrid1->TextMatrix(fila, ColNo).toLongLong());
     if (n > 0) cancel = !GeneraChecadas::borrar(n);
 }
 

@@ -21,7 +21,7 @@ public:
     // The list's columns.
     enum Col : long {
         ColNo = 1, ColNombre, ColTurnoClave, ColTurno, ColEntAntes, ColEntDespues, ColEntRet, ColSalAntes, ColSalDespues,
-        ColSalRet, ColAlta, ColBaja
+        ColSalRet, ColAlta, ColBaja, ColNoGuardado // hidden: the number the row is stored under
     };
 
     nTabStrip* nTabStrip1 = nullptr;

@@ -344,15 +344,19 @@ bool UT_TAREAS::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
+// A dialog's reject (Escape where no control takes it) is the cancel button: back to the list
+// from the wizard, out of the window from the list.
 void UT_TAREAS::reject()
 {
     Cancelar();
 }
 
+// The window goes whenever it is closed (the cancel button on the list, a missing folder, the
+// window manager): QDialog's own close event would ask reject(), that is the cancel button, again.
 void UT_TAREAS::closeEvent(QCloseEvent* e)
 {
     if (tar_alCerrar()) tar_alCerrar()();
-    QDialog::closeEvent(e);
+    e->accept();
 }
 
 void UT_TAREAS::CargaLista()

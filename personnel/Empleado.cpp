@@ -1,4 +1,5 @@
 #include "personnel/Empleado.h"
+#include "core/Registro.h"
 
 #include "controls/ArchivoPrivado.h"
 #include "core/Db.h"
@@ -428,8 +429,8 @@ ResultadoGrabar Empleado::Grabar(EmpleadoEdicion& e)
         m_carpetaFotos = carpeta;
         m_carpetaLeida = true;
         if (carpeta.isEmpty()) {
-            kv::MsgBox(QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografías "
-                                      "(parámetros del sistema, Reloj checador)."),
+            kv::MsgBox(QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografías menú ")
+                           + kv::menu::ruta::ParametrosSistema + QStringLiteral(", Reloj checador."),
                        kv::vbExclamation);
         } else {
             // Every station shows it: shared as its folder is, never by the umask's leave.

@@ -104,7 +104,7 @@ void UT_IMPCRED::cargar()
     m_avisoFotos.clear();
     if (m_carpetaFotos.isEmpty()) {
         m_avisoFotos = QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
-                                      "Parámetros del sistema.");
+                                      "Menú Variables - Parámetros del sistema.");
     } else {
         QString ext = ConfigEmpresa().FOTO_FMT.trimmed();
         if (ext.isEmpty()) ext = QStringLiteral("JPG");

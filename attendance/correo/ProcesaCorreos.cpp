@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <optional>
@@ -56,15 +57,16 @@ class ProcPendiente {
 public:
     ProcPendiente(const QString& clave, const QJsonObject& archivos, bool mostrar)
         : m_clave(clave), m_archivos(archivos), m_mostrar(mostrar) {}
-    ProcPendiente(const QByteArray& crudo, bool mostrar)
-        : m_clave(kProcPrefijo +
-                  QString::fromLatin1(QCryptographicHash::hash(crudo, QCryptographicHash::Sha256).toHex().left(32))),
-          m_mostrar(mostrar) {
+    ProcPendiente(const QByteArray& crudo, bool mostrar) : m_clave(claveDe(crudo)), m_mostrar(mostrar) {
         nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT VALOR FROM [Registros MEMO] WHERE CLAVE = ?"), {m_clave}, donde());
         if (!rs.ok())
             throw ProcFallo{QStringLiteral("No se pudo leer si el mensaje ya se importó.")};
         if (!rs.eof())
             m_archivos = QJsonDocument::fromJson(rs.text(QStringLiteral("VALOR")).toUtf8()).object();
+    }
+    // The record of a message: its fingerprint, as every version has kept it.
+    static QString claveDe(const QByteArray& crudo) {
+        return kProcPrefijo + QString::fromLatin1(QCryptographicHash::hash(crudo, QCryptographicHash::Sha256).toHex().left(32));
     }
     const QString& clave() const { return m_clave; }
     QStringList archivos() const { return m_archivos.keys(); }
@@ -87,6 +89,17 @@ public:
     }
     // Why agregar failed.
     const QString& error() const { return m_error; }
+    // Whom the file's answer goes to, found after the fact for a record an earlier version kept
+    // without it; "" when its message is no longer in the mailbox, so the next run does not
+    // look again.
+    QString para(const QString& archivo) const { return respuesta(archivo).value(QStringLiteral("para")).toString(); }
+    bool buscado(const QString& archivo) const { return respuesta(archivo).contains(QStringLiteral("para")); }
+    bool ponPara(const QString& archivo, const QString& para) {
+        QJsonObject r = respuesta(archivo);
+        r.insert(QStringLiteral("para"), para);
+        m_archivos.insert(archivo, r);
+        return guardar(m_mostrar);
+    }
     // The file's answer went. The record stays until every file the message brought is answered:
     // a message left unread for a later file must not import this one again.
     bool respondido(const QString& archivo) const { return respuesta(archivo).value(QStringLiteral("enviada")).toBool(); }
@@ -133,6 +146,7 @@ public:
 private:
     void mensaje(int n, qint64 uid);
     void pendientes();
+    QHash<QString, QString> remitentes(const QSet<QString>& claves, bool& completo);
     bool enviarRespuesta(ProcPendiente& p, const QString& archivo, const QString& para);
     void revisar(const QString& texto);
     void paso(const QString& nombre) {
@@ -144,6 +158,7 @@ private:
     Salida& m_salida;
     std::function<void(const QString&)> m_antesDe;
     int m_sinRespuesta = 0; // messages left unread because their answer could not be sent
+    int m_sinDestinatario = 0; // owed answers nobody can tell whom to send to
     // The message in hand: left unread for the next run, and its kept record once it is done.
     bool m_sinLeer = false;
     std::optional<ProcPendiente> m_registro;
@@ -213,6 +228,7 @@ ResumenCorreos ProcCorrida::correr() {
     // 5.
     m_imap->desconectar();
     r.sinRespuesta = m_sinRespuesta;
+    r.sinDestinatario = m_sinDestinatario;
     if (!m_sinPantalla) {
         QString texto = QStringLiteral("Proceso terminado");
         if (m_sinRespuesta > 0)
@@ -220,6 +236,13 @@ ResumenCorreos ProcCorrida::correr() {
                      (m_sinRespuesta == 1 ? QStringLiteral("1 correo no se pudo responder; queda sin leer para la siguiente corrida.")
                                           : QStringLiteral("%1 correos no se pudieron responder; quedan sin leer para la siguiente corrida.")
                                                 .arg(m_sinRespuesta)) +
+                     QStringLiteral(" Revise la bitácora.");
+        if (m_sinDestinatario > 0)
+            texto += QStringLiteral("\r\n") +
+                     (m_sinDestinatario == 1
+                          ? QStringLiteral("1 respuesta pendiente de una versión anterior no se envió: no se sabe a quién va.")
+                          : QStringLiteral("%1 respuestas pendientes de una versión anterior no se enviaron: no se sabe a quién van.")
+                                .arg(m_sinDestinatario)) +
                      QStringLiteral(" Revise la bitácora.");
         kv::MsgBox(texto, kv::vbInformation);
     }
@@ -266,17 +289,69 @@ void ProcCorrida::pendientes() {
                                              !m_sinPantalla));
         }
     }
+    // An earlier version kept its records without whom the answer goes to: the message the
+    // request came in, read or not, still says who sent it.
+    QSet<QString> sinPara;
+    for (const ProcPendiente& p : debidas)
+        for (const QString& f : p.archivos())
+            if (!p.respondido(f) && !p.buscado(f))
+                sinPara.insert(p.clave());
+    bool completo = false;
+    const QHash<QString, QString> de = remitentes(sinPara, completo);
     for (ProcPendiente& p : debidas)
         for (const QString& f : p.archivos()) {
-            const QString para = p.respuesta(f).value(QStringLiteral("para")).toString();
-            if (p.respondido(f) || para.isEmpty())
+            if (p.respondido(f))
                 continue;
+            // Looked for once: a message no longer in the mailbox is not looked for again.
+            if (!p.buscado(f) && (de.contains(p.clave()) || completo))
+                p.ponPara(f, de.value(p.clave()));
+            const QString para = p.para(f);
+            if (para.isEmpty()) {
+                ++m_sinDestinatario;
+                m_salida.log(QStringLiteral("Respuesta pendiente de '") + f + QStringLiteral("'"));
+                m_salida.log(kProcSangria + QStringLiteral("Revisar --> No se envió: una versión anterior la guardó sin su destinatario y ") +
+                             (p.buscado(f) ? QStringLiteral("su mensaje ya no está en el buzón.")
+                                           : QStringLiteral("no se pudo buscar su mensaje en el buzón.")));
+                continue;
+            }
             m_salida.log(QStringLiteral("Respuesta pendiente de '") + f + QStringLiteral("' para ") + para);
             if (enviarRespuesta(p, f, para))
                 m_salida.log(kProcSangria + QStringLiteral("Se envió la respuesta pendiente."));
             else
                 ++m_sinRespuesta;
         }
+}
+
+// The sender of each message of the mailbox whose record is among claves. completo: every message
+// was read, so a record not found has no message left.
+QHash<QString, QString> ProcCorrida::remitentes(const QSet<QString>& claves, bool& completo) {
+    QHash<QString, QString> out;
+    completo = false;
+    if (claves.isEmpty())
+        return out;
+    const std::optional<QList<qint64>> uids = m_imap->buscarTodos();
+    if (!uids) {
+        m_salida.log(kProcSangria + QStringLiteral("Revisar --> No se pudo buscar en el buzón a quién van las respuestas pendientes: ") +
+                     m_imap->ultimoError());
+        return out;
+    }
+    bool fallo = false;
+    for (qint64 uid : *uids) {
+        if (out.size() == claves.size())
+            break;
+        const std::optional<QByteArray> crudo = m_imap->traer(uid);
+        if (!crudo) {
+            fallo = true;
+            continue;
+        }
+        const QString clave = ProcPendiente::claveDe(*crudo);
+        if (!claves.contains(clave))
+            continue;
+        if (const std::optional<kv::correo::Mensaje> m = kv::correo::analizar(*crudo))
+            out.insert(clave, m->direccion);
+    }
+    completo = !fallo;
+    return out;
 }
 
 // A request counts only from a listed supervisor who is a user of the system and whose domain

@@ -17,6 +17,7 @@ struct ResumenCorreos {
     int mensajes = 0;        // unread messages found
     int fallidos = 0;        // messages whose processing failed (left unread for the next run)
     int sinRespuesta = 0;    // messages whose answer could not be sent (left unread for the next run)
+    int sinDestinatario = 0; // answers an earlier version kept without whom they go to, whose message is gone
     QString error;           // why the mailbox could not be read
 };
 

@@ -661,6 +661,9 @@ bool escribePersonal(const Empresa& e)
                 return false;
         if (c.execute(QStringLiteral("INSERT INTO [CATALOGO NOMINAS] (CVENOM, INONOM) VALUES (1001, 'Semanal'), (2001, 'Quincenal')")) < 0)
             return false;
+        // the payroll company every employee belongs to (NEMP 1 below), named where it is shown
+        if (c.execute(QStringLiteral("INSERT INTO [CATALOGO EMPRESAS] (Clave, Nombre) VALUES (1, ?)"), {u8("Demostración")}) < 0)
+            return false;
         // One labour class with the legal vacation days (12 the first year, two more each year
         // up to the fifth, then two more every five) and a 25 % premium.
         QString tabla;

@@ -92,7 +92,9 @@ void KIOSKO_IMPORTA::cargaPeriodos()
                                        kv::sql::Donde(kImpVModulo, QStringLiteral("cargaPeriodos")));
         if (!rs.ok()) return;
         for (; !rs.eof(); rs.moveNext()) {
-            nText1->AddItem(rs.text(QStringLiteral("IPNOM")), qlonglong(rs.toLong(QStringLiteral("IPNO"))));
+            // Each period its own value (type and number): the list shows the one chosen.
+            nText1->AddItem(rs.text(QStringLiteral("IPNOM")), qlonglong(rs.toLong(QStringLiteral("IPNO"))),
+                            QStringLiteral("%1|%2").arg(t).arg(rs.toLong(QStringLiteral("IPNO"))));
             if (t == tipoActual && rs.toLong(QStringLiteral("IPNO")) == Usuario().NOMINA_IPNO(t)) actual = nText1->ListCount();
         }
     }

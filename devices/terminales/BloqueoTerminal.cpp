@@ -70,6 +70,12 @@ int BloqueoTerminal::verificaBloqueo(long emp, long nomina, long ccto, long dept
     nuevaPasada();
     if (ConfigEmpresa().BLOQ_RET == 0) return 0;
     if (m_periodos.exento(emp, nomina, ccto, depto, clase, turno)) return 0;
+    // A filter that is no selection cannot tell whether the employee is exempt: the punch goes
+    // on uncounted, and the screen names the setting to put right.
+    if (const QString ilegible = m_periodos.filtroIlegible(); !ilegible.isEmpty()) {
+        observacion = QStringLiteral("La entrada se registró sin aplicar el bloqueo por retardos. ") + ilegible;
+        return 0;
+    }
     const int k = m_periodos.buscar(punch.date());
     if (k == 0) {
         mensaje = QStringLiteral("No se han configurados las fechas de corte para el bloqueo de retardos.");

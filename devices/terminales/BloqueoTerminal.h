@@ -2,7 +2,8 @@
 // The lock by accumulated lateness as a time-clock screen applies it to a late entry: the
 // period of the punch, the count on the employee row, the refusal of a locked employee.
 // Window-free; the screen shows `mensaje` (red message), `aviso` (red observation) and, for a
-// counted late arrival, `observacion` in place of the lateness text.
+// counted late arrival (or one the lock could not judge), `observacion` in place of the
+// lateness text.
 #include "engine/PeriodosBloqueo.h"
 
 #include <QDateTime>
@@ -19,7 +20,8 @@ public:
     // the punch date; the three values are updated in place. A row another terminal reset or
     // counted meanwhile is not reset again: its values are read back instead.
     void ValidarPeriodo(const QDateTime& punch, QDateTime& retFecha, long emp, bool& bloqueo, int& num);
-    // 0 the punch goes on (exempt, lock off, or to be counted), 1 locked and refused, -1 no period
+    // 0 the punch goes on (exempt, lock off, to be counted, or an exemption filter that is no
+    // selection, named in `observacion`), 1 locked and refused, -1 no period
     // holds the punch date and it is refused. A late arrival to be counted waits for
     // cuentaRetardo, which the pass runs in the transaction that writes the punch.
     int verificaBloqueo(long emp, long nomina, long ccto, long depto, long clase, long turno, int num,

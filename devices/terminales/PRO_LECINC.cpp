@@ -1,4 +1,5 @@
 #include "devices/terminales/PRO_LECINC.h"
+#include "core/Registro.h"
 
 #include "controls/NewModule.h"
 #include "core/Ajustes.h"
@@ -78,7 +79,8 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : PantallaTerminal(kIncModulo, parent)
     lblAviso->setWordWrap(true);
     colorTerminal(lblAviso, QColor(255, 0, 0));
     if (m_iConcIncidencia == 0)
-        lblAviso->setText(QStringLiteral("No ha indicado el concepto de incidencia predeterminado. Parámetros del sistema, (Reloj checador)."));
+        lblAviso->setText(QStringLiteral("No ha indicado el concepto de incidencia predeterminado. Menú ") + kv::menu::ruta::ParametrosSistema
+                          + QStringLiteral(", (Reloj checador)."));
     else if (m_incidencias->Buscar(m_iConcIncidencia))
         m_concepto = m_incidencias->Nombre;
     iniciaMarco();

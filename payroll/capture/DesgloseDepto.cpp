@@ -59,9 +59,9 @@ QList<RenglonDesglose> DesgloseDepto::leer(const QDate& dia) const
                        "RM.REG_SALIDA2, EM.NHEXTRASCFG, EM.NHEXTRASTOPE FROM (") +
             kDesTabla +
             QStringLiteral(" AS RI INNER JOIN [CATALOGO EMPLEADOS] AS EM ON EM.NTRAB = RI.ATRAB) INNER JOIN [REGISTRO MOVIMIENTOS] AS RM ON "
-                           "RM.REG_EMPCVE = EM.NTRAB AND RM.REG_FCH = RI.AINICIO WHERE RI.DOCUMENTO = ? AND RI.AINICIO = ? AND RI.IPYEAR = ? "
-                           "AND RI.IPTIPO = ? AND RI.IPNO = ? ORDER BY RI.ATRAB, RI.ACONS"),
-        {qlonglong(m_clave.documento), dia, m_clave.anio, m_clave.tipo, m_clave.numero}, desDonde("refill"));
+                           "RM.REG_EMPCVE = EM.NTRAB AND RM.REG_FCH = RI.AINICIO WHERE RI.DOCUMENTO = ? AND RI.AINICIO = ? "
+                           "ORDER BY RI.ATRAB, RI.ACONS"),
+        {qlonglong(m_clave.documento), dia}, desDonde("refill"));
     cHorario h;
     h.Leer();
     for (; !rs.eof(); rs.moveNext()) {
@@ -75,6 +75,8 @@ QList<RenglonDesglose> DesgloseDepto::leer(const QDate& dia) const
         r.usuario = int(rs.toLong(QStringLiteral("AMUSUARIO")));
         r.modificado = rs.toDateTime(QStringLiteral("AMFECHA"));
         r.consecutivo = long(rs.toLong(QStringLiteral("ACONS")));
+        r.guardadoEn = {int(rs.toLong(QStringLiteral("IPYEAR"))), int(rs.toLong(QStringLiteral("IPTIPO"))), int(rs.toLong(QStringLiteral("IPNO"))),
+                        long(rs.toLong(QStringLiteral("DOCUMENTO")))};
         r.nombre = rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '));
         r.dia = desHoras(h, rs, dia, r.empleado);
         filas << r;
@@ -112,6 +114,7 @@ bool DesgloseDepto::guardar(RenglonDesglose& r, const QDate& dia, int usuario) c
     nConnection& c = kv::cnn();
     const auto donde = desDonde("GrabaChecada");
     const QDateTime ahora = QDateTime::currentDateTime();
+    const ClaveDocumento k = claveDe(r);
     return kv::inTransaction(c, [&] {
         long n = 0;
         if (r.consecutivo > 0) {
@@ -120,8 +123,7 @@ bool DesgloseDepto::guardar(RenglonDesglose& r, const QDate& dia, int usuario) c
                                                         "HORAS = ?, HorasExtras = ?, AMUSUARIO = ?, AMFECHA = ?, DOCUMENTO = ? WHERE IPYEAR = ? "
                                                         "AND IPTIPO = ? AND IPNO = ? AND ATRAB = ? AND ACONC = 0 AND ACONS = ?"),
                                   {qlonglong(r.empleado), r.comentario, r.cc, r.dp, dia, r.horas, r.extras, usuario, ahora,
-                                   qlonglong(m_clave.documento), m_clave.anio, m_clave.tipo, m_clave.numero, qlonglong(r.empleadoGuardado),
-                                   qlonglong(r.consecutivo)},
+                                   qlonglong(k.documento), k.anio, k.tipo, k.numero, qlonglong(r.empleadoGuardado), qlonglong(r.consecutivo)},
                                   donde);
             if (n < 0) return false;
         }
@@ -141,6 +143,7 @@ bool DesgloseDepto::guardar(RenglonDesglose& r, const QDate& dia, int usuario) c
                                   donde) <= 0)
                 return false;
             r.consecutivo = cons;
+            r.guardadoEn = m_clave;
         }
         // A share moved to another employee leaves the first one's day to follow what remains.
         if (r.empleadoGuardado > 0 && r.empleadoGuardado != r.empleado && !autorizarExtras(r.empleadoGuardado, dia, r.cc, r.dp, usuario))
@@ -157,13 +160,14 @@ bool DesgloseDepto::borrar(const RenglonDesglose& r, const QDate& dia, int usuar
 {
     if (r.consecutivo <= 0) return true;
     nConnection& c = kv::cnn();
+    const ClaveDocumento k = claveDe(r);
     return kv::inTransaction(c, [&] {
         // Keyed by document and period too: another user's share with the same number stays.
         if (kv::sql::ejecutar(c, QStringLiteral("DELETE FROM ") + kDesTabla +
                                      QStringLiteral(" WHERE AINICIO = ? AND ATRAB = ? AND ACONS = ? AND ACONC = 0 AND DOCUMENTO = ? AND IPYEAR = ? "
                                                     "AND IPTIPO = ? AND IPNO = ?"),
-                              {dia, qlonglong(r.empleadoGuardado), qlonglong(r.consecutivo), qlonglong(m_clave.documento), m_clave.anio,
-                               m_clave.tipo, m_clave.numero},
+                              {dia, qlonglong(r.empleadoGuardado), qlonglong(r.consecutivo), qlonglong(k.documento), k.anio, k.tipo,
+                               k.numero},
                               desDonde("nGrid1_Delete")) < 0)
             return false;
         return autorizarExtras(r.empleadoGuardado, dia, r.cc, r.dp, usuario);

@@ -31,6 +31,9 @@ struct RenglonDesglose {
     QDateTime modificado;
     long consecutivo = 0; // stored identity; 0 for a row not stored yet
     long empleadoGuardado = 0;
+    // The period the row is stored under (a day typed outside the window's period keeps its
+    // row there); anio 0 for a row not stored yet, saved under the document's period.
+    ClaveDocumento guardadoEn;
     QString nombre;
     HorasDia dia;
 };
@@ -44,12 +47,14 @@ public:
     // Worked hours and overtime of the employee's day from its shift and punches; overtime not
     // above the IPSUMARHE minutes counts as none.
     static HorasDia horasDia(long empleado, const QDate& dia);
-    // The document's rows of one day (employees without a day row on it are left out).
+    // The document's rows of one day, whatever period each was saved under (employees without a
+    // day row on it are left out).
     QList<RenglonDesglose> leer(const QDate& dia) const;
     // Saves a row of the day; refused with the message when the day has no worked hours. The
     // day row's authorised overtime becomes the sum of the day's shares.
     bool guardar(RenglonDesglose& r, const QDate& dia, int usuario) const;
-    // Deletes one row of this document and period; the day's authorisation follows what remains.
+    // Deletes one row of this document, in the period it is stored under; the day's
+    // authorisation follows what remains.
     bool borrar(const RenglonDesglose& r, const QDate& dia, int usuario) const;
     long borrarDocumento(int usuario) const;
     bool reordenar() const;
@@ -61,6 +66,8 @@ public:
     static bool autorizarExtras(long empleado, const QDate& dia, int cc, int dp, int usuario);
 
 private:
+    // The period and document a row is kept under: its own once stored, else the document's.
+    ClaveDocumento claveDe(const RenglonDesglose& r) const { return r.guardadoEn.anio > 0 ? r.guardadoEn : m_clave; }
     ClaveDocumento m_clave;
     DocumentoPrenomina m_documento; // the same rows in the breakdown's table
 };

@@ -25,6 +25,7 @@
 #include "payroll/capture/NOM_CAPTURA_INDUSTRIAL_FIND.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using kv::payroll::ClaveDocumento;
 using kv::payroll::DocumentoPrenomina;
@@ -104,7 +105,10 @@ PRO_CAPPRENOMINA::PRO_CAPPRENOMINA(QWidget* parent) : VentanaDocumento(parent)
                              QStringLiteral("Verificador de permisos especiales"));
     });
     connect(nGrid1, &nGrid::Insert, this, [](long&, bool& cancel) { cancel = true; });
-    connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) { cancel = !borrarRenglon(r); });
+    connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) {
+        cancel = !borrarRenglon(r);
+        if (!cancel) QTimer::singleShot(0, this, [this] { cuentaRegistros(); }); // once the grid has dropped the row
+    });
     connect(nGrid1, &nGrid::Click, this, [this](long&) {
         const long r = nGrid1->Row();
         if (RutinasAsistencia::dval(nGrid1->TextMatrix(r, ColUsuario).toString()) > 0)
@@ -243,6 +247,7 @@ bool PRO_CAPPRENOMINA::GrabaChecada()
         nGrid1->setTextMatrix(r, ColModificado, 0);
     }
     if (ok) nBarra1->setModificado(false);
+    cuentaRegistros();
     return ok;
 }
 

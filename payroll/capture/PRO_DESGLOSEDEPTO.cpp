@@ -24,6 +24,7 @@
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cmath>
 
 using kv::payroll::ClaveDocumento;
@@ -53,6 +54,20 @@ QString desCcDp(int cc, int dp)
     return RutinasAsistencia::PadCero(cc, std::max(desAncho(0), 1)) + QLatin1Char(' ') + RutinasAsistencia::PadCero(dp, std::max(desAncho(1), 1));
 }
 
+// The period and document a row is stored under, as its hidden cell keeps them; empty for a row
+// not stored yet.
+QString desPeriodo(const ClaveDocumento& k)
+{
+    return k.anio > 0 ? QStringLiteral("%1 %2 %3 %4").arg(k.anio).arg(k.tipo).arg(k.numero).arg(k.documento) : QString();
+}
+
+ClaveDocumento desPeriodo(const QString& t)
+{
+    const QStringList p = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (p.size() != 4) return {};
+    return {p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toLong()};
+}
+
 QString desDescripcion(int cc, int dp)
 {
     tbCCtos t;
@@ -69,8 +84,8 @@ PRO_DESGLOSEDEPTO::PRO_DESGLOSEDEPTO(QWidget* parent) : VentanaDocumento(parent)
     setWindowTitle(QStringLiteral("Desglose por departamentos"));
     ui::Constructor b(this);
     const char* const titulos[kColumnas] = {"Trab", "CL", "Nombre", "Horas lab. - Extras", "Horas", "Horas ext.", "Cc. Dp.", "Descripción",
-                                            "Comentario", "Usuario", "F. mod.", "Reg.", "Modificado", ""};
-    const int anchos[kColumnas] = {60, 30, 200, 110, 60, 60, 70, 180, 150, 100, 65, 40, 40, 0};
+                                            "Comentario", "Usuario", "F. mod.", "Reg.", "Modificado", "", ""};
+    const int anchos[kColumnas] = {60, 30, 200, 110, 60, 60, 70, 180, 150, 100, 65, 40, 40, 0, 0};
     armar(b, kColumnas, titulos, anchos);
     nText2->setEnabledProperty(false);
     construirEdicion();
@@ -120,7 +135,10 @@ PRO_DESGLOSEDEPTO::PRO_DESGLOSEDEPTO(QWidget* parent) : VentanaDocumento(parent)
     // The breakdown verifier, on its own defaults.
     connect(nBarra1, &nBarra::Imprimir, this, [] { mEngine::OpenProgram(QStringLiteral("REP_DESGLOSEDEPTOS")); });
     connect(nGrid1, &nGrid::Insert, this, [](long&, bool& cancel) { cancel = true; });
-    connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) { cancel = !borrarRenglon(r); });
+    connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) {
+        cancel = !borrarRenglon(r);
+        if (!cancel) QTimer::singleShot(0, this, [this] { cuentaRegistros(); }); // once the grid has dropped the row
+    });
     connect(nText3, &nText::Validar, this, [this](QVariant&, bool&) { refill(); });
     connect(nButton1[0], &nButton::Click, this, [this] { cambiarPeriodo(-1); });
     connect(nButton1[1], &nButton::Click, this, [this] { cambiarPeriodo(1); });
@@ -278,6 +296,7 @@ void PRO_DESGLOSEDEPTO::refill()
         nGrid1->setTextMatrix(r, ColReg, qlonglong(f.consecutivo));
         nGrid1->setTextMatrix(r, ColModificado, 0);
         nGrid1->setTextMatrix(r, ColTrabGuardado, qlonglong(f.empleadoGuardado));
+        nGrid1->setTextMatrix(r, ColGuardadoEn, desPeriodo(f.guardadoEn));
     }
     nGrid1->setRow(1);
     nLabel4_2->setCaption(QString::number(filas.size()));
@@ -296,11 +315,21 @@ bool PRO_DESGLOSEDEPTO::GrabaChecada()
         f.horas = RutinasAsistencia::dval(nGrid1->TextMatrix(r, ColHoras).toString());
         f.extras = RutinasAsistencia::dval(nGrid1->TextMatrix(r, ColExtras).toString());
         const QString ccdp = nGrid1->TextMatrix(r, ColCcDp).toString().trimmed();
+        // The hours go to a cost centre and department: a row with none (an account typed only in
+        // part is given back empty) is not stored as cost centre 0 without a word.
+        if (ccdp.isEmpty()) {
+            kv::MsgBox(QStringLiteral("El renglón del trabajador %1 no tiene centro de costos y departamento (Cc. Dp.), favor de verificar.")
+                           .arg(f.empleado),
+                       kv::vbInformation);
+            ok = false;
+            continue;
+        }
         f.cc = int(RutinasAsistencia::dval(RutinasAsistencia::GetCuenta(ccdp, 1)));
         f.dp = int(RutinasAsistencia::dval(RutinasAsistencia::GetCuenta(ccdp, 2)));
         f.comentario = nGrid1->TextMatrix(r, ColComentario).toString();
         f.consecutivo = long(RutinasAsistencia::dval(nGrid1->TextMatrix(r, ColReg).toString()));
         f.empleadoGuardado = long(RutinasAsistencia::dval(nGrid1->TextMatrix(r, ColTrabGuardado).toString()));
+        f.guardadoEn = desPeriodo(nGrid1->TextMatrix(r, ColGuardadoEn).toString());
         desSplit(nGrid1->TextMatrix(r, ColHorasDia).toString(), f.dia.trabajadas, f.dia.extras);
         if (!doc.guardar(f, dia(), Usuario().USER_ID)) {
             ok = false;
@@ -309,10 +338,13 @@ bool PRO_DESGLOSEDEPTO::GrabaChecada()
         for (int c = ColTrab; c <= ColComentario; ++c) nGrid1->setCellModificado(r, c, false);
         nGrid1->setTextMatrix(r, ColReg, qlonglong(f.consecutivo));
         nGrid1->setTextMatrix(r, ColTrabGuardado, qlonglong(f.empleadoGuardado));
+        nGrid1->setTextMatrix(r, ColGuardadoEn, desPeriodo(f.guardadoEn));
+        nGrid1->setTextMatrix(r, ColDescripcion, desDescripcion(f.cc, f.dp));
         nGrid1->setTextMatrix(r, ColModificado, 0);
     }
     // Rows refused keep their mark and the bar stays modified.
     if (ok) nBarra1->setModificado(false);
+    cuentaRegistros();
     return ok;
 }
 
@@ -330,6 +362,7 @@ bool PRO_DESGLOSEDEPTO::borrarRenglon(long r)
     f.empleado = f.empleadoGuardado = long(RutinasAsistencia::dval(nGrid1->TextMatrix(r, ColTrabGuardado).toString()));
     if (f.empleadoGuardado <= 0) f.empleado = f.empleadoGuardado = long(RutinasAsistencia::dval(nGrid1->TextMatrix(r, ColTrab).toString()));
     f.consecutivo = long(RutinasAsistencia::dval(nGrid1->TextMatrix(r, ColReg).toString()));
+    f.guardadoEn = desPeriodo(nGrid1->TextMatrix(r, ColGuardadoEn).toString());
     const bool ok = DesgloseDepto(clave()).borrar(f, dia(), Usuario().USER_ID);
     nGrid1->setFocus();
     return ok;

@@ -10,8 +10,9 @@ class PRO_DESGLOSEDEPTO : public VentanaDocumento {
 public:
     explicit PRO_DESGLOSEDEPTO(QWidget* parent = nullptr);
 
+    // ColGuardadoEn (hidden): "year type number" of the period the row is stored under.
     enum Col { ColTrab = 1, ColCL, ColNombre, ColHorasDia, ColHoras, ColExtras, ColCcDp, ColDescripcion, ColComentario, ColUsuario,
-               ColFMod, ColReg, ColModificado, ColTrabGuardado, kColumnas = ColTrabGuardado };
+               ColFMod, ColReg, ColModificado, ColTrabGuardado, ColGuardadoEn, kColumnas = ColGuardadoEn };
 
     kv::payroll::ClaveDocumento clave() const;
     QDate dia() const;

@@ -7,12 +7,14 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "core/ui/KeyPress.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -183,4 +185,10 @@ void UT_IMPORTANE::imprimirNoExistentes()
     p.SaltoLinea();
     p.Imprime(QStringLiteral("Total: ") + QString::number(noExistentes.size()));
     p.TerminaReporte();
+}
+
+void UT_IMPORTANE::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    mEngine::Terminar(this);
 }

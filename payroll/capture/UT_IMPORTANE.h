@@ -33,6 +33,10 @@ public:
     // Prints the list of employees not found; its total is the real count.
     void imprimirNoExistentes();
 
+protected:
+    // The window leaves the navigation history when it closes.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     bool m_cancelar = false;
     bool m_corriendo = false;

@@ -131,6 +131,14 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
     m_lay->addWidget(Frame3);
 }
 
+void VentanaDocumento::cuentaRegistros()
+{
+    long n = 0;
+    for (long r = 1; r <= nGrid1->Rows(); ++r)
+        if (RutinasAsistencia::dval(nGrid1->TextMatrix(r, kColReg).toString()) > 0) ++n;
+    nLabel4_2->setCaption(QString::number(n));
+}
+
 void VentanaDocumento::presentaFoto(long empleado)
 {
     kv::attendance::presentaFoto(sFoto, empleado, m_rutaFotos);

@@ -75,6 +75,9 @@ protected:
     void importarHoja(const QString& modulo, const std::function<bool(const kv::payroll::RenglonHoja&)>& escribir);
     // Shows the document again as it is stored.
     virtual void recargar() = 0;
+    // "Registros:" counts the rows of the grid the document holds stored (a number in kColReg),
+    // after a save or a deletion as after a read.
+    void cuentaRegistros();
     long m_fila = 0;
     QString m_rutaFotos;
     QVBoxLayout* m_lay = nullptr;

@@ -273,6 +273,18 @@ void CorridaPrenomina::avisaSemanaDeDescansos() const
                vbExclamation);
 }
 
+QString CorridaPrenomina::seleccionIlegible() const
+{
+    const int empresa = int(RutinasAsistencia::dval(m_o.selEmpresa));
+    for (const char* nombre : {"EMPNOMIS", "EMPNOMIF"}) {
+        const QString clave = claveEmpresaNomina(nombre, empresa);
+        const QString m = FiltroEmpleados::revisaGuardada(nombreNominasEmpresa(clave), RutinasAsistencia::RegisterGet(clave));
+        if (!m.isEmpty()) return m;
+    }
+    if (RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) != 1) return QString();
+    return FiltroSinAutorizacion::leer().ilegible();
+}
+
 bool CorridaPrenomina::periodo(Periodo& p, Resultado& falla)
 {
     p.numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
@@ -316,6 +328,11 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     QString error;
     if (!consulta(m_ini, m_fin, sql, valores, &error)) {
         MsgBox(error, vbExclamation);
+        return Fallo;
+    }
+    // A selection that cannot be read would pay or deduct by no payroll without a word.
+    if (const QString ilegible = seleccionIlegible(); !ilegible.isEmpty()) {
+        MsgBox(ilegible + QStringLiteral(" La prenómina no se generó."), vbExclamation);
         return Fallo;
     }
     Ejecucion x(*this, p, consumidor);

@@ -71,6 +71,9 @@ private:
     struct Periodo;
     struct Ejecucion;
     void avisaSemanaDeDescansos() const;
+    // The message naming the first stored payroll-type selection of the run that is no
+    // selection (the company's EMPNOMIS and EMPNOMIF, the overtime filter when it is on).
+    QString seleccionIlegible() const;
     // The run's period and dates; false with the result to give when there is none to run.
     bool periodo(Periodo& p, Resultado& falla);
 

@@ -1,5 +1,6 @@
 #include "payroll/prenomina/IncidenciasPrenomina.h"
 
+#include "core/FiltroEmpleados.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
 
@@ -44,17 +45,48 @@ double FaltasPorRetardo(std::vector<DiaPrenomina>& dias, int porFalta, double va
     return total;
 }
 
+namespace {
+struct AjusteSinAutorizacion {
+    const char* clave;
+    const char* que;
+};
+const AjusteSinAutorizacion kSinAutorizacion[FiltroSinAutorizacion::kAjustes] = {
+    {"IEXT_NOMI", "nóminas"},  {"IEXT_CCTO", "centros de costo"}, {"IEXT_CLAB", "clases laborales"},
+    {"IEXT_DEP", "departamentos"}, {"IEXT_PUE", "puestos"},       {"IEXT_TUR", "turnos de nómina"},
+};
+} // namespace
+
+QString FiltroSinAutorizacion::clave(int ajuste)
+{
+    return ajuste >= 0 && ajuste < kAjustes ? QString::fromLatin1(kSinAutorizacion[ajuste].clave) : QString();
+}
+
+QString FiltroSinAutorizacion::nombre(int ajuste)
+{
+    if (ajuste < 0 || ajuste >= kAjustes) return QString();
+    return clave(ajuste) + QStringLiteral(" (") + QString::fromUtf8(kSinAutorizacion[ajuste].que)
+           + QStringLiteral(" cuyas horas extras no requieren autorización)");
+}
+
+QString* FiltroSinAutorizacion::texto(int ajuste)
+{
+    QString* const textos[kAjustes] = {&nominas, &cctos, &clases, &deptos, &puestos, &turnos};
+    return textos[ajuste];
+}
+
 FiltroSinAutorizacion FiltroSinAutorizacion::leer()
 {
     const tConfigEmpresa& c = ConfigEmpresa();
     FiltroSinAutorizacion f;
-    f.nominas = c.VALOR(QStringLiteral("IEXT_NOMI")).trimmed();
-    f.cctos = c.VALOR(QStringLiteral("IEXT_CCTO")).trimmed();
-    f.clases = c.VALOR(QStringLiteral("IEXT_CLAB")).trimmed();
-    f.deptos = c.VALOR(QStringLiteral("IEXT_DEP")).trimmed();
-    f.puestos = c.VALOR(QStringLiteral("IEXT_PUE")).trimmed();
-    f.turnos = c.VALOR(QStringLiteral("IEXT_TUR")).trimmed();
+    for (int i = 0; i < kAjustes; ++i) *f.texto(i) = c.VALOR(clave(i)).trimmed();
     return f;
+}
+
+QString FiltroSinAutorizacion::ilegible() const
+{
+    for (int i = 0; i < kAjustes; ++i)
+        if (const QString m = FiltroEmpleados::revisaGuardada(nombre(i), *texto(i)); !m.isEmpty()) return m;
+    return QString();
 }
 
 bool FiltroSinAutorizacion::NoValidarAutorizacion(long nnomi, int ccto, int clase, int depto, int puesto, int turnoNomi) const

@@ -20,8 +20,18 @@ double FaltasPorRetardo(std::vector<DiaPrenomina>& dias, int porFalta, double va
 // admits everybody).
 struct FiltroSinAutorizacion {
     QString nominas, cctos, clases, deptos, puestos, turnos; // IEXT_NOMI, IEXT_CCTO, IEXT_CLAB, IEXT_DEP, IEXT_PUE, IEXT_TUR
+    static constexpr int kAjustes = 6;
+    // The company settings, in the order above, and the name a message gives each.
+    static QString clave(int ajuste);
+    static QString nombre(int ajuste);
     static FiltroSinAutorizacion leer();
+    // The message naming the first selection that is no selection; empty when all read.
+    QString ilegible() const;
     bool NoValidarAutorizacion(long nnomi, int ccto, int clase, int depto, int puesto, int turnoNomi) const;
+
+private:
+    QString* texto(int ajuste);
+    const QString* texto(int ajuste) const { return const_cast<FiltroSinAutorizacion*>(this)->texto(ajuste); }
 };
 
 } // namespace kv::payroll

@@ -1,4 +1,5 @@
 #include "payroll/prenomina/InicioPrenomina.h"
+#include "core/Registro.h"
 
 #include "controls/nConnection.h"
 #include "core/MsgBox.h"
@@ -9,6 +10,7 @@
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "payroll/prenomina/PagarDias.h"
 
 #include <QCoreApplication>
 
@@ -46,10 +48,9 @@ FaltasEmpresa leerFaltasEmpresa(int empresa)
 {
     FaltasEmpresa f;
     f.empresa = empresa;
-    const QString nn = RutinasAsistencia::PadCero(empresa, 2);
-    f.concepto = numeroRegistro(QStringLiteral("EMPCONCF") + nn);
-    f.conceptoSeptimo = numeroRegistro(QStringLiteral("EMPCONCF7") + nn);
-    f.nominas = RutinasAsistencia::RegisterGet(QStringLiteral("EMPNOMIF") + nn).trimmed();
+    f.concepto = numeroRegistro(claveEmpresaNomina("EMPCONCF", empresa));
+    f.conceptoSeptimo = numeroRegistro(claveEmpresaNomina("EMPCONCF7", empresa));
+    f.nominas = RutinasAsistencia::RegisterGet(claveEmpresaNomina("EMPNOMIF", empresa)).trimmed();
     return f;
 }
 
@@ -60,7 +61,9 @@ bool verificaInicio(const OpcionesPrenomina& o)
         return false;
     }
     if (ConfigEmpresa().ETANTICIP == 0)
-        MsgBox(QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Parámetros del sistema."), vbExclamation);
+        MsgBox(QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Menú ")
+                   + kv::menu::ruta::ParametrosSistema + QStringLiteral(", Reloj checador."),
+               vbExclamation);
     return true;
 }
 

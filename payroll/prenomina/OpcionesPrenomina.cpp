@@ -92,7 +92,7 @@ OpcionesPrenomina leerOpciones()
     o.ignorarRetardoMayor = esUno(leer("ONLYMENOR"));
     if (o.habilitarFaltasPorRetardo) {
         o.retardosPorFalta = numero(leer("REP_NUMRET"));
-        o.faltasPorSancion = numero(leer("REP_NUMFAL"));
+        o.faltasPorSancion = RutinasAsistencia::dval(leer("REP_NUMFAL"));
         o.conceptoFaltas = numero(leer("REP_CFALTA"));
         o.conceptoFaltasSeptimo = numero(leer("REP_CFSEP"));
     }

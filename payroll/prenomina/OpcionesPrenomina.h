@@ -55,7 +55,7 @@ struct OpcionesPrenomina {
     int corteSegundaQuincena = 0;
     bool habilitarFaltasPorRetardo = false;
     int retardosPorFalta = 0;
-    int faltasPorSancion = 0;
+    double faltasPorSancion = 0; // absences one count of lateness is worth: half a day is 0.5
     int conceptoFaltas = 0;
     int conceptoFaltasSeptimo = 0;
     bool contarVariosRetardos = false;

@@ -18,6 +18,18 @@ bool uno(const char* id) { return entero(id) == 1; }
 constexpr int kEdicionHorasFijas = 12;
 } // namespace pagardias
 
+QString claveEmpresaNomina(const char* nombre, int empresa)
+{
+    return QString::fromLatin1(nombre) + RutinasAsistencia::PadCero(empresa, 2);
+}
+
+QString nombreNominasEmpresa(const QString& clave)
+{
+    const bool faltas = clave.toUpper().contains(QLatin1String("EMPNOMIF"));
+    return clave + QStringLiteral(" (nóminas a las que se aplican los conceptos de ")
+           + (faltas ? QStringLiteral("faltas") : QStringLiteral("días laborados")) + QStringLiteral(" de la empresa de nómina)");
+}
+
 AjustesPagarDias AjustesPagarDias::leer(int empresaNomina)
 {
     using namespace pagardias;
@@ -56,9 +68,8 @@ AjustesPagarDias AjustesPagarDias::leer(int empresaNomina)
     a.costoComida = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("ICCOSTOCOM")));
     a.edicion = Insta::swEmpresa;
     a.diasCompletos = texto("DIAS_CFG").toUpper() == QLatin1String("C");
-    const QString nn = RutinasAsistencia::PadCero(empresaNomina, 2);
-    a.conceptoEmpresa = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("EMPCONCS") + nn)));
-    a.nominasEmpresa = RutinasAsistencia::RegisterGet(QStringLiteral("EMPNOMIS") + nn).trimmed();
+    a.conceptoEmpresa = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(claveEmpresaNomina("EMPCONCS", empresaNomina))));
+    a.nominasEmpresa = RutinasAsistencia::RegisterGet(claveEmpresaNomina("EMPNOMIS", empresaNomina)).trimmed();
     return a;
 }
 

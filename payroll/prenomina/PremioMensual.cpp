@@ -10,6 +10,8 @@
 #include "core/tConfigEmpresa.h"
 #include "personnel/EmpresasNomina.h"
 
+#include <cmath>
+
 namespace kv::payroll {
 
 namespace premio {
@@ -179,6 +181,9 @@ bool PremioMensual::ObtenerPremioTorvex(long empleado, int mes, QString& motivo)
     o.selPuesto.clear();
     o.premioEspecialMes = 0;
     o.consultarSanciones = false;
+    // The premium's own evaluation takes the absences by lateness as a whole number (the nearest,
+    // halves to the even one) and converts a whole day for each.
+    o.faltasPorSancion = std::nearbyint(o.faltasPorSancion);
     CorridaPrenomina corrida(o);
     corrida.soloRecopilar();
     premio::Recolector r(m_cancelado);

@@ -258,7 +258,7 @@ void REP_PRENOMINA::construirEspeciales(ui::Constructor& b, QWidget* p)
     HabilitarFaltasPorRetardo->setProperty("Index", 1);
     RetardosPorFalta = b.texto(p, {"nText1(2)", nText::numeros, "Cada ", 1200, 0, 0, 1800, 3});
     auto* retardos = b.etiqueta(p, {"", "Retardos "});
-    FaltasPorSancion = b.texto(p, {"nText1(3)", nText::numeros, "Equivalen a ", 1200, 0, 0, 1800, 3});
+    FaltasPorSancion = b.texto(p, {"nText1(3)", nText::numeros, "Equivalen a ", 1200, 0, 0, 1800, 3.2});
     auto* faltas = b.etiqueta(p, {"", "Faltas por sanción"});
     ConceptoFaltas = b.texto(p, {"nText1(4)", nText::Catalogos, "Concepto de faltas", 2400});
     ConceptoFaltas->setCatalogo(QStringLiteral("CONCEPTOS"));
@@ -526,7 +526,7 @@ OpcionesPrenomina REP_PRENOMINA::opciones() const
     o.corteSegundaQuincena = numeroDe(CorteSegundaQuincena);
     o.habilitarFaltasPorRetardo = HabilitarFaltasPorRetardo->Value();
     o.retardosPorFalta = numeroDe(RetardosPorFalta);
-    o.faltasPorSancion = numeroDe(FaltasPorSancion);
+    o.faltasPorSancion = RutinasAsistencia::dval(FaltasPorSancion->Text().toString());
     o.conceptoFaltas = numeroDe(ConceptoFaltas);
     o.conceptoFaltasSeptimo = numeroDe(ConceptoFaltasSeptimo);
     o.contarVariosRetardos = ContarVariosRetardos->Value();

@@ -50,6 +50,21 @@ PRO_CATREGLAS::Selector& catReglasSelector()
     return s;
 }
 
+// "Aplicar en": a concept typed there must be one of the catalogue's; 0 (none) is a value.
+bool catReglasConcepto(qlonglong concepto)
+{
+    if (concepto == 0) return true;
+    return kv::sql::escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO CONCEPTOS] WHERE IDCONC = ?"), {concepto},
+                            {kCatReglasModulo, QStringLiteral("nBarra1_Grabar")}, 0)
+               .toLongLong()
+           > 0;
+}
+
+QString catReglasSinConcepto(qlonglong concepto)
+{
+    return QStringLiteral("El concepto %1 de \"Aplicar en\" no está en el catálogo de conceptos, favor de verificar.").arg(concepto);
+}
+
 void catReglasLista(nText* t, std::initializer_list<std::pair<const char*, const char*>> items)
 {
     t->Clear();
@@ -150,6 +165,10 @@ PRO_CATREGLAS::PRO_CATREGLAS(QWidget* parent) : QWidget(parent)
     nCheck1->setAdoCampo(QStringLiteral("Reg_PDia"));
     nText1[18] = b.texto(paga, {"nText1_18", nText::Catalogos, "Aplicar en :", 1200, 120, 1000, 2400, 3, "Reg_IdConCve"});
     nText1[18]->setCatalogo(QStringLiteral("CONCEPTOS"));
+    // A concept the catalogue lacks stays in the box as typed and is named when it is left and
+    // when the rule is saved: refused by the box alone it went back to the earlier value without
+    // a word, and the rule was stored paying that one.
+    nText1[18]->setEditCatalogoNuevos(true);
     nlblConDesc = b.etiqueta(paga, {"nlblConDesc", {}, 2640, 1030, 5600});
     nText1[18]->setLabel(QStringLiteral("nlblConDesc"));
     b.terminar();
@@ -179,6 +198,9 @@ PRO_CATREGLAS::PRO_CATREGLAS(QWidget* parent) : QWidget(parent)
         connect(nText1[i], &nText::Validar, this, [](QVariant& v, bool& cancel) {
             if (v.toString().trimmed() == QLatin1String("0")) cancel = true;
         });
+    connect(nText1[18], &nText::Validar, this, [](QVariant& v, bool&) {
+        if (!catReglasConcepto(v.toLongLong())) kv::MsgBox(catReglasSinConcepto(v.toLongLong()), kv::vbExclamation);
+    });
     connect(nText1[12], &nText::Validar, this, [this](QVariant& v, bool&) {
         nText1[12]->setText(v);
         ChecarFormula();
@@ -293,6 +315,14 @@ void PRO_CATREGLAS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
         cancel = true;
         return;
     }
+    const qlonglong concepto = qlonglong(nText1[18]->Text().toDouble());
+    if (!catReglasConcepto(concepto)) {
+        kv::MsgBox(catReglasSinConcepto(concepto), kv::vbExclamation);
+        nTabStrip1->setTabSelected(4);
+        nText1[18]->setFocus(Qt::OtherFocusReason);
+        cancel = true;
+        return;
+    }
     QString flags;
     for (int k = 0; k < kCondiciones; ++k) flags += lstCondicion->item(k)->isSelected() ? QLatin1Char('S') : QLatin1Char('N');
     const auto intervalo = [this](int i) {
@@ -315,7 +345,7 @@ void PRO_CATREGLAS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
     m.Add(QStringLiteral("Reg_PerMin"), qlonglong(nText1[15]->Text().toDouble()));
     m.Add(QStringLiteral("Reg_DiasTope"), qlonglong(nText1[16]->Text().toDouble()));
     m.Add(QStringLiteral("Reg_PagarPC"), nText1[17]->ListIndex() > 0 ? nText1[17]->ItemData(nText1[17]->ListIndex()).toString() : QString());
-    m.Add(QStringLiteral("Reg_IdConCve"), qlonglong(nText1[18]->Text().toDouble()));
+    m.Add(QStringLiteral("Reg_IdConCve"), concepto);
     m.Add(QStringLiteral("Reg_PerTrab"), nText1[20]);
     m.Add(QStringLiteral("Reg_NoAplicaPara"), flags);
     m.Add(QStringLiteral("Reg_PDia"), nCheck1->Value(), true, tSqlMake::Boolean);

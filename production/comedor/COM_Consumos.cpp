@@ -157,7 +157,7 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     m_fotos = RutinasAsistencia::GetRutaFotos();
     if (m_fotos.trimmed().isEmpty()) {
         m_avisoFotos = QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
-                                      "Parámetros del sistema.");
+                                      "Menú Variables - Parámetros del sistema.");
         m_fotos.clear();
     } else {
         const QString ext = ConfigEmpresa().FOTO_FMT.trimmed().isEmpty() ? QStringLiteral("JPG") : ConfigEmpresa().FOTO_FMT.trimmed();

@@ -183,6 +183,9 @@ TEST_P(DemoDb, TheDemoIsACompany)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT NNOM) FROM [CATALOGO EMPLEADOS]")), 40);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NNOMI = 2001")), 10);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Comedor Concesionarios] WHERE CON_Usuario = '1'")), 1);
+    // every employee's payroll company is in its catalogue, so the windows that show it name it
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NEMP NOT IN (SELECT Clave FROM [CATALOGO EMPRESAS])")), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Nombre FROM [CATALOGO EMPRESAS] WHERE Clave = 1")).toString(), QStringLiteral("Demostración"));
     QSet<int> anios;
     QSet<QString> sexos;
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [CATALOGO EMPLEADOS] ORDER BY NTRAB"));

@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
@@ -338,6 +339,41 @@ TEST_P(FrameTest, InstallationChecksAtLogin)
     EXPECT_FALSE(main->AbrirEmpresa(index));
 }
 
+// A company an earlier version left with selections the boxes refuse: the first opening puts them
+// right with the numbers they held and says so; a user's filter that holds no number is named at
+// his sign-in, never read as if it held nobody without a word.
+TEST_P(FrameTest, StoredSelectionsOfAnEarlierVersionArePutRightAtTheFirstOpening)
+{
+    {
+        auto c = otraConexion();
+        ASSERT_TRUE(c);
+        ASSERT_GE(c->execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE IN ('SELECCIONES', 'BLOQDEPTO')")), 0);
+        ASSERT_EQ(c->execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'BLOQDEPTO', '1,2,')")), 1);
+        ASSERT_EQ(c->execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET NOMINA_FILTRO = '1;2' WHERE USUARIO_ID = 1")), 1);
+    }
+    boxes->clear();
+    ASSERT_TRUE(entrar());
+    const QStringList avisos = boxes->prompts();
+    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n--\n")).toStdString();
+    const QStringList lineas = avisos[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lineas.size(), 3) << avisos[0].toStdString();
+    EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Selecciones guardadas por una versión anterior, revisadas el "))) << lineas[0].toStdString();
+    EXPECT_EQ(lineas[1], QStringLiteral("\"No aplica para: Depto.\" de Relojes >> Bloqueo de retardos (BLOQDEPTO): \"1,2,\" se guarda "
+                                        "ahora como \"1,2\", con los números que ya leía."));
+    EXPECT_EQ(lineas[2], QStringLiteral("\"Filtro de nóminas\" del usuario 1 ADMINISTRADOR (NOMINA_FILTRO): \"1;2\" no es una selección y "
+                                        "quedó como estaba; corríjalo, mientras tanto se avisa donde se lee."));
+    EXPECT_EQ(avisos[1], QStringLiteral("El ajuste \"Filtro de nóminas\" del usuario 1 ADMINISTRADOR (NOMINA_FILTRO) guarda \"1;2\", que no "
+                                        "es una selección válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12). "
+                                        "Mientras no se corrija, el usuario no ve empleados de ninguna nómina."));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("BLOQDEPTO")), QStringLiteral("1,2"));
+    EXPECT_FALSE(Usuario().Acceso(1));
+    // Once: the next opening says nothing of it.
+    main->FinSesion(false);
+    boxes->clear();
+    ASSERT_TRUE(main->AbrirEmpresa(index));
+    EXPECT_TRUE(boxes->prompts().isEmpty()) << boxes->prompts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(FrameTest, MenusFollowRightsEditionAndPeriods)
 {
     ASSERT_TRUE(entrar());
@@ -368,7 +404,8 @@ TEST_P(FrameTest, MenusFollowRightsEditionAndPeriods)
 
 // A new company is given its edition in the wizard, typed by keys; the installation record keeps
 // it, and at the sign-in that edition's menu entries open its windows. A named customer keeps the
-// edition of its name, and a code the record cannot hold is refused; nothing is made for either.
+// edition of its name, and a code the program has no edition for is refused by its number;
+// nothing is made for either.
 TEST_P(FrameTest, TheWizardsEditionOpensThatEditionsWindows)
 {
     kv::Registro r; // the real windows
@@ -414,9 +451,17 @@ TEST_P(FrameTest, TheWizardsEditionOpensThatEditionsWindows)
         const char* rechazo;
     } casos[] = {
         {QStringLiteral("TORVEX"), "5", "La empresa TORVEX es de la edición 1: deje la edición en 0 o escriba 1."},
-        {d2.nombre, "40000", "La edición es un número de 0 a 32767."},
+        {d2.nombre, "40000", "No existe la edición 40000: elija una de la lista."},
+        // A mistyped 751: no window of any edition would ever show in it.
+        {d2.nombre, "7510", "No existe la edición 7510: elija una de la lista."},
         {d2.nombre, "731", nullptr},
     };
+    // The list offers the standard product and the editions of the named customers by name.
+    auto* lista = w.findChild<QComboBox*>(QStringLiteral("cboEdicion"));
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->itemText(0), QStringLiteral("0 - Estándar"));
+    for (const char* e : {"1 - TORVEX", "751 - ZELTAMORA", "731"}) EXPECT_GE(lista->findText(QString::fromUtf8(e)), 0) << e;
+    EXPECT_EQ(lista->findText(QStringLiteral("7510")), -1);
     for (const auto& c : casos) {
         teclea("txtNombre", c.nombre);
         teclea("txtEdicion", QString::fromLatin1(c.edicion));
@@ -677,6 +722,19 @@ TEST_P(FrameTest, QuickAccessStripKeepsOnlyOpenWindows)
     EXPECT_TRUE(tira().isEmpty());
     EXPECT_EQ(alto(), vacia);
     EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
+}
+
+// The about box says when the program was built as the program writes dates (18/12/2026), not
+// in the compiler's English month.
+TEST_P(FrameTest, AcercaDeDiceLaFechaDeCompilacionComoLasDemasFechas)
+{
+    main->Comando(Programas::ID_ACERCADE);
+    ASSERT_FALSE(boxes->prompts().isEmpty());
+    const QString texto = boxes->prompts().last();
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\nCompilado el (\\d\\d/\\d\\d/\\d{4})$")).match(texto);
+    ASSERT_TRUE(m.hasMatch()) << texto.toStdString();
+    const QDate fecha = QDate::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(fecha.isValid() && fecha <= QDate::currentDate()) << texto.toStdString();
 }
 
 // The home page says where a clerk starts: the first entries of a pay period that his menus

@@ -6,7 +6,7 @@
 #include "app/Arranque.h"
 #include "app/Demo.h"
 #include "app/Empresas.h"
-#include "EmpresaPrueba.h"
+#include "DemoEnMotor.h"
 #include "app/MDIMain.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
@@ -57,29 +57,9 @@
 
 namespace periodo_oficinista {
 using kvtest::Engine;
-
-void asienta()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// Runs f on the next modal window once it is up (a modal window runs its own loop).
-void enModal(std::function<void(QWidget*)> f)
-{
-    auto intento = std::make_shared<std::function<void(int)>>();
-    *intento = [f, intento](int n) {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w && n < 200) {
-            QTimer::singleShot(10, [intento, n] { (*intento)(n + 1); });
-            return;
-        }
-        if (w) f(w);
-    };
-    QTimer::singleShot(0, [intento] { (*intento)(0); });
-}
+using kvtest::asienta;
+using kvtest::enModal;
+using kvtest::pulsa;
 
 // Types the text key by key over what the box holds (accents included, which the test
 // library's key table lacks; digits as keys, which a date box reads), then leaves it with Tab.
@@ -142,12 +122,6 @@ void enCelda(const QString& texto)
     asienta();
 }
 
-void pulsa(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    asienta();
-}
-
 // The record bar's button (5 first, 6 previous, 7 next, 8 last).
 void barra(nBarra* b, int boton)
 {
@@ -169,75 +143,11 @@ void navega(nNavigation* n, int codigo)
     ADD_FAILURE() << "no button " << codigo;
 }
 
-class PeriodoOficinista : public ::testing::TestWithParam<Engine> {
+class PeriodoOficinista : public kvtest::DemoEnMotor {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Engine::Postgres && !kvtest::postgresAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG no está definido";
-        Globales::setRetryPause(0);
-        kv::setModoInicio(kv::ModoInicio::Normal);
-        MDIMain::setInteractivo(false);
-        ASSERT_TRUE(Arranque::Registrar());
-        kv::Registro r;
-        Arranque::RegistrarAreas(r);
-        boxes = std::make_unique<kvtest::MsgBoxRecorder>();
-        clsIni menu;
-        menu.ReadFile(clsIni::archivo());
-        d.nombre = QStringLiteral("Demostración %1").arg(serial);
-        kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("demo.db")),
-                             QStringLiteral("kvt_oficinista_%1_%2").arg(QCoreApplication::applicationPid()).arg(serial), d, host, port);
-        ++serial;
-        QString error;
-        ASSERT_TRUE(Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), kClave, error)) << error.toStdString();
-        creada = true;
-        // The demo's data, as the first start makes it.
-        {
-            nConnection c;
-            ASSERT_TRUE(d.servidor == 1 ? c.openSqlite(d.baseDatos)
-                                        : c.openPostgres(host, port.toInt(), d.baseDatos, d.usuario, d.clave));
-            kv::setCompanyConnection(&c);
-            const bool ok = Demo::Cargar(datos);
-            kv::setCompanyConnection(nullptr);
-            ASSERT_TRUE(ok);
-        }
-        Demo::ConectarReloj(datos);
-        main = std::make_unique<MDIMain>();
-        ASSERT_TRUE(main->Iniciar(Arranque::Linea{}));
-        main->resize(1280, 960);
-        main->show();
-        const int i = main->cEmpresas.Find(d.nombre);
-        ASSERT_GT(i, 0);
-        ASSERT_TRUE(main->AbrirEmpresa(i) && main->Login(1, kClave));
-        asienta();
-        ASSERT_EQ(boxes->prompts(), QStringList());
-    }
-    void TearDown() override
-    {
-        sPrinter::setPreviewHandler({});
-        if (main) main->close();
-        main.reset();
-        if (creada && d.servidor == 0) {
-            nConnection admin;
-            if (admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d.usuario, d.clave))
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + d.baseDatos + QLatin1Char('"'));
-        }
-        boxes.reset();
-    }
+    // Forty employees and the month before this one: the demo's year, shorter.
+    PeriodoOficinista() : DemoEnMotor("oficinista", Demo::Datos(40, 1), QSize(1280, 960)) {}
 
-    // Menu entry `entrada` of the toolbar's menu `menu`, as the clerk clicks it.
-    void menu(const QString& nombre, const QString& entrada)
-    {
-        QToolButton* boton = nullptr;
-        for (QToolButton* b : main->findChildren<QToolButton*>())
-            if (b->text() == nombre && b->menu()) boton = b;
-        ASSERT_TRUE(boton) << nombre.toStdString();
-        QAction* accion = nullptr;
-        for (QAction* a : boton->menu()->actions())
-            if (a->text() == entrada) accion = a;
-        ASSERT_TRUE(accion) << entrada.toStdString();
-        accion->trigger();
-        asienta();
-    }
     template <typename T>
     T* ventana()
     {
@@ -259,17 +169,6 @@ protected:
         (w ? w : static_cast<QWidget*>(main.get()))->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
     }
     long valor(const QString& sql, const QVariantList& p = {}) { return long(kv::cnn().scalar(sql, p).toLongLong()); }
-
-    static inline int serial = 0;
-    static inline const QString kClave = QStringLiteral("Demo-2026");
-    // Forty employees and the month before this one: the demo's year, shorter.
-    const kvbench::Empresa datos = Demo::Datos(40, 1);
-    QTemporaryDir dir;
-    QString host = QStringLiteral("localhost"), port = QStringLiteral("5432");
-    Empresas::Datos d;
-    bool creada = false;
-    std::unique_ptr<kvtest::MsgBoxRecorder> boxes;
-    std::unique_ptr<MDIMain> main;
 };
 
 TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
@@ -299,19 +198,8 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NVIGENTE <> 0")), datos.empleados + 1);
 
     // 2. Relojes → Relojes checadores → "Recolectar registros nuevos" → "Iniciar".
-    menu(QStringLiteral("Relojes"), QStringLiteral("Relojes checadores"));
-    QWidget* consola = main->findChild<QMdiArea*>()->activeSubWindow()->widget();
-    QPushButton* recolectar = nullptr;
-    for (QPushButton* b : consola->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Recolectar registros nuevos")) recolectar = b;
-    ASSERT_TRUE(recolectar);
     const qsizetype enReloj = kv::devices::SimClockNet::find(QStringLiteral("192.168.1.201"))->log.size();
-    enModal([&](QWidget* w) {
-        QPointer<kv::devices::VAR_RECOLECTA> r = qobject_cast<kv::devices::VAR_RECOLECTA*>(w);
-        ASSERT_TRUE(r);
-        pulsa(r->nButton2);
-        // The collection starts on the window's timer and gives the close button back when done.
-        (void)QTest::qWaitFor([&] { return !r || (!r->Timer1->isActive() && r->nButton1->isEnabled()); }, 60000);
+    recolecta([&](kv::devices::VAR_RECOLECTA* r) {
         ASSERT_TRUE(r) << "the collection window closed itself: the collection failed";
         // Every punch waiting on the clock, of every employee but the terminated one.
         EXPECT_EQ(r->lblRegistros->Caption(), QString::number(enReloj));
@@ -319,7 +207,6 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
         foto(QStringLiteral("02-recolectar"), r);
         pulsa(r->nButton1);
     });
-    pulsa(recolectar);
     mensajes({QStringLiteral("El proceso finalizó satisfactoriamente.")});
     const QList<QPair<int, QDateTime>> checadasAltas = Demo::ChecadasAltas(datos);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_ENTRADA1 <> 0"), {qlonglong(nueva)}),

@@ -248,6 +248,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_TRASPASOMERQA", "Utilerías", "Leer productividad", mEngine::Modal, true, Insta::kEdicion2},
         {"UT_TAREAS", "Utilerías", "Administrador de tareas", mEngine::Modal},
         {"VAR_GENERALES", "Utilerías", "Parámetros generales", mEngine::Modal},
+        {"VAR_PARAMETROS", "Variables", "Parámetros del sistema", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
@@ -296,7 +297,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
     for (const QString& id : r.programas()) registrados.insert(id.toUpper());
     EXPECT_EQ(registrados.size(), r.programas().size()) << "each once";
     EXPECT_EQ(registrados, esperados);
-    EXPECT_EQ(kv::menu::Orden(), (QStringList{QStringLiteral("Catálogos"), QStringLiteral("Procesos"), QStringLiteral("Reportes"),
+    EXPECT_EQ(kv::menu::Orden(), (QStringList{QStringLiteral("Catálogos"), QStringLiteral("Variables"), QStringLiteral("Procesos"),
+                                              QStringLiteral("Reportes"),
                                               QStringLiteral("Relojes"),
                                               QStringLiteral("Utilerías"), QStringLiteral("Comedor")}));
 }
@@ -348,6 +350,32 @@ TEST(Registro, EveryWindowIsReachableFromAMenu)
     for (const QString& id : r.programas()) registrados.insert(id.toUpper());
     for (auto it = porOtra.cbegin(); it != porOtra.cend(); ++it)
         EXPECT_TRUE(registrados.contains(it.key())) << it.key().toStdString() << " (" << it.value().toStdString() << ") is no longer registered";
+}
+
+// An edition whose menus differ from the standard product's is one the company wizard offers:
+// otherwise its windows could never be reached in a company.
+TEST(Registro, EveryEditionWithWindowsOfItsOwnIsOffered)
+{
+    kv::Registro r;
+    Arranque::RegistrarAreas(r);
+    const qint16 antes = Insta::swEmpresa;
+    for (int t = 1; t <= 5; ++t) Usuario().SET_IPNO(t, 1);
+    const auto visibles = [&](int edicion) {
+        Insta::swEmpresa = qint16(edicion);
+        QStringList v;
+        for (const QString& id : r.programas())
+            if (const mEngine::Programa* p = mEngine::Buscar(id); p && !p->menu.isEmpty() && (!p->visible || p->visible())) v << id;
+        return v;
+    };
+    const QStringList estandar = visibles(0);
+    QList<int> propias;
+    for (int e = 1; e <= 1000; ++e)
+        if (visibles(e) != estandar) propias << e;
+    Insta::swEmpresa = antes;
+    for (int t = 1; t <= 5; ++t) Usuario().SET_IPNO(t, 0);
+    ASSERT_FALSE(propias.isEmpty());
+    for (int e : propias) EXPECT_TRUE(Insta::EdicionConocida(e)) << "edition " << e << " is not offered";
+    EXPECT_FALSE(Insta::EdicionConocida(7510));
 }
 
 TEST(Registro, LookUpsAreThoseOfBefore)

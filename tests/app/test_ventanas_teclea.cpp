@@ -29,6 +29,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -565,6 +567,37 @@ bool ultimaCaja(const nGrid* g, const nText* t, const QWidget* w)
     return true;
 }
 
+// The boxes of the grid's row frame a clerk types into, as the frame stands now: shown, enabled,
+// neither the entry stop at its left edge nor the exit stop at its right one (focus stops placed a
+// pixel wide there), an account box by its first level; each with its place in the frame.
+struct CajaMarco {
+    QPointer<nText> caja;
+    int x = 0;
+};
+QList<CajaMarco> cajasDelMarco(const nGrid* g, const nText* t, const QWidget* w)
+{
+    const QWidget* marco = t->parentWidget();
+    while (marco && marco != w && marco->objectName().compare(g->Frame(), Qt::CaseInsensitive) != 0) marco = marco->parentWidget();
+    if (!marco || marco == w) return {};
+    QList<CajaMarco> l;
+    for (nText* o : marco->findChildren<nText*>()) {
+        if (!alcanzable(o, w)) continue;
+        if (auto* cuenta = qobject_cast<nCuenta*>(o->parentWidget()); cuenta && cuenta->findChildren<nText*>().value(0) != o) continue;
+        const int x = o->mapTo(marco, QPoint()).x();
+        if (x <= 0 || x >= marco->width() - 2) continue;
+        l << CajaMarco{o, x};
+    }
+    return l;
+}
+
+// Where box t stands in its row frame, -1 when it is in none.
+int xEnMarco(const nGrid* g, const nText* t, const QWidget* w)
+{
+    for (const CajaMarco& c : cajasDelMarco(g, t, w))
+        if (c.caja == t) return c.x;
+    return -1;
+}
+
 // Opens the first row of the grid by Enter and types each cell or row box the row offers, leaving
 // it by Tab; each typed cell must show what was typed. The last one is typed and not left, and the
 // window's own save must show the row and store it. Saved by the window's bar, a row shows it still. Where
@@ -606,14 +639,39 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
     QList<Muestra> escritas;             // every value row 1 took, in its cells or its boxes
     QString ultima;                      // the last box typed by Tab, and what it took
     Muestra ultimaM;
+    // Tab from a box of the row's frame goes to the next box on its right that can be typed into
+    // then (what the box left enabled or disabled as it took its value): the box Tab left, where it
+    // stood and the frame's boxes as they were before it was left (for a Tab that ends the row).
+    QPointer<nText> dejada;
+    int xDejada = -1;
+    QList<CajaMarco> alDejar;
+    const auto saltadas = [&](const QList<CajaMarco>& cajasAhora, int hasta) {
+        QStringList l;
+        for (const CajaMarco& c : cajasAhora)
+            if (c.caja && c.x > xDejada && c.x < hasta) l << nombre(c.caja, w);
+        return l;
+    };
     for (int paso = 0; paso < 40 && pg && g->isRowEdit() && g->Row() == 1; ++paso) {
         nText* t = cajaEnFoco();
         // the grid's own cell editor, or a box of the window's edit frame
         const bool enCelda = t && t == g->textEditor();
         const long col = enCelda ? g->editCol() : 0;
+        if (t && !enCelda && dejada && t != dejada && xDejada >= 0) {
+            const int x = xEnMarco(g, t, w);
+            if (x >= 0 && x < xDejada)
+                fallas << QStringLiteral("%1: %2: Tab va de %3 a %4, a su izquierda").arg(id, rejilla, nombre(dejada, w), nombre(t, w));
+            else if (const QStringList l = saltadas(cajasDelMarco(g, t, w), x); x >= 0 && !l.isEmpty())
+                fallas << QStringLiteral("%1: %2: Tab va de %3 a %4 sin pasar por %5").arg(id, rejilla, nombre(dejada, w), nombre(t, w), l.join(QStringLiteral(", ")));
+        }
+        dejada = nullptr;
         if (!t || (enCelda && vistas.contains(col)) || (!enCelda && cajas.contains(t))) break;
         if (enCelda) vistas.insert(col);
-        else cajas.insert(t);
+        else {
+            cajas.insert(t);
+            dejada = t;
+            alDejar = cajasDelMarco(g, t, w);
+            xDejada = xEnMarco(g, t, w);
+        }
         const Muestra m = muestra(t);
         if (m.teclas.isEmpty() || t->Edit() == nText::Seleccion) {
             QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
@@ -671,6 +729,10 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
                               .arg(id, rejilla, pt ? nombre(pt, w) : QString(), tipo, m.esperado), antes);
         }
     }
+    // the row ended by Tab from a box of its frame before a box on its right
+    if (pg && dejada && !abierto && xDejada >= 0 && (!g->isRowEdit() || g->Row() != 1))
+        if (const QStringList l = saltadas(alDejar, INT_MAX); !l.isEmpty())
+            fallas << QStringLiteral("%1: %2: Tab desde %3 termina el renglón sin pasar por %4").arg(id, rejilla, nombre(dejada, w), l.join(QStringLiteral(", ")));
     // the row the capture went on to is left
     if (pg && !abierto && !g->editsInCells() && g->isRowEdit() && g->Row() != 1) g->CancelEdit(true);
     // a box of the ended row's hidden frame keeps the focus: the clerk is back on the rows

@@ -5,9 +5,14 @@
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
+#include "common/Foto.h"
+#include "common/Teclea.h"
 #include "common/TestDb.h"
+#include "controls/NewModule.h"
+#include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/SchemaFrame.h"
@@ -19,9 +24,12 @@
 #include "engine/RegistroEngine.h"
 #include "engine/cParametrosMotor.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -421,6 +429,39 @@ TEST_P(AcumulaDb, WindowListsThePeriodsAndKeepsTheEmployeesBalances)
     ASSERT_TRUE(w.grabarRenglon());
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SALDO FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 14);
     EXPECT_EQ(w.nGrid1->Rows(), 3);
+}
+
+// The balance boxes take the hours a clerk types with their fraction: the time for time credited
+// from overtime holds quarters and halves, and what is typed is what is stored.
+TEST_P(AcumulaDb, MaintenanceAmountsTakeTheFractionTyped)
+{
+    NewModule::shared().gCnn = &cnn(); // the employee box looks its key up through it
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    ES_TORVEX_SALDOSACUMULA w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.nTabStrip1->setTabSelected(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(kvtest::teclea(w.nText2, QStringLiteral("10")));
+    ASSERT_GE(w.nGrid1->Rows(), 2) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    w.editarRenglon(2); // the new row below the employee's balance
+    const struct {
+        int caja;
+        const char* teclas;
+        double valor;
+    } cajas[] = {{1, "1.5", 1.5}, {2, "2.25", 2.25}, {3, "0.5", 0.5}, {4, "0", 0}};
+    for (const auto& c : cajas) {
+        ASSERT_TRUE(kvtest::teclea(w.nEdit[size_t(c.caja)], QString::fromLatin1(c.teclas))) << c.teclas;
+        EXPECT_DOUBLE_EQ(w.nEdit[size_t(c.caja)]->Text().toDouble(), c.valor) << c.teclas;
+    }
+    EXPECT_DOUBLE_EQ(w.nEdit[5]->Text().toDouble(), 3.25);
+    kvtest::foto(QStringLiteral("ES_TORVEX_SALDOSACUMULA-fracciones"), &w);
+    QTest::mouseClick(w.btnGrabar, Qt::LeftButton);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ANTERIOR FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 1.5);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ACTUAL FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 2.25);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SALDO FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 3.25);
 }
 
 KV_DB_TEST_SUITE(AcumulaDb);

@@ -178,6 +178,26 @@ TEST_P(BloqueoAjustes, ANewPeriodIsTypedByKeysAndSaved)
     EXPECT_EQ(g->editCol(), ESP_BLOQUEOXRETARDOS::ColMaximo);
 }
 
+// The list holds its fourteen periods and draws nothing under the last: no empty line that looks
+// like room for a fifteenth period, where a click and Enter would open the fourteenth and the
+// clerk would type over it. Down from the last period stays on it.
+TEST_P(BloqueoAjustes, TheListShowsItsFourteenPeriodsAndNoEmptyLineBelow)
+{
+    ESP_BLOQUEOXRETARDOS w;
+    w.resize(1000, 700); // taller than it needs, as in a maximised work area
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    nGrid* g = w.nGrid1;
+    EXPECT_EQ(g->Rows(), 14);
+    EXPECT_EQ(g->RowsVisibles(), 14);
+    EXPECT_EQ(g->surface()->height(), 14 * g->RowHeight()) << "the list ends with its last period";
+    ASSERT_TRUE(kvtest::vaARenglon(g, 14));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 14);
+    EXPECT_EQ(g->Rows(), 14);
+}
+
 TEST_P(BloqueoAjustes, EverySaveMarksTheSettingsChangedAndKeepsPeriodsAndFilters)
 {
     ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2012));

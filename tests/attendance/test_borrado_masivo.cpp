@@ -6,6 +6,7 @@
 
 #include "attendance/BorradoMasivo.h"
 #include "attendance/PRO_BORRADOSMASIVOS.h"
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -175,6 +176,21 @@ TEST_P(BorradoMasivoTest, IncidencesThroughTheDeletePathInOneTransaction)
 
 // The window: the delete follows a preview of the same dates, kinds and selection; it asks,
 // deletes, says "Proceso terminado." and closes.
+// Shown as a window of its own, the dialog keeps the size it opens at: its content does not
+// follow a larger frame, and a window manager then draws no resize strip cut along its bottom.
+TEST_P(BorradoMasivoTest, TheWindowKeepsTheSizeItOpensAtWithEverythingInIt)
+{
+    PRO_BORRADOSMASIVOS w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    kvtest::foto(QStringLiteral("PRO_BORRADOSMASIVOS"), &w);
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.size(), w.minimumSize());
+    for (QWidget* c : {static_cast<QWidget*>(w.nGrid1), static_cast<QWidget*>(w.nButton1[0]), static_cast<QWidget*>(w.nButton1[1])})
+        EXPECT_TRUE(w.rect().contains(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()))) << c->objectName().toStdString();
+    EXPECT_GE(w.nGrid1->height(), 200);
+}
+
 TEST_P(BorradoMasivoTest, WindowDeletesOnlyWhatWasPreviewed)
 {
     PRO_BORRADOSMASIVOS w;
@@ -249,11 +265,12 @@ TEST_P(BorradoMasivoTest, WindowDeletesTheTypedEmployeeOnly)
     EXPECT_EQ(fila(2, bmD1, QStringLiteral("REG_ENTRADA1, REG_SALIDA2")), "8001 17001");
 }
 
-// "0-0" typed in a box selects nobody: the preview counts nothing and says so, the deletion
-// cannot be asked, and the company is as it was.
+// "0-0" typed in a box selects nobody, and so does a lone "0" (no employee carries 0): the
+// preview counts nothing and says so, the deletion cannot be asked, and the company is as it was.
 TEST_P(BorradoMasivoTest, WindowSelectionOfNobodyChangesNothingAndSaysSo)
 {
-    for (const char* texto : {"0-0", "0, 0-0"}) {
+    const std::pair<const char*, const char*> casos[] = {{"0-0", "0-0"}, {"0, 0-0", "0,0-0"}, {"0", "0"}, {"00", "0"}};
+    for (const auto& [texto, queda] : casos) {
         const QByteArray antes = db().estado();
         PRO_BORRADOSMASIVOS w;
         w.show();
@@ -266,10 +283,11 @@ TEST_P(BorradoMasivoTest, WindowSelectionOfNobodyChangesNothingAndSaysSo)
         ASSERT_TRUE(kvtest::teclea(w.stxt[3], QString::fromLatin1(texto))) << texto;
         boxes().clear();
         w.nButton1[0]->Click();
-        EXPECT_EQ(w.stxt[3]->Text().toString(), QStringLiteral("0-0")) << texto;
+        EXPECT_EQ(w.stxt[3]->Text().toString(), QString::fromLatin1(queda)) << texto;
         EXPECT_EQ(w.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("0")) << texto;
         EXPECT_EQ(boxes().prompts(),
-                  QStringList{QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio.")})
+                  QStringList{QStringLiteral("No hay movimientos de los tipos marcados del 20/05/2024 al 21/05/2024 para la selección.\n\nNo "
+                                             "se hizo ningún cambio.")})
             << texto;
         EXPECT_FALSE(w.nButton1[1]->isEnabled()) << texto;
         boxes().queue(kv::vbYes);

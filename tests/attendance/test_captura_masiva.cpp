@@ -305,7 +305,7 @@ TEST_P(CapturaMasivaTest, WindowCountsTheEmployeesItChanges)
         qsizetype listados;
         QStringList avisos;
     } casos[] = {
-        {"124", 1, {QStringLiteral("El proceso no se aplica a ningún empleado de la selección. No se hizo ningún cambio.")}},
+        {"124", 1, {QStringLiteral("No checaron ningún día del 20/05/2024 al 20/05/2024: 1 empleado(s).\n\nNo se hizo ningún cambio.")}},
         {"123-124", 2, {QStringLiteral("¿Generar movimientos?\n\nSe aplicará a 1 empleado(s)."),
                      QStringLiteral("Proceso terminado.\n\nSe aplicó a 1 empleado(s).")}},
     };
@@ -320,6 +320,51 @@ TEST_P(CapturaMasivaTest, WindowCountsTheEmployeesItChanges)
     }
     EXPECT_EQ(fila(123, cmLunes, QStringLiteral("REG_ENTRADA1")), "8152");
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 124")), 0);
+}
+
+// A capture that would change nobody names what keeps each employee as he is, typed and run as
+// a clerk runs it: nobody punched for "Sólo empleados que checaron", everybody punched for "Sólo
+// empleados que NO checaron", or the kind's punch already there without "Reemplazar movtos.".
+TEST_P(CapturaMasivaTest, WindowOverNobodyNamesTheCause)
+{
+    for (long e : {123L, 124L}) empleado(e, QStringLiteral("NTURNO=1"));
+    const struct {
+        const char* caso;
+        int modo;
+        const char* hora;
+        bool checaron; // both have an entry at 08:00 on the day
+        QString aviso;
+    } casos[] = {
+        {"nadie checó", SoloChecaron, "0815", false, QStringLiteral("No checaron ningún día del 20/05/2024 al 20/05/2024: 2 empleado(s).")},
+        {"todos checaron", SoloNoChecaron, "0815", true,
+         QStringLiteral("Checaron o tienen una ausencia capturada cada día del 20/05/2024 al 20/05/2024: 2 empleado(s).")},
+        {"entrada ya puesta", SoloChecaron, "0815", true,
+         QStringLiteral("Ya tienen \"Entrada\" esos días y no se marcó \"Reemplazar movtos.\": 2 empleado(s).")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+        if (c.checaron)
+            for (long e : {123L, 124L}) dia(e, cmLunes, QStringLiteral("REG_ENTRADA1=8001"));
+        const QByteArray antes = db().estado();
+        PRO_CAPASISTENCIA w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(kvtest::teclea(w.nText1[PRO_CAPASISTENCIA::FechaIni], QStringLiteral("20052024")));
+        ASSERT_TRUE(kvtest::teclea(w.nText1[PRO_CAPASISTENCIA::FechaFin], QStringLiteral("20052024")));
+        ASSERT_TRUE(kvtest::teclea(w.nText1[PRO_CAPASISTENCIA::Hora], QString::fromLatin1(c.hora)));
+        ASSERT_TRUE(kvtest::teclea(w.nText2, w.nText2->List(c.modo)));
+        ASSERT_EQ(w.nText2->ListIndex(), c.modo);
+        ASSERT_TRUE(kvtest::teclea(w.stxt[3], QStringLiteral("123-124")));
+        QTest::mouseClick(w.nButton1[0], Qt::LeftButton);
+        ASSERT_EQ(w.lista().size(), 2);
+        boxes().clear();
+        boxes().queue(kv::vbYes);
+        QTest::mouseClick(w.nButton1[1], Qt::LeftButton);
+        EXPECT_EQ(boxes().prompts(), QStringList{c.aviso + QStringLiteral("\n\nNo se hizo ningún cambio.")});
+        EXPECT_EQ(db().estado(), antes);
+    }
 }
 
 KV_DB_TEST_SUITE(CapturaMasivaTest);

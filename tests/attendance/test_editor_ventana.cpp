@@ -75,6 +75,18 @@ protected:
                      .arg(n, tabla.toLower()));
         }
     }
+    // True when the focus is in the row editor's box i.
+    static bool enCaja(PRO_CHKMANUAL& w, int i)
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w.nText1[size_t(i)] || w.nText1[size_t(i)]->isAncestorOf(f));
+    }
+    // Tabs through the open row until the focus reaches box i; false when it never does.
+    static bool tabulaHastaCaja(PRO_CHKMANUAL& w, int i)
+    {
+        for (int n = 0; n < 20 && !enCaja(w, i) && w.nGrid1->isRowEdit(); ++n) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return enCaja(w, i);
+    }
     // Tabs through the edit frame until the row edit ends.
     static void tabulaHastaTerminar(PRO_CHKMANUAL& w)
     {
@@ -101,6 +113,9 @@ TEST_P(EditorVentana, OpensOnTheLastEmployeeAndSavesATypedDay)
     EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt1).toString(), QStringLiteral("0755"));
     EXPECT_EQ(w.nGrid1->RowColor(7), E::kColorDescanso);
     EXPECT_TRUE(w.lblAnt->Caption().startsWith(QStringLiteral("Antigüedad ")));
+    // the cost centre is named by its own key ("01"), the department by the pair
+    EXPECT_EQ(w.lblCtos->Caption(), QStringLiteral("     Ccto.:  001 PLANTA"));
+    EXPECT_EQ(w.lblDepto->Caption(), QStringLiteral("Depto.:  001 A"));
 
     // Row 1 in the edit frame: a new first entry typed, then Tab to the end of the frame.
     w.nGrid1->setFocus();
@@ -406,17 +421,11 @@ TEST_P(EditorVentana, AnAccountTypedByKeysIsStoredWithTheDay)
     PRO_CHKMANUAL w;
     mostrar(w);
     ASSERT_TRUE(abreRenglon(w.nGrid1, 1));
-    const auto en = [&w](int i) {
-        QWidget* f = QApplication::focusWidget();
-        return f && (f == w.nText1[size_t(i)] || w.nText1[size_t(i)]->isAncestorOf(f));
-    };
-    for (int i = 0; i < 20 && !en(11); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(en(11));
+    ASSERT_TRUE(tabulaHastaCaja(w, 11));
     tecleaAqui(QStringLiteral("03\t04"));
     EXPECT_EQ(w.nText1[11]->Text().toString().simplified(), QStringLiteral("03 04")) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
     // the last box typed and not left
-    for (int i = 0; i < 20 && !en(15) && w.nGrid1->isRowEdit(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(en(15));
+    ASSERT_TRUE(tabulaHastaCaja(w, 15));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
     QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
@@ -425,6 +434,33 @@ TEST_P(EditorVentana, AnAccountTypedByKeysIsStoredWithTheDay)
     EXPECT_EQ(valor(10, kLunes, "REG_CCTO"), 3);
     EXPECT_EQ(valor(10, kLunes, "REG_DEPTO"), 4);
     EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cCuenta).toString().simplified(), QStringLiteral("03 04"));
+}
+
+// A day without a row filled by keys, its exit still open at "Grabar": the punch log holds the
+// punches typed and nothing for the canteen counts nobody touched.
+TEST_P(EditorVentana, AHandFilledDayLogsOnlyWhatWasTyped)
+{
+    dia(10, kLunes, 7551, 0, 0, 17051, 1); // Tuesday has no row
+    PRO_CHKMANUAL w;
+    mostrar(w);
+    ASSERT_TRUE(abreRenglon(w.nGrid1, 2));
+    ASSERT_TRUE(tabulaHastaCaja(w, 3));
+    tecleaAqui(QStringLiteral("0800"));
+    ASSERT_TRUE(tabulaHastaCaja(w, 6));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1700"));
+    QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+    QApplication::processEvents();
+    const QDate martes = kLunes.addDays(1);
+    EXPECT_EQ(valor(10, martes, "REG_ENTRADA1"), 8002);
+    EXPECT_EQ(valor(10, martes, "REG_SALIDA2"), 17002);
+    QStringList tipos;
+    for (nRecordset rs = cnn().open(QStringLiteral("SELECT Aud_TipoMov FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 10 AND "
+                                                   "Aud_FechaProc = ? ORDER BY Aud_TipoMov"),
+                                    {martes});
+         !rs.eof(); rs.moveNext())
+        tipos << QString::number(rs.toLong(QStringLiteral("Aud_TipoMov")));
+    EXPECT_EQ(tipos.join(QLatin1Char(' ')), QStringLiteral("11 14"));
 }
 
 KV_DB_TEST_SUITE(EditorVentana);

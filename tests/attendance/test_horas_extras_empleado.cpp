@@ -1,6 +1,7 @@
 // The per-employee overtime period: generated and authorised hours by date, the authorising
 // actions and the save with the user's rights checked on every path.
 #include "HorasExtrasFixture.h"
+#include "common/Teclea.h"
 
 #include "attendance/HorasExtrasEmpleado.h"
 #include "attendance/HorasExtrasFecha.h"
@@ -340,6 +341,27 @@ TEST_P(VentanaHorasEmpleado, DoubleClickAndTodosTurnTheBarToGrabar)
     graba();
     EXPECT_DOUBLE_EQ(horas(1, hoy), 1.75);
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A date whose authorisation the clerk deletes (Delete on its row) loses its "Aut." tick at
+// once, as it reads when the employee is shown again.
+TEST_P(VentanaHorasEmpleado, DeletingADateClearsItsAutTickAtOnce)
+{
+    dia(1, hoy, 1, 800, 1845, 2, 3); // 2 hours authorised for reason 3
+    entrar(1);
+    PRO_HEXTRASXEMPLEADO w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const long r = renglon(hoy);
+    ASSERT_TRUE(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColAut).toBool());
+    ASSERT_TRUE(kvtest::vaARenglon(w.nGrid1, r));
+    boxes().queue(kv::vbOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("¿Borrar Registro?"));
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 0);
+    EXPECT_FALSE(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColAut).toBool()) << "the tick stays until the employee is read again";
+    w.Refill();
+    EXPECT_FALSE(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColAut).toBool());
 }
 
 TEST_P(VentanaHorasEmpleado, EditFrameClosedForBlockedAndBeyondTheDays)

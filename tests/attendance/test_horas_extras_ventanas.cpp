@@ -21,6 +21,7 @@
 #include "core/tUsuarios.h"
 
 #include "common/Foto.h"
+#include "common/Teclea.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nHelpBar.h"
@@ -451,6 +452,53 @@ TEST_P(VentanasHE, MassCaptureWritesEveryDateAndKeepsToTheGuards)
     EXPECT_EQ(HorasExtrasFecha::ProcesaHoras(lista, ayer, ayer, 1, 0, HorasExtrasFecha::Guardas::sesion()).escritos, 2);
     // A first date after the last writes nothing.
     EXPECT_EQ(HorasExtrasFecha::ProcesaHoras(lista, hoy, ayer, 1, 0, HorasExtrasFecha::Guardas::sesion()).escritos, 0);
+}
+
+// A mass capture that would write nobody says why in the guards' own words, typed and run as a
+// clerk runs it: a past date under right 6, a date outside the period; and the count names the
+// employee the user may not modify.
+TEST_P(VentanasHE, MassCaptureOverNobodyNamesTheCause)
+{
+    empleado(1, QStringLiteral("NTURNO=1;NCCTO=1;NDEP=1;NNOMI=1"));
+    empleado(2, QStringLiteral("NTURNO=1;NCCTO=1;NDEP=1;NNOMI=1"));
+    const struct {
+        const char* caso;
+        int usuario;
+        QDate ini, fin;
+        QString aviso;
+    } casos[] = {
+        {"fecha pasada", 3, ayer, ayer, HorasExtrasFecha::kMsgPasada},
+        {"fuera del período", 1, hoy.addDays(8), hoy.addDays(9), HorasExtrasFecha::kMsgFueraPeriodo},
+        {"fechas al revés", 1, hoy.addDays(1), hoy, QStringLiteral("La fecha inicial no puede ser mayor a la fecha final.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        entrar(c.usuario);
+        const QByteArray antes = db().estado();
+        PRO_CAPMASIVA w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(kvtest::teclea(w.ntext1[2], c.ini.toString(QStringLiteral("ddMMyyyy"))));
+        ASSERT_TRUE(kvtest::teclea(w.ntext1[1], c.fin.toString(QStringLiteral("ddMMyyyy"))));
+        ASSERT_TRUE(kvtest::teclea(w.stxt[7], QStringLiteral("2")));
+        ASSERT_TRUE(kvtest::teclea(w.stxt[3], QStringLiteral("1")));
+        QTest::mouseClick(w.nButton1[0], Qt::LeftButton);
+        ASSERT_EQ(w.listados().size(), 1);
+        boxes().clear();
+        boxes().queue(kv::vbYes);
+        QTest::mouseClick(w.nButton1[1], Qt::LeftButton);
+        EXPECT_EQ(boxes().prompts(), QStringList{c.aviso + QStringLiteral("\n\nNo se hizo ningún cambio.")});
+        EXPECT_EQ(db().estado(), antes);
+        kvtest::fotoCaja(QStringLiteral("PRO_CAPMASIVA-sin-empleados"), boxes().prompts().value(0), kv::vbExclamation, QString());
+    }
+    // The employee the user may not modify is the cause of a count of nobody.
+    entrar(5);
+    QStringList causas;
+    RolMasiva::Empleado bloqueado;
+    bloqueado.ntrab = 2;
+    EXPECT_EQ(HorasExtrasFecha::EmpleadosMasivo({bloqueado}, hoy, hoy, HorasExtrasFecha::Guardas::sesion(), &causas), 0);
+    EXPECT_EQ(causas, QStringList{HorasExtrasFecha::kMsgBloqueado});
 }
 
 KV_DB_TEST_SUITE(VentanasHE);

@@ -12,9 +12,13 @@
 #include "core/UT_PWNOCUENTA.h"
 #include "core/sPrinter.h"
 
+#include "common/Teclea.h"
+
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 namespace kvinc {
@@ -246,6 +250,57 @@ TEST_P(IncapacidadVentanaTest, ConsistencyOfIncapacitiesAndDayRows)
                                              "tiene incapacidades de menos en el la captura de movimientos"),
                               QStringLiteral("El empleado ,7, Tiene un error en las incapacidades capturadas el día 20/03/2024 al parecer "
                                              "tiene incapacidades de más en la captura de movimientos")}));
+}
+
+// A new incapacity typed by keys and saved with its last box open is no changed row: it carries no
+// "M" and its line names the user alone, when saved and when read again, on both engines; a row
+// changed later shows the day and time of the change.
+TEST_P(IncapacidadVentanaTest, ANewIncapacityShowsNoChangeUntilItIsChanged)
+{
+    kvtest::CierraModales cierra;
+    auto w = abre<PRO_CAPINCA>();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(w->empleado(), 7);
+    ASSERT_EQ(w->nGrid1->Rows(), 0);
+    w->nGrid1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->nGrid1->isRowEdit()) << "the empty grid starts a row";
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[1]));
+    kvtest::tecleaAqui(QStringLiteral("09032024"));
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[2]));
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("enf"));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Down);
+    QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+    QApplication::processEvents();
+    for (int i = 0; i < 3 && !kvtest::enFoco(w->ntext1[5]); ++i) kvtest::tecleaAqui(QString()); // the lists as proposed
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[5]));
+    kvtest::tecleaAqui(QStringLiteral("10032024"));
+    kvtest::tecleaAqui(QStringLiteral("3"));
+    for (int i = 0; i < 3 && !kvtest::enFoco(w->ntext1[9]); ++i) kvtest::tecleaAqui(QString());
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[9]));
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("AB123"));
+    QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(10).center());
+    QApplication::processEvents();
+    ASSERT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7 AND REG_SERIE = 'AB123'"), 1)
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    const auto sinCambio = [&](PRO_CAPINCA& v, const char* cuando) {
+        EXPECT_EQ(celda(v, 1, PRO_CAPINCA::ColMarca), QString()) << cuando;
+        v.nGrid1_Click(1);
+        EXPECT_EQ(v.nlblUserMod->Caption(), QStringLiteral("Usuario: ADMIN")) << cuando;
+    };
+    sinCambio(*w, "saved");
+    w.reset();
+    sinCambio(*abre<PRO_CAPINCA>(), "read again");
+
+    ASSERT_EQ(cnn().execute(QStringLiteral("UPDATE [REGISTRO VACACIONES] SET REG_MODIFICADO = ?"), {QDateTime(d(20), QTime(10, 30))}), 1);
+    auto cambiada = abre<PRO_CAPINCA>();
+    EXPECT_EQ(celda(*cambiada, 1, PRO_CAPINCA::ColMarca), QStringLiteral("M"));
+    cambiada->nGrid1_Click(1);
+    EXPECT_EQ(cambiada->nlblUserMod->Caption(), QStringLiteral("Usuario: ADMIN Modificado: 20/03/2024 10:30"));
 }
 
 KV_DB_TEST_SUITE(IncapacidadVentanaTest);

@@ -5,6 +5,9 @@
 #include "common/Teclea.h"
 #include "attendance/Incidencias.h"
 #include "attendance/PRO_CAPAUS.h"
+#include "attendance/PRO_CAPAUSMASIVA.h"
+#include "controls/nCheck.h"
+#include "controls/nText.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
@@ -627,6 +630,53 @@ TEST_P(IncidenciasTest, WindowSavesTheRowStillBeingTyped)
     EXPECT_FALSE(w.nBarra1->Modificado());
     w.Refill(1);
     EXPECT_EQ(g->FormatText(3, PRO_CAPAUS::colFin), "09:30");
+}
+
+// The mass capture opens on "TODOS ", and a run that would change nobody says why, typed and run
+// as a clerk runs it: no incidence to delete in the dates, or nobody of the list punched on the
+// dates typed after listing them with "Sólo empleados que checaron".
+TEST_P(IncidenciasTest, MassCaptureWindowOverNobodyNamesTheCause)
+{
+    exec("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH,REG_EMPCVE,REG_ENTRADA1) VALUES (" + Sql::sqlDate(d0.addDays(1)) + ",1,8001)");
+    NewModule::shared().gCnn = &cnn(); // the concept box looks its key up through it
+    const struct {
+        const char* caso;
+        bool borrar;
+        int eleccion; // the "Indicaciones" entry chosen before listing on day 1
+        QString aviso;
+    } casos[] = {
+        {"sólo borrar sin incidencias", true, 3, QStringLiteral("No tienen incidencias del 06/05/2024 al 06/05/2024: 1 empleado(s).")},
+        {"nadie checó en las fechas", false, 1, QStringLiteral("No checaron ningún día del 06/05/2024 al 06/05/2024: 1 empleado(s).")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QByteArray antes = db().estado();
+        PRO_CAPAUSMASIVA w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(w.nText3->CurrentText(), QStringLiteral("TODOS "));
+        ASSERT_TRUE(teclea(w.ntext1[2], "07052024"));
+        ASSERT_TRUE(teclea(w.ntext1[1], "07052024"));
+        ASSERT_TRUE(teclea(w.nText3, w.nText3->List(c.eleccion)));
+        ASSERT_EQ(w.nText3->ListIndex(), c.eleccion);
+        ASSERT_TRUE(teclea(w.stxt[3], "1"));
+        if (c.borrar) QTest::mouseClick(w.nCheck2, Qt::LeftButton);
+        else {
+            ASSERT_TRUE(teclea(w.ntext2, "40"));
+            ASSERT_EQ(w.ntext2->Text().toInt(), 40) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        }
+        QTest::mouseClick(w.nButton1[0], Qt::LeftButton);
+        ASSERT_EQ(w.nGrid1->TextMatrix(1, 1).toLongLong(), 1);
+        // the dates moved to a day without punches nor incidences
+        ASSERT_TRUE(teclea(w.ntext1[2], "06052024"));
+        ASSERT_TRUE(teclea(w.ntext1[1], "06052024"));
+        boxes().clear();
+        boxes().queue(kv::vbYes);
+        QTest::mouseClick(w.nButton1[1], Qt::LeftButton);
+        EXPECT_EQ(boxes().prompts(), QStringList{c.aviso + QStringLiteral("\n\nNo se hizo ningún cambio.")});
+        EXPECT_EQ(db().estado(), antes);
+    }
 }
 
 KV_DB_TEST_SUITE(IncidenciasTest);

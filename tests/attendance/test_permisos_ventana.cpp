@@ -2,6 +2,7 @@
 // them, a save through the record bar and a confirmed delete.
 #include "attendance/PRO_CAPPER.h"
 #include "attendance/SchemaAttendance.h"
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -18,6 +19,9 @@
 #include "core/Sql.h"
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace {
 const QDate kVentanaDia(2024, 7, 1);
@@ -200,6 +204,53 @@ TEST_P(PermisosVentana, ActiveOnlyNavigationIsKeptPerUserAndTheLastEmployeeOnClo
     PRO_CAPPER w;
     EXPECT_TRUE(w.nCheck2->Value());
     EXPECT_EQ(w.empleado(), 7);
+}
+
+// A new row typed by keys with its date and no days, saved by the bar's "Grabar" with the date
+// still open or the days box reached and left empty: the save is refused by name and nothing is
+// stored; the days typed after it are kept with the date.
+TEST_P(PermisosVentana, ARowWithoutDaysIsRefusedByNameNotDropped)
+{
+    kvtest::CierraModales cierra;
+    for (const bool alDias : {false, true}) {
+        SCOPED_TRACE(alDias ? "days reached" : "date open");
+        exec(QStringLiteral("DELETE FROM [REGISTRO PERMISOS] WHERE REG_FECHA <> %1").arg(Sql::sqlDate(kVentanaDia)));
+        boxes().clear();
+        PRO_CAPPER w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(w.empleado(), 4);
+        nGrid* g = w.nGrid2;
+        ASSERT_TRUE(kvtest::abreRenglon(g, 2));
+        ASSERT_EQ(kvtest::columnaEditada(g), PRO_CAPPER::ColInicio);
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("15072024"));
+        if (alDias) {
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+            ASSERT_EQ(kvtest::columnaEditada(g), PRO_CAPPER::ColDias);
+        }
+        QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+        QApplication::processEvents();
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Falta capturar los días del 15/07/2024 en PERMISOS SIN GOCE.")});
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS]"), 1);
+        EXPECT_TRUE(w.nBarra1->Modificado());
+        EXPECT_EQ(g->FormatText(2, PRO_CAPPER::ColInicio), QStringLiteral("15/07/2024")) << "the row stays as typed";
+
+        // the days typed, the row is stored
+        if (!g->isRowEdit()) {
+            ASSERT_TRUE(kvtest::abreRenglon(g, 2));
+        }
+        for (int i = 0; i < 3 && kvtest::columnaEditada(g) != PRO_CAPPER::ColDias; ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        ASSERT_EQ(kvtest::columnaEditada(g), PRO_CAPPER::ColDias);
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("2"));
+        QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+        QApplication::processEvents();
+        EXPECT_EQ(contar(QStringLiteral("SELECT REG_Dias FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = 4 AND REG_TIPOMOVTO = 1 AND "
+                                        "REG_FECHA = %1").arg(Sql::sqlDate(QDate(2024, 7, 15)))),
+                  2)
+            << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(w.nBarra1->Modificado());
+    }
 }
 
 KV_DB_TEST_SUITE(PermisosVentana);

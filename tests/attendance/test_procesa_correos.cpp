@@ -24,6 +24,7 @@
 #include "maintenance/MataEnPaso.h"
 #include "personnel/RegistroPersonnel.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -447,6 +448,62 @@ TEST_P(ProcesaCorreosDb, AnUnsentAnswerIsSentByTheNextRunWithoutStoringTheRowsAg
     r = ProcesaCorreos::ProcesarCorreos(true, salida);
     EXPECT_EQ(r.mensajes, 0);
     EXPECT_EQ(smtp->recibidos().size(), 1);
+}
+
+// An answer an earlier version kept without whom it goes to (its run died after the import and the
+// message was left read) goes to the sender of the message it came in, found in the mailbox; one
+// whose message is no longer there is named in the log and the closing box at every run, never
+// passed over without a line.
+TEST_P(ProcesaCorreosDb, AnAnswerAnEarlierVersionKeptWithoutItsRecipientIsSentOrNamed) {
+    const QString f = libro(QStringLiteral("cambios.xlsx"), {{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
+                                                            {10, "ANA", "02/03/2026", "LUN", "VESP"}});
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Cambios"), kAutenticado, {f});
+    QByteArray crudo;
+    {
+        kc::Imap i({"127.0.0.1", 0, false, imap->usuario(), imap->contrasena()});
+        ASSERT_TRUE(i.conectar() && i.seleccionar("Inbox")) << i.ultimoError().toStdString();
+        const auto uids = i.buscarNoLeidos();
+        ASSERT_TRUE(uids && uids->size() == 1);
+        const auto m = i.traer(uids->first());
+        ASSERT_TRUE(m);
+        crudo = *m;
+        ASSERT_TRUE(i.marcarLeido(uids->first(), true));
+    }
+    const auto clave = [](const QByteArray& b) {
+        return QStringLiteral("RESPUESTA ") + QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex().left(32));
+    };
+    // The records as the earlier version wrote them: the answer's workbook and counts, no recipient.
+    const QString respuesta = libro(QStringLiteral("respuesta.xlsx"), {{"EMPLEADO", "Resultado"}, {10, "Procesado"}});
+    const QString antes = QStringLiteral("{\"%1\":{\"libro\":\"%2\",\"actualizados\":1,\"observaciones\":0,\"xls\":false,\"problemas\":[]}}");
+    exec("INSERT INTO [Registros MEMO] (CLAVE, VALOR) VALUES (?, ?)", {clave(crudo), antes.arg("cambios.xlsx", respuesta)});
+    exec("INSERT INTO [Registros MEMO] (CLAVE, VALOR) VALUES (?, ?)", {clave(QByteArray("borrado")), antes.arg("viejo.xlsx", respuesta)});
+
+    auto r = ProcesaCorreos::ProcesarCorreos(false, salida);
+    ASSERT_TRUE(r.conectado) << r.error.toStdString();
+    EXPECT_EQ(r.mensajes, 0);
+    EXPECT_EQ(r.sinRespuesta, 0);
+    EXPECT_EQ(r.sinDestinatario, 1) << salida.renglones().join('\n').toStdString();
+    const auto rs = respuestas();
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs[0].para, QStringList{"super@planta.mx"});
+    EXPECT_EQ(rs[0].m.html, RespuestasCorreo::cuerpoRespuesta(1, 0));
+    ASSERT_EQ(rs[0].m.adjuntos.size(), 1);
+    const QStringList nombrada{"Respuesta pendiente de 'viejo.xlsx'",
+                               "       Revisar --> No se envió: una versión anterior la guardó sin su destinatario y su mensaje ya "
+                               "no está en el buzón."};
+    const QStringList log1 = salida.renglones();
+    EXPECT_TRUE(log1.contains("Respuesta pendiente de 'cambios.xlsx' para super@planta.mx")) << log1.join('\n').toStdString();
+    EXPECT_TRUE(log1.contains("       Se envió la respuesta pendiente.")) << log1.join('\n').toStdString();
+    for (const QString& l : nombrada) EXPECT_TRUE(log1.contains(l)) << l.toStdString() << "\n" << log1.join('\n').toStdString();
+    EXPECT_EQ(boxes().prompts(), QStringList{"Proceso terminado\r\n1 respuesta pendiente de una versión anterior no se envió: no se sabe "
+                                             "a quién va. Revise la bitácora."});
+
+    // The next run sends nothing twice and names the lost one again.
+    r = ProcesaCorreos::ProcesarCorreos(true, salida);
+    EXPECT_EQ(r.sinDestinatario, 1);
+    EXPECT_EQ(smtp->recibidos().size(), 1);
+    const QStringList log2 = salida.renglones();
+    for (const QString& l : nombrada) EXPECT_TRUE(log2.contains(l)) << l.toStdString() << "\n" << log2.join('\n').toStdString();
 }
 
 // A run killed (SIGKILL) at each of its steps while it holds a request, then a run to its end: the

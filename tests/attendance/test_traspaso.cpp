@@ -6,9 +6,13 @@
 #include "attendance/TraspasoMovimientos.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "common/Foto.h"
+#include "common/Teclea.h"
 #include "controls/nText.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 
 namespace trtest {
@@ -202,6 +206,54 @@ TEST_P(TraspasoTest, ListFromCsvFile)
     EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("¿Generar movimientos?\n\nSe aplicará a 1 empleado(s)."),
                                               QStringLiteral("Traspado terminado.\n\nSe aplicó a 1 empleado(s).")}));
     EXPECT_EQ(fila(123, trMartes, trPunches), "8001 0 0 0 0 0 0");
+}
+
+// A transfer that would change nobody says why, typed and run as a clerk runs it: the run's own
+// notice for a destination day that already holds punches, or the source day without punches,
+// or the destination's row that only a kept source lets the schedule fill.
+TEST_P(TraspasoTest, WindowOverNobodyNamesTheCause)
+{
+    empleado(10, QStringLiteral("NTURNO=1"));
+    const struct {
+        const char* caso;
+        const char* lunes;  // the source day's row, "" for none
+        const char* martes; // the destination day's row
+        bool generar;
+        QString aviso;
+    } casos[] = {
+        {"destino con checadas", "REG_ENTRADA1=8001", "REG_SALIDA2=16001", false,
+         QStringLiteral("No se puede traspasar el empleado 10 porque ya tiene movimientos el día 21/05/2024.")},
+        {"origen sin checadas", "", "REG_SALIDA2=16001", false,
+         QStringLiteral("Sin movimientos el día 20/05/2024 (Fecha entrada): 1 empleado(s).")},
+        {"generar sobre un registro", "", "Reg_esInc=1", true,
+         QStringLiteral("Ya tienen registro el día 21/05/2024 (Fecha de salida) y no se marcó \"NO borrar movimiento de entrada\": 1 "
+                        "empleado(s).")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+        if (*c.lunes) dia(10, trLunes, QString::fromLatin1(c.lunes));
+        dia(10, trMartes, QString::fromLatin1(c.martes));
+        const QByteArray antes = db().estado();
+        PRO_TRAASISTENCIA w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(kvtest::teclea(w.nText1[0], QStringLiteral("20052024")));
+        ASSERT_TRUE(kvtest::teclea(w.nText1[1], QStringLiteral("21052024")));
+        ASSERT_TRUE(kvtest::teclea(w.stxt[3], QStringLiteral("10")));
+        if (c.generar) QTest::mouseClick(w.nCheck3, Qt::LeftButton);
+        ASSERT_EQ(w.nCheck3->Value(), c.generar);
+        QTest::mouseClick(w.nButton1[0], Qt::LeftButton);
+        ASSERT_EQ(w.lista().size(), 1);
+        boxes().clear();
+        boxes().queue(kv::vbYes);
+        QTest::mouseClick(w.nButton1[1], Qt::LeftButton);
+        EXPECT_EQ(boxes().prompts(), QStringList{c.aviso + QStringLiteral("\n\nNo se hizo ningún cambio.")});
+        EXPECT_EQ(db().estado(), antes);
+        kvtest::fotoCaja(QStringLiteral("PRO_TRAASISTENCIA-%1").arg(QString::fromUtf8(c.caso)).replace(QLatin1Char(' '), QLatin1Char('-')),
+                         boxes().prompts().value(0), kv::vbExclamation, QString());
+    }
 }
 
 KV_DB_TEST_SUITE(TraspasoTest);

@@ -122,7 +122,12 @@ TEST(VacacionesChecks, TypedValues)
 
     // Pay date: the first day unless the company pays apart; within the period rules.
     CV::Vacacion h = vac(QDate(2024, 7, 3), QDate(2024, 7, 5), 3);
-    EXPECT_TRUE(CV::validarPago(a, h, QDate(2024, 7, 4)).rechazo);
+    const CV::Aviso otroDia = CV::validarPago(a, h, QDate(2024, 7, 4));
+    EXPECT_TRUE(otroDia.rechazo);
+    // It names where the company pays apart: "Pagar vacaciones completas".
+    EXPECT_EQ(otroDia.texto, QStringLiteral("La fecha de pago no puede ser diferente a la fecha de disfrute de las vacaciones cuando no "
+                                            "se están pagando todas las vacaciones en un período. Menú Variables >> Parámetros del "
+                                            "sistema, Vacaciones."));
     EXPECT_TRUE(CV::validarPago(a, h, QDate()).rechazo);
     CV::Ajustes libre = a;
     libre.pagoLibre = true;

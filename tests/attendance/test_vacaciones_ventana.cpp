@@ -393,6 +393,42 @@ TEST_P(VacacionesVentana, TabWalksTheRowInOrder)
     EXPECT_TRUE(en(w.nText2[3])) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
+// Every column of the capture row is reached by Tab, in the columns' order, the comment last:
+// the row is stored only when Tab leaves the comment, and the comment typed is stored with it.
+// With the day categories shown their days come before the comment.
+TEST_P(VacacionesVentana, TabReachesTheCommentBeforeTheRowIsStored)
+{
+    for (bool categorias : {false, true}) {
+        SCOPED_TRACE(categorias ? "con categorías" : "sin categorías");
+        for (const char* k : {"VAC1_NOM", "VAC2_NOM", "VAC3_NOM"})
+            ASSERT_TRUE(ConfigEmpresa().Grabar(QString::fromLatin1(k), categorias ? QStringLiteral("Cat") : QString()));
+        ConfigEmpresa().Leer(true);
+        PRO_CAPVACA w;
+        ASSERT_NO_FATAL_FAILURE(capturaNueva(w));
+        const QDate lunes = proximoLunes().addDays(categorias ? 14 : 0);
+        QList<int> editores{1, 2, 3, 5};
+        if (categorias) editores << 7 << 8 << 9;
+        const QStringList teclas{lunes.toString(QStringLiteral("ddMMyyyy")), lunes.addDays(4).toString(QStringLiteral("ddMMyyyy")),
+                                 lunes.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                 QStringLiteral("0")};
+        for (int i = 0; i < editores.size(); ++i) {
+            ASSERT_TRUE(en(w.nText2[size_t(editores[i])])) << "editor " << editores[i] << ": " << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            kvtest::tecleaAqui(teclas[i]);
+            ASSERT_TRUE(w.nGrid2->isRowEdit()) << "the row ended after editor " << editores[i];
+        }
+        ASSERT_TRUE(en(w.nText2[PRO_CAPVACA::EdComentario])) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vacaciones de verano"));
+        kvtest::foto(QStringLiteral("PRO_CAPVACA-comentario") + (categorias ? QStringLiteral("-categorias") : QString()), &w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(w.nGrid2->isRowEdit());
+        nRecordset rs = cnn().open(QStringLiteral("SELECT Vac_Comentario FROM [REGISTRO DE VACACIONES] WHERE VAC_EMPCVE = 10 AND VAC_FECHA = ")
+                                   + Sql::sqlDate(lunes));
+        ASSERT_FALSE(rs.eof()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rs.text(QStringLiteral("Vac_Comentario")), QStringLiteral("Vacaciones de verano"));
+    }
+}
+
 // "Verificar" clicked: a vacation whose days lack their marks is shown in the message window; a
 // run that finds nothing to report says what it checked, or why there was nothing to check.
 TEST_P(VacacionesVentana, VerifyClickedAlwaysAnswers)

@@ -153,6 +153,53 @@ TEST_F(TextAccount, AccountLevelsWidenForASearchAndFollowClicks)
     EXPECT_EQ(field->nivelActual(), 2);
 }
 
+// An account typed whole, without Tab between its levels, fills each level in turn and is left
+// whole; typed level by level it reads the same.
+TEST_F(TextAccount, AnAccountTypedWholeFillsItsLevels)
+{
+    const struct {
+        const char* formato;
+        const char* teclas;
+        const char* cuenta;
+    } casos[] = {
+        {"99 99", "0201", "02 01"},     {"99 999", "02015", "02 015"}, {"999 99 99", "0010203", "001 02 03"},
+        {"99 99", "02\t01", "02 01"},   {"99 99", "2\t1", "02 01"},    {"99 99", "02\t1", "02 01"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.formato) + " " + c.teclas);
+        field->readProperties({{QStringLiteral("Edit"), nText::Cuenta}, {QStringLiteral("CuentaFormato"), QString::fromLatin1(c.formato)}});
+        field->setText(QString());
+        field->resize(300, 21);
+        show();
+        enter();
+        for (const QChar k : QString::fromLatin1(c.teclas)) {
+            if (k == QLatin1Char('\t')) QTest::keyClick(field->editBox(), Qt::Key_Tab);
+            else QTest::keyClicks(field->editBox(), QString(k));
+        }
+        QTest::keyClick(field->editBox(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(field->isEditing());
+        EXPECT_EQ(field->Text().toString(), QString::fromLatin1(c.cuenta));
+    }
+}
+
+// While a level is typed the levels already given stay in sight beside it.
+TEST_F(TextAccount, TheLevelsGivenShowWhileTheNextIsTyped)
+{
+    field->readProperties({{QStringLiteral("Edit"), nText::Cuenta}, {QStringLiteral("CuentaFormato"), QStringLiteral("99 99")}});
+    field->resize(300, 21);
+    show();
+    enter();
+    QTest::keyClicks(field->editBox(), QStringLiteral("020"));
+    ASSERT_EQ(field->nivelActual(), 2);
+    const QImage img = field->grab().toImage();
+    const int x0 = field->captionPixels() + 3;
+    int oscuros = 0;
+    for (int x = x0; x < x0 + field->nivelAncho(1); ++x)
+        for (int y = 3; y < img.height() - 3; ++y) oscuros += qGray(img.pixel(x, y)) < 100;
+    EXPECT_GT(oscuros, 0) << "the first level's 02 is drawn in its slot";
+}
+
 TEST_F(TextAccount, FolderPickerWritesThePathAndMovesOn)
 {
     QTemporaryDir tmp;

@@ -191,6 +191,27 @@ TEST_F(TextProps, ReadingSuppliesDefaults)
     EXPECT_EQ(l.Text().toString(), QStringLiteral("a"));
 }
 
+// An entry whose value is the empty text (the default rule of a list of codes) shows its text once
+// chosen, by number or by the reading that supplies the first entry; no value still shows nothing.
+TEST_F(TextProps, AnEntryCarryingTheEmptyTextShowsWhenChosen)
+{
+    nText l;
+    l.setEdit(nText::ComboList);
+    l.AddItem(QStringLiteral("Respetar la configuración global"), {}, QString());
+    l.AddItem(QStringLiteral("Pagar el día completo"), {}, QStringLiteral("P"));
+    EXPECT_EQ(l.FormatText(), QString());
+    l.setListIndex(1);
+    EXPECT_EQ(l.FormatText(), QStringLiteral("Respetar la configuración global"));
+    EXPECT_EQ(l.CurrentText(), QStringLiteral("Respetar la configuración global"));
+    l.setListIndex(2);
+    EXPECT_EQ(l.FormatText(), QStringLiteral("Pagar el día completo"));
+    l.setListIndex(0);
+    EXPECT_EQ(l.FormatText(), QString());
+    l.setEditPermiteCero(false);
+    EXPECT_EQ(l.Text().toString(), QString());
+    EXPECT_EQ(l.FormatText(), QStringLiteral("Respetar la configuración global"));
+}
+
 TEST_F(TextProps, AddItemOrderAndRemoval)
 {
     nText t;

@@ -13,6 +13,8 @@
 #include "core/XlsxWriter.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QFile>
@@ -680,12 +682,157 @@ TEST(CopiaFiel, AWholeColumnOfAnXlsIsAsLongAsItsWriterCountsItAndItsCopyKeepsIt)
             EXPECT_EQ(r.value(filaEntera, 3).toDouble(), 16382.0);
             EXPECT_EQ(x.value(filaEntera, 3).toDouble(), 16382.0);
         }
-        comoLibreOffice(r, xls, libros[i], filaEntera);
-        mismasCeldas(xls, copia, copias[i], filaEntera);
-        comoLibreOffice(x, copia, copias[i], libros[i] == lo[0] ? filaEntera : 0);
+        // Gnumeric's stored whole row is its own: LibreOffice, working the .xls out again, counts
+        // 254 there (the two part ways, the stored result stands); Gnumeric checks it below.
+        const int otra = libros[i] == gn ? filaEntera : 0;
+        comoLibreOffice(r, xls, libros[i], otra);
+        mismasCeldas(xls, copia, copias[i], otra);
+        comoLibreOffice(x, copia, copias[i], otra);
+        // Gnumeric, working the copy out again, reads every cell as the program reads the book,
+        // the whole row too.
+        const QString copiaEnGn = dir.filePath(QStringLiteral("gn-copia-%1.csv").arg(i));
+        for (const QString& f : kvtest::correJuntos({{QStringLiteral("ssconvert"), {QStringLiteral("--recalc"), copias[i], copiaEnGn}, {}}}))
+            ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+        const QList<QStringList> enGn = kvtest::leeCsv(copiaEnGn);
+        for (int f = 1; f <= r.lastRow(); ++f)
+            for (int c = 1; c <= r.lastColumn(); ++c)
+                if (r.problem(f, c).isEmpty()) {
+                    const QVariant v = r.value(f, c);
+                    const QString leido = v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString();
+                    EXPECT_EQ(enGn.value(f - 1).value(c - 1), leido) << Xlsx::columnName(c).toStdString() << f;
+                }
         // The copy spells the whole column as far as the book counts it.
         EXPECT_TRUE(kvtest::parteZip(copias[i], "xl/worksheets/sheet1.xml")
                         .contains(libros[i] == writeexcel ? "<f>COUNTIF(A$1:A$65536,\"&lt;&gt;x\")</f>" : "<f>COUNTIF(A:A,\"&lt;&gt;x\")</f>"));
+    }
+}
+
+// The .xlsx copy of an .xls keeps what its sender hid: rows a filter hid and one hidden by hand
+// outside it, a hidden column, the filter over its range with its condition. An answer made of
+// the copy (an edit of it) keeps them too: LibreOffice and Gnumeric, working it out again, read
+// every cell as they read the sender's book, so SUBTOTAL leaves out the same rows and an IF over
+// it says what it said there. Books of LibreOffice, Gnumeric, Spreadsheet::WriteExcel and xlwt
+// (which writes no filter: its rows are hidden by hand).
+TEST(CopiaFiel, TheCopyOfAnXlsHidesWhatItsSenderHidAndItsSubtotalsReadAsTheSenders)
+{
+    if (!kvtest::hayLibreOffice() || !kvtest::hayGnumeric()) GTEST_SKIP() << "sin LibreOffice o Gnumeric";
+    for (const char* e : {"writeexcel", "xlwt"})
+        if (const QString falta = kvtest::faltaEscritor(e); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    const QList<int> valores{5, 12, 7, 30, 2, 18, 40, 1, 9, 25, 3, 11}; // A2:A13: those up to 10 filtered away
+    const QStringList formulas{"SUBTOTAL(9,A2:A16)", "SUBTOTAL(109,A2:A16)", "SUBTOTAL(3,A2:A16)", "SUBTOTAL(103,A2:A16)",
+                               "IF(SUBTOTAL(109,A2:A16)=SUM(A2:A16),\"igual\",\"distinto\")", "SUM(A2:A16)", "SUBTOTAL(9,D1:D3)"};
+    QList<int> ocultas{16}; // A16, by hand, outside the filter
+    for (int i = 0; i < valores.size(); ++i)
+        if (valores[i] <= 10) ocultas << i + 2;
+    QTemporaryDir dir;
+    const QString fuente = dir.filePath("fuente.xlsx"), xlwt = dir.filePath("xlwt.xls"), writeexcel = dir.filePath("writeexcel.xls"),
+                  gn = dir.filePath("gnumeric.xls");
+    QJsonArray jv, jf, jo;
+    for (int v : valores) jv << v;
+    for (const QString& f : formulas) jf << f;
+    for (int o : ocultas) jo << o;
+    const QString datos = QString::fromUtf8(QJsonDocument(QJsonObject{{"v", jv}, {"f", jf}, {"o", jo}}).toJson(QJsonDocument::Compact));
+    QProcess py;
+    py.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+             {"-c", "import sys, json, openpyxl, xlwt\n"
+                    "from openpyxl.worksheet.filters import FilterColumn, CustomFilters, CustomFilter\n"
+                    "d = json.loads(sys.argv[3])\n"
+                    "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Hoja'\n"
+                    "ws['A1'] = 'v'; ws['B1'] = 'w'; ws['A16'] = 100\n"
+                    "for i, v in enumerate(d['v'], 2): ws.cell(row=i, column=1, value=v); ws.cell(row=i, column=2, value=i)\n"
+                    "for i in range(1, 4): ws.cell(row=i, column=4, value=i)\n"
+                    "for i, f in enumerate(d['f'], 1): ws.cell(row=i, column=6, value='=' + f)\n"
+                    "for r in d['o']: ws.row_dimensions[r].hidden = True\n"
+                    "ws.column_dimensions['D'].hidden = True\n"
+                    "ws.auto_filter.ref = 'A1:B13'\n"
+                    "ws.auto_filter.filterColumn.append(FilterColumn(colId=0, customFilters=CustomFilters(customFilter=[CustomFilter(operator='greaterThan', val='10')])))\n"
+                    "wb.save(sys.argv[1])\n"
+                    "wb = xlwt.Workbook(); ws = wb.add_sheet('Hoja')\n"
+                    "ws.write(0, 0, 'v'); ws.write(0, 1, 'w'); ws.write(15, 0, 100)\n"
+                    "for i, v in enumerate(d['v'], 1): ws.write(i, 0, v); ws.write(i, 1, i + 1)\n"
+                    "for i in range(3): ws.write(i, 3, i + 1)\n"
+                    "for i, f in enumerate(d['f']): ws.write(i, 5, xlwt.Formula(f))\n"
+                    "for r in d['o']: ws.row(r - 1).hidden = True\n"
+                    "ws.col(3).hidden = True\n"
+                    "wb.save(sys.argv[2])\n",
+              fuente, xlwt, datos});
+    ASSERT_TRUE(py.waitForFinished(120000) && py.exitCode() == 0) << py.readAllStandardError().toStdString();
+    QString perl = QStringLiteral("use Spreadsheet::WriteExcel; my $wb = Spreadsheet::WriteExcel->new($ARGV[0]); my $ws = $wb->add_worksheet('Hoja');"
+                                  "$ws->write_string(0, 0, 'v'); $ws->write_string(0, 1, 'w'); $ws->write_number(15, 0, 100);"
+                                  "$ws->autofilter(0, 0, 12, 1); $ws->filter_column(0, 'x > 10'); $ws->set_column(3, 3, undef, undef, 1);");
+    for (int i = 0; i < valores.size(); ++i) perl += QStringLiteral("$ws->write_number(%1, 0, %2); $ws->write_number(%1, 1, %3);").arg(i + 1).arg(valores[i]).arg(i + 2);
+    for (int i = 0; i < 3; ++i) perl += QStringLiteral("$ws->write_number(%1, 3, %2);").arg(i).arg(i + 1);
+    for (int i = 0; i < formulas.size(); ++i) perl += QStringLiteral("$ws->write_formula(%1, 5, '=%2');").arg(i).arg(formulas[i]);
+    for (int r : ocultas) perl += QStringLiteral("$ws->set_row(%1, undef, undef, 1);").arg(r - 1);
+    perl += QStringLiteral("$wb->close() or die;");
+    const QStringList fallos = kvtest::correJuntos({{QStringLiteral("perl"), {QStringLiteral("-e"), perl, writeexcel}, {}}, gnumericCalculando(fuente, gn)});
+    for (const QString& f : fallos) ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+    QString error;
+    const QStringList lo = kvtest::libreOffice({fuente}, "xls", dir.filePath("lo"), &error);
+    ASSERT_EQ(lo.size(), 1) << error.toStdString();
+
+    const QStringList libros{lo[0], gn, writeexcel, xlwt};
+    QStringList copias, respuestas;
+    for (const QString& xls : libros) {
+        XlsReader r(xls);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        const int n = int(copias.size());
+        copias << dir.filePath(QStringLiteral("copia-%1.xlsx").arg(n));
+        ASSERT_TRUE(r.saveAsXlsx(copias.last())) << r.error().toStdString();
+        // The answer: the copy with a mark written beside the rows, as the mailed requests get.
+        respuestas << dir.filePath(QStringLiteral("respuesta-%1.xlsx").arg(n));
+        ASSERT_TRUE(QFile::copy(copias.last(), respuestas.last()));
+        XlsxEditor e(respuestas.last());
+        ASSERT_TRUE(e.isOpen()) << e.error().toStdString();
+        ASSERT_TRUE(e.setCell(1, 1, 8, QStringLiteral("Guardado")) && e.save()) << e.error().toStdString();
+    }
+    for (int i = 0; i < libros.size(); ++i) {
+        SCOPED_TRACE(libros[i].toStdString());
+        const QString hoja = QString::fromUtf8(kvtest::parteZip(copias[i], "xl/worksheets/sheet1.xml"));
+        for (int r : ocultas)
+            EXPECT_TRUE(hoja.contains(QRegularExpression(QStringLiteral("<row r=\"%1\"[^>]* hidden=\"1\"").arg(r)))) << "renglón " << r;
+        EXPECT_TRUE(hoja.contains(QRegularExpression("<col min=\"4\" max=\"4\"[^>]* hidden=\"1\""))) << hoja.left(2000).toStdString();
+        if (libros[i] != xlwt) {
+            EXPECT_TRUE(hoja.contains("<autoFilter ref=\"A1:B13\"")) << hoja.toStdString();
+        }
+        // Gnumeric writes its condition "or" none, and reads it back as no condition.
+        if (libros[i] != xlwt && libros[i] != gn) {
+            EXPECT_TRUE(hoja.contains("<customFilter operator=\"greaterThan\" val=\"10\"/>")) << hoja.toStdString();
+        }
+    }
+    // Gnumeric, working out the sender's book, its copy and the answer again.
+    QList<kvtest::Orden> ordenes;
+    QStringList csv;
+    for (const QString& f : libros + copias + respuestas) {
+        csv << dir.filePath(QFileInfo(f).completeBaseName() + QStringLiteral("-%1.csv").arg(csv.size()));
+        ordenes << kvtest::Orden{QStringLiteral("ssconvert"), {QStringLiteral("--recalc"), f, csv.last()}, {}};
+    }
+    for (const QString& f : kvtest::correJuntos(ordenes)) ASSERT_TRUE(f.isEmpty()) << f.toStdString();
+    // LibreOffice, likewise: it shows the results a book saved, so Gnumeric's book is left to Gnumeric.
+    const QList<QStringList> leidos = kvtest::libreOfficeJuntos({{libros + copias + respuestas, "fods", dir.filePath("leidos"), true}}, &error);
+    ASSERT_EQ(leidos.value(0).size(), 3 * libros.size()) << error.toStdString();
+    const int n = int(libros.size());
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(libros[i].toStdString());
+        const QList<QStringList> enviado = kvtest::leeCsv(csv[i]);
+        ASSERT_FALSE(enviado.isEmpty());
+        EXPECT_EQ(kvtest::leeCsv(csv[i + n]), enviado);
+        QList<QStringList> respuesta = kvtest::leeCsv(csv[i + 2 * n]);
+        ASSERT_EQ(respuesta.size(), enviado.size());
+        EXPECT_EQ(respuesta[0].value(7), QStringLiteral("Guardado"));
+        for (int f = 0; f < respuesta.size(); ++f) respuesta[f] = respuesta[f].mid(0, enviado[f].size()); // but the mark's column
+        EXPECT_EQ(respuesta, enviado);
+        if (libros[i] == gn) continue;
+        const HojaLibreOffice xls = hojaDe(leidos[0][i]);
+        mismasCeldas(xls, hojaDe(leidos[0][i + n]), copias[i]);
+        HojaLibreOffice contestada = hojaDe(leidos[0][i + 2 * n]);
+        contestada.celdas.remove({1, 8});
+        mismasCeldas(xls, contestada, respuestas[i]);
+        // The sender's spreadsheet leaves the hidden rows out of SUBTOTAL(109), and those a filter
+        // hid out of SUBTOTAL(9) too.
+        EXPECT_EQ(xls.celdas.value({1, 6}).valor, libros[i] == xlwt ? QStringLiteral("263") : QStringLiteral("236")) << muestra(xls.celdas.value({1, 6}));
+        EXPECT_EQ(xls.celdas.value({2, 6}).valor, QStringLiteral("136")) << muestra(xls.celdas.value({2, 6}));
+        EXPECT_EQ(xls.celdas.value({5, 6}).valor, QStringLiteral("distinto"));
     }
 }
 

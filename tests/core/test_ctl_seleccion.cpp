@@ -68,8 +68,8 @@ TEST_P(SeleccionDb, FilterRowsSelectThroughBoundValues)
     const QList<long> todos{1, 2, 3, 4, 5, 6, 7, 8};
     const Caso casos[] = {
         {1, "6-4, 1", "4-6,1", {1, 4, 5, 6}},
-        {1, "0", "", todos},                          // a lone 0 selects nothing
-        {1, "5-3, 7,0", "3-5,7", {3, 4, 5, 7}},       // nor does a 0 among other items
+        {1, "0", "0", {}},                            // a lone 0 is employee 0: nobody
+        {1, "5-3, 7,0", "3-5,7,0", {3, 4, 5, 7}},     // and 0 among other items adds nobody
         {1, "0-0", "0-0", {}},                        // a range of 0 alone selects nobody
         {2, "BETO-DAVID,GINA", "BETO-DAVID,GINA", {2, 3, 4, 7}},
         {2, "O'HARA", "O'HARA", {5}},                 // an apostrophe is a value, not SQL

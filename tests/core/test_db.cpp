@@ -74,6 +74,8 @@ TEST(Selection, ChecarSeleccionReadsAsTheBoxesDo)
         {12, "1 2", false},  // two numbers, not 12
         {-4, "3--4", false}, {0, "3--4", false}, {4, "4-", false}, // no selection holds nothing
         {4, "9 - 3", true}, {7.5, "5-12", false},
+        // 0 is a number like any other: department and cost centre 0 exist
+        {0, "0", true}, {0, "00", true}, {0, "0,5", true}, {5, "0,5", true}, {3, "0", false}, {0, "0-0", true},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Sql::ChecarSeleccion(c.valor, QString::fromLatin1(c.seleccion)), c.dentro) << c.valor << " in " << c.seleccion;

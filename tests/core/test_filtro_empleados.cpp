@@ -52,10 +52,11 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         {" 1 , 3\t", true, "1,3", {1, 3}},
         {"9-7", true, "7-9", {7, 8, 9}},    // a range written high-low
         {"", true, "", todos},               // nothing typed: no narrowing
-        {"0", true, "", todos},              // a lone 0 stands for nothing
-        {"0,2", true, "2", {2}},             // an item that reads as 0 is dropped wherever it stands
-        {"5-3, 7,0", true, "3-5,7", {3, 4, 5, 7}},
-        {"00,0,4", true, "4", {4}},
+        {"0", true, "0", {}},                // a lone 0 is employee 0, whom nobody is
+        {"00", true, "0", {}},
+        {"0,2", true, "0,2", {2}},           // 0 narrows like any number wherever it stands
+        {"5-3, 7,0", true, "3-5,7,0", {3, 4, 5, 7}},
+        {"00,0,4", true, "0,0,4", {4}},
         {"0-2", true, "0-2", {1, 2}},        // a range from 0 is a range
         {"0-0", true, "0-0", {}},            // and a range of 0 alone selects nobody
         {"00 - 0,3", true, "0-0,3", {3}},
@@ -98,11 +99,11 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         EXPECT_EQ(lista(g), c.esperado) << c.texto;
     }
     EXPECT_EQ(empleados(), 12);
-    // A 0 among other items reaches the statement as no value at all.
+    // A 0 among other items reaches the statement as the number it is, bound like the others.
     QString conCero = QStringLiteral("5-3, 7,0");
     FiltroEmpleados f(QString(), {});
     ASSERT_TRUE(f.seleccion(QStringLiteral("NTRAB"), conCero));
-    EXPECT_EQ(f.valores(), (QVariantList{qint64(3), qint64(5), qint64(7)}));
+    EXPECT_EQ(f.valores(), (QVariantList{qint64(3), qint64(5), qint64(7), qint64(0)}));
 }
 
 TEST_P(FiltroEmpleadosDb, RightsAlwaysNarrowTheSelection)

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -224,8 +225,8 @@ const Tabla kSumas{"Sumas",
                        {"MOD(SUM(D1:D240),1)"},
                        {"MOD(SUM(D1:D10000),7)"},
                        {"SUBTOTAL(9,D1:D10000)"},
-                       {"INT(SUBTOTAL(109,D1:D10000)*10)"},
-                       {"INT(SUBTOTAL(101,D1:D10000)*10000000)"},
+                       {"INT(SUBTOTAL(109,D1:D10000)*10)", false}, // #NUM! in Gnumeric
+                       {"INT(SUBTOTAL(101,D1:D10000)*10000000)", false},
                        {"IF(SUM(G1:G3)=0,\"cero\",\"no\")", false},
                        // Where the spreadsheets part ways: named in a book without results, in
                        // Gnumeric's what it saved.
@@ -286,7 +287,7 @@ const Tabla kErrores{"Errores",
                          {"SUMIF(D1:D7,\">1\",E1:E7)"},
                          {"SUMIFS(E1:E7,D1:D7,\">1\")", true, true},
                          {"SUMIFS(E1:E7,D1:D7,10,E1:E7,\">1\")", true, true},
-                         {"SUMIFS(D1:D7,E1:E7,\">4\")", true, true},
+                         {"SUMIFS(D1:D7,E1:E7,\">4\")", false, true}, // #N/A first, #DIV/0! last: named
                          {"AVERAGEIF(D1:D7,\">1\")", true, true},
                          {"AVERAGEIF(D1:D7,\">1\",E1:E7)", true, true},
                          {"AVERAGEIF(D1:D7,\">100\")", true, true},
@@ -330,26 +331,26 @@ const Tabla kSubtotales{"Subtotales",
                          {"E4", "=NA()", {}}},
                         {
                             {"SUBTOTAL(9,D1:D8)"},
-                            {"SUBTOTAL(109,D1:D8)"},
+                            {"SUBTOTAL(109,D1:D8)", false}, // 101 to 111: #NUM! in Gnumeric
                             {"SUBTOTAL(1,D1:D8)"},
                             {"SUBTOTAL(2,D1:D8)"},
                             {"SUBTOTAL(3,D1:D8)"},
                             {"SUBTOTAL(4,D1:D8)"},
-                            {"SUBTOTAL(105,D1:D8)"},
+                            {"SUBTOTAL(105,D1:D8)", false},
                             {"SUBTOTAL(6,D1:D6)"},
                             {"SUBTOTAL(9,D1:D3,D5:D8)"},
                             {"SUBTOTAL(9,B1:B2)"},
                             {"SUBTOTAL(9,Subtotales!D1:D8)"},
                             {"SUBTOTAL(9,D1:D8,B1:B30)"}, // itself among them: left out, as every subtotal
                             {"SUM(D1:D8)"},
-                            {"SUBTOTAL(12,D1:D6)"},
-                            {"SUBTOTAL(0,D1:D6)"},
-                            {"SUBTOTAL(112,D1:D6)"},
+                            {"SUBTOTAL(12,D1:D6)", false}, // an error of another kind in each spreadsheet
+                            {"SUBTOTAL(0,D1:D6)", false},
+                            {"SUBTOTAL(112,D1:D6)", false},
                             {"IF(ISERROR(SUBTOTAL(100,D1:D6)),\"mal\",0)"},
                             {"SUBTOTAL(9,E1:E4)"},
                             {"IF(ISNA(SUBTOTAL(9,E3:E4)),\"na\",0)"},
                             {"SUBTOTAL(2,E1:E4)"},
-                            {"SUBTOTAL(103,E1:E4)"},
+                            {"SUBTOTAL(103,E1:E4)", false},
                             {"SUBTOTAL(7,D1:D6)", false},
                             {"SUBTOTAL(9.5,D1:D6)", false},
                             {"SUBTOTAL(9,5)", false},
@@ -387,7 +388,82 @@ const Tabla kEnteros{"Enteros",
                      },
                      true};
 
-const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores, &kSubtotales, &kEnteros};
+// Where LibreOffice and Gnumeric give different answers over the same cells: the error a range
+// gives when it holds several (the first row by row in one, column by column or the last in the
+// other), an error cell against a criterion naming it, the kind of error of some functions,
+// whole numbers past 2^53 compared, and logical cells under the COUNTIF family's criteria. Named
+// in a book without results; where the two agree, worked out.
+const Tabla kPartes{"Partes",
+                    {{"D1", "=NA()", {}},
+                     {"D2", "=1/0", {}},
+                     {"D3", "=\"a\"+1", {}},
+                     {"D4", 5, {}},
+                     {"E1", 1, {}},
+                     {"E2", 1, {}},
+                     {"E3", 1, {}},
+                     {"E4", 1, {}},
+                     {"F1", true, {}},
+                     {"F2", false, {}},
+                     {"F3", 1, {}},
+                     {"F4", "x", {}},
+                     {"F5", 0, {}},
+                     {"G1", "😀", {}},
+                     {"G2", "ab", {}},
+                     {"H1", 5, {}},
+                     {"I1", "=NA()", {}},
+                     {"H2", "=1/0", {}},
+                     {"I2", 3, {}}},
+                    {
+                        {"SUM(D1:D4)"},
+                        {"IF(ISNA(MAX(D1:D4)),1,0)"},
+                        {"SUMIF(E2:E4,1,D3:D5)"},
+                        {"SUMIF(E1:E4,1,H1:H4)"},
+                        {"SUM(H1:I2)", false},
+                        {"MAX(H1:I2)", false},
+                        {"SUMPRODUCT(H1:I2,H1:I2)", false},
+                        {"SUMIF(E1:E4,1,D1:D4)", false},
+                        {"SUMIFS(D1:D4,E1:E4,1)", false, true},
+                        {"AVERAGEIF(E1:E4,1,D1:D4)", false, true},
+                        {"COUNTIF(E1:E4,\"#N/A\")"},
+                        {"COUNTIF(D1:D4,\"#N/A\")", false},
+                        {"COUNTIF(D1:D4,\"#DIV/0!\")", false},
+                        {"0^-1"},
+                        {"ISERR(SQRT(-1))"},
+                        {"ISNA(TIME(-1,0,0))"},
+                        {"ISERROR(WEEKDAY(46097,0))"},
+                        {"IFERROR(POWER(0,-1),7)", true, true},
+                        {"SQRT(-1)", false},
+                        {"TIME(-1,0,0)", false},
+                        {"WEEKDAY(46097,0)", false},
+                        {"POWER(0,-1)", false},
+                        {"SUBTOTAL(12,E1:E4)", false},
+                        {"SUBTOTAL(109,E1:E4)", false},
+                        {"9007199254740992=9007199254740992"},
+                        {"10000000000000000=10000000000000000+1000"},
+                        {"2^53+2=2^53", false},
+                        {"9007199254740994=9007199254740992", false},
+                        {"9007450510327858+6=9007450510327858", false},
+                        {"2^53<2^53+2", false},
+                        {"COUNTIF(G1:G2,\"?\")"},
+                        {"COUNTIF(G1:G2,\"??\")"},
+                        {"COUNTIF(F1:F5,\"x\")"},
+                        {"COUNTIF(F1:F5,\"<>x\")"},
+                        {"COUNTIF(F1:F5,\"<x\")"},
+                        {"COUNTIF(F1:F2,\"x*\")"},
+                        {"COUNTIF(F1:F5,5)"},
+                        {"COUNTIF(F1:F5,\">5\")"},
+                        {"COUNTIF(F1:F5,\"<>5\")"},
+                        {"SUMIF(E1:E2,1,F2:F3)"},
+                        {"COUNTIF(F1:F5,1)", false},
+                        {"COUNTIF(F1:F5,\">0\")", false},
+                        {"COUNTIF(F1:F5,\"<>0\")", false},
+                        {"COUNTIF(F1:F5,\"T*\")", false},
+                        {"SUMIF(E1:E2,1,F1:F2)", false},
+                        {"AVERAGEIF(E1:E2,1,F2:F3)", false, true},
+                    },
+                    true};
+
+const QList<const Tabla*> kTablas{&kCeros, &kRedondeos, &kTarifas, &kCalc, &kFunciones, &kSumas, &kTruncados, &kErrores, &kSubtotales, &kEnteros, &kPartes};
 
 // The tables Spreadsheet::WriteExcel writes: its formula parser reads no sign before a parenthesis,
 // a text or a reference.
@@ -456,11 +532,22 @@ struct Libro {
     QList<const Tabla*> tablas = {}; // those the book holds; none: every one
 };
 
+// What the books without results give, every table's cells counted against both spreadsheets.
+struct Cuenta {
+    int celdas = 0, nombradas = 0, nombradasIguales = 0, silenciosas = 0;
+};
+Cuenta s_cuenta;
+
 class FormulasComoLibreOffice : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite()
     {
+        if (s_cuenta.celdas)
+            std::cout << "[ fórmulas ] " << s_cuenta.celdas << " celdas de libros sin resultados: " << s_cuenta.nombradas << " nombradas ("
+                      << s_cuenta.nombradasIguales << " que LibreOffice y Gnumeric calculan igual), " << s_cuenta.silenciosas
+                      << " distintas en silencio de LibreOffice o de Gnumeric" << std::endl;
+        s_cuenta = {};
         s_dir.reset();
         s_libros.clear();
         s_libreOffice.clear();
@@ -530,7 +617,8 @@ bool mismo(const kvtest::CeldaLibreOffice& lo, const QVariant& v)
     const int t = v.typeId();
     if (lo.tipo.isEmpty()) return !v.isValid() || (t == QMetaType::QString && v.toString().isEmpty());
     if (lo.tipo == "string") return t == QMetaType::QString && v.toString() == lo.valor;
-    if (lo.tipo == "error") return t == QMetaType::QString && v.toString().startsWith('#');
+    // An error of the same kind; LibreOffice saves an error of its own ("Err:502") as #VALUE!.
+    if (lo.tipo == "error") return t == QMetaType::QString && v.toString() == (lo.texto.startsWith("Err:") ? QStringLiteral("#VALUE!") : lo.texto);
     if (lo.tipo == "time") {
         static const QRegularExpression hora("^PT(\\d+)H(\\d+)M(\\d+(?:\\.\\d+)?)S$");
         const QRegularExpressionMatch m = hora.match(lo.valor);
@@ -589,6 +677,21 @@ void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaL
         if (c.siempre && !l.conResultados) {
             EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
         }
+        if (!l.conResultados && !gnumeric.isEmpty()) {
+            const kvtest::CeldaLibreOffice gn = guardada(gnumeric[hoja - 1].toObject().value(QStringLiteral("B%1").arg(i + 1)));
+            ++s_cuenta.celdas;
+            if (nombrada) {
+                ++s_cuenta.nombradas;
+                // The two alike: a number to fifteen digits, a text, a logical value, the same error.
+                const bool iguales = lo.tipo == "error" ? gn.tipo == "error" && gn.texto == (lo.texto.startsWith("Err:") ? QStringLiteral("#VALUE!") : lo.texto)
+                                     : lo.tipo == "string" ? gn.tipo == "string" && gn.valor == lo.valor
+                                     : lo.tipo == "boolean" ? gn.tipo == "boolean" && gn.valor == lo.valor
+                                                            : gn.tipo == "float" && mismo(lo, gn.valor.toDouble());
+                s_cuenta.nombradasIguales += iguales;
+            } else if (!mismo(lo, v) || !mismo(gn, v)) {
+                ++s_cuenta.silenciosas;
+            }
+        }
         // A figure Gnumeric works out otherwise is named, not LibreOffice's taken for it.
         if (t.comoGnumeric && !l.conResultados && !gnumeric.isEmpty()) {
             const QJsonValue gn = gnumeric[hoja - 1].toObject().value(QStringLiteral("B%1").arg(i + 1));
@@ -636,17 +739,20 @@ TEST_F(FormulasComoLibreOffice, WholeNumbersPastADoublesBitsAreNamedWhereTheSpre
 
 TEST_F(FormulasComoLibreOffice, SubtotalLeavesOutNestedSubtotalsAndPassesErrorsOn) { compara(kSubtotales); }
 
-// SUBTOTAL over hidden rows, in books without results (openpyxl's, xlwt's): 101 to 111 leave them
-// out, 1 to 11 keep rows hidden by hand and leave out those a filter hid, which a book does not
-// tell from the others: on a sheet with an autofilter, or in filter mode, those are named, never
-// guessed; so is every one on a sheet whose rows are hidden by default. The rest read as
-// LibreOffice works the books out again.
+TEST_F(FormulasComoLibreOffice, WhereTheSpreadsheetsPartWaysTheCellIsNamedAndWhereTheyMeetWorkedOut) { compara(kPartes); }
+
+// SUBTOTAL over hidden rows, in books without results (openpyxl's, xlwt's): 1 to 11 keep rows
+// hidden by hand and leave out those a filter hid, which a book does not tell from the others: on
+// a sheet with an autofilter, or in filter mode, those are named, never guessed; so is every one
+// on a sheet whose rows are hidden by default. 101 to 111, which leave out every hidden row in
+// LibreOffice and are #NUM! in Gnumeric, are named. The rest read as LibreOffice works the books
+// out again.
 TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilteredOnesAreNamed)
 {
     if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
     struct Caso {
         QString formula;
-        bool conFiltro; // worked out on the sheet with an autofilter too
+        bool ocultas; // a function number of 101 to 111: named on every sheet
     };
     const QList<Caso> casos{{"SUBTOTAL(9,D1:D6)", false},   {"SUBTOTAL(109,D1:D6)", true}, {"SUBTOTAL(102,D1:D6)", true},
                             {"SUBTOTAL(3,D1:D6)", false},   {"SUBTOTAL(101,D1:D6)", true}, {"SUBTOTAL(104,D3:D4)", true},
@@ -691,8 +797,9 @@ TEST(SubtotalesComoLibreOffice, HiddenRowsAreLeftOutByTheFunctionNumberAndFilter
             const bool nombrada = !r.problem(i + 1, 2).isEmpty();
             const kvtest::CeldaLibreOffice c = lo.celdas.value({i + 1, 2});
             EXPECT_TRUE(nombrada || mismo(c, v)) << donde << ": LibreOffice " << c.valor.toStdString() << ", leída " << muestra(v).toStdString();
-            if (como == Manual || (como == Filtrada && casos[i].conFiltro)) EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
-            // A row hidden by hand or filtered away, or rows hidden or not: not known, so not guessed.
+            if (como == Manual && !casos[i].ocultas) EXPECT_FALSE(nombrada) << donde << ": " << r.problem(i + 1, 2).toStdString();
+            // A row hidden by hand or filtered away, or rows hidden or not: not known, so not guessed;
+            // a function of 101 to 111: the spreadsheets part ways.
             else EXPECT_TRUE(nombrada) << donde << ": leída " << muestra(v).toStdString();
         }
     };

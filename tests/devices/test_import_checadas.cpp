@@ -397,6 +397,37 @@ TEST_P(ImportaChecadas, ReprocessAsksAndKeepsTheLogAndOtherEmployees)
     EXPECT_EQ(contar("SELECT REG_SALIDA2 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=1 AND REG_FCH=" + Sql::sqlDate(d.addDays(2))),
               17001);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE=1"), 3); // the raw log is kept
+    // the question said so: only the file's punches come back, the logged 08:00 of day d does not
+    ASSERT_EQ(boxes().prompts().size(), 2);
+    EXPECT_EQ(boxes().prompts().at(1),
+              QStringLiteral("Se borrarán las checadas colocadas a partir del 04/03/2024 de los empleados del archivo y se colocarán de "
+                             "nuevo sólo las checadas del archivo; las que no estén en él no se volverán a colocar. ¿Desea continuar?"));
+}
+
+// A file of canteen punches stores meals, which are not placed punches: the closing message says
+// how many meals it stored rather than ending at "Checadas colocadas: 0".
+TEST_P(ImportaChecadas, AFileOfMealsSaysTheMealsItStored)
+{
+    cParametrosMotor p = cParametrosMotor::actuales();
+    p.PER_COMSE = QStringLiteral("S"); // a meal may come before the day's entry
+    p.COM_INI = 1300;
+    p.COM_FIN = 1500;
+    cParametrosMotor::fijar(p);
+    const QDate dia(2024, 3, 4);
+    const QString archivo = dir.filePath("comedor.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    // the 22nd digit marks a canteen punch
+    for (long e : {1L, 2L}) f.write(registro(e, QDateTime(dia, QTime(13, 30))).replace(20, 3, "010").toLatin1() + "\n");
+    f.close();
+    HE_ImportaChecadas imp(&log);
+    const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.colocadas, 0);
+    EXPECT_EQ(r.comidas, 2);
+    EXPECT_EQ(contar("SELECT SUM(REG_COM2) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(dia)), 2);
+    EXPECT_EQ(HE_ImportaChecadas::textoFinal(r),
+              QStringLiteral("Proceso terminado.\n\nChecadas colocadas: 0\nChecadas rechazadas: 0\nComidas registradas: 2"));
 }
 
 // The import places a block's punches from what it read once for the block; placing the same

@@ -110,6 +110,39 @@ TEST_P(TerminalBloqueo, ExencionesYFechaSinPeriodo)
     EXPECT_EQ(b.aviso, QStringLiteral("Verifique el menú Relojes >> Bloqueo de retardos."));
 }
 
+// An exemption filter holds 0 where the column can be 0 (employee 7's labour class is 0); one
+// that is no selection cannot tell whether he is exempt: his late entry goes on uncounted and the
+// screen names the setting, where reading it as nobody would have counted (and later locked) him.
+TEST_P(TerminalBloqueo, ExencionPorCeroYFiltroQueNoEsSeleccion)
+{
+    struct Caso {
+        int filtro;
+        const char* texto;
+        int cuenta;
+        QString observacion;
+    };
+    const QString ilegible = QStringLiteral("La entrada se registró sin aplicar el bloqueo por retardos. El ajuste \"No aplica para: Nómina\" de "
+                                            "Relojes >> Bloqueo de retardos (BLOQNOMINA) guarda \"1;2\", que no es una selección válida: "
+                                            "escriba números o rangos separados por comas (por ejemplo 1,3,5-12).");
+    const Caso casos[] = {
+        {PeriodosBloqueo::Clases, "0", 0, QString()},
+        {PeriodosBloqueo::Clases, "0-3,5", 0, QString()},
+        {PeriodosBloqueo::Nominas, "1;2", 0, ilegible},
+        {PeriodosBloqueo::Nominas, "2", 1, BloqueoTerminal::textoRetardo(30, 1, QDate(2026, 3, 1), QDate(2026, 3, 31))},
+    };
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_NUM = 0, RET_BLOQUEO = 0, RET_FECHA = NULL WHERE NTRAB = 7"));
+        PeriodosBloqueo p = PeriodosBloqueo::leer();
+        p.filtros = {};
+        p.filtros[size_t(c.filtro)] = QString::fromLatin1(c.texto);
+        ASSERT_TRUE(p.grabarFiltros());
+        b.verificaFiltrosBloqueo(true);
+        EXPECT_EQ(tarde(QDateTime(QDate(2026, 3, 2), QTime(8, 30)), 30), 0) << c.texto;
+        EXPECT_EQ(num, c.cuenta) << c.texto;
+        EXPECT_EQ(b.observacion, c.observacion) << c.texto;
+    }
+}
+
 // A new period resets a locked employee (type 62); the same period, later the same day, does not.
 TEST_P(TerminalBloqueo, NuevoPeriodoReinicia)
 {

@@ -91,13 +91,14 @@ TEST_P(ProgramWindows, ImportWindowKeepsItsScheduleListAndImportsWithTheListOnSc
     ASSERT_EQ(w.nGrid1->Rows(), 3);
     EXPECT_EQ(w.nGrid1->TextMatrix(2, 1).toString(), QStringLiteral("B"));
     EXPECT_EQ(w.nGrid1->TextMatrix(3, 1).toString(), QString());
+    // the row the window adds for typing is no entry of the list
     w.guardar();
-    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")), QStringLiteral("A,1|B,2|,"));
-    EXPECT_EQ(w.nGrid1->Rows(), 4);
+    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")), QStringLiteral("A,1|B,2"));
+    EXPECT_EQ(w.nGrid1->Rows(), 3);
 
     // A schedule typed on the tab and not saved is used by the import.
-    w.nGrid1->setTextMatrix(4, 1, QStringLiteral("Matutino"));
-    w.nGrid1->setTextMatrix(4, 2, 3);
+    w.nGrid1->setTextMatrix(3, 1, QStringLiteral("Matutino"));
+    w.nGrid1->setTextMatrix(3, 2, 3);
     addEmployee(105);
     const QString file = dir.filePath(QStringLiteral("turnos.xlsx"));
     {
@@ -180,6 +181,52 @@ TEST_P(ProgramWindows, ImportWindowShowsProgressAndStaysPutWhileItRuns)
 KV_DB_TEST_SUITE(ProgramWindows);
 
 // At its own size the list takes Enter (its schedule column is wider than the grid shows) and is
+// The list saved again and again by "Guardar", as it stands or with a key typed over and left
+// open: it holds the clerk's rows, his own blank ones too, and never grows by the row the window
+// adds for typing.
+TEST_P(ProgramWindows, ImportListSavedAgainKeepsItsEntries)
+{
+    struct Caso {
+        const char* guardada;
+        long fila; // the row whose key is typed over and left open; 0 for none
+        const char* clave;
+        const char* esperada;
+    };
+    const Caso casos[] = {
+        {"MAT,2|VES,3", 0, "", "MAT,2|VES,3"},
+        {"MAT,2|VES,3", 2, "4", "MAT,2|VES,4"},
+        {"MAT,2|,|VES,3", 0, "", "MAT,2|,|VES,3"},
+        {"MAT,2|,", 1, "5", "MAT,5|,"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardada);
+        RutinasAsistencia::RegisterPutMEMO(QStringLiteral("IMPTLIST"), QString::fromLatin1(c.guardada));
+        for (int vez = 0; vez < 3; ++vez) {
+            UT_IMPORTARTURNOS w;
+            w.resize(700, 450);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.nTabStrip1->setTabSelected(2);
+            QApplication::processEvents();
+            if (c.fila > 0 && vez == 0) {
+                ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, c.fila));
+                kvtest::tecleaAqui(QString(), Qt::Key_Tab); // the description as it is
+                ASSERT_EQ(kvtest::columnaEditada(w.nGrid1), 2);
+                QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(kvtest::foco(), QString::fromLatin1(c.clave));
+                ASSERT_TRUE(w.nGrid1->isRowEdit());
+            }
+            QTest::mouseClick(w.nButton1, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")), QString::fromLatin1(c.esperada)) << "save " << vez;
+            // the entries and one row to type a new one
+            EXPECT_EQ(w.nGrid1->Rows(), QString::fromLatin1(c.esperada).split(QLatin1Char('|')).size() + 1) << "save " << vez;
+            w.close();
+        }
+    }
+}
+
 // typed a row by keys; "Guardar" clicked while the second row is still being typed stores both,
 // and the window opened again shows them.
 TEST_P(ProgramWindows, ImportWindowSavesTheRowStillBeingTyped)

@@ -2,6 +2,8 @@
 // cleared and replayed; a failed statement is answered per employee.
 #include "ReprocesoFixture.h"
 #include "common/Teclea.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
 #include "controls/nText.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
@@ -217,6 +219,28 @@ TEST_P(ReprocesoChecadas, WindowCountsOnlyTheEmployeesItChanges)
     EXPECT_EQ(slot(2, kLunes, "REG_ENTRADA1"), kReconstruido);
     EXPECT_EQ(slot(4, kLunes, "REG_ENTRADA1"), kSinTocar);
     EXPECT_EQ(slot(3, antes, "REG_ENTRADA1"), kSinTocar);
+}
+
+// The special mode with no manual punch of the selection since the start day names that cause,
+// not the selection: the window typed and run as a clerk runs it.
+TEST_P(ReprocesoChecadas, WindowSpecialModeWithoutManualPunchesSaysSo)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    PRO_REPROCESACHECADAS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(teclea(w.nText1, kLunes.toString(QStringLiteral("ddMMyyyy"))));
+    ASSERT_TRUE(teclea(w.nFiltro[0], QStringLiteral("1-4")));
+    QTest::mouseClick(w.nCheck2, Qt::LeftButton);
+    ASSERT_TRUE(w.nCheck2->Value());
+    const QByteArray antes = db().estado();
+    boxes().clear();
+    QTest::mouseClick(w.nButton1[0], Qt::LeftButton);
+    EXPECT_EQ(boxes().prompts().value(0),
+              QStringLiteral("Los empleados de la selección no tienen checadas manuales desde el %1.\n\nNo se hizo ningún cambio.")
+                  .arg(kLunes.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(db().estado(), antes);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/Turnos.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTimer>
 
 // Its own namespace: the test program compiles its files in batches.
@@ -224,6 +225,44 @@ TEST_P(RestCaptureDb, SequenceWithTwoShifts)
     EXPECT_EQ(r.turno, 2);
     EXPECT_EQ(r.turnos, (QStringList{"2", "8", "3", "2", "2", "2", "2"}));
     EXPECT_EQ(tope(), QStringLiteral("31/01/2027"));
+}
+
+// "Asignar horarios >>" opens the weekday panel in place: the dialog stays where it is, and each
+// weekday's hours read "De" and "a " before their boxes, both captions drawn whole.
+TEST_P(RestCaptureDb, TheWeekdayPanelOpensInPlaceWithItsCaptions)
+{
+    ConfigEmpresa().TURNOENDESC = false;
+    QString texto = QStringLiteral("NNNNNSS");
+    QDate fecha;
+    qint16 turnoSel = 0;
+    QString docto;
+    bool visto = false;
+    // over the window that opens it, as the per-employee programming does
+    QWidget ventana;
+    ventana.setGeometry(200, 150, 900, 560);
+    auto* dentro = new QWidget(&ventana);
+    dentro->setGeometry(20, 40, 800, 480);
+    ventana.show();
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<PRO_CAPDIASDESC*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        visto = true;
+        QTest::qWait(50);
+        const QPoint donde = d->pos();
+        d->expandir(true);
+        QTest::qWait(50);
+        EXPECT_EQ(d->pos(), donde);
+        for (int dia = 1; dia <= 7; ++dia) {
+            SCOPED_TRACE(dia);
+            for (const auto& [caja, caption] : {std::pair{d->entrada(dia), QStringLiteral("De")}, std::pair{d->salida(dia), QStringLiteral("a ")}}) {
+                EXPECT_EQ(caja->Caption(), caption);
+                EXPECT_GE(caja->captionPixels(), QFontMetrics(caja->CaptionFont()).horizontalAdvance(caption));
+            }
+        }
+        d->Command1_Click(1);
+    });
+    EXPECT_FALSE(PRO_CAPDIASDESC::Doit(0, fecha, texto, QDate(), false, 0, 1, QDate(2026, 4, 6), nullptr, nullptr, turnoSel, docto, dentro));
+    EXPECT_TRUE(visto);
 }
 
 TEST_P(RestCaptureDb, DialogSequenceModeThroughDoit)

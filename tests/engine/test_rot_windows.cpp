@@ -196,7 +196,7 @@ TEST_P(RotWindow, WorkingYearZeroWarnsAndLeavesTheCalendarEmpty)
     ConfigEmpresa().IP_ANIO = 0;
     abrir();
     EXPECT_TRUE(boxes().prompts().contains(
-        QStringLiteral("El año actual no ha sido indicado, por favor verifique los parámetros del sistema. ")));
+        QStringLiteral("El año actual no ha sido indicado, por favor verifique menú variables, parámetros del sistema. ")));
     EXPECT_EQ(w->xGrid->item(1, 1), nullptr);
     w->seleccion(1, 1, 1, 3, true);
     EXPECT_FALSE(w->nButton1->isEnabled());

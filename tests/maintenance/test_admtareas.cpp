@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace pruebas_admtareas {
 using kv::maintenance::taskIni;
@@ -278,6 +279,73 @@ TEST_P(AdmTareasTest, CancelarVuelveALaListaSinGrabarYCerrarDevuelveLaBarra)
     }
     UT_TAREAS::setAlCerrar({});
     EXPECT_EQ(leeTexto(tsk()), antes);
+}
+
+// Shown modally as the menu opens it, the window goes by its cancel button on the list, by the
+// window manager's close and by a dialog's reject; inside the wizard the cancel button and reject
+// only return to the list. A window that refused to go would hold the program: the guard ends it
+// and the case fails.
+TEST_P(AdmTareasTest, SalirYCerrarCierranLaVentanaModal)
+{
+    escribeInicial(false);
+    int cerrada = 0;
+    UT_TAREAS::setAlCerrar([&cerrada] { ++cerrada; });
+    struct Caso {
+        const char* como;
+        bool enAsistente; // first on the wizard's kind page, where it returns to the list
+        std::function<void(UT_TAREAS&)> cierra;
+    };
+    const Caso casos[] = {
+        {"Salir", false, [](UT_TAREAS& w) { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); }},
+        {"Salir desde el asistente", true, [](UT_TAREAS& w) { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); }},
+        {"cerrar", false, [](UT_TAREAS& w) { w.close(); }},
+        {"reject", false, [](UT_TAREAS& w) { static_cast<QDialog&>(w).reject(); }},
+        {"reject desde el asistente", true, [](UT_TAREAS& w) { static_cast<QDialog&>(w).reject(); }},
+    };
+    for (const Caso& c : casos) {
+        const int antes = cerrada;
+        UT_TAREAS w;
+        bool forzada = false;
+        QTimer::singleShot(0, &w, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << c.como;
+            QTest::qWait(20); // the folder is checked once the window shows
+            ASSERT_EQ(w.pagina(), 0) << c.como;
+            if (c.enAsistente) {
+                QTest::mouseClick(w.cmdAnterior, Qt::LeftButton); // "&Agregar"
+                ASSERT_EQ(w.pagina(), 2) << c.como;
+                c.cierra(w);
+                EXPECT_EQ(w.pagina(), 0) << c.como;
+                EXPECT_TRUE(w.isVisible()) << c.como;
+            }
+            c.cierra(w);
+        });
+        QTimer::singleShot(3000, &w, [&] {
+            if (!w.isVisible()) return;
+            forzada = true;
+            w.done(QDialog::Rejected);
+        });
+        w.exec();
+        EXPECT_FALSE(forzada) << c.como << ": la ventana no se cerró";
+        EXPECT_EQ(cerrada, antes + 1) << c.como;
+    }
+    UT_TAREAS::setAlCerrar({});
+}
+
+// Without its folder the window warns and goes by itself, modal as it is.
+TEST_P(AdmTareasTest, SinCarpetaAvisaYSeCierra)
+{
+    ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("TAREAS_DIR"), QString()));
+    UT_TAREAS w;
+    bool forzada = false;
+    QTimer::singleShot(3000, &w, [&] {
+        if (!w.isVisible()) return;
+        forzada = true;
+        w.done(QDialog::Rejected);
+    });
+    w.exec();
+    EXPECT_FALSE(forzada) << "la ventana no se cerró";
+    ASSERT_FALSE(boxes().prompts().isEmpty());
+    EXPECT_TRUE(boxes().prompts().last().startsWith(QStringLiteral("No se ha definido la ruta del administrador de tareas.")));
 }
 
 // Enter in the list leads into the wizard as the clerk presses it: on "Agregar una nueva tarea" to

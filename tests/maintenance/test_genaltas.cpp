@@ -338,6 +338,69 @@ TEST_P(GenAltasTest, RegresarConElRenglonAbiertoLoGuarda)
     EXPECT_EQ(otra.nGrid1->TextMatrix(1, UT_GENALTAS::ColEntDespues).toInt(), 7);
 }
 
+// A number the employee file does not hold is taken, as the list allows, and shows without a
+// name when the window opens again: by keys it is then changed to an employee (its stored row
+// follows, no second one) and a row of a number long gone is deleted.
+TEST_P(GenAltasTest, UnNumeroSinEmpleadoSeVeSeCambiaYSeBorra)
+{
+    exec("INSERT INTO [EMPLEADOS GENERA] (NTRAB, ENTRADA_ANT, ENTRADA_DESPUES, ENTRADA_RET, SALIDA_ANTES, SALIDA_DESPUES, SALIDA_RET) "
+         "VALUES (99, 1, 2, 0, 3, 4, 0)");
+    const auto abre = [](UT_GENALTAS& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.nTabStrip1->setTabSelected(2);
+        QApplication::processEvents();
+    };
+    const auto lista = [this] {
+        QStringList l;
+        nRecordset rs = cnn().open(QStringLiteral("SELECT NTRAB, ENTRADA_ANT, ENTRADA_DESPUES FROM [EMPLEADOS GENERA] ORDER BY NTRAB"));
+        for (; !rs.eof(); rs.moveNext())
+            l << QStringLiteral("%1:%2:%3").arg(rs.toLong("NTRAB")).arg(rs.toLong("ENTRADA_ANT")).arg(rs.toLong("ENTRADA_DESPUES"));
+        return l.join(QLatin1Char(' '));
+    };
+    {
+        UT_GENALTAS w;
+        abre(w);
+        ASSERT_EQ(w.nGrid1->Rows(), 2) << "the row of 99 and the row for a new one";
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 2));
+        kvtest::tecleaAqui(QStringLiteral("1"));
+        EXPECT_EQ(w.nGrid1->TextMatrix(2, UT_GENALTAS::ColNombre).toString(), QString());
+        kvtest::tecleaAqui(QStringLiteral("10"));
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("15"));
+        w.close();
+    }
+    EXPECT_EQ(lista(), QStringLiteral("1:10:15 99:1:2"));
+    {
+        UT_GENALTAS w;
+        abre(w);
+        ASSERT_EQ(w.nGrid1->Rows(), 3) << "both numbers the file lacks are listed";
+        EXPECT_EQ(w.nGrid1->TextMatrix(1, UT_GENALTAS::ColNo).toLongLong(), 1);
+        EXPECT_EQ(w.nGrid1->TextMatrix(1, UT_GENALTAS::ColNombre).toString(), QString());
+        EXPECT_EQ(w.nGrid1->TextMatrix(1, UT_GENALTAS::ColEntDespues).toInt(), 15);
+        EXPECT_EQ(w.nGrid1->TextMatrix(2, UT_GENALTAS::ColNo).toLongLong(), 99);
+        // 1 becomes employee 12 and keeps its windows
+        ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+        ASSERT_EQ(kvtest::columnaEditada(w.nGrid1), UT_GENALTAS::ColNo);
+        kvtest::tecleaAqui(QStringLiteral("12"));
+        EXPECT_EQ(w.nGrid1->TextMatrix(1, UT_GENALTAS::ColNombre).toString(), QStringLiteral("EMPLEADO 12"));
+        ASSERT_TRUE(w.nGrid1->RowEditEnd(true));
+        EXPECT_EQ(lista(), QStringLiteral("12:10:15 99:1:2"));
+        // 99 goes by the delete key
+        ASSERT_TRUE(kvtest::vaARenglon(w.nGrid1, 2));
+        boxes().queue(kv::vbOK);
+        QTest::keyClick(kvtest::foco(), Qt::Key_Delete);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("¿Borrar Registro?"));
+        EXPECT_EQ(lista(), QStringLiteral("12:10:15"));
+        w.close();
+    }
+    UT_GENALTAS w;
+    ASSERT_EQ(w.nGrid1->Rows(), 2);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, UT_GENALTAS::ColNombre).toString(), QStringLiteral("EMPLEADO 12"));
+}
+
 } // namespace
 
 KV_DB_TEST_SUITE(GenAltasTest);

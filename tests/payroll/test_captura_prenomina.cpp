@@ -144,6 +144,7 @@ TEST_P(CapturaPrenominaTest, LoadsADocumentAndSavesARowCapturedInTheEditFrame)
     EXPECT_TRUE(w->nBarra1->Modificado());
     ASSERT_TRUE(w->GrabaChecada());
     EXPECT_FALSE(w->nBarra1->Modificado());
+    EXPECT_EQ(w->nLabel4_2->Caption(), "3") << "the counter shows the row just saved";
     EXPECT_EQ(contar("SELECT ACONS FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 3"), 3);
     EXPECT_EQ(cnn().scalar("SELECT COMENTARIO FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 3").toString(), "turno doble");
     EXPECT_EQ(contar("SELECT AMUSUARIO FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 3"), 1);

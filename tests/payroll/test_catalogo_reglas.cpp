@@ -2,11 +2,13 @@
 // shown, the formula check, the refused filters, the grouper picker, switch-all and the print.
 #include "test_captura_fixture.h"
 
+#include "common/Teclea.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/Sql.h"
 #include "core/sPrinter.h"
@@ -126,6 +128,54 @@ TEST_P(CatalogoReglasTest, ATypedSelectionIsSavedAndARefusedOneIsNot)
     w.barra()->setModificado(true);
     ASSERT_TRUE(w.barra()->doSave()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fila(5, QStringLiteral("Reg_NomTipo, Reg_EmpCve")), QStringLiteral("T|7"));
+}
+
+// "Aplicar en" typed by keys, left with Tab or still open at the bar's "Grabar": a concept of the
+// catalogue is the rule's; one the catalogue lacks is refused by its number and no rule is
+// stored paying another concept.
+TEST_P(CatalogoReglasTest, AConceptTypedInApplyToIsStoredOrRefusedByName)
+{
+    exec("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (7, 'PERMISO CON GOCE')");
+    kvtest::CierraModales cierra;
+    struct Caso {
+        const char* concepto;
+        bool tab; // left with Tab before the save
+        long guardado; // -1: nothing stored
+    };
+    const Caso casos[] = {{"7", true, 7}, {"7", false, 7}, {"999", true, -1}, {"999", false, -1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.concepto) + (c.tab ? " Tab" : " abierto"));
+        exec("DELETE FROM [CATALOGO REGLAS]");
+        boxes().clear();
+        PRO_CATREGLAS w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        mostrar(w, 5);
+        ASSERT_TRUE(kvtest::teclea(w.nText1[14], QStringLiteral("BONO")));
+        ASSERT_TRUE(kvtest::teclea(w.nText1[12], QStringLiteral("99 - 100")));
+        w.nTabStrip1->setTabSelected(4);
+        QApplication::processEvents();
+        if (c.tab) {
+            ASSERT_TRUE(kvtest::teclea(w.nText1[18], QString::fromLatin1(c.concepto)));
+        } else {
+            w.nText1[18]->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(kvtest::enFoco(w.nText1[18]));
+            QTest::keyClicks(kvtest::foco(), QString::fromLatin1(c.concepto));
+        }
+        QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+        QApplication::processEvents();
+        if (c.guardado >= 0) {
+            EXPECT_EQ(fila(5, QStringLiteral("Reg_IdConCve")), QString::number(c.guardado)) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(w.nlblConDesc->Caption(), QStringLiteral("PERMISO CON GOCE"));
+        } else {
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM [CATALOGO REGLAS]"), 0);
+            EXPECT_TRUE(boxes().prompts().join(QLatin1Char('|')).contains(QStringLiteral("999")))
+                << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(w.barra()->Modificado()) << "the rule waits for a concept";
+        }
+    }
 }
 
 TEST_P(CatalogoReglasTest, AStoredRuleShowsShortFlagsAndItsGroupers)

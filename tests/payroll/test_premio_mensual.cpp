@@ -20,6 +20,7 @@
 #include "production/SchemaProduction.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,31 @@ TEST_P(PremioMensualTest, MesCompletoDeUnEmpleado)
     EXPECT_TRUE(boxes().prompts().back().endsWith(
         QStringLiteral("Favor de verificar porque podrá tener problemas el sistema al generar la prenómina.")))
         << boxes().prompts().back().toStdString();
+}
+
+// The premium's own evaluation takes the absences by lateness as a whole number, whatever
+// fraction the pre-payroll keeps: half an absence converts no day, one and a half two.
+TEST_P(PremioMensualTest, FaltasPorRetardoEnterasEnElPremio)
+{
+    mesTrabajado({2, 3, 4});
+    for (int d : {2, 3, 4}) // late on the first three days of March
+        exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA2) "
+                            "VALUES (?, 11, 1, 8301, 17001)"),
+             {Sql::fechaParam(QDate(2026, 3, d))});
+    RutinasAsistencia::RegisterPut(QStringLiteral("REP_RETFAL"), QStringLiteral("1"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("REP_NUMRET"), QStringLiteral("3"));
+    const struct {
+        const char* valor;
+        long convertidos;
+    } casos[] = {{"0.5", 0}, {"1", 1}, {"1.5", 2}};
+    for (const auto& c : casos) {
+        RutinasAsistencia::RegisterPut(QStringLiteral("REP_NUMFAL"), QString::fromLatin1(c.valor));
+        PremioMensual p(1);
+        QString motivo;
+        p.ObtenerPremioTorvex(11, 3, motivo);
+        EXPECT_EQ(std::count_if(p.dias().begin(), p.dias().end(), [](const DiaPrenomina& d) { return d.MarcaFaltaRetardo; }), c.convertidos)
+            << c.valor;
+    }
 }
 
 // The premium check changes nothing: the options stored after it was prepared stay, and the

@@ -125,6 +125,48 @@ TEST_P(PrenominaCorrida, FaltasDeLaEmpresaDeNomina)
     EXPECT_EQ(s.conceptos.value(11).toStdString(), "1:5 2:1 3:0.8333 4:0.1667");
 }
 
+// A stored payroll-type selection the run cannot read stops it by name before any employee is
+// gone through: read as holding no payroll it would drop the company's concepts without a word.
+TEST_P(PrenominaCorrida, UnaSeleccionGuardadaQueNoSeLeeDetieneLaCorridaPorSuNombre)
+{
+    const QString cola = QStringLiteral(", que no es una selección válida: escriba números o rangos separados por comas (por ejemplo "
+                                        "1,3,5-12). La prenómina no se generó.");
+    struct Caso {
+        const char* clave;
+        const char* texto;
+        QString nombre;
+    };
+    const Caso casos[] = {
+        {"EMPNOMIF07", "1000-1999,", QStringLiteral("EMPNOMIF07 (nóminas a las que se aplican los conceptos de faltas de la empresa de nómina)")},
+        {"EMPNOMIS07", "1000;1999", QStringLiteral("EMPNOMIS07 (nóminas a las que se aplican los conceptos de días laborados de la empresa de nómina)")},
+        {"IEXT_DEP", "1 2", QStringLiteral("IEXT_DEP (departamentos cuyas horas extras no requieren autorización)")},
+    };
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IEXT_FIL"), 1));
+    for (const Caso& c : casos) {
+        const bool registro = QByteArray(c.clave).startsWith("EMP");
+        if (registro) RutinasAsistencia::RegisterPut(QString::fromLatin1(c.clave), QString::fromLatin1(c.texto));
+        else ASSERT_TRUE(ConfigEmpresa().Grabar(QString::fromLatin1(c.clave), QString::fromLatin1(c.texto)));
+        ConfigEmpresa().Leer(true);
+        OpcionesPrenomina o = opciones();
+        o.selEmpresa = QStringLiteral("7");
+        boxes().clear();
+        Recolector r;
+        EXPECT_EQ(CorridaPrenomina(o).Reporte(r), CorridaPrenomina::Fallo) << c.clave;
+        EXPECT_TRUE(r.conceptos.isEmpty() && !r.terminada) << c.clave;
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El ajuste ") + c.nombre + QStringLiteral(" guarda \"")
+                                                 + QString::fromLatin1(c.texto) + QLatin1Char('"') + cola})
+            << c.clave;
+        // Put right, the run goes.
+        if (registro) RutinasAsistencia::RegisterPut(QString::fromLatin1(c.clave), QStringLiteral("1000-1999"));
+        else ASSERT_TRUE(ConfigEmpresa().Grabar(QString::fromLatin1(c.clave), QStringLiteral("1,2")));
+    }
+    ConfigEmpresa().Leer(true);
+    OpcionesPrenomina o = opciones();
+    o.selEmpresa = QStringLiteral("7");
+    Recolector r;
+    EXPECT_EQ(CorridaPrenomina(o).Reporte(r), CorridaPrenomina::Terminada);
+}
+
 TEST_P(PrenominaCorrida, PeriodoSinDiasYCancelacion)
 {
     OpcionesPrenomina o = opciones();

@@ -10,8 +10,10 @@
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "common/Foto.h"
+#include "common/Teclea.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/DataFolder.h"
 #include "core/Insta.h"
@@ -62,6 +64,28 @@ void elegirTipo(REP_PRENOMINA& w, int tipo)
     for (int i = 1; i <= w.TipoNomina->ListCount(); ++i)
         if (w.TipoNomina->ItemData(i).toInt() == tipo) w.TipoNomina->setListIndex(i);
     w.TipoNomina_Click();
+}
+
+// A consumer of a run that hands each employee to f.
+struct PorEmpleado : ConsumidorPrenomina {
+    explicit PorEmpleado(std::function<void(const EmpleadoCorrida&)> f_) : f(std::move(f_)) {}
+    std::function<void(const EmpleadoCorrida&)> f;
+    void empleado(const EmpleadoCorrida& e) override { f(e); }
+    void fin(const AvisosPrenomina&, const TotalesConcepto&, bool) override {}
+};
+
+// The window's run button runs a real pre-payroll with the options it hands over, printing
+// nothing, and hands each employee to f.
+void correrDeVerdad(REP_PRENOMINA& w, const std::function<void(const EmpleadoCorrida&)>& f)
+{
+    w.correr = [f](const OpcionesPrenomina& elegidas) {
+        OpcionesPrenomina o = elegidas;
+        o.mandarImpresion = false;
+        SalidasPrenomina salidas(kv::printer());
+        salidas.agrega(std::make_unique<PorEmpleado>(f));
+        CorridaPrenomina corrida(o);
+        return corrida.Reporte(salidas);
+    };
 }
 
 class PrenominaVentana : public kvtest::PrenominaDbTest {
@@ -373,7 +397,8 @@ TEST_P(PrenominaVentana, VerificacionesAntesDeLaCorrida)
     w->nNavigation1_Click(NavPrint);
     ASSERT_EQ(corridas.size(), 1);
     EXPECT_EQ(corridas.first().fechaInicial, corridas.first().fechaFinal);
-    EXPECT_EQ(boxes().prompts(), QStringList {QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Parámetros del sistema.")});
+    EXPECT_EQ(boxes().prompts(), QStringList {QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. "
+                                                                     "Menú Variables >> Parámetros del sistema, Reloj checador.")});
     // Other codes do nothing; cancel sets the printing component's flag.
     w->nNavigation1_Click(7);
     EXPECT_EQ(corridas.size(), 1);
@@ -588,21 +613,8 @@ TEST_P(PrenominaVentana, CorridaDelEmpleadoTecleado)
                             "VALUES (?, 'PEREZ/LOPEZ/ANA', 1001, 1, 1, 1, 1, ?, 'NNNNNNS')"),
              {qlonglong(n), altaEnero2020()});
     QList<long> corridos;
-    struct Lista : ConsumidorPrenomina {
-        explicit Lista(QList<long>& l) : empleados(l) {}
-        QList<long>& empleados;
-        void empleado(const EmpleadoCorrida& e) override { empleados << e.ntrab; }
-        void fin(const AvisosPrenomina&, const TotalesConcepto&, bool) override {}
-    };
     REP_PRENOMINA w;
-    w.correr = [&](const OpcionesPrenomina& elegidas) {
-        OpcionesPrenomina o = elegidas;
-        o.mandarImpresion = false;
-        SalidasPrenomina salidas(kv::printer());
-        salidas.agrega(std::make_unique<Lista>(corridos));
-        CorridaPrenomina corrida(o);
-        return corrida.Reporte(salidas);
-    };
+    correrDeVerdad(w, [&](const EmpleadoCorrida& e) { corridos << e.ntrab; });
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -616,6 +628,58 @@ TEST_P(PrenominaVentana, CorridaDelEmpleadoTecleado)
     w.nNavigation1_Click(NavPrint);
     EXPECT_EQ(corridos, QList<long>{12});
     w.close();
+}
+
+// "Equivalen a" takes the fraction a clerk types: every three late days are half an absence,
+// and the run pays the converted day as half an absence of the lateness concept, where the
+// whole number the box used to keep paid five.
+TEST_P(PrenominaVentana, FaltasPorRetardoEnFraccionTecleada)
+{
+    config(QStringLiteral("ICDIASLAB"), QStringLiteral("1"));
+    config(QStringLiteral("ICFALTAS"), QStringLiteral("2"));
+    QString horario;
+    for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
+    exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
+                        "VALUES (1,'T1',0") + horario + QLatin1Char(')'));
+    cParametrosMotor::olvidar();
+    exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC) "
+                        "VALUES (14, 'PEREZ/LOPEZ/ANA', 1001, 1, 1, 1, 1, ?, 'NNNNNSS')"),
+         {altaEnero2020()});
+    // Late on Monday, Tuesday and Wednesday, on time on Thursday and Friday.
+    for (int i = 0; i < 5; ++i)
+        exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA2) "
+                            "VALUES (?, 14, 1, ?, 17001)"),
+             {Sql::fechaParam(kLunes.addDays(i)), i < 3 ? 8301 : 8001});
+    poner("REP_RETFAL", QStringLiteral("1"));
+    poner("REP_NUMRET", QStringLiteral("3"));
+    poner("REP_NUMFAL", QStringLiteral("1"));
+    poner("REP_CFALTA", QStringLiteral("20"));
+    QStringList conceptos;
+    {
+        REP_PRENOMINA w;
+        correrDeVerdad(w, [&](const EmpleadoCorrida& e) {
+            for (const auto& c : *e.conceptos) conceptos << QStringLiteral("%1|%2|%3").arg(e.ntrab).arg(c.Concepto).arg(c.Unidades, 0, 'g', 4);
+        });
+        w.resize(1100, 720);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.nTabStrip1->setTabSelected(3);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.FaltasPorSancion->Enabled());
+        ASSERT_TRUE(kvtest::teclea(w.FaltasPorSancion, QStringLiteral("0.5")));
+        EXPECT_EQ(w.FaltasPorSancion->CurrentText().trimmed(), QStringLiteral("0.5"));
+        EXPECT_EQ(w.opciones().faltasPorSancion, 0.5);
+        kvtest::foto(QStringLiteral("REP_PRENOMINA-equivalen-a"), &w);
+        w.nNavigation1_Click(NavPrint);
+        w.close();
+    }
+    // Wednesday, the third late day, is half an absence; no other day is converted.
+    EXPECT_EQ(conceptos.filter(QStringLiteral("|20|")), QStringList{QStringLiteral("14|20|0.5")}) << conceptos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(reg("REP_NUMFAL"), QStringLiteral("0.5"));
+    // Opened again, the box shows the half it stored.
+    auto w = ventana();
+    EXPECT_EQ(w->opciones().faltasPorSancion, 0.5);
 }
 
 KV_DB_TEST_SUITE(PrenominaVentana);

@@ -475,7 +475,7 @@ TEST_P(EmpleadoDb, NewPhotoReplacesTheOneReadersShow)
     ASSERT_EQ(emp.Grabar(e), ResultadoGrabar::Grabado);
     EXPECT_FALSE(e.fotoNueva);
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografías "
-                                                      "(parámetros del sistema, Reloj checador)."));
+                                                      "menú Variables >> Parámetros del sistema, Reloj checador."));
 }
 
 // A company file made before these columns existed gets them and reads and saves as usual.

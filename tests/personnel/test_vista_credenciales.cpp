@@ -634,6 +634,6 @@ TEST_P(CredencialesTest, LogWindowPrintsAndWritesTheSelectionsBack)
     EXPECT_EQ(estilo, int(Cancel_Only));
     EXPECT_EQ(w.nNavigation1->Style(), int(Print_Back));
     EXPECT_EQ(w.RtxtBox1_3->Text().toString(), QStringLiteral("5-8"));
-    EXPECT_EQ(w.stxt[2]->Text().toString(), QStringLiteral("1"));
+    EXPECT_EQ(w.stxt[2]->Text().toString(), QStringLiteral("1,0")); // 0 is a number like the others
     EXPECT_TRUE(credTexto(kv::printer()).join(QLatin1Char('\n')).contains(QStringLiteral("501")));
 }

@@ -135,7 +135,7 @@ TEST_P(CajaComedorTest, SinCarpetaDeFotosLoDiceEnElLugarDeLaFoto)
     ASSERT_TRUE(w);
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
     const QString aviso = QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
-                                         "Parámetros del sistema.");
+                                         "Menú Variables - Parámetros del sistema.");
     EXPECT_EQ(w->sFoto->text(), aviso);
     teclea(*w, 20417);
     EXPECT_TRUE(w->sFoto->pixmap().isNull());

@@ -1,0 +1,149 @@
+// "Parámetros del sistema" on the demo company, as a clerk reaches it and types into it: the
+// collection that refuses to run without the punch backup file sends him to the menu entry and
+// tab its message names; there a value of each kind of box is typed by keys and saved, and each
+// is read back by the code that uses it: the collection writes its copy of the punches into the
+// file typed, the pre-payroll's sevenths and the canteen their settings. What he did not touch
+// stays as it was stored. On SQLite and PostgreSQL.
+#include "DemoEnMotor.h"
+#include "common/Teclea.h"
+#include "common/TestDb.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
+#include "core/tConfigEmpresa.h"
+#include "devices/VAR_RECOLECTA.h"
+#include "maintenance/ParametrosSistema.h"
+#include "maintenance/VAR_PARAMETROS.h"
+#include "payroll/prenomina/Septimos.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace parametros_sistema {
+using kvtest::asienta;
+using kvtest::Engine;
+using kvtest::pulsa;
+namespace par = kv::maintenance::parametros;
+
+class ParametrosSistema : public kvtest::DemoEnMotor {
+protected:
+    ParametrosSistema() : DemoEnMotor("parametros", Demo::Datos(12, 0), QSize(1366, 768 - 40 - 30)) {}
+
+    // A collection run, as far as it goes; its console closed afterwards.
+    void recolectaYCierra()
+    {
+        recolecta([](kv::devices::VAR_RECOLECTA* r) {
+            if (r) pulsa(r->nButton1);
+        });
+        main->findChild<QMdiArea*>()->activeSubWindow()->close();
+        asienta();
+    }
+    // Variables → "Parámetros del sistema"; f works the window it opens.
+    void parametros(std::function<void(VAR_PARAMETROS*)> f)
+    {
+        bool visto = false;
+        kvtest::enModal([&](QWidget* v) {
+            visto = true;
+            auto* w = qobject_cast<VAR_PARAMETROS*>(v);
+            ASSERT_TRUE(w);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            asienta();
+            f(w);
+        });
+        menu(QStringLiteral("Variables"), QStringLiteral("Parámetros del sistema"));
+        EXPECT_TRUE(visto);
+    }
+};
+
+TEST_P(ParametrosSistema, LoQueSeTecleaLoLeeQuienLoUsa)
+{
+    // A company whose backup file was never given; and a setting stored in a form of its own.
+    ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("FILE_OUT"), QString()));
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("FALTAS_SEP"), QStringLiteral(" 02")));
+    ConfigEmpresa().Modificado();
+
+    // Without the backup file the collection does not run, and says where to give it.
+    recolectaYCierra();
+    EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("No es posible recolectar los registros de los relojes porque no ha "
+                                                           "especificado el archivo .txt de respaldo de checadas. Por favor entrar a "
+                                                           "Menú Variables >> Parámetros del sistema, Respaldos.")});
+    boxes->clear();
+
+    const QString respaldo = dir.filePath(QStringLiteral("Checadas tecleadas.txt"));
+    const auto pestana = [](VAR_PARAMETROS* w, const QString& caption) {
+        const int i = int(par::Pestanas().indexOf(caption)) + 1;
+        ASSERT_GT(i, 0);
+        QTest::mouseClick(w->nTabStrip1, Qt::LeftButton, {}, w->nTabStrip1->tabRect(i).center());
+        asienta();
+        ASSERT_EQ(w->nTabStrip1->TabSelected(), i);
+    };
+    const auto caja = [](VAR_PARAMETROS* w, const char* id) { return qobject_cast<nText*>(w->Control(QString::fromLatin1(id))); };
+    parametros([&](VAR_PARAMETROS* w) {
+        // The settings as stored: the demo's concept of sanctions, and the sevenths' absences in
+        // the form they were stored in.
+        EXPECT_EQ(caja(w, "CSANCION")->Text().toInt(), int(Demo::kSancion));
+        EXPECT_EQ(caja(w, "FALTAS_SEP")->Text().toInt(), 2);
+        EXPECT_EQ(caja(w, "FILE_OUT")->Text().toString(), QString());
+
+        pestana(w, par::kRespaldos);
+        EXPECT_TRUE(kvtest::teclea(caja(w, "FILE_OUT"), respaldo));
+        pestana(w, par::kConceptos);
+        EXPECT_TRUE(kvtest::teclea(caja(w, "DIAS_SEP"), QString::number(Demo::kDiasTrabajados)));
+        EXPECT_TRUE(kvtest::teclea(caja(w, "HEFILTROT1"), QStringLiteral("1,3-4")));
+        pestana(w, par::kPrenomina);
+        EXPECT_TRUE(kvtest::teclea(caja(w, "DIAS_INCOM"), QStringLiteral("No pagar el día y enviar una falta")));
+        EXPECT_TRUE(kvtest::teclea(caja(w, "ICCOSTOCOM"), QStringLiteral("12.5")));
+        pestana(w, par::kRelojChecador);
+        EXPECT_TRUE(kvtest::teclea(caja(w, "DES_INI"), QStringLiteral("0730")));
+        EXPECT_TRUE(kvtest::teclea(caja(w, "ETANTICIP"), QStringLiteral("20")));
+        // The demo's canteen serves who has not punched in; the clerk takes that off.
+        auto* comedor = qobject_cast<nCheck*>(w->Control(QStringLiteral("PER_COMSE")));
+        ASSERT_TRUE(comedor);
+        EXPECT_TRUE(comedor->Value());
+        comedor->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(comedor, Qt::Key_Space);
+        EXPECT_FALSE(comedor->Value());
+        pulsa(w->cmdAceptar);
+    });
+    EXPECT_EQ(boxes->prompts(), QStringList());
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    // Each read where it is used.
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("FILE_OUT")), respaldo);
+    const kv::payroll::AjustesSeptimos septimos = kv::payroll::AjustesSeptimos::leer();
+    EXPECT_EQ(septimos.diasSep, int(Demo::kDiasTrabajados));
+    EXPECT_EQ(septimos.faltasSep, 2);
+    EXPECT_EQ(ConfigEmpresa().VALOR(QStringLiteral("FALTAS_SEP")), QStringLiteral(" 02")) << "untouched, not rewritten";
+    EXPECT_EQ(ConfigEmpresa().VALOR(QStringLiteral("HEFILTROT1")), QStringLiteral("1,3-4"));
+    EXPECT_EQ(ConfigEmpresa().DIAS_INCOM, QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("ICCOSTOCOM"))), 12.5);
+    EXPECT_EQ(ConfigEmpresa().DES_INI, 730);
+    EXPECT_EQ(ConfigEmpresa().ETANTICIP, 20);
+    EXPECT_EQ(ConfigEmpresa().PER_COMSE, QStringLiteral("N"));
+
+    // The collection now runs and keeps its copy of the punches in the file typed.
+    recolectaYCierra();
+    EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("El proceso finalizó satisfactoriamente.")});
+    QFile copia(respaldo);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly)) << respaldo.toStdString();
+    EXPECT_FALSE(copia.readAll().trimmed().isEmpty());
+
+    // Opened again, it shows what was saved.
+    parametros([&](VAR_PARAMETROS* w) {
+        EXPECT_EQ(caja(w, "FILE_OUT")->Text().toString(), respaldo);
+        EXPECT_EQ(caja(w, "DIAS_SEP")->Text().toInt(), int(Demo::kDiasTrabajados));
+        EXPECT_EQ(caja(w, "DIAS_INCOM")->Text().toString(), QStringLiteral("N"));
+        EXPECT_EQ(caja(w, "DES_INI")->Text().toString(), QStringLiteral("0730"));
+        EXPECT_FALSE(qobject_cast<nCheck*>(w->Control(QStringLiteral("PER_COMSE")))->Value());
+        pulsa(w->cmdCancelar);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ParametrosSistema, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);
+
+} // namespace parametros_sistema
