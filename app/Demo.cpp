@@ -338,10 +338,12 @@ bool EscribirReloj()
     c.descripcion = QStringLiteral("Reloj de la entrada principal");
     c.serie = QStringLiteral("SIM-0001");
     c.password = QStringLiteral("0");
-    c.puerto = 4370;
+    c.puerto = 1; // the serial port, COM 1: the clock is reached over the network
     c.velocidad = 115200;
     c.ip = kDireccionReloj;
-    c.limite = 50000;
+    // Within what the clock window takes (1 to 15,000, four digits typed): the demo's clocks are
+    // opened and saved as they stand, nothing in them changed.
+    c.limite = 9000;
     if (!Relojes::GuardarConfigReloj(c, true)) return false;
     // The canteen's clock: its punches count meals (the canteen report), not working time.
     c.clave = 2;

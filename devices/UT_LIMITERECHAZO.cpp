@@ -24,12 +24,18 @@ UT_LIMITERECHAZO::UT_LIMITERECHAZO(QWidget* parent) : QDialog(parent)
     m_caption = b.etiqueta(this, {"", "Modificar límite de rechazo en HandPunch"});
     ArrastraForma::instalar(this, m_caption);
     v->addWidget(m_caption);
-    const QList<nText*> campos = b.textos(this, {{"", nText::numeros, "Clave del usuario", 3000, 0, 0, 0, 8},
+    const QList<nText*> campos = b.textos(this, {{"", nText::Catalogos, "Clave del usuario", 3000, 0, 0, 0, 8},
                                                  {"", nText::numeros, "Límite de rechazo (40 - 200)", 3000, 0, 0, 0, 3},
-                                                 {"", nText::numeros, "Reloj", 3000, 0, 0, 0, 3}});
+                                                 {"", nText::Catalogos, "Reloj", 3000, 0, 0, 0, 3}});
     txtEmpleado = campos[0];
     txtLimite = campos[1];
     txtReloj = campos[2];
+    // The user is an employee (his name shows beside the key); the reader is a HandPunch clock,
+    // the only family with a rejection threshold.
+    txtEmpleado->setCatalogo(QStringLiteral("EMPLEADOS"));
+    txtEmpleado->setEditCatalogoNuevos(true);
+    txtReloj->setCatalogo(QStringLiteral("RELOJES"));
+    txtReloj->setCatRestriccion(QStringLiteral("[Rel_Tipo] = 1"));
     txtLimite->setEditNumeroShowCero(true);
     txtLimite->setText(0);
     v->addWidget(txtEmpleado);

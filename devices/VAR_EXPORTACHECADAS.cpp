@@ -60,6 +60,13 @@ VAR_EXPORTACHECADAS::VAR_EXPORTACHECADAS(QWidget* parent) : QWidget(parent)
 
     connect(nNavigation1, &nNavigation::Click, this, [this](int& b) { nNavigation1_Click(b); });
     connect(nText2, &nText::Click, this, &VAR_EXPORTACHECADAS::aplicarTipo);
+    // Chosen by keys, the kind is the box's only when it is left: its boxes are laid out then,
+    // before the focus moves on to the first of them.
+    connect(nText2, &nText::Validar, this, [this](QVariant& v, bool& cancel) {
+        if (cancel || m_cargando || (v.toString() == QLatin1String("S")) == m_sql) return;
+        nText2->setModificado(true);
+        aplicarTipo();
+    });
     connect(nCheck1, &nCheck::Click, this, [this] {
         if (!nCheck1->Value() && m_editando && !ntext1[0]->isEnabled()) {
             LoadData();
@@ -148,6 +155,7 @@ void VAR_EXPORTACHECADAS::aplicarTipo()
     }
     ntext1[2]->setVisible(!sql);
     for (int i : {6, 7, 8, 9}) ntext1[i]->setVisible(sql);
+    m_sql = sql;
     Habilitar(nCheck1->Value());
 }
 

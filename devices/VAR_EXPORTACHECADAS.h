@@ -44,6 +44,7 @@ private:
     void modo(bool editando);
     bool m_editando = false;
     bool m_cargando = false;
+    bool m_sql = false; // the kind the boxes are laid out for
 };
 
 } // namespace kv::devices

@@ -16,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -25,29 +24,6 @@
 namespace {
 using ui::px;
 const QString kTituloVentana = QStringLiteral("Reproceso de checadas");
-
-// A date box that may be left blank: its lowest date shows as nothing.
-QDateEdit* cajaFecha(QWidget* parent, int x, int y)
-{
-    auto* d = new QDateEdit(parent);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    d->setMinimumDate(QDate(1900, 1, 1));
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setDate(d->minimumDate());
-    d->setGeometry(px(x), px(y), px(1500), px(300));
-    return d;
-}
-
-QDate fechaDe(const QDateEdit* d)
-{
-    return d->date() == d->minimumDate() ? QDate() : d->date();
-}
-
-void ponFecha(QDateEdit* d, const QDate& f)
-{
-    d->setDate(f.isValid() && f > d->minimumDate() ? f : d->minimumDate());
-}
 
 int hhmm(nText* t)
 {
@@ -95,10 +71,11 @@ PRO_REPROCESACHECADAS::PRO_REPROCESACHECADAS(QWidget* parent) : QDialog(parent, 
     marcoDialogo = b.marco(this, {"", "", 120, 780, 7560, 4500});
     nText2 = b.texto(marcoDialogo, {"", nText::numeros, "Empleado", 1200, 60, 60, 3000, 0, "", 300});
     nText2->setEnabledProperty(false);
-    b.etiqueta(marcoDialogo, {"", "Desde el", 60, 480, 1100});
-    dtFecha[0] = cajaFecha(marcoDialogo, 1260, 460);
-    b.etiqueta(marcoDialogo, {"", "al", 2900, 480, 300});
-    dtFecha[1] = cajaFecha(marcoDialogo, 3260, 460);
+    // The library's date boxes: typed and left by Tab like every other date, and a date may be
+    // emptied (the caller then takes the year's start or end).
+    dtFecha[0] = b.texto(marcoDialogo, {"", nText::fecha, "Desde el", 1200, 60, 460, 2800, 0, "", 300});
+    dtFecha[1] = b.texto(marcoDialogo, {"", nText::fecha, "al", 400, 2960, 460, 2000, 0, "", 300});
+    for (nText* f : dtFecha) f->setEditPermiteCero(true);
     nText3 = b.texto(marcoDialogo, {"", nText::hora, "Hora", 1200, 60, 880, 2200, 0, "", 300});
     nText5 = b.texto(marcoDialogo, {"", nText::numeros, "Turno", 1200, 60, 1240, 2200, 0, "", 300});
     nText5->setMaxLength(3);
@@ -148,8 +125,8 @@ void PRO_REPROCESACHECADAS::modoDialogo(const Valores& v)
     nButton1[0]->move(nButton1[0]->x(), px(5400));
     nButton1[1]->move(nButton1[1]->x(), px(5400));
     nText2->setText(qlonglong(v.empleado));
-    ponFecha(dtFecha[0], v.desde);
-    ponFecha(dtFecha[1], v.hasta);
+    dtFecha[0]->setText(v.desde.isValid() ? QVariant(v.desde) : QVariant());
+    dtFecha[1]->setText(v.hasta.isValid() ? QVariant(v.hasta) : QVariant());
     nText3->setText(QString());
     nText5->setText(0);
     nCheck3->setValue(false);
@@ -158,8 +135,8 @@ void PRO_REPROCESACHECADAS::modoDialogo(const Valores& v)
 
 void PRO_REPROCESACHECADAS::leerDialogo(Valores& v) const
 {
-    v.desde = fechaDe(dtFecha[0]);
-    v.hasta = fechaDe(dtFecha[1]);
+    v.desde = dtFecha[0]->Text().toDate();
+    v.hasta = dtFecha[1]->Text().toDate();
     v.turno = int(nText5->Text().toDouble());
     v.respetarAjustes = nCheck3->Value();
     v.comedor = nCheck4->Value() || nCheck5->Value();

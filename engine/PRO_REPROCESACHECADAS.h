@@ -15,7 +15,6 @@ class nFrame;
 class nCheck;
 class nLabel;
 class nText;
-class QDateEdit;
 class QPlainTextEdit;
 class QProgressBar;
 
@@ -53,7 +52,7 @@ public:
     nCheck* nCheck5 = nullptr;
     nText* nText4 = nullptr;
     nText* nText2 = nullptr;
-    std::array<QDateEdit*, 2> dtFecha{};
+    std::array<nText*, 2> dtFecha{};
     nText* nText3 = nullptr;
     nText* nText5 = nullptr;
     nCheck* nCheck3 = nullptr;

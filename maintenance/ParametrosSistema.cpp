@@ -98,7 +98,9 @@ QList<Parametro> todos()
       << casilla("HEPRIORI1", kConceptos, "Prioridad", 3);
 
     // How the pre-payroll counts days, overtime and incidences.
-    l << lista("DIAS_INCOM", kPrenomina, "Días con checadas incompletas ( faltan checadas en el día )",
+    l << lista("DIAS_CFG", kPrenomina, "Pago de días trabajados:",
+               {{"Pagar el día completo", "C"}, {"Pagar proporcional a días trabajados", "P"}})
+      << lista("DIAS_INCOM", kPrenomina, "Días con checadas incompletas ( faltan checadas en el día )",
                {{"Pagar el día completo", "P"},
                 {"Pagar el día completo sólo si registró su entrada", "S"},
                 {"No pagar el día y enviar una falta", "N"}})
@@ -134,7 +136,12 @@ QList<Parametro> todos()
     l << de("ERFOTOS", Tipo::Carpeta, kRelojChecador, "Directorio de fotografías del empleado", 0, kLargoValor, Tabla::Registro)
       << incidencia << de("ETANTICIP", Tipo::Entero, kRelojChecador, "Margen de checada anticipada", 0, 4)
       << casilla("TURNOENDESC", kRelojChecador, "Pedir turno en días de descanso variables.")
-      << casilla("TNOENDCERO", kRelojChecador, "Permitir turno vacio para configurar turno variable");
+      << casilla("TNOENDCERO", kRelojChecador, "Permitir turno vacio para configurar turno variable")
+      << lista("BATCH_CAM", kRelojChecador, "Identificación del empleado al checar:",
+               {{"Número del empleado + Número de tarjeta", "0"},
+                {"Número tarjeta", "1"},
+                {"Numero de empleado + Huella digital", "2"},
+                {"Enter + Huella digital", "3"}});
     l << de("DES_INI", Tipo::Hora, kRelojChecador, "Desayuno:    desde las", 1) << de("DES_FIN", Tipo::Hora, kRelojChecador, "Hasta las", 2)
       << de("COM_INI", Tipo::Hora, kRelojChecador, "Comida :       desde las", 1)
       << de("COM_FIN", Tipo::Hora, kRelojChecador, "Hasta las", 2)

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace varparametros {
 namespace par = kv::maintenance::parametros;
@@ -27,7 +28,7 @@ int anchoValor(par::Tipo t)
     case par::Tipo::Hora: return 900;
     case par::Tipo::Importe: return 1200;
     case par::Tipo::Seleccion: return 2000;
-    case par::Tipo::Lista: return 10500;
+    case par::Tipo::Lista: return 10500; // the widest a list gets; see alinear
     case par::Tipo::Texto:
     case par::Tipo::Archivo:
     case par::Tipo::Carpeta: return 6600;
@@ -43,8 +44,16 @@ void alinear(const QList<nText*>& cajas)
     int caption = 0;
     for (nText* t : cajas) caption = std::max(caption, t->fontMetrics().horizontalAdvance(t->Caption()) + 12);
     for (nText* t : cajas) {
+        const par::Parametro* p = par::Buscar(t->property("Parametro").toString());
+        int valor = ui::px(anchoValor(p->tipo));
+        if (p->tipo == par::Tipo::Lista) {
+            // A list of short items stays narrow, so it does not push the tab's other columns out.
+            int items = 0;
+            for (const auto& o : p->opciones) items = std::max(items, t->fontMetrics().horizontalAdvance(o.first));
+            valor = std::min(valor, items + ui::px(600));
+        }
         t->setCaptionWidth(caption * 15);
-        t->setFixedWidth(caption + ui::px(anchoValor(par::Buscar(t->property("Parametro").toString())->tipo)));
+        t->setFixedWidth(caption + valor);
     }
 }
 
@@ -84,7 +93,6 @@ VAR_PARAMETROS::VAR_PARAMETROS(QWidget* parent) : QDialog(parent)
         if (p.tipo == par::Tipo::Incidencia) t->setCatalogo(QStringLiteral("MOVIMIENTOS"));
         if (p.tipo == par::Tipo::Importe) t->setMaxLength(7.2);
         if (p.tipo == par::Tipo::Archivo) t->setDialogFilter(p.filtro);
-        for (const auto& [texto, valor] : p.opciones) t->AddItem(texto, {}, valor);
         return t;
     };
 
@@ -165,8 +173,18 @@ void VAR_PARAMETROS::Leer()
         const QString guardado = par::Guardado(p);
         m_mostrados[p.id] = guardado;
         const QVariant v = par::AControl(p, guardado);
+        auto* t = qobject_cast<nText*>(c);
+        if (t && p.tipo == par::Tipo::Lista) {
+            // A value no item gives (a setting never stored, an older code) stays as a blank item:
+            // a list entered and left takes the item it stands on, and it must not stand on the
+            // first one in place of what is stored.
+            t->Clear();
+            if (std::none_of(p.opciones.begin(), p.opciones.end(), [&](const auto& o) { return o.second == v.toString(); }))
+                t->AddItem(QString(), {}, v);
+            for (const auto& [texto, valor] : p.opciones) t->AddItem(texto, {}, valor);
+        }
         if (auto* k = qobject_cast<nCheck*>(c)) k->setValue(v.toBool());
-        else if (auto* t = qobject_cast<nText*>(c)) t->setText(v);
+        else if (t) t->setText(v);
     }
 }
 

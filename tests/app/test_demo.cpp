@@ -1,6 +1,7 @@
 // The demo company: what a newcomer finds in it.
 #include "app/Arranque.h"
 #include "app/Demo.h"
+#include "controls/nButton.h"
 #include "controls/nText.h"
 #include "core/Gzip.h"
 #include "devices/SimClock.h"
@@ -15,6 +16,8 @@
 #include "attendance/Permisos.h"
 #include "devices/Relojes.h"
 #include "devices/cConsolaRelojes.h"
+#include "devices/VA_CATRELZK.h"
+#include "common/Teclea.h"
 #include "core/ModoInicio.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
@@ -23,6 +26,7 @@
 #include "payroll/prenomina/CorridaPrenomina.h"
 #include "reports/hours/Comedor.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -31,6 +35,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <sys/stat.h>
 
 namespace {
@@ -452,6 +457,40 @@ TEST_P(DemoDb, AClockReadingStationOnTheDataFolderReadsTheDemosClocks)
     EXPECT_TRUE(log.contains(QStringLiteral("Registros leidos en el reloj 'Reloj de la entrada principal': ") + QString::number(entrada)))
         << log.toStdString();
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// Each of the demo's clocks, opened to be modified, is walked by Tab from its key to the buttons
+// as a clerk checks it, every field accepted as it stands, and saved unchanged.
+TEST_P(DemoDb, TheDemosClocksPassTheirWindowsOwnChecks)
+{
+    ASSERT_TRUE(Demo::EscribirReloj());
+    for (int clave : {1, 2}) {
+        const QString antes =
+            cnn().scalar(QStringLiteral("SELECT Rel_Datos FROM RELOJES WHERE Rel_Tipo = 5 AND Rel_Cve = ?"), {clave}).toString();
+        kv::devices::VA_CATRELZK w{quint8(clave)};
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 1000));
+        w.txtClave->setFocus();
+        QApplication::processEvents();
+        QStringList cajas;
+        for (int i = 0; i < 20 && !kvtest::enFoco(w.btnAceptar); ++i) {
+            for (QWidget* p = kvtest::foco(); p; p = p->parentWidget())
+                if (auto* t = qobject_cast<nText*>(p)) {
+                    cajas << t->Caption();
+                    break;
+                }
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        }
+        EXPECT_TRUE(kvtest::enFoco(w.btnAceptar)) << clave << ": " << cajas.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << clave << ": " << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        QTest::keyClick(kvtest::foco(), Qt::Key_Space);
+        EXPECT_FALSE(w.cancelado()) << clave;
+        EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Rel_Datos FROM RELOJES WHERE Rel_Tipo = 5 AND Rel_Cve = ?"), {clave}).toString(),
+                  antes);
+        boxes().clear();
+    }
 }
 
 // Each kind of incidence the demo holds reaches the pre-payroll as its own concept: the run of

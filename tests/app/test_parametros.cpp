@@ -12,8 +12,10 @@
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Db.h"
 #include "core/tConfigEmpresa.h"
 #include "devices/VAR_RECOLECTA.h"
+#include "engine/cParametrosMotor.h"
 #include "maintenance/ParametrosSistema.h"
 #include "maintenance/VAR_PARAMETROS.h"
 #include "payroll/prenomina/Septimos.h"
@@ -96,11 +98,18 @@ TEST_P(ParametrosSistema, LoQueSeTecleaLoLeeQuienLoUsa)
         EXPECT_TRUE(kvtest::teclea(caja(w, "DIAS_SEP"), QString::number(Demo::kDiasTrabajados)));
         EXPECT_TRUE(kvtest::teclea(caja(w, "HEFILTROT1"), QStringLiteral("1,3-4")));
         pestana(w, par::kPrenomina);
+        EXPECT_TRUE(kvtest::teclea(caja(w, "DIAS_CFG"), QStringLiteral("Pagar el día completo")));
         EXPECT_TRUE(kvtest::teclea(caja(w, "DIAS_INCOM"), QStringLiteral("No pagar el día y enviar una falta")));
         EXPECT_TRUE(kvtest::teclea(caja(w, "ICCOSTOCOM"), QStringLiteral("12.5")));
         pestana(w, par::kRelojChecador);
         EXPECT_TRUE(kvtest::teclea(caja(w, "DES_INI"), QStringLiteral("0730")));
         EXPECT_TRUE(kvtest::teclea(caja(w, "ETANTICIP"), QStringLiteral("20")));
+        // "Número tarjeta" is found in both first items: the second is reached by the arrow.
+        caja(w, "BATCH_CAM")->setFocus(Qt::TabFocusReason);
+        asienta();
+        kvtest::tecleaAqui(QStringLiteral("Número tarjeta"), Qt::Key_Down);
+        QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        asienta();
         // The demo's canteen serves who has not punched in; the clerk takes that off.
         auto* comedor = qobject_cast<nCheck*>(w->Control(QStringLiteral("PER_COMSE")));
         ASSERT_TRUE(comedor);
@@ -125,6 +134,9 @@ TEST_P(ParametrosSistema, LoQueSeTecleaLoLeeQuienLoUsa)
     EXPECT_EQ(ConfigEmpresa().DES_INI, 730);
     EXPECT_EQ(ConfigEmpresa().ETANTICIP, 20);
     EXPECT_EQ(ConfigEmpresa().PER_COMSE, QStringLiteral("N"));
+    // The engine places punches by card number and counts partly worked days whole.
+    EXPECT_EQ(cParametrosMotor::actuales().BATCH_CAM, 1);
+    EXPECT_EQ(cParametrosMotor::actuales().DIAS_CFG, QStringLiteral("C"));
 
     // The collection now runs and keeps its copy of the punches in the file typed.
     recolectaYCierra();
@@ -139,9 +151,49 @@ TEST_P(ParametrosSistema, LoQueSeTecleaLoLeeQuienLoUsa)
         EXPECT_EQ(caja(w, "DIAS_SEP")->Text().toInt(), int(Demo::kDiasTrabajados));
         EXPECT_EQ(caja(w, "DIAS_INCOM")->Text().toString(), QStringLiteral("N"));
         EXPECT_EQ(caja(w, "DES_INI")->Text().toString(), QStringLiteral("0730"));
+        EXPECT_EQ(caja(w, "BATCH_CAM")->Text().toString(), QStringLiteral("1"));
         EXPECT_FALSE(qobject_cast<nCheck*>(w->Control(QStringLiteral("PER_COMSE")))->Value());
         pulsa(w->cmdCancelar);
     });
+}
+
+// Every box of every tab entered and left by Tab, as a clerk who reads the settings through, and
+// the window accepted: what is stored stays as it was, also the lists whose setting was never
+// stored or holds a value none of their items gives.
+TEST_P(ParametrosSistema, RecorridoPorTabYAceptadoNoCambiaNada)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("HEXT_CFG"), QStringLiteral("0")));
+    ConfigEmpresa().Modificado();
+    const auto guardado = [] {
+        QStringList l;
+        for (nRecordset rs = kv::cnn().open(QStringLiteral("SELECT ID, VALOR FROM [Configuracion de Empresa] ORDER BY ID")); !rs.eof();
+             rs.moveNext())
+            l << rs.text(QStringLiteral("ID")) + QLatin1Char('=') + rs.text(QStringLiteral("VALOR"));
+        for (nRecordset rs = kv::cnn().open(QStringLiteral("SELECT CLAVE, VALOR FROM REGISTRO WHERE USUARIO = 0 ORDER BY CLAVE")); !rs.eof();
+             rs.moveNext())
+            l << rs.text(QStringLiteral("CLAVE")) + QLatin1Char('=') + rs.text(QStringLiteral("VALOR"));
+        return l;
+    };
+    const QStringList antes = guardado();
+    ASSERT_FALSE(antes.filter(QStringLiteral("DIAS_CFG=")).size()) << "the demo never stores it";
+    parametros([&](VAR_PARAMETROS* w) {
+        for (int i = 1; i <= int(par::Pestanas().size()); ++i) {
+            QTest::mouseClick(w->nTabStrip1, Qt::LeftButton, {}, w->nTabStrip1->tabRect(i).center());
+            asienta();
+            for (const par::Parametro& p : par::Todos()) {
+                auto* t = qobject_cast<nText*>(w->Control(p.id));
+                if (!t || !t->isVisible()) continue;
+                t->setFocus(Qt::TabFocusReason);
+                asienta();
+                QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+                asienta();
+            }
+        }
+        EXPECT_EQ(boxes->prompts(), QStringList());
+        pulsa(w->cmdAceptar);
+    });
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(guardado(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ParametrosSistema, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);

@@ -1,5 +1,7 @@
 // The clock console's prints: the clock catalogue and the users of a clock.
 #include "DevicesFixture.h"
+#include "common/Teclea.h"
+#include "controls/nButton.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
 #include "core/Insta.h"
@@ -9,7 +11,9 @@
 #include "devices/UT_PONERHORA.h"
 #include "devices/VAR_RELOJES.h"
 
+#include <QApplication>
 #include <QSpinBox>
+#include <QTest>
 #include "devices/cConsolaRelojes.h"
 
 using namespace kvtest;
@@ -146,6 +150,27 @@ TEST(PonerHora, AcceptGivesTheOffsetAndCancelGivesNothing)
     b.UpDown1->setValue(-3);
     b.nButton1_Click(1);
     EXPECT_TRUE(b.cancelado());
+}
+
+// The set-time dialog by keys: the current time shown and not editable, the offset typed (one
+// hour behind the workstation) and the dialog accepted from the keyboard.
+TEST(PonerHora, AnOffsetTypedAndAcceptedByKeys)
+{
+    UT_PONERHORA w;
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 1000));
+    EXPECT_EQ(w.nText1->Caption(), QStringLiteral("Hora actual:"));
+    EXPECT_FALSE(w.nText1->isEnabled());
+    EXPECT_EQ(w.nText2->Caption(), QStringLiteral("Desfase de horas"));
+    ASSERT_TRUE(kvtest::teclea(w.nText2, QStringLiteral("-1")));
+    EXPECT_EQ(w.nText2->Text().toInt(), -1);
+    for (int i = 0; i < 4 && kvtest::foco() && !kvtest::enFoco(w.nButton1[0]); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    ASSERT_TRUE(kvtest::enFoco(w.nButton1[0]));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Space);
+    EXPECT_FALSE(w.cancelado());
+    EXPECT_EQ(w.horas(), -1.0);
 }
 
 KV_DB_TEST_SUITE(Consola);

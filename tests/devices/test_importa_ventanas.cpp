@@ -1,6 +1,7 @@
 // The punch-file import windows: settings restored and written, checks before an import, the
 // staged and placed punches, the counts and the closing message.
 #include "DevicesFixture.h"
+#include "common/Teclea.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
@@ -15,9 +16,11 @@
 #include "devices/HE_IMPORTATXT.h"
 #include "devices/Relojes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 using namespace kvtest;
 using namespace kv::devices;
@@ -167,6 +170,52 @@ TEST_P(ImportaVentanas, ReprocessPairAndItsDate)
                      + Sql::sqlDate(d1.addDays(2))),
               8001);
     EXPECT_EQ(punches(3), 3); // the raw log keeps every punch
+}
+
+// A clerk at the text import: the file's path typed into its box, "Reprocesar checadas
+// anteriores y nuevas" ticked with the space bar, the date typed, "Importar" pressed from the
+// keyboard; each box reached by Tab in the window's order.
+TEST_P(ImportaVentanas, AClerkImportsAFileByKeysReprocessingFromATypedDate)
+{
+    const QDate d1(2024, 3, 1);
+    HE_ImportaChecadas pre(Relojes::Rich1());
+    pre.procesador().Inicializa(Relojes::Rich1(), 1);
+    pre.procesador().Inserta_Checada(3, QDateTime(d1, QTime(8, 0)), false, 0, QString(), false, false, false, false, 0);
+    pre.procesador().Inserta_Checada(3, QDateTime(d1.addDays(1), QTime(8, 0)), false, 0, QString(), false, false, false, false, 0);
+    const QString txt = escribir(QStringLiteral("dia3.txt"), registro(3, QDateTime(d1.addDays(2), QTime(8, 0))) + QStringLiteral("\n"));
+
+    HE_IMPORTATXT w;
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 1000));
+    ASSERT_TRUE(teclea(w.txtArchivo, txt));
+    EXPECT_EQ(w.txtArchivo->Text().toString(), txt);
+    EXPECT_TRUE(enFoco(w.nCheck1[0])); // "Checadas nuevas", on as the window opens
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ASSERT_TRUE(enFoco(w.nCheck1[1]));
+    QTest::keyClick(foco(), Qt::Key_Space);
+    EXPECT_TRUE(w.nCheck1[1]->Value());
+    EXPECT_FALSE(w.nCheck1[0]->Value());
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ASSERT_TRUE(enFoco(w.txtFecha)); // enabled by the reprocess box, today's date in it
+    EXPECT_EQ(w.txtFecha->Text().toDate(), QDate::currentDate());
+    tecleaAqui(QStringLiteral("01/03/2024"));
+    EXPECT_EQ(w.txtFecha->Text().toDate(), d1);
+    EXPECT_TRUE(enFoco(w.chkBiostar));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ASSERT_TRUE(enFoco(w.nButton1[0]));
+    boxes().queue(kv::vbYes);
+    QTest::keyClick(foco(), Qt::Key_Space);
+    ASSERT_EQ(boxes().prompts().size(), 2);
+    EXPECT_EQ(boxes().prompts().at(1), QStringLiteral("Proceso terminado.\n\nChecadas colocadas: 1\nChecadas rechazadas: 0"));
+    EXPECT_EQ(w.lblRegistros->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(w.lblEmpleados->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 3 AND REG_ENTRADA1 > 0")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 3 AND REG_FCH = ")
+                     + Sql::sqlDate(d1.addDays(2))),
+              8001);
+    EXPECT_EQ(ajusteLeido(QStringLiteral("FILE_IMPORT")), txt);
 }
 
 TEST_P(ImportaVentanas, ExternalFormatNeedsItsPathAndTabsGateTheImport)

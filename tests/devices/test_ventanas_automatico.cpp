@@ -1,6 +1,8 @@
 // The console's automatic collection settings and status, the collection window and the
 // set-time dialog, driven as the user does.
 #include "DevicesFixture.h"
+#include "common/Teclea.h"
+#include "core/Insta.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
@@ -10,12 +12,14 @@
 #include "core/RutinasAsistencia.h"
 #include "devices/UT_PONERHORA.h"
 #include "devices/VAR_RECOLECTA.h"
+#include "devices/Relojes.h"
 #include "devices/VAR_RELOJES.h"
 #include "devices/cConsolaRelojes.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -252,6 +256,69 @@ TEST_P(VentanasAutomatico, CollectionWindowDateBoxAndOutcome)
         consola.m_Forma = nullptr;
         EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El proceso finalizó satisfactoriamente.")});
         EXPECT_EQ(colocadas(101), 1);
+    }
+}
+
+// "Recolectar registros nuevos" pressed on the console and "Iniciar" pressed from the keyboard
+// in the collection window: after the punches are placed, the fingerprints of employees marked
+// for removal are taken off the clocks, with its two log lines, except in ZELTAMORA's edition.
+TEST_P(VentanasAutomatico, CollectionFromTheConsoleRemovesMarkedFingerprintsExceptInEdition751)
+{
+    turno(1, QStringLiteral("800|1700|0|0"));
+    ajuste(QStringLiteral("FILE_OUT"), archivo(QStringLiteral("checadas.txt")));
+    const auto vuelve = qScopeGuard([] { Insta::swEmpresa = 0; });
+    const struct {
+        int edicion;
+        bool borra;
+    } casos[] = {{0, true}, {751, false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.edicion);
+        exec(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]"));
+        exec(QStringLiteral("DELETE FROM RELOJES"));
+        empleado(101, 1);
+        empleado(7, 1, QStringLiteral("BorraHuellas=1"));
+        auto c = SimClockNet::add(QStringLiteral("10.6.7.1"));
+        c->users[7].id = 7;
+        c->users[101].id = 101;
+        c->addPunch(101, QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.6.7.1"), false));
+        Insta::swEmpresa = caso.edicion;
+        Relojes::Rich1()->clear();
+        boxes().clear();
+
+        VAR_RELOJES w;
+        w.show();
+        QPushButton* recolectar = nullptr;
+        for (auto* b : w.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Recolectar registros nuevos")) recolectar = b;
+        ASSERT_NE(recolectar, nullptr);
+        bool visto = false;
+        QTimer::singleShot(0, [&visto] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* r = qobject_cast<VAR_RECOLECTA*>(t); r && r->isVisible()) {
+                    r->activateWindow();
+                    QApplication::setActiveWindow(r);
+                    (void)QTest::qWaitForWindowActive(r, 1000);
+                    visto = enFoco(r->ntext1); // the date box first, then the start button
+                    QTest::keyClick(foco(), Qt::Key_Tab);
+                    visto = visto && enFoco(r->nButton2);
+                    QTest::keyClick(foco(), Qt::Key_Space);
+                    for (int i = 0; i < 200 && r->Timer1->isActive(); ++i) QTest::qWait(20); // the run starts on its timer
+                    r->reject();
+                }
+        });
+        QTest::mouseClick(recolectar, Qt::LeftButton);
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El proceso finalizó satisfactoriamente.")});
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 101")), 1);
+        const QString log = Relojes::Rich1()->text();
+        EXPECT_EQ(log.contains(QStringLiteral("   *** Borrando huellas de nuevos trabajadores dados de baja")), caso.borra)
+            << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("   *** Borrando huellas - Listo.")), caso.borra);
+        EXPECT_EQ(c->users.contains(7), !caso.borra);
+        EXPECT_EQ(contar(QStringLiteral("SELECT BorraHuellas FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7")), caso.borra ? 0 : 1);
+        EXPECT_TRUE(c->users.contains(101));
+        SimClockNet::clear();
     }
 }
 

@@ -1,5 +1,6 @@
 // Fingerprint administration window and the outside-database settings windows, driven offscreen.
 #include "DevicesFixture.h"
+#include "common/Teclea.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nNavigation.h"
@@ -12,6 +13,7 @@
 #include "devices/VA_CATPOSTGRES.h"
 #include "devices/cConsolaRelojes.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -221,6 +223,49 @@ TEST_P(VentanasHuellas, TransferDatabaseSettingsWindow)
     for (int i : {6, 7, 8, 9}) EXPECT_TRUE(w2.ntext1[i]->Text().toString().isEmpty()) << i;
     w2.nNavigation1_Click(navcancel); // back to what is stored
     EXPECT_EQ(w2.ntext1[6]->Text().toString(), QStringLiteral("srv"));
+}
+
+// The transfer settings worked by keys: the active box ticked by the space bar, the server kind
+// chosen in its list, each connection box typed and left by Tab in order, and the settings saved
+// from the button strip by the keyboard.
+TEST_P(VentanasHuellas, TransferSettingsWorkedByKeys)
+{
+    VAR_EXPORTACHECADAS w;
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 1000));
+    ASSERT_TRUE(enFoco(w.nCheck1));
+    EXPECT_EQ(w.nCheck1->Caption(), QStringLiteral("Activar la exportación directa "));
+    QTest::keyClick(foco(), Qt::Key_Space);
+    EXPECT_TRUE(w.nCheck1->Value());
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QStringList camino;
+    const auto anota = [&camino] {
+        for (QWidget* p = foco(); p; p = p->parentWidget())
+            if (auto* t = qobject_cast<nText*>(p)) {
+                camino << t->Caption();
+                return;
+            }
+        camino << QString::fromLatin1(foco() ? foco()->metaObject()->className() : "nada");
+    };
+    anota();
+    tecleaAqui(QStringLiteral("P")); // the server kind
+    EXPECT_TRUE(w.esSql()) << w.nText2->Text().toString().toStdString();
+    for (const char* valor : {"srv", "xavu", "sa", "clave", "7", "30"}) {
+        anota();
+        tecleaAqui(QString::fromLatin1(valor));
+    }
+    EXPECT_EQ(camino.join(QLatin1Char('|')).toStdString(), "Tipo de base de datos|Servidor|Base de datos|Usuario|Contraseña|"
+                                                           "Núm. de empresa que exporta|Eliminar checadas con antigüedad");
+    ASSERT_TRUE(enFoco(w.nNavigation1));
+    QTest::keyClick(foco(), Qt::Key_Return); // its first button: save
+    EXPECT_FALSE(w.editando()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    const QStringList f = RutinasAsistencia::RegisterGet(QStringLiteral("AS_CONTROL")).split(QLatin1Char('|'));
+    ASSERT_EQ(f.size(), 8);
+    EXPECT_EQ(f.mid(0, 5), (QStringList{QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("srv"), QStringLiteral("xavu"), QStringLiteral("sa")}));
+    EXPECT_TRUE(Secrets::isSealed(f.at(5)));
+    EXPECT_EQ(f.mid(6), (QStringList{QStringLiteral("7"), QStringLiteral("30")}));
 }
 
 TEST_P(VentanasHuellas, WorkerDatabaseSettingsWindow)

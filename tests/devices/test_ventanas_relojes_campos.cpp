@@ -1,6 +1,7 @@
 // Fields of the clock configuration windows: the key's catalogue look-up, the serial frame that
 // the network-only families keep hidden, and the record-limit field.
 #include "DevicesFixture.h"
+#include "common/Teclea.h"
 #include "controls/NewModule.h"
 #include "controls/nButton.h"
 #include "controls/nLabel.h"
@@ -8,6 +9,7 @@
 #include "controls/nText.h"
 #include "core/Secrets.h"
 #include "devices/Relojes.h"
+#include "devices/UT_LIMITERECHAZO.h"
 #include "devices/VA_CATREL.h"
 #include "devices/VA_CATRELSTA2.h"
 #include "devices/VA_CATRELSUPREMA.h"
@@ -219,6 +221,44 @@ TEST_P(CamposRelojes, HandPunchAddressTakesDigitsAndDotsOnly)
     QApplication::processEvents();
     QTest::keyClicks(zk.txtIp->editBox(), QStringLiteral("reloj-1.planta.mx"));
     EXPECT_EQ(zk.txtIp->editBox()->text(), QStringLiteral("reloj-1.planta.mx"));
+}
+
+TEST_P(CamposRelojes, RejectionThresholdWindowLooksUpItsUserAndItsHandPunchByKeys)
+{
+    NewModule::AddCatalogo(QStringLiteral("EMPLEADOS,CATALOGO EMPLEADOS,|NTRAB,9|NNOM,50"));
+    empleado(12, 1);
+    reloj(4, 1, QStringLiteral("MANO NORTE"), QStringLiteral("0|9600|10.6.1.4|"));
+    reloj(6, 5, QStringLiteral("DEDO SUR"), datosRed(QStringLiteral("10.6.1.6"), false));
+    auto c = SimClockNet::add(QStringLiteral("10.6.1.4"));
+    c->users[12].id = 12;
+    c->users[12].hand = QByteArray(11, char(3));
+
+    UT_LIMITERECHAZO w;
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 1000));
+    // The fields as the window names them; the threshold shows 0.
+    EXPECT_EQ(w.txtEmpleado->Caption(), QStringLiteral("Clave del usuario"));
+    EXPECT_EQ(w.txtLimite->Caption(), QStringLiteral("Límite de rechazo (40 - 200)"));
+    EXPECT_EQ(w.txtLimite->Text().toInt(), 0);
+    EXPECT_EQ(w.txtReloj->Caption(), QStringLiteral("Reloj"));
+    // The user is looked up among the employees, the clock among the HandPunch readers only.
+    QString d;
+    EXPECT_TRUE(w.txtReloj->GetDescripcion(4, d));
+    EXPECT_EQ(d, QStringLiteral("MANO NORTE"));
+    EXPECT_FALSE(w.txtReloj->GetDescripcion(6, d)); // a ZK clock has no rejection threshold
+    ASSERT_TRUE(teclea(w.txtEmpleado, QStringLiteral("12")));
+    EXPECT_TRUE(w.txtEmpleado->descripcion().contains(QStringLiteral("PEREZ"))) << w.txtEmpleado->descripcion().toStdString();
+    EXPECT_TRUE(enFoco(w.txtLimite)); // Tab goes on to the threshold, then to the clock
+    tecleaAqui(QStringLiteral("150"));
+    EXPECT_TRUE(enFoco(w.txtReloj));
+    tecleaAqui(QStringLiteral("4"));
+    EXPECT_EQ(w.txtReloj->descripcion(), QStringLiteral("MANO NORTE"));
+    EXPECT_TRUE(enFoco(w.btnAplicar));
+    QTest::keyClick(foco(), Qt::Key_Space);
+    EXPECT_EQ(w.estado(), QStringLiteral("Listo!"));
+    EXPECT_EQ(c->users[12].threshold, 150);
 }
 
 KV_DB_TEST_SUITE(CamposRelojes);

@@ -1,5 +1,6 @@
 // The engine's windows: punch reprocessing, permit reprocessing and assigned shifts.
 #include "ReprocesoFixture.h"
+#include "common/Teclea.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
@@ -103,8 +104,8 @@ TEST_P(VentanasMotor, ReprocessDialogReturnsItsValues)
     alAbrirVentana<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) {
         EXPECT_FALSE(w->nText1->isVisible()); // the processing fields are hidden
         EXPECT_EQ(w->nText2->Text().toLongLong(), 7);
-        EXPECT_EQ(w->dtFecha[0]->date(), kLunes);
-        w->dtFecha[1]->setDate(kLunes.addDays(6));
+        EXPECT_EQ(w->dtFecha[0]->Text().toDate(), kLunes);
+        w->dtFecha[1]->setText(kLunes.addDays(6));
         w->nText3->setText(QStringLiteral("0730"));
         w->nText5->setText(12);
         QTest::mouseClick(w->nCheck3, Qt::LeftButton, {}, w->nCheck3->boxPos() + QPoint(5, 5));
@@ -128,6 +129,108 @@ TEST_P(VentanasMotor, ReprocessDialogReturnsItsValues)
     EXPECT_EQ(b.hora, QTime(0, 0));
     alAbrirVentana<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) { w->nButton1_Click(1); });
     EXPECT_FALSE(PRO_REPROCESACHECADAS::Doit(b));
+}
+
+// A clerk at the reprocessing window: each box reached by Tab in the window's order, the start
+// date and the employee selection typed, "Especial" ticked by the space bar (which opens the
+// pause hour), the run started from the keyboard. The clerk's employee is rebuilt from the raw
+// log; the one outside the selection keeps his day.
+TEST_P(VentanasMotor, ReprocessWindowWorkedByKeys)
+{
+    diurno();
+    for (long e : {1L, 2L}) {
+        empleado(e, 1);
+        jornada(e);
+    }
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001");
+
+    PRO_REPROCESACHECADAS w;
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 1000));
+    EXPECT_TRUE(enFoco(w.nText1));
+    const std::pair<QWidget*, const char*> orden[] = {
+        {w.nText1, "Reprocesar a partir de:"}, {w.nFiltro[0], "Empleado"},      {w.nFiltro[1], "Centro de C."},
+        {w.nFiltro[2], "Depto."},              {w.nFiltro[3], "Clase laboral"}, {w.nFiltro[4], "Nómina."},
+        {w.nFiltro[5], "Puesto"},              {w.nCheck2, "Procesar checadas manuales (especial)"},
+        {w.nCheck1, "Especial"},               {w.nCheck5, "Reprocesar comedor"}};
+    for (const auto& [caja, caption] : orden) {
+        EXPECT_TRUE(enFoco(caja)) << caption;
+        const auto* t = qobject_cast<nText*>(caja);
+        const auto* c = qobject_cast<nCheck*>(caja);
+        EXPECT_EQ(t ? t->Caption() : c->Caption(), QString::fromUtf8(caption));
+        QTest::keyClick(foco(), Qt::Key_Tab);
+    }
+    EXPECT_FALSE(w.nText4->isEnabled()); // the pause hour waits for "Especial"
+
+    ASSERT_TRUE(teclea(w.nText1, QStringLiteral("04/03/2024")));
+    EXPECT_EQ(w.nText1->Text().toDate(), kLunes);
+    tecleaAqui(QStringLiteral("1"));
+    EXPECT_EQ(w.nFiltro[0]->Text().toString(), QStringLiteral("1"));
+    w.nCheck1->setFocus();
+    QTest::keyClick(foco(), Qt::Key_Space);
+    EXPECT_TRUE(w.nCheck1->Value());
+    EXPECT_TRUE(w.nText4->isEnabled());
+    QTest::keyClick(foco(), Qt::Key_Space);
+    EXPECT_FALSE(w.nText4->isEnabled());
+
+    boxes().queue(kv::vbYes); // continue
+    boxes().queue(kv::vbOK);  // "Proceso terminado."
+    boxes().queue(kv::vbNo);  // the log is not saved
+    w.nButton1[0]->setFocus();
+    QTest::keyClick(foco(), Qt::Key_Space);
+    EXPECT_TRUE(boxes().prompts().value(0).contains(QStringLiteral("¿Desea continuar?"))) << boxes().prompts().value(0).toStdString();
+    EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 7551); // rebuilt from the raw log
+    EXPECT_EQ(slot(1, kLunes, "REG_SALIDA2"), 17051);
+    EXPECT_EQ(slot(2, kLunes, "REG_ENTRADA1"), 9001); // not selected
+}
+
+// The dialog the punch editor opens, worked by keys: the start date typed over, the end date
+// emptied (a reprocess to the year's end), the hour and the shift typed, the option ticked by the
+// space bar, the dialog accepted from the keyboard; Tab goes from each box to the next.
+TEST_P(VentanasMotor, ReprocessDialogWorkedByKeys)
+{
+    PRO_REPROCESACHECADAS::Valores v;
+    v.empleado = 7;
+    v.desde = kLunes;
+    v.hasta = kLunes.addDays(6);
+    QStringList pasos;
+    alAbrirVentana<PRO_REPROCESACHECADAS>([&pasos](PRO_REPROCESACHECADAS* w) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        (void)QTest::qWaitForWindowActive(w, 1000);
+        const auto paso = [&pasos](QWidget* caja, const char* nombre) {
+            if (!enFoco(caja)) pasos << QString::fromLatin1(nombre);
+        };
+        paso(w->dtFecha[0], "Desde el");
+        tecleaAqui(QStringLiteral("05/03/2024"));
+        paso(w->dtFecha[1], "al");
+        QTest::keyClick(foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(foco(), Qt::Key_Delete);
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        paso(w->nText3, "Hora");
+        tecleaAqui(QStringLiteral("0730"));
+        paso(w->nText5, "Turno");
+        tecleaAqui(QStringLiteral("12"));
+        paso(w->nCheck3, "Respetar correcciones manuales");
+        QTest::keyClick(foco(), Qt::Key_Space);
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        paso(w->nCheck4, "Reprocesar comedor");
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        paso(w->nButton1[0], "Aceptar");
+        QTest::keyClick(foco(), Qt::Key_Space);
+        if (w->isVisible()) w->nButton1_Click(1); // the keys did not get there: closed, so the test ends
+    });
+    ASSERT_TRUE(PRO_REPROCESACHECADAS::Doit(v));
+    EXPECT_TRUE(pasos.isEmpty()) << "Tab did not reach: " << pasos.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(v.empleado, 7);
+    EXPECT_EQ(v.desde, kLunes.addDays(1));
+    EXPECT_FALSE(v.hasta.isValid()) << v.hasta.toString(Qt::ISODate).toStdString(); // emptied: to the year's end
+    EXPECT_EQ(v.hora, QTime(7, 30));
+    EXPECT_EQ(v.turno, 12);
+    EXPECT_TRUE(v.respetarAjustes);
+    EXPECT_FALSE(v.comedor);
 }
 
 
