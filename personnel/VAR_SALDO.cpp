@@ -42,7 +42,9 @@ VAR_SALDO::VAR_SALDO(QWidget* parent) : QWidget(parent)
         m_grid->setColPermiteCero(c, false);
         if (c > colAbono) m_grid->setColEdit(c, false);
     }
-    m_grid->setColMaxLength(colAbono, 7);
+    // money: seven whole digits and the cents, so "150.50" is one hundred and fifty pesos fifty,
+    // never 15050 with the point dropped
+    m_grid->setColMaxLength(colAbono, 7.2);
     m_grid->setColNumeroComas(colAbono, true);
     // the two shown columns fit: no horizontal bar
     m_grid->setScrollBars(OnlyVerticalScroll);
