@@ -21,6 +21,7 @@
 #include "personnel/VA_CATPERMISOS.h"
 #include "personnel/VA_CATPUESTOS.h"
 #include "controls/nGrid.h"
+#include "controls/nHelpBar.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -271,11 +272,23 @@ TEST_P(CatalogosSimples, PermisoTecleadoSeGrabaConElRenglonAbierto)
     exec(QStringLiteral("INSERT INTO [CATALOGO PERMISOS] (Per_Cve, Per_Desc, Per_MinE1, Per_MinS1, Per_MinE2, Per_MinS2, Per_Motivo) "
                         "VALUES (1, 'MEDICO', 10, 20, 30, 40, '')"));
     kvtest::CierraModales modales;
+    nHelpBar ayuda;
+    NewModule::shared().gHelpBar = &ayuda;
     VA_CATPERMISOS w;
     w.show();
     w.barra()->setRegistro(1);
     ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
-    for (const char* m : {"15", "25", "35"}) kvtest::tecleaAqui(QString::fromLatin1(m));
+    // each minutes box says on the help bar what its minutes are for, as the clerk reaches it
+    const char* ayudas[] = {"Minutos que se puede llegar con retardo a la hora de entrada",
+                            "Minutos que se puede salir a comer con anticipación",
+                            "Minutos que se puede llegar con retardo de la hora de comida"};
+    int i = 0;
+    for (const char* m : {"15", "25", "35"}) {
+        EXPECT_EQ(ayuda.SimpleText(), QString::fromUtf8(ayudas[i++]));
+        kvtest::tecleaAqui(QString::fromLatin1(m));
+    }
+    EXPECT_EQ(ayuda.SimpleText(), QStringLiteral("Minutos que se puede salir con anticipación"));
+    NewModule::shared().gHelpBar = nullptr;
     // the last box: typed, not left
     ASSERT_TRUE(kvtest::enFoco(w.ntext2[4]));
     QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
