@@ -218,6 +218,37 @@ TEST_P(CatalogosSimples, PuestoGuardaTurnosPorClaveYDiasSoloCuandoCambian)
     EXPECT_EQ(w.turno(1)->checkState(), Qt::Unchecked);
 }
 
+// A new position worked by keys: the key left by Tab shows "ALTA", the description typed, Tab on
+// to the days, Monday ticked by Space, the second shift of the list reached by the arrows and
+// ticked by Space, "Grabar" clicked: the row holds the description, the day and the shift.
+TEST_P(CatalogosSimples, PuestoTecleadoComoLoHaceUnEmpleado)
+{
+    for (int t : {1, 3, 12})
+        exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (?, ?)"), {t, QStringLiteral("T%1").arg(t)});
+    kvtest::CierraModales modales;
+    VA_CATPUESTOS w;
+    w.show();
+    ASSERT_TRUE(kvtest::teclea(w.nText1[0], QStringLiteral("7")));
+    EXPECT_TRUE(w.slblAlta->isVisibleTo(&w));
+    ASSERT_TRUE(kvtest::teclea(w.nText1[1], QStringLiteral("SOLDADOR")));
+    w.sChkDia[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.sChkDia[0], Qt::Key_Space);
+    EXPECT_TRUE(w.sChkDia[0]->Value());
+    w.lstTurnos->setFocus(Qt::TabFocusReason);
+    w.lstTurnos->setCurrentRow(0);
+    QTest::keyClick(w.lstTurnos, Qt::Key_Down);
+    QTest::keyClick(w.lstTurnos, Qt::Key_Space);
+    EXPECT_EQ(w.turno(3)->checkState(), Qt::Checked);
+    EXPECT_TRUE(w.barra()->Modificado());
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+    QString turnos(99, QLatin1Char('N'));
+    turnos[2] = QLatin1Char('S');
+    EXPECT_EQ(escalar(QStringLiteral("SELECT ISHDESC FROM [CATALOGO PUESTOS] WHERE CVEID = 7")), QStringLiteral("SOLDADOR"))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PDIADESC FROM [CATALOGO PUESTOS] WHERE CVEID = 7")), QStringLiteral("SNNNNNN"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PTURNOS FROM [CATALOGO PUESTOS] WHERE CVEID = 7")), turnos);
+}
+
 TEST_P(CatalogosSimples, PuestoSinTurnoPorPuestoMuestraSoloClaveYDescripcion)
 {
     ConfigEmpresa().TURNO_POR = QStringLiteral("E");
