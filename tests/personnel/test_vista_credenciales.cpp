@@ -649,6 +649,26 @@ TEST_P(CredencialesTest, LogWindowRangeDatesAndOrder)
     EXPECT_TRUE(w.opciones().alfabetico);
 }
 
+// The range worked by keys: "Mes anterior" chosen by typing its name sets both dates; a date then
+// typed over "Del:" makes the range "Personalizar" and keeps the typed date.
+TEST_P(CredencialesTest, LogWindowRangeByKeys)
+{
+    kvtest::CierraModales modales;
+    AU_IMPCRED w;
+    w.show();
+    const QDate hoy = QDate::currentDate();
+    const QDate primero(hoy.year(), hoy.month(), 1);
+    ASSERT_TRUE(kvtest::teclea(w.nText3, QStringLiteral("Mes ant")));
+    EXPECT_EQ(w.nText3->ListIndex(), 5);
+    EXPECT_EQ(w.nText1->Text().toDate(), primero.addMonths(-1));
+    EXPECT_EQ(w.nText2->Text().toDate(), primero.addDays(-1));
+    const QDate del = primero.addMonths(-1).addDays(4);
+    ASSERT_TRUE(kvtest::teclea(w.nText1, del.toString(QStringLiteral("ddMMyyyy"))));
+    EXPECT_EQ(w.nText3->ListIndex(), int(ListadoCredenciales::Personalizar));
+    EXPECT_EQ(w.nText1->Text().toDate(), del);
+    EXPECT_EQ(w.nText2->Text().toDate(), primero.addDays(-1));
+}
+
 KV_DB_TEST_SUITE(CredencialesTest);
 
 // The window's print: the listing runs with the bar on cancel alone and the selections come back
