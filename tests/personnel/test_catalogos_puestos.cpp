@@ -141,6 +141,26 @@ TEST_P(CatalogosSimples, MotivoNuevoEmpiezaActivoYUnoInactivoSeGuardaComo2)
     EXPECT_FALSE(w.nCheck1->Value());
 }
 
+// An overtime reason worked by keys: the key left by Tab ("ALTA", active), the description typed,
+// "Activo" cleared by Space, "Grabar" clicked: stored inactive, as 2.
+TEST_P(CatalogosSimples, MotivoTecleadoComoLoHaceUnEmpleado)
+{
+    kvtest::CierraModales modales;
+    VAR_HEXTRASMOTIVO w;
+    w.show();
+    ASSERT_TRUE(kvtest::teclea(w.nGetId, QStringLiteral("4")));
+    EXPECT_TRUE(w.frLabel->isVisibleTo(&w));
+    EXPECT_TRUE(w.nCheck1->Value());
+    ASSERT_TRUE(kvtest::teclea(w.nText1_0, QStringLiteral("PEDIDO URGENTE")));
+    w.nCheck1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.nCheck1, Qt::Key_Space);
+    EXPECT_FALSE(w.nCheck1->Value());
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT HEDescripcion || '|' || HEActivo FROM [Catalogo Motivos Horas Extras] WHERE HEClave = 4")),
+              QStringLiteral("PEDIDO URGENTE|2"))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(CatalogosSimples, SinDerecho1LosTresCatalogosSoloSeConsultan)
 {
     struct Caso {
