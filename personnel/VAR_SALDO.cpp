@@ -31,7 +31,8 @@ VAR_SALDO::VAR_SALDO(QWidget* parent) : QWidget(parent)
     m_aviso = b.etiqueta(this, {"nlabel1_0", "Capture el nuevo abono a monedero", 120, 600, 4000});
     m_grid = b.rejilla(this, QStringLiteral("nGrid3"), 120, 900, 3000, 3600,
                        {{QStringLiteral("Fecha"), 70, 2},
-                        {QStringLiteral("Abono"), 70, 1},
+                        // wide enough for seven whole digits, their commas and the cents
+                        {QStringLiteral("Abono"), 90, 1},
                         {QStringLiteral(" Timbres| usados"), 0},
                         {QStringLiteral("Usuario"), 0},
                         {QStringLiteral("fechaMod"), 0},

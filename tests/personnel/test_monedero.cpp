@@ -178,6 +178,8 @@ TEST_P(MonederoDb, ADepositTypedByKeysIsStoredAsTypedWithTheRowStillOpen)
     EXPECT_EQ(guardados(5), (QList<QPair<QDate, double>>{{kDia1, 50}, {QDate(2026, 2, 20), 150.5}}))
         << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ndisp1(5).toDouble(), 200.5);
+    // the largest amount the column takes is shown whole
+    EXPECT_LE(g->surface()->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")) + 4, g->ColWidth(VAR_SALDO::colAbono));
 }
 
 TEST_P(MonederoDb, DeleteAsksAndTouchesOnlyThatEmployee)
