@@ -456,7 +456,7 @@ TEST_P(ListadoEmpleadosTest, TheWindow)
     EXPECT_EQ(w->RtxtBox1[REP_EMPLEADOS::Empleado]->Text().toString(), QStringLiteral("7"));
 }
 
-// The window as the listing's Part draws it: each box's caption and list, in order; then worked by
+// The window as a clerk sees it: each box's caption and list, in order; then worked by
 // keys: an interval typed and left by Tab, the order chosen by typing its name, "Imprimir" by its
 // button, and the listing follows what was typed.
 TEST_P(ListadoEmpleadosTest, TheWindowByKeys)
