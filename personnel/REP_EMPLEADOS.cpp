@@ -51,7 +51,7 @@ REP_EMPLEADOS::REP_EMPLEADOS(QWidget* parent) : QWidget(parent)
     auto* orden = b.marco(this, {"fraOrden", "Orden :", x, y, 3900, 720, frCaptionOnly});
     txtOrden = b.texto(orden, {"txtOrden", nText::ComboList, "", 0, 120, 330, 3600});
     n = 0;
-    for (const char* t : {"Numérico", "Alfabètico", "Departamental"}) ++n, txtOrden->AddItem(QString::fromUtf8(t), n, n);
+    for (const char* t : {"Numérico", "Alfabético", "Departamental"}) ++n, txtOrden->AddItem(QString::fromUtf8(t), n, n);
     nCheck3 = b.casilla(this, {"nCheck3", "Usar turno de nómina", 4320, y + 60, 3240});
     nCheck1 = b.casilla(this, {"nCheck1", "Empleados sin huella", 4320, y + 360, 3240});
     y += 780;

@@ -31,7 +31,8 @@ VAR_SALDO::VAR_SALDO(QWidget* parent) : QWidget(parent)
     m_aviso = b.etiqueta(this, {"nlabel1_0", "Capture el nuevo abono a monedero", 120, 600, 4000});
     m_grid = b.rejilla(this, QStringLiteral("nGrid3"), 120, 900, 3000, 3600,
                        {{QStringLiteral("Fecha"), 70, 2},
-                        {QStringLiteral("Abono"), 70, 1},
+                        // wide enough for seven whole digits, their commas and the cents
+                        {QStringLiteral("Abono"), 90, 1},
                         {QStringLiteral(" Timbres| usados"), 0},
                         {QStringLiteral("Usuario"), 0},
                         {QStringLiteral("fechaMod"), 0},
@@ -42,7 +43,9 @@ VAR_SALDO::VAR_SALDO(QWidget* parent) : QWidget(parent)
         m_grid->setColPermiteCero(c, false);
         if (c > colAbono) m_grid->setColEdit(c, false);
     }
-    m_grid->setColMaxLength(colAbono, 7);
+    // money: seven whole digits and the cents, so "150.50" is one hundred and fifty pesos fifty,
+    // never 15050 with the point dropped
+    m_grid->setColMaxLength(colAbono, 7.2);
     m_grid->setColNumeroComas(colAbono, true);
     // the two shown columns fit: no horizontal bar
     m_grid->setScrollBars(OnlyVerticalScroll);

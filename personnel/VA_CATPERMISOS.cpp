@@ -75,11 +75,14 @@ VA_CATPERMISOS::VA_CATPERMISOS(QWidget* parent) : QWidget(parent)
     }
     ntext2[0]->setGeometry(0, 0, 1, 18);
     ntext2[5]->setGeometry(x, 0, 1, 18);
-    const char* ayudas[4] = {"Minutos que se puede llegar con retardo a la hora de entrada",
-                             "Minutos que se salir a comer con anticipación",
-                             "Minutos que se puede llegar con retardo de la hora de comida",
-                             "Minutos que se puede salir con anticipación"};
-    for (int i = 1; i <= 4; ++i) ntext2[i]->setToolTip(QString::fromUtf8(ayudas[i - 1]));
+    // what each minutes box is for, on the help bar as the clerk reaches the box (a tooltip is
+    // never seen by a clerk who moves by keys)
+    static const char* const ayudas[4] = {"Minutos que se puede llegar con retardo a la hora de entrada",
+                                          "Minutos que se puede salir a comer con anticipación",
+                                          "Minutos que se puede llegar con retardo de la hora de comida",
+                                          "Minutos que se puede salir con anticipación"};
+    for (int i = 1; i <= 4; ++i)
+        connect(ntext2[i], &nText::HelpText, this, [i](QString& ayuda) { ayuda = QString::fromUtf8(ayudas[i - 1]); });
     nGrid1->setFrame(QStringLiteral("nFrame2"));
     nGrid1->setFrameMoveable(true);
     connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long&, long&, bool&) {

@@ -1,5 +1,6 @@
 // "Selección de agrupadores": the selection text's rules, and the dialog's answer to its caller.
 #include "SeleccionFixture.h"
+#include "common/Teclea.h"
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -8,6 +9,7 @@
 #include "personnel/SeleccionAgrupadores.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 using namespace kvtest;
@@ -137,6 +139,25 @@ TEST_P(AgrupadoresDialogoTest, AnswersOnlyAnAcceptedChange)
     EXPECT_FALSE(doit(texto, [](NOM_EMPLAGRUPAR* d) { d->nButton1_Click(3); }));
     EXPECT_EQ(texto, QStringLiteral("SNNNN"));
     EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+// Worked by keys: Enter on a row of the groupers not chosen adds it, Enter on a chosen one drops
+// it, and the text handed back is the one the keys made.
+TEST_P(AgrupadoresDialogoTest, EnterAddsAndDropsTheRowItStandsOn)
+{
+    grupos({1, 2, 5});
+    QString texto;
+    EXPECT_TRUE(doit(texto, [](NOM_EMPLAGRUPAR* d) {
+        ASSERT_TRUE(kvtest::vaARenglon(d->nGrid2, 3));
+        QTest::keyClick(kvtest::foco(), Qt::Key_Return); // 5 chosen
+        ASSERT_TRUE(kvtest::vaARenglon(d->nGrid2, 1));
+        QTest::keyClick(kvtest::foco(), Qt::Key_Return); // 1 chosen
+        EXPECT_EQ(d->seleccion().actual().left(5), QStringLiteral("SNNNS"));
+        ASSERT_TRUE(kvtest::vaARenglon(d->nGrid1, 2));
+        QTest::keyClick(kvtest::foco(), Qt::Key_Return); // 5 dropped
+        d->nBtnAccion_Click(1);
+    }));
+    EXPECT_EQ(texto, QStringLiteral("S") + agrupadoresN(98));
 }
 
 TEST_P(AgrupadoresDialogoTest, EmptyCatalogueAndKeysAbove99)

@@ -21,6 +21,7 @@
 #include "personnel/VA_CATPERMISOS.h"
 #include "personnel/VA_CATPUESTOS.h"
 #include "controls/nGrid.h"
+#include "controls/nHelpBar.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -153,6 +154,26 @@ TEST_P(CatalogosSimples, MotivoNuevoEmpiezaActivoYUnoInactivoSeGuardaComo2)
     EXPECT_FALSE(w.nCheck1->Value());
 }
 
+// An overtime reason worked by keys: the key left by Tab ("ALTA", active), the description typed,
+// "Activo" cleared by Space, "Grabar" clicked: stored inactive, as 2.
+TEST_P(CatalogosSimples, MotivoTecleadoComoLoHaceUnEmpleado)
+{
+    kvtest::CierraModales modales;
+    VAR_HEXTRASMOTIVO w;
+    w.show();
+    ASSERT_TRUE(kvtest::teclea(w.nGetId, QStringLiteral("4")));
+    EXPECT_TRUE(w.frLabel->isVisibleTo(&w));
+    EXPECT_TRUE(w.nCheck1->Value());
+    ASSERT_TRUE(kvtest::teclea(w.nText1_0, QStringLiteral("PEDIDO URGENTE")));
+    w.nCheck1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.nCheck1, Qt::Key_Space);
+    EXPECT_FALSE(w.nCheck1->Value());
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT HEDescripcion || '|' || HEActivo FROM [Catalogo Motivos Horas Extras] WHERE HEClave = 4")),
+              QStringLiteral("PEDIDO URGENTE|2"))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(CatalogosSimples, SinDerecho1LosTresCatalogosSoloSeConsultan)
 {
     struct Caso {
@@ -230,6 +251,37 @@ TEST_P(CatalogosSimples, PuestoGuardaTurnosPorClaveYDiasSoloCuandoCambian)
     EXPECT_EQ(w.turno(1)->checkState(), Qt::Unchecked);
 }
 
+// A new position worked by keys: the key left by Tab shows "ALTA", the description typed, Tab on
+// to the days, Monday ticked by Space, the second shift of the list reached by the arrows and
+// ticked by Space, "Grabar" clicked: the row holds the description, the day and the shift.
+TEST_P(CatalogosSimples, PuestoTecleadoComoLoHaceUnEmpleado)
+{
+    for (int t : {1, 3, 12})
+        exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (?, ?)"), {t, QStringLiteral("T%1").arg(t)});
+    kvtest::CierraModales modales;
+    VA_CATPUESTOS w;
+    w.show();
+    ASSERT_TRUE(kvtest::teclea(w.nText1[0], QStringLiteral("7")));
+    EXPECT_TRUE(w.slblAlta->isVisibleTo(&w));
+    ASSERT_TRUE(kvtest::teclea(w.nText1[1], QStringLiteral("SOLDADOR")));
+    w.sChkDia[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.sChkDia[0], Qt::Key_Space);
+    EXPECT_TRUE(w.sChkDia[0]->Value());
+    w.lstTurnos->setFocus(Qt::TabFocusReason);
+    w.lstTurnos->setCurrentRow(0);
+    QTest::keyClick(w.lstTurnos, Qt::Key_Down);
+    QTest::keyClick(w.lstTurnos, Qt::Key_Space);
+    EXPECT_EQ(w.turno(3)->checkState(), Qt::Checked);
+    EXPECT_TRUE(w.barra()->Modificado());
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+    QString turnos(99, QLatin1Char('N'));
+    turnos[2] = QLatin1Char('S');
+    EXPECT_EQ(escalar(QStringLiteral("SELECT ISHDESC FROM [CATALOGO PUESTOS] WHERE CVEID = 7")), QStringLiteral("SOLDADOR"))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PDIADESC FROM [CATALOGO PUESTOS] WHERE CVEID = 7")), QStringLiteral("SNNNNNN"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PTURNOS FROM [CATALOGO PUESTOS] WHERE CVEID = 7")), turnos);
+}
+
 TEST_P(CatalogosSimples, PuestoSinTurnoPorPuestoMuestraSoloClaveYDescripcion)
 {
     ConfigEmpresa().TURNO_POR = QStringLiteral("E");
@@ -284,9 +336,27 @@ TEST_P(CatalogosSimples, PermisoTecleadoSeGrabaConElRenglonAbierto)
     exec(QStringLiteral("INSERT INTO [CATALOGO PERMISOS] (Per_Cve, Per_Desc, Per_MinE1, Per_MinS1, Per_MinE2, Per_MinS2, Per_Motivo) "
                         "VALUES (1, 'MEDICO', 10, 20, 30, 40, '')"));
     kvtest::CierraModales modales;
+    nHelpBar ayuda;
+    NewModule::shared().gHelpBar = &ayuda;
     VA_CATPERMISOS w;
+    w.show();
+    w.barra()->setRegistro(1);
+    ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+    // each minutes box says on the help bar what its minutes are for, as the clerk reaches it
+    const char* ayudas[] = {"Minutos que se puede llegar con retardo a la hora de entrada",
+                            "Minutos que se puede salir a comer con anticipación",
+                            "Minutos que se puede llegar con retardo de la hora de comida"};
+    int i = 0;
+    for (const char* m : {"15", "25", "35"}) {
+        EXPECT_EQ(ayuda.SimpleText(), QString::fromUtf8(ayudas[i++]));
+        kvtest::tecleaAqui(QString::fromLatin1(m));
+    }
+    EXPECT_EQ(ayuda.SimpleText(), QStringLiteral("Minutos que se puede salir con anticipación"));
+    NewModule::shared().gHelpBar = nullptr;
     // the last box: typed, not left
-    ASSERT_NO_FATAL_FAILURE(tecleaMinutosAbiertos(w, 1));
+    ASSERT_TRUE(kvtest::enFoco(w.ntext2[4]));
+    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("45"));
     QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
     EXPECT_FALSE(w.nGrid1->isRowEdit());
     EXPECT_EQ(escalar(QStringLiteral("SELECT Per_MinE1 || '|' || Per_MinS1 || '|' || Per_MinE2 || '|' || Per_MinS2 FROM [CATALOGO PERMISOS] "

@@ -4,7 +4,9 @@
 #include "SeleccionFixture.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
+#include "common/Teclea.h"
 #include "controls/nCheck.h"
+#include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/Insta.h"
@@ -452,6 +454,55 @@ TEST_P(ListadoEmpleadosTest, TheWindow)
     // Values handed in by another window land in the boxes.
     EXPECT_TRUE(mEngine::Preestablecer(w, {{QStringLiteral("RtxtBox1(3)"), QStringLiteral("7")}, {QStringLiteral("stxt(1)"), QStringLiteral("X")}}));
     EXPECT_EQ(w->RtxtBox1[REP_EMPLEADOS::Empleado]->Text().toString(), QStringLiteral("7"));
+}
+
+// The window as a clerk sees it: each box's caption and list, in order; then worked by
+// keys: an interval typed and left by Tab, the order chosen by typing its name, "Imprimir" by its
+// button, and the listing follows what was typed.
+TEST_P(ListadoEmpleadosTest, TheWindowByKeys)
+{
+    empleado(1, QStringLiteral("ZAPATA/A/A"));
+    empleado(2, QStringLiteral("ALVAREZ/B/B"));
+    empleado(3, QStringLiteral("MORA/C/C"));
+    empleado(4, QStringLiteral("BRAVO/D/D"));
+    kvtest::CierraModales modales;
+    REP_EMPLEADOS w;
+    w.show();
+    const struct {
+        nText* caja;
+        const char* caption;
+        QStringList lista;
+    } cajas[] = {
+        {w.Combo1, "Imprimir", {QStringLiteral("Todos"), QStringLiteral("Vigentes"), QStringLiteral("Bajas")}},
+        {w.RtxtBox1[0], "Nómina", {}},
+        {w.RtxtBox1[1], "Centro de costo", {}},
+        {w.RtxtBox1[2], "Departamento", {}},
+        {w.RtxtBox1[3], "No. Empleado", {}},
+        {w.RtxtBox1[4], "Clase laboral", {}},
+        {w.RtxtBox1[5], "Puesto o categoría", {}},
+        {w.RtxtBox1[6], "Fecha de alta o reingreso", {}},
+        {w.RtxtBox1[7], "Fecha de baja", {}},
+        {w.stxt(REP_EMPLEADOS::Empresa), "Empresa", {}},
+        {w.stxt(REP_EMPLEADOS::Agrupador), "Agrupador", {}},
+        {w.txtOrden, "", {QStringLiteral("Numérico"), QStringLiteral("Alfabético"), QStringLiteral("Departamental")}},
+    };
+    for (const auto& c : cajas) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(c.caja->Caption(), QString::fromUtf8(c.caption));
+        QStringList lista;
+        for (int i = 1; i <= c.caja->ListCount(); ++i) lista << c.caja->List(i);
+        EXPECT_EQ(lista, c.lista);
+    }
+    EXPECT_EQ(w.nCheck3->Caption(), QStringLiteral("Usar turno de nómina"));
+    EXPECT_EQ(w.nCheck1->Caption(), QStringLiteral("Empleados sin huella"));
+    EXPECT_EQ(w.nCheck2->Caption(), QStringLiteral("Ignorar empleados que no validan checador"));
+    EXPECT_EQ(w.Label4->Caption(), QStringLiteral("Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14."));
+
+    ASSERT_TRUE(kvtest::teclea(w.RtxtBox1[REP_EMPLEADOS::Empleado], QStringLiteral("1-3")));
+    ASSERT_TRUE(kvtest::teclea(w.txtOrden, QStringLiteral("Alfab")));
+    EXPECT_EQ(w.txtOrden->ListIndex(), int(ListadoEmpleados::Alfabetico));
+    QTest::mouseClick(w.nNavigation1, Qt::LeftButton, {}, w.nNavigation1->buttonRect(1).center());
+    EXPECT_EQ(numeros(), (QList<long>{2, 3, 1})) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 // "Imprimir" clicked as the user clicks it, on the window opened in the main window's workspace:

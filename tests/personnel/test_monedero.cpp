@@ -1,4 +1,5 @@
 // Wallet deposits and balance: stored rows, date changes, deletes and the window over them.
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
@@ -13,6 +14,7 @@
 #include "controls/NewModule.h"
 #include "personnel/VAR_SALDO.h"
 
+#include <QTest>
 #include <memory>
 
 using namespace kvtest;
@@ -155,6 +157,29 @@ TEST_P(MonederoDb, WindowLoadsSavesAndKeepsTheBalanceOfStoredRows)
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No se grabó el abono del 01/03/2026: ya no existe en el monedero.")});
     EXPECT_EQ(ndisp1(5), QStringLiteral("105"));
     EXPECT_TRUE(w->barra()->Modificado());
+}
+
+// A deposit typed as a clerk types it: the empty row opened by Enter, the date and the amount
+// typed, the amount with its cents still being typed when "Grabar" is clicked.
+TEST_P(MonederoDb, ADepositTypedByKeysIsStoredAsTypedWithTheRowStillOpen)
+{
+    abono(5, kDia1, 50);
+    kvtest::CierraModales modales;
+    auto w = ventana(5);
+    w->show();
+    nGrid* g = w->grid();
+    ASSERT_TRUE(kvtest::abreRenglon(g, 2));
+    EXPECT_EQ(kvtest::columnaEditada(g), VAR_SALDO::colFecha);
+    kvtest::tecleaAqui(QStringLiteral("20022026"));
+    EXPECT_EQ(kvtest::columnaEditada(g), VAR_SALDO::colAbono);
+    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("150.50"));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    EXPECT_EQ(guardados(5), (QList<QPair<QDate, double>>{{kDia1, 50}, {QDate(2026, 2, 20), 150.5}}))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ndisp1(5).toDouble(), 200.5);
+    // the largest amount the column takes is shown whole
+    EXPECT_LE(g->surface()->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")) + 4, g->ColWidth(VAR_SALDO::colAbono));
 }
 
 TEST_P(MonederoDb, DeleteAsksAndTouchesOnlyThatEmployee)

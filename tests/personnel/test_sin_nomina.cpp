@@ -1,5 +1,6 @@
 // People outside the payroll: their record, their split name and the thumb templates enrolled
 // for each of them with the simulated reader.
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nBarra.h"
 #include "controls/nCheck.h"
@@ -17,6 +18,7 @@
 #include "controls/NewModule.h"
 #include "personnel/VAR_EMPSINNOMINA.h"
 
+#include <QTest>
 #include <memory>
 
 using namespace kvtest;
@@ -121,6 +123,29 @@ TEST_P(SinNominaDb, TemplatesStayWithTheRecordTheyWereEnrolledFor)
     EXPECT_EQ(columna(9, "FIRD"), huella("nuevo-der"));
     EXPECT_EQ(columna(9, "FIRI"), QString());
     EXPECT_EQ(columna(9, "EmpActivo"), QStringLiteral("1"));
+}
+
+// A new person typed as a clerk types: the key left by Tab shows "ALTA", the name parts follow by
+// Tab, "Activo" starts set, the terminal is typed and "Grabar" clicked.
+TEST_P(SinNominaDb, ANewPersonTypedByKeysAsAClerkDoes)
+{
+    // the terminals' catalogue is registered by the devices area, which this program lacks
+    NewModule::AddCatalogo(QStringLiteral("TERMINALES,Catalogo Terminales|Ter_ID,2|Ter_Nombre,50"));
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TERMINALES] (Ter_ID, Ter_Nombre) VALUES (4, 'PORTON')"));
+    kvtest::CierraModales modales;
+    auto w = abrir(1);
+    w->show();
+    ASSERT_TRUE(kvtest::teclea(w->clave(), QStringLiteral("9")));
+    EXPECT_TRUE(w->barra()->isNewRecord());
+    EXPECT_TRUE(w->marcoAlta()->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->activo()->Value());
+    ASSERT_TRUE(kvtest::enFoco(w->nombre(0))) << kvtest::foco()->objectName().toStdString();
+    for (const char* parte : {"ortíz", "de la o", "maría"}) kvtest::tecleaAqui(QString::fromUtf8(parte));
+    ASSERT_TRUE(kvtest::teclea(w->terminal(), QStringLiteral("4")));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    EXPECT_EQ(columna(9, "EmpNombre"), QStringLiteral("ORTÍZ/DE LA O/MARÍA")) << boxes().prompts().join(u'\n').toStdString();
+    EXPECT_EQ(columna(9, "EmpActivo"), QStringLiteral("1"));
+    EXPECT_EQ(columna(9, "EmpTerminal"), QStringLiteral("4"));
 }
 
 TEST_P(SinNominaDb, NameIsStoredCleanAndUpperCase)

@@ -3,6 +3,7 @@
 // kiosk server (request, answers and the label).
 #include "SeleccionFixture.h"
 #include "common/MiniHttp.h"
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -16,6 +17,7 @@
 #include "core/tUsuarios.h"
 #include "personnel/VA_CATCON.h"
 
+#include <QTest>
 #include <memory>
 
 using kv::personnel::VA_CATCON;
@@ -118,6 +120,31 @@ TEST_P(VentanaConceptos, GrabaCadaColumnaYElDisenoSigueAlTipo)
     EXPECT_FALSE(w->slblAlta->isVisibleTo(w.get()));
     EXPECT_TRUE(w->Frame2->isVisibleTo(w.get()));
     EXPECT_EQ(w->Frame1->y(), abajo);
+}
+
+// An additional concept typed as a clerk types it: each box typed and left by Tab, the kind and
+// the calculation chosen by typing their names, "Valor" with its cents, "Grabar" clicked.
+TEST_P(VentanaConceptos, UnConceptoTecleadoSeGrabaComoSeTecleo)
+{
+    kvtest::CierraModales modales;
+    abrir();
+    ASSERT_TRUE(kvtest::teclea(w->nText1[0], QStringLiteral("12")));
+    EXPECT_TRUE(w->slblAlta->isVisibleTo(w.get()));
+    ASSERT_TRUE(kvtest::teclea(w->nText1[1], QStringLiteral("BONO DE ASISTENCIA")));
+    ASSERT_TRUE(kvtest::teclea(w->nText1[5], QStringLiteral("BONOASIS")));
+    ASSERT_TRUE(kvtest::teclea(w->nText1[3], QStringLiteral("Concepto")));
+    EXPECT_EQ(w->nText1[3]->Text().toInt(), 6);
+    EXPECT_TRUE(w->Frame2->isVisibleTo(w.get()));
+    ASSERT_TRUE(kvtest::teclea(w->nText1[7], QStringLiteral("Importe")));
+    ASSERT_TRUE(kvtest::teclea(w->nText1[8], QStringLiteral("150.50")));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    nRecordset rs = cnn().open(QStringLiteral("SELECT NOMBRE, NOMBRECORTO, TIPOMOV, FORMACALC, VALOR FROM [CATALOGO MOVIMIENTOS] WHERE CLAVE = 12"));
+    ASSERT_FALSE(rs.eof()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rs.text(QStringLiteral("NOMBRE")), QStringLiteral("BONO DE ASISTENCIA"));
+    EXPECT_EQ(rs.text(QStringLiteral("NOMBRECORTO")), QStringLiteral("BONOASIS"));
+    EXPECT_EQ(rs.toLong(QStringLiteral("TIPOMOV")), 6);
+    EXPECT_EQ(rs.toLong(QStringLiteral("FORMACALC")), 2);
+    EXPECT_EQ(rs.text(QStringLiteral("VALOR")).toDouble(), 150.5);
 }
 
 TEST_P(VentanaConceptos, UnaClaveMayorA99SeRechazaSalvoEnLaEdicion751)

@@ -2,6 +2,7 @@
 // of each type, saving a company (settings, process log, the sealed password) and its report;
 // the password never reaches a statement text, a box, error.log or the window.
 #include "SeleccionFixture.h"
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -19,6 +20,7 @@
 #include "personnel/VA_CATEMP.h"
 
 #include <QFile>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -166,6 +168,43 @@ TEST_P(VentanaEmpresas, SavingANewServerCompany)
     // 105 did not overwrite the settings of 5
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("05EMPCONCS")), QStringLiteral("11"));
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE '%EMPCON%' OR CLAVE LIKE '%EMPNOMI%'")).toInt(), 12);
+}
+
+// A new server company typed as a clerk types it: the number left by Tab shows "ALTA", the type
+// chosen by typing "SQL" shows the server's boxes, each box typed and left by Tab, and "Grabar"
+// clicked: the row and the company's settings hold what was typed.
+TEST_P(VentanaEmpresas, ANewServerCompanyTypedByKeys)
+{
+    Insta::swEmpresa = Insta::kEdicion31; // both kinds on both engines
+    kvtest::CierraModales modales;
+    abrir();
+    ASSERT_TRUE(kvtest::teclea(w->campo(V::txtNumero), QStringLiteral("7")));
+    EXPECT_TRUE(w->etiquetaAlta()->isVisibleTo(w.get()));
+    EXPECT_EQ(w->campo(V::txtTipo)->Text().toString(), QStringLiteral("A"));
+    ASSERT_TRUE(kvtest::teclea(w->campo(V::txtNombre), QStringLiteral("acme norte")));
+    ASSERT_TRUE(kvtest::teclea(w->campo(V::txtTipo), QStringLiteral("SQL")));
+    EXPECT_EQ(w->campo(V::txtTipo)->Text().toString(), QStringLiteral("S"));
+    EXPECT_FALSE(w->campo(V::txtArchivo)->isVisibleTo(w.get()));
+    const struct {
+        int caja;
+        const char* texto;
+    } cajas[] = {{V::txtServidor, "db.local"}, {V::txtUsuario, "nomina"}, {V::txtPassword, "S3cr'eto"}, {V::txtBaseDatos, "PAYROLL"}};
+    for (const auto& c : cajas) {
+        ASSERT_TRUE(w->campo(c.caja)->isVisibleTo(w.get())) << c.texto;
+        ASSERT_TRUE(kvtest::teclea(w->campo(c.caja), QString::fromLatin1(c.texto))) << c.texto;
+    }
+    ASSERT_TRUE(kvtest::teclea(w->ajuste(5), QStringLiteral("1,3-5")));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    EXPECT_EQ(fila(7, "Nombre"), QStringLiteral("acme norte")) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fila(7, "TIPOBD"), QStringLiteral("S"));
+    EXPECT_EQ(fila(7, "Nomina"), QStringLiteral("PAYROLL"));
+    EXPECT_EQ(fila(7, "BDSERVER"), QStringLiteral("db.local"));
+    EXPECT_EQ(fila(7, "BDUSUARIO"), QStringLiteral("nomina"));
+    EN::Empresa e;
+    ASSERT_TRUE(EN::leer(7, &e));
+    bool ok = false;
+    EXPECT_EQ(EN::passwordConexion(e, &ok), QStringLiteral("S3cr'eto"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("07EMPNOMIS")), QStringLiteral("1,3-5"));
 }
 
 // An existing server company changed to a file company: type and path stored, server, user

@@ -2,6 +2,7 @@
 // on every way the bar reaches an employee, the refused entries, the rest-day programming, the
 // hour-balance grid and its adjustment, and the window chosen for the program id.
 #include "SeleccionFixture.h"
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -523,6 +524,34 @@ TEST_P(VentanaEmpleados, UnEmpleadoLeidoYGrabadoDeVuelta)
     EXPECT_EQ(w->nombre(2)->Text().toString(), QStringLiteral("JUAN"));
     EXPECT_EQ(w->gridBloqueos()->Rows(), 2);
     EXPECT_EQ(w->gridBloqueos()->TextMatrix(1, 3).toString(), QStringLiteral("ADMIN"));
+}
+
+// A change made by keys as a clerk makes it: a name part typed in lower case and left by Tab,
+// the RFC and "UMF" typed and left by Tab, "Prop." still being typed when "Grabar" is clicked.
+// The row then holds what was typed, and a column the clerk did not touch keeps what another
+// workstation stored meanwhile.
+TEST_P(VentanaEmpleados, UnCambioTecleadoSeGrabaComoSeTecleo)
+{
+    kvtest::CierraModales modales;
+    abrir(10);
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCURP = 'OTRA' WHERE NTRAB = 10"));
+    ASSERT_TRUE(kvtest::teclea(w->nombre(2), QStringLiteral("juan josé")));
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_EMPLEADOS::txtRFC), QStringLiteral("gode561231gr8")));
+    ASSERT_TRUE(kvtest::teclea(w->campo(VA_EMPLEADOS::txtUMF), QStringLiteral("37")));
+    nText* props = w->campo(VA_EMPLEADOS::txtProps);
+    ASSERT_TRUE(kvtest::teclea(props, QStringLiteral("5"), Qt::Key_Tab));
+    props->setFocus();
+    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("8"));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    const QString fila = QStringLiteral("SELECT %1 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10");
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NNOM"))), QStringLiteral("PEREZ/LOPEZ/JUAN JOSÉ")) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    // the box shows the dashes, the row keeps the code without them
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NRFC"))), QStringLiteral("GODE561231GR8"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NUMF"))), QStringLiteral("37"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NPROPS"))), QStringLiteral("8"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NCURP"))), QStringLiteral("OTRA"));
+    EXPECT_FALSE(w->barra()->Modificado());
 }
 
 TEST_P(VentanaEmpleados, LaFotoTomadaEsLaQueSeMuestra)

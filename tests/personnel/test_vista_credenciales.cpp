@@ -4,6 +4,7 @@
 #include "SeleccionFixture.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
+#include "common/Teclea.h"
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 using kv::personnel::AU_IMPCRED;
@@ -458,6 +460,38 @@ TEST_P(CredencialesTest, WindowChoicesAndRememberedLayout)
     EXPECT_EQ(w.opciones().orden, ImpresionCredenciales::Alfabetico);
 }
 
+// The choices worked by keys: an inactive employee typed and left by Tab shows "BAJA"; Space on
+// "Imprimir varias credenciales" empties and disables the employee box and opens the intervals;
+// the reason chosen by typing; Space on the one-card choice empties the interval again.
+TEST_P(CredencialesTest, WindowChoicesByKeys)
+{
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NVIGENTE = 0 WHERE NTRAB = 6"));
+    kvtest::CierraModales modales;
+    UT_IMPCRED w;
+    w.setCarpeta(dir.path());
+    w.show();
+    EXPECT_TRUE(w.nCheck1[0]->Value());
+    EXPECT_EQ(w.stxt[0]->ListIndex(), 1);
+    EXPECT_EQ(w.stxt[1]->ListIndex(), 1);
+    ASSERT_TRUE(kvtest::teclea(w.nText1, QStringLiteral("6")));
+    EXPECT_FALSE(w.lbVigente->isHidden());
+    w.nCheck1[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.nCheck1[1], Qt::Key_Space);
+    EXPECT_FALSE(w.nCheck1[0]->Value());
+    EXPECT_TRUE(w.nText1->Text().toString().isEmpty() || w.nText1->Text().toLongLong() == 0);
+    EXPECT_FALSE(w.nText1->isEnabled());
+    EXPECT_TRUE(w.lbVigente->isHidden());
+    ASSERT_TRUE(kvtest::teclea(w.RtxtBox1_3, QStringLiteral("1-3")));
+    EXPECT_EQ(w.RtxtBox1_3->Text().toString(), QStringLiteral("1-3"));
+    ASSERT_TRUE(kvtest::teclea(w.stxt[0], QStringLiteral("Pru")));
+    EXPECT_EQ(w.stxt[0]->ListIndex(), 2);
+    w.nCheck1[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.nCheck1[0], Qt::Key_Space);
+    EXPECT_TRUE(w.RtxtBox1_3->Text().toString().isEmpty());
+    EXPECT_FALSE(w.RtxtBox1_3->isEnabled());
+    EXPECT_TRUE(w.nText1->isEnabled());
+}
+
 TEST(ListadoCredencialesRango, Ranges)
 {
     struct Caso {
@@ -613,6 +647,26 @@ TEST_P(CredencialesTest, LogWindowRangeDatesAndOrder)
     w.Orden_Click(1);
     EXPECT_FALSE(w.Orden[0]->isChecked());
     EXPECT_TRUE(w.opciones().alfabetico);
+}
+
+// The range worked by keys: "Mes anterior" chosen by typing its name sets both dates; a date then
+// typed over "Del:" makes the range "Personalizar" and keeps the typed date.
+TEST_P(CredencialesTest, LogWindowRangeByKeys)
+{
+    kvtest::CierraModales modales;
+    AU_IMPCRED w;
+    w.show();
+    const QDate hoy = QDate::currentDate();
+    const QDate primero(hoy.year(), hoy.month(), 1);
+    ASSERT_TRUE(kvtest::teclea(w.nText3, QStringLiteral("Mes ant")));
+    EXPECT_EQ(w.nText3->ListIndex(), 5);
+    EXPECT_EQ(w.nText1->Text().toDate(), primero.addMonths(-1));
+    EXPECT_EQ(w.nText2->Text().toDate(), primero.addDays(-1));
+    const QDate del = primero.addMonths(-1).addDays(4);
+    ASSERT_TRUE(kvtest::teclea(w.nText1, del.toString(QStringLiteral("ddMMyyyy"))));
+    EXPECT_EQ(w.nText3->ListIndex(), int(ListadoCredenciales::Personalizar));
+    EXPECT_EQ(w.nText1->Text().toDate(), del);
+    EXPECT_EQ(w.nText2->Text().toDate(), primero.addDays(-1));
 }
 
 KV_DB_TEST_SUITE(CredencialesTest);
