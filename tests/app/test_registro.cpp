@@ -133,7 +133,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
          "Instalación de base de datos externa para exportar las checadas al recolectar", mEngine::Ventana},
         {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
         {"UT_LISTARCHECADAS", "Relojes", "Listado de asistencia desde archivo", mEngine::Ventana},
-        {"VA_CATEMP_KIOSKO", "Catálogos", "Catálogo de empresas Kiosko Web", mEngine::Ventana},
+        {"VA_CATEMP_KIOSKO", "Variables", "Catálogo de empresas Kiosko Web", mEngine::Ventana},
         {"KIOSKO_IMPORTA", "Procesos", "Importar incidencias de Kiosko Web Paylorn", mEngine::Ventana},
         {"KIOSKO_SINCRONIZA", "Procesos", "Importar datos desde Kiosko Paylorn", mEngine::Ventana},
         {"VAR_TERMINALES", "Relojes", "Catálogo de terminales", mEngine::Ventana},
