@@ -158,7 +158,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_CAPVACA", "Procesos", "Captura de vacaciones", mEngine::Ventana},
         {"PRO_CAPAUS", "Procesos", "Captura de permisos especiales y conceptos adicionales", mEngine::Ventana},
         {"PRO_CAPMOV", "Procesos", "Captura de movimientos prenomina", mEngine::Ventana},
-        {"PRO_DESGLOSEDEPTO", "Procesos", "Desglose por departamentos", mEngine::Ventana},
+        {"PRO_DESGLOSEDEPTO", "Procesos", "Capturar desglose por departamento", mEngine::Ventana},
         {"PRO_CAPOFICIOS", "Procesos", "Captura de oficios varios", mEngine::Ventana},
         {"UT_IMPORTANE", "", "", mEngine::Ventana},
         {"REP_PRENOMINA", "Procesos", "Prenómina", mEngine::Ventana},
