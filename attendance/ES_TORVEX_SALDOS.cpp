@@ -126,7 +126,7 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
         }
         connect(nEdit[i], &nText::Validar, this, [this, i](QVariant& v, bool& cancel) {
             if (i == 1 && tipoRepetido(v.toInt(), m_fila)) {
-                kv::MsgBox(QStringLiteral("Ese tipo de saldo ya está capturado para el empleado."), kv::vbExclamation);
+                kv::MsgBox(SaldosAnuales::tipoRepetido(), kv::vbExclamation);
                 cancel = true;
                 return;
             }

@@ -276,9 +276,13 @@ bool ES_TORVEX_SALDOSACUMULA::grabarRenglon()
 {
     if (m_empleado <= 0 || m_renglon <= 0) return false;
     const int kind = nEdit[0]->ListIndex();
-    // A kind another row already shows is refused.
+    // A kind another row already shows is refused, by name.
     for (long r = 1; r <= nGrid1->Rows(); ++r)
-        if (r != m_renglon && RutinasAsistencia::getTipoSaldoNum(nGrid1->TextMatrix(r, ColTipo).toString()) == kind) return false;
+        if (r != m_renglon && RutinasAsistencia::getTipoSaldoNum(nGrid1->TextMatrix(r, ColTipo).toString()) == kind) {
+            kv::MsgBox(SaldosAnuales::tipoRepetido(), kv::vbExclamation);
+            nEdit[0]->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     recalcular();
     SaldosAnuales::Saldo s;
     s.tipo = kind;

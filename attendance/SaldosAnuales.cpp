@@ -126,6 +126,11 @@ QList<Saldo> fillSaldos(long empleado, int anio, bool* ok)
     return out;
 }
 
+QString tipoRepetido()
+{
+    return QStringLiteral("Ese tipo de saldo ya está capturado para el empleado.");
+}
+
 bool GrabarSaldo(long empleado, const Saldo& s)
 {
     return saldosEscribir(empleado, ConfigEmpresa().IGEANO, s.tipo, s.anterior, s.actual, s.disfrutada, s.cancelada, s.calculado(),

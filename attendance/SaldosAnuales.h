@@ -39,6 +39,8 @@ QList<int> Anios();
 QList<Saldo> fillSaldos(long empleado, int anio, bool* ok = nullptr);
 // Writes the row of the company's current year (IGEANO) for the kind, whatever year is shown.
 bool GrabarSaldo(long empleado, const Saldo& s);
+// The refusal of a balance kind another row of the employee already holds.
+QString tipoRepetido();
 
 struct Incidencia {
     QString nombre;

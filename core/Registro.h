@@ -31,7 +31,7 @@ const QStringList& Orden();
 namespace ruta {
 inline const QString IndicacionesPeriodo = QStringLiteral("Procesos >> Indicaciones del período actual");
 inline const QString EmpresasNomina = QStringLiteral("Catálogos >> Catálogo de empresas");
-inline const QString EmpresasKiosko = QStringLiteral("Catálogos >> Catálogo de empresas Kiosko Web");
+inline const QString EmpresasKiosko = QStringLiteral("Variables >> Catálogo de empresas Kiosko Web");
 inline const QString CentrosCosto = QStringLiteral("Catálogos >> Catálogo de centros de costo departamento");
 inline const QString Puestos = QStringLiteral("Catálogos >> Catálogo de puestos");
 inline const QString Agrupadores = QStringLiteral("Catálogos >> Catálogo de agrupadores");

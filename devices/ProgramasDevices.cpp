@@ -18,7 +18,7 @@ void registrarProgramasDevices(kv::Registro& r)
                kv::menu::Relojes, QStringLiteral("Listado de asistencia desde archivo"));
     // Web kiosk.
     r.programa(QStringLiteral("VA_CATEMP_KIOSKO"), [] { return new kv::devices::VA_CATEMP_KIOSKO; }, mEngine::Ventana,
-               kv::menu::Catalogos, QStringLiteral("Catálogo de empresas Kiosko Web"));
+               kv::menu::Variables, QStringLiteral("Catálogo de empresas Kiosko Web"));
     r.programa(QStringLiteral("KIOSKO_IMPORTA"), [] { return new kv::devices::KIOSKO_IMPORTA; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Importar incidencias de Kiosko Web Paylorn"));
     r.programa(QStringLiteral("KIOSKO_SINCRONIZA"), [] { return new kv::devices::KIOSKO_SINCRONIZA; }, mEngine::Ventana,

@@ -37,7 +37,7 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("PRO_CAPMOV"), [] { return new PRO_CAPPRENOMINA; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Captura de movimientos prenomina"));
     r.programa(QStringLiteral("PRO_DESGLOSEDEPTO"), [] { return new PRO_DESGLOSEDEPTO; }, mEngine::Ventana, kv::menu::Procesos,
-               QStringLiteral("Desglose por departamentos"));
+               QStringLiteral("Capturar desglose por departamento"));
     r.programa(QStringLiteral("PRO_CAPOFICIOS"), [] { return new PRO_CAPOFICIOS; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Captura de oficios varios"));
     // Opened by id from the special-permit capture and the two capture windows.

@@ -9,7 +9,39 @@
 #include "core/ui/Constructor.h"
 #include "core/ui/KeyPress.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+
+namespace {
+
+// Notes the key that leaves the number box. The common key handler moves the focus on Enter
+// and Escape before the box sees either key, so the dialog acts when the focus has left.
+class TeclaDeSalida : public QObject {
+public:
+    TeclaDeSalida(QWidget* caja, int* tecla, QObject* parent) : QObject(parent), m_caja(caja), m_tecla(tecla) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w != m_caja && !m_caja->isAncestorOf(w)) return false;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        *m_tecla = (k == Qt::Key_Return || k == Qt::Key_Enter) ? 13 : k == Qt::Key_Escape ? 27 : 0;
+        return false;
+    }
+
+private:
+    QWidget* m_caja;
+    int* m_tecla;
+};
+
+bool dentro(const QWidget* caja, const QWidget* w)
+{
+    return w && (w == caja || caja->isAncestorOf(w));
+}
+
+} // namespace
 
 NOM_CAPTURA_INDUSTRIAL_FIND::NOM_CAPTURA_INDUSTRIAL_FIND(nGrid* grid, QWidget* parent) : QDialog(parent), m_grid(grid)
 {
@@ -27,13 +59,19 @@ NOM_CAPTURA_INDUSTRIAL_FIND::NOM_CAPTURA_INDUSTRIAL_FIND(nGrid* grid, QWidget* p
     b.terminar();
     if (m_grid) m_grid->setAlwaysHighLight(true);
     RutinasAsistencia::KeyPress(this);
+    // Installed after the common handler, so it sees the key first.
+    qApp->installEventFilter(new TeclaDeSalida(RtxtBox1, &m_teclaSalida, this));
 
     connect(cmdFirst, &nButton::Click, this, [this] { Buscar(); });
     connect(cmdPrevious, &nButton::Click, this, [this] { anterior(); });
     connect(cmdNext, &nButton::Click, this, [this] { siguiente(); });
     connect(cmdLast, &nButton::Click, this, [this] { ultimo(); });
     connect(Command2, &nButton::Click, this, &QDialog::accept);
-    connect(RtxtBox1, &nText::KeyPress, this, [this](int& k) {
+    // Leaving the number box by Escape closes the dialog; by Enter it searches.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (!dentro(RtxtBox1, antes) || dentro(RtxtBox1, ahora)) return;
+        const int k = m_teclaSalida;
+        m_teclaSalida = 0;
         if (m_ocupado) return;
         if (k == 27) reject();
         else if (k == 13) Buscar();

@@ -37,4 +37,5 @@ private:
     void SetSeleccion(long fila);
     nGrid* m_grid;
     bool m_ocupado = false;
+    int m_teclaSalida = 0; // 13 or 27 when the number box is being left by that key
 };

@@ -53,7 +53,7 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     auto* lblUsuario = b.etiqueta(this, {"lblUsuario", Usuario().NOMBRE, 0, 0, 2500});
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 0, 0, 0, 0);
     nGrid1->setCols(kColumnas);
-    const char* titulos[kColumnas] = {"Fecha cap.", "Cons", "Usuario", "Modificado", "Mod", "Tipo", "Inicio", "Período donde no aplico",
+    const char* titulos[kColumnas] = {"Fecha cap.", "Cons", "Usuario", "Modificado", "Mod", "Tipo", "Inicio", "Período donde no aplicó",
                                       "Descripción", "Observaciones", "Oficio", "Año", "Tipo", "No"};
     const int anchos[kColumnas] = {65, 0, 0, 0, 0, 0, 0, 150, 200, 250, 250, 0, 0, 0};
     for (int c = 1; c <= kColumnas; ++c) {

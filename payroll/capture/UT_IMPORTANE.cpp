@@ -176,14 +176,17 @@ void UT_IMPORTANE::imprimirNoExistentes()
     if (noExistentes.isEmpty()) return;
     sPrinter& p = kv::printer();
     p.IniciaReporte();
-    p.Imprime(QStringLiteral("Empleados no existentes"));
-    p.SaltoLinea(2);
+    p.Titulo(QStringLiteral("Empleados sin importar. No existen en el catálogo de empleados"));
+    p.FechaEncabezado(RutinasAsistencia::Date2Str(QDate::currentDate(), 11));
+    p.AgregaEncabezado(QStringLiteral(" Empleado   Nombre"));
+    p.AgregaEncabezado(QString());
     for (const QString& l : noExistentes) {
         p.Imprime(l);
         p.SaltoLinea();
     }
     p.SaltoLinea();
-    p.Imprime(QStringLiteral("Total: ") + QString::number(noExistentes.size()));
+    // the entries listed, not one more
+    p.Imprime(QStringLiteral("Total de registros:") + QString::number(noExistentes.size()));
     p.TerminaReporte();
 }
 

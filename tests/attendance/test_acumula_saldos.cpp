@@ -462,6 +462,16 @@ TEST_P(AcumulaDb, MaintenanceAmountsTakeTheFractionTyped)
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ANTERIOR FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 1.5);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ACTUAL FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 2.25);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SALDO FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 3.25);
+
+    // The new row below now offers the kind just stored: "Guardar" refuses it by name and
+    // stores nothing over that row.
+    const long nueva = w.nGrid1->Rows();
+    ASSERT_TRUE(w.nGrid1->TextMatrix(nueva, 1).toString().isEmpty());
+    w.editarRenglon(nueva);
+    ASSERT_TRUE(kvtest::teclea(w.nEdit[1], QStringLiteral("9")));
+    QTest::mouseClick(w.btnGrabar, Qt::LeftButton);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Ese tipo de saldo ya está capturado para el empleado.")});
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ANTERIOR FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 1.5);
 }
 
 KV_DB_TEST_SUITE(AcumulaDb);

@@ -4,14 +4,19 @@
 
 #include "attendance/GeneraHoras.h"
 #include "attendance/UT_GENERAHORAS.h"
+#include "common/Teclea.h"
 #include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nLabel.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -224,6 +229,71 @@ TEST_P(MasivaHorasTest, DoitRunsProcedure)
     EXPECT_DOUBLE_EQ(saldo, 6.5);
     EXPECT_DOUBLE_EQ(RutinasAsistencia::ConsultaSaldoHoras(15), 6.5);
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado."));
+}
+
+// The window as the menu opens it, worked by keys: procedure 0 chosen with its help, the history
+// deletion ticked and both dates open; procedure 1 chosen by Space closes the dates and keeps the
+// history; a balance under half an hour is refused where procedure 0 asks it and taken by
+// procedure 1; an employee typed, the list filled and the run started by Space store his
+// adjustment.
+TEST_P(MasivaHorasTest, WorkedByKeysFromTheWindowAsItOpens)
+{
+    empleado(15);
+    empleado(16);
+    UT_GENERAHORAS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    struct Estado { bool p0, p1, p2, borrar, saldo, fechas; const char* ayuda; };
+    auto revisa = [&](const Estado& e, const char* cuando) {
+        SCOPED_TRACE(cuando);
+        EXPECT_EQ(w.nCheck1[0]->Value(), e.p0);
+        EXPECT_EQ(w.nCheck1[1]->Value(), e.p1);
+        EXPECT_EQ(w.nCheck1[2]->Value(), e.p2);
+        EXPECT_EQ(w.nCheckBorrar->Value(), e.borrar);
+        EXPECT_FALSE(w.nCheckBorrar->isEnabled());
+        EXPECT_EQ(w.nSaldo->isEnabled(), e.saldo);
+        EXPECT_EQ(w.ntext1->isEnabled(), e.fechas);
+        EXPECT_EQ(w.nText2->isEnabled(), e.fechas);
+        EXPECT_EQ(w.nAyuda->Caption(), QString::fromUtf8(e.ayuda));
+    };
+    const char* ayuda0 = "Este procedimiento borra todo el historial de movimientos que afectan el saldo de horas y agrega un nuevo "
+                         "movimiento con el nuevo saldo.";
+    revisa({true, false, false, true, true, true, ayuda0}, "al abrir");
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Asignación masiva del saldo en horas"));
+
+    auto espacio = [](QWidget* x) {
+        x->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(kvtest::foco(), Qt::Key_Space);
+        QApplication::processEvents();
+    };
+    espacio(w.nCheck1[2]);
+    revisa({false, false, true, true, false, false, "Este borra todo el historial de movimientos para dejar el saldo en cero."}, "cero");
+    espacio(w.nCheck1[0]);
+    revisa({true, false, false, true, true, true, ayuda0}, "reiniciar");
+    boxes().clear();
+    kvtest::teclea(w.nSaldo, QStringLiteral("0.25"));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El saldo inicial no debe ser menor a 0.50 horas.")});
+    EXPECT_TRUE(kvtest::enFoco(w.nSaldo)) << "the value is refused where it was typed";
+
+    espacio(w.nCheck1[1]);
+    revisa({false, true, false, false, true, false,
+            "Este procedimiento no borra el historial de movimientos. Sólo agrega un nuevo movimiento con el ajuste para el nuevo saldo."},
+           "ajustar");
+    boxes().clear();
+    ASSERT_TRUE(kvtest::teclea(w.nSaldo, QStringLiteral("0.25")));
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    ASSERT_TRUE(kvtest::teclea(w.stxt[3], QStringLiteral("15")));
+    espacio(w.nButton1[0]);
+    ASSERT_EQ(w.nGrid1->Rows(), 1);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, 1).toString(), "15");
+    EXPECT_EQ(w.lblRegs->Caption(), "1");
+    boxes().queue(kv::vbYes);
+    espacio(w.nButton1[1]);
+    EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso terminado."));
+    EXPECT_EQ(movs(15), (QList<QList<double>>{{1, 99, 0.25, 0}}));
+    EXPECT_TRUE(movs(16).isEmpty());
+    EXPECT_DOUBLE_EQ(saldoHoras(15), 0.25);
 }
 
 KV_DB_TEST_SUITE(MasivaHorasTest);

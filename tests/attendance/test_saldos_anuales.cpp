@@ -7,9 +7,12 @@
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/SaldosAnuales.h"
 #include "common/PdfText.h"
+#include "common/Teclea.h"
 #include "common/Reportes.h"
+#include "controls/NewModule.h"
 #include "controls/nGrid.h"
 #include "controls/nNavigation.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace SaldosAnuales;
@@ -383,6 +387,52 @@ TEST_P(SaldosAnualesTest, MaintenanceRowEdit)
     QVariant nadie(99);
     emit w.nText2->Validar(nadie, cancel);
     EXPECT_TRUE(cancel);
+}
+
+// The maintenance tab worked by keys: an employee without balances typed and left by Tab gets
+// two empty rows; the first, opened by Enter, keeps the preselected "Tiempo económico" and takes
+// its amounts box by box, its balance worked out and stored as it is left. The second row opened
+// on the same kind is refused by name and never stored over the first.
+TEST_P(SaldosAnualesTest, MaintenanceWorkedByKeys)
+{
+    empleado(15);
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 2024));
+    ConfigEmpresa().Leer(true);
+    NewModule::shared().gCnn = &cnn(); // the employee box looks its key up through it
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    ES_TORVEX_SALDOS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.nTabStrip1->setTabSelected(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(kvtest::teclea(w.nText2, QStringLiteral("15")));
+    ASSERT_EQ(w.nGrid1->Rows(), 2);
+
+    ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1));
+    ASSERT_TRUE(kvtest::enFoco(w.nEdit[1])) << "a new row starts at its kind";
+    EXPECT_EQ(w.nEdit[1]->Text().toInt(), 1);
+    QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    for (const char* v : {"2", "18", "5"}) {
+        kvtest::tecleaAqui(QString::fromLatin1(v));
+    }
+    ASSERT_TRUE(kvtest::enFoco(w.nEdit[5]));
+    kvtest::tecleaAqui(QStringLiteral("1"));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    EXPECT_EQ(fila(15, 2024, 1), (QList<double>{2, 18, 5, 1, 14}));
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, 1).toString(), QStringLiteral("Tiempo económico"));
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, 6).toDouble(), 14);
+
+    boxes().clear();
+    ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 2));
+    ASSERT_TRUE(kvtest::enFoco(w.nEdit[1]));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    for (int i = 0; i < 4 && w.nGrid1->isRowEdit(); ++i) kvtest::tecleaAqui(QStringLiteral("3"));
+    QApplication::processEvents();
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Ese tipo de saldo ya está capturado para el empleado."));
+    EXPECT_EQ(fila(15, 2024, 1), (QList<double>{2, 18, 5, 1, 14})) << "the first row stays as stored";
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [SALDOS ANUALES]"), 1);
 }
 
 KV_DB_TEST_SUITE(SaldosAnualesTest);

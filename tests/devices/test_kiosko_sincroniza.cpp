@@ -173,7 +173,7 @@ TEST_P(KioskoSincroniza, EmpresasSinPeriodoOInalcanzables)
         << boxes().prompts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(boxes().prompts().contains(QStringLiteral(
         "No fue posible establecer la conexión con la Base de Datos de Kiosko 'KIOSKO SUR'. Por favor verifique los datos en el menú "
-        "Catálogos >> Catálogo de empresas Kiosko Web.")))
+        "Variables >> Catálogo de empresas Kiosko Web.")))
         << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 

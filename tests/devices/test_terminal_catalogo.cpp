@@ -2,16 +2,21 @@
 // refused two-digit key, right 1, and the printed listing.
 #include "DevicesFixture.h"
 #include "common/PdfText.h"
+#include "common/Teclea.h"
 #include "common/Reportes.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
+#include "controls/nFrame.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
 #include "devices/terminales/VAR_TERMINALES.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTemporaryDir>
 
 using kv::devices::VAR_TERMINALES;
@@ -99,6 +104,27 @@ TEST_P(TerminalCatalogo, ListadoConTotalSoloConMasDeUnaTerminal)
     EXPECT_LT(t.indexOf(QStringLiteral("RECEPCION")), t.indexOf(QStringLiteral("COMEDOR PLANTA"))) << "by number";
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Total de terminales:\\s+2")))) << t.toStdString();
     EXPECT_TRUE(lineas().contains(QStringLiteral("Total de terminales: 2"))) << lineas().toStdString();
+}
+
+// By keys: a number typed in "Clave" and left by Tab opens a new terminal with its band shown,
+// the description typed and the bar's save store it; the number typed again reads it back.
+TEST_P(TerminalCatalogo, UnaTerminalSeTecleaYSeGuarda)
+{
+    NewModule::shared().gCnn = &cnn(); // the key box looks its key up through it
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    VAR_TERMINALES w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(kvtest::teclea(w.nGetId, QStringLiteral("5")));
+    EXPECT_TRUE(w.frLabel->isVisible());
+    ASSERT_TRUE(kvtest::teclea(w.nText1_0, QStringLiteral("CASETA NORTE")));
+    QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_EQ(RutinasAsistencia::TerminalNombre(5), QStringLiteral("CASETA NORTE")) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(kvtest::teclea(w.nGetId, QStringLiteral("5")));
+    EXPECT_EQ(w.nText1_0->Text().toString(), QStringLiteral("CASETA NORTE"));
+    EXPECT_FALSE(w.frLabel->isVisible());
 }
 
 KV_DB_TEST_SUITE(TerminalCatalogo);

@@ -80,6 +80,16 @@ TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
                                           "2/04/9/0//", "2/06/6/0//"}));
     EXPECT_EQ(w.ocupados, QStringList{"El empleado 2 tiene incidencia de día el " + QLocale().toString(d(4), QLocale::ShortFormat)});
     EXPECT_EQ(w.noExistentes, QStringList{"       99 - No existe"});
+    // The printed list: its title, the header line, the entry and the total of entries.
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    w.imprimirNoExistentes();
+    sPrinter::setPreviewHandler({});
+    QStringList lineas;
+    for (int i = 0; i < kv::printer().Paginas(); ++i) lineas << kv::printer().TextoPagina(i);
+    const QString impreso = lineas.join(QLatin1Char('\n'));
+    for (const char* t : {"Empleados sin importar. No existen en el catálogo de empleados", " Empleado   Nombre", "       99 - No existe",
+                          "Total de registros:1"})
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t << "\n" << impreso.toStdString();
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 1"), 3);
     EXPECT_EQ(contar("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_FCH = ?", {d(2)}), 8001);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 2 AND REG_FCH = ?", {d(6)}), 1);

@@ -107,6 +107,10 @@ TEST_P(CapturaOficiosTest, ANewLetterIsTypedByKeysAndStored)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         w.Buscar(c.emp);
         ASSERT_EQ(w.nGrid1->Rows(), 0);
+        QStringList vistas; // the columns a clerk sees, in order
+        for (int col = 1; col <= w.nGrid1->Cols(); ++col)
+            if (w.nGrid1->ColVisible(col)) vistas << w.nGrid1->ColHeader(col);
+        EXPECT_EQ(vistas, (QStringList{"Fecha cap.", "Período donde no aplicó", "Descripción", "Observaciones", "Oficio"}));
         ASSERT_TRUE(kvtest::abreRenglon(w.nGrid1, 1)) << "the empty grid starts a letter";
         ASSERT_TRUE(kvtest::enFoco(w.ntext1[1]));
         EXPECT_EQ(w.ntext1[1]->Text().toDate(), QDate::currentDate());

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 class CapturaPrenominaTest : public kvtest::CapturaTest {
@@ -521,3 +522,136 @@ TEST_P(CapturaPrenominaTest, EnterAfterAClickOpensTheClickedCell)
     }
     EXPECT_FALSE(w->nBarra1->Modificado());
 }
+
+// The window shown, as a clerk opens it and types into it.
+class CapturaPrenominaTecleoTest : public CapturaPrenominaTest {
+protected:
+    void SetUp() override
+    {
+        CapturaPrenominaTest::SetUp();
+        if (IsSkipped()) return;
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+};
+
+// At load: the columns in their order (the last four hidden), document 1 with only the row for
+// capture, the bar's "new" off. Document 131 typed proposes the last day of the period's first
+// month; a row typed box by box takes that date, and saved with its last box still open it is
+// stored as typed.
+TEST_P(CapturaPrenominaTecleoTest, OpensAsItIsDescribedAndARowTypedByKeysIsStored)
+{
+    kvtest::CierraModales cierra;
+    struct Columna { const char* titulo; bool visible; };
+    const Columna columnas[] = {{"Trab", true}, {"CL", true}, {"Nombre", true}, {"Conc.", true}, {"Concepto", true},
+                                {"Dias/Impo", true}, {"Inicio", true}, {"Observaciones", true}, {"Oficio", true},
+                                {"Usuario", false}, {"F. mod.", false}, {"Reg.", false}, {"Modificado", false}};
+    for (int c = 1; c <= 13; ++c) {
+        EXPECT_EQ(w->nGrid1->ColHeader(c), QString::fromUtf8(columnas[c - 1].titulo)) << c;
+        EXPECT_EQ(w->nGrid1->ColVisible(c), columnas[c - 1].visible) << c;
+    }
+    EXPECT_EQ(w->nText2->Text().toString(), "1");
+    EXPECT_EQ(w->nGrid1->Rows(), 1);
+    EXPECT_FALSE(w->nBarra1->EnableAlta());
+    EXPECT_EQ(w->nlblSemana->Caption(), "Semana 10");
+
+    ASSERT_TRUE(kvtest::teclea(w->nText2, QStringLiteral("131")));
+    EXPECT_EQ(w->nText3->Text().toDate(), QDate(2026, 2, 28)) << "the period starts on 26/02/2026";
+
+    ASSERT_TRUE(kvtest::abreRenglon(w->nGrid1, 1));
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[1]));
+    kvtest::tecleaAqui(QStringLiteral("3"));
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[4])) << "name and free field are not typed";
+    EXPECT_EQ(w->ntext1[3]->Text().toString(), "PEREZ LOPEZ JUAN3");
+    kvtest::tecleaAqui(QStringLiteral("20"));
+    EXPECT_EQ(w->ntext1[5]->Text().toString(), "BONO");
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[6]));
+    kvtest::tecleaAqui(QStringLiteral("1.5"));
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[7]));
+    EXPECT_EQ(w->ntext1[7]->Text().toDate(), QDate(2026, 2, 28)) << "the proposed start date";
+    kvtest::tecleaAqui(QStringLiteral("03032026"));
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[8]));
+    kvtest::tecleaAqui(QStringLiteral("turno doble"));
+    ASSERT_TRUE(kvtest::enFoco(w->ntext1[9]));
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("OF-12"));
+    QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(10).center());
+    QApplication::processEvents();
+
+    nRecordset rs = cnn().open("SELECT * FROM [MOVIMIENTOS PRENOMINA]");
+    ASSERT_FALSE(rs.eof()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rs.toLong("DOCUMENTO"), 131);
+    EXPECT_EQ(rs.toLong("ATRAB"), 3);
+    EXPECT_EQ(rs.toLong("ACONC"), 20);
+    EXPECT_EQ(rs.toLong("ACONS"), 1);
+    EXPECT_EQ(rs.toDouble("AUNSA"), 1.5);
+    EXPECT_EQ(rs.toDate("AINICIO"), QDate(2026, 3, 3));
+    EXPECT_EQ(rs.value("COMENTARIO").toString(), "turno doble");
+    EXPECT_EQ(rs.value("DOCTO").toString(), "OF-12");
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof()) << "one row";
+    EXPECT_FALSE(w->nBarra1->Modificado());
+    EXPECT_EQ(w->nLabel4_2->Caption(), "1");
+    EXPECT_EQ(w->nGrid1->TextMatrix(1, PRO_CAPPRENOMINA::ColInicio).toDate(), QDate(2026, 3, 3));
+}
+
+// "Localizar" on the bar opens "Buscar empleado" over the grid: a number typed and left by Enter
+// selects the employee's first row, "S" on a button his next, again "S" past his last keeps the
+// row, and "T" closes the dialog with the grid on the row found.
+TEST_P(CapturaPrenominaTecleoTest, TheFindDialogIsWorkedByKeys)
+{
+    mov(1, 1);
+    mov(2, 2);
+    mov(1, 3);
+    ASSERT_TRUE(kvtest::teclea(w->nText2, QStringLiteral("7")));
+    ASSERT_EQ(w->nGrid1->Rows(), 4);
+    ASSERT_TRUE(kvtest::vaARenglon(w->nGrid1, 2));
+    QStringList visto;
+    QList<long> filas;
+    bool abierto = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<NOM_CAPTURA_INDUSTRIAL_FIND*>(QApplication::activeModalWidget());
+        if (!d) return;
+        abierto = true;
+        visto << d->windowTitle();
+        for (nButton* b : {d->cmdFirst, d->cmdPrevious, d->cmdNext, d->cmdLast, d->Command2}) visto << b->Caption();
+        if (!kvtest::teclea(d->RtxtBox1, QStringLiteral("1"), Qt::Key_Return)) return;
+        filas << w->nGrid1->Row();
+        for (Qt::Key k : {Qt::Key_S, Qt::Key_S, Qt::Key_T}) {
+            QTest::keyClick(kvtest::foco(), k);
+            filas << w->nGrid1->Row();
+        }
+        if (d->isVisible()) d->reject(); // never left open over the test
+    });
+    QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(9).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(abierto);
+    EXPECT_EQ(visto, (QStringList{"Buscar empleado", "<<", "<", ">", ">>", "Acep&tar"}));
+    EXPECT_EQ(filas, (QList<long>{1, 3, 3, 3}));
+    EXPECT_EQ(w->nGrid1->Row(), 3);
+    QApplication::setActiveWindow(w.get()); // the platform gives the window back its activation
+    QApplication::processEvents();
+    EXPECT_TRUE(kvtest::enFoco(w->nGrid1)) << "the grid takes the focus back";
+
+    // A number in no row: Enter says so once and brings the focus back to the box; Escape
+    // there closes the dialog, the grid's row unchanged.
+    boxes().clear();
+    bool cerrado = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<NOM_CAPTURA_INDUSTRIAL_FIND*>(QApplication::activeModalWidget());
+        if (!d) return;
+        if (!kvtest::teclea(d->RtxtBox1, QStringLiteral("9"), Qt::Key_Return)) return;
+        if (!kvtest::enFoco(d->RtxtBox1)) return;
+        QTest::keyClick(kvtest::foco(), Qt::Key_Escape);
+        QApplication::processEvents();
+        cerrado = !d->isVisible();
+        if (d->isVisible()) d->reject();
+    });
+    QTest::mouseClick(w->nBarra1, Qt::LeftButton, {}, w->nBarra1->buttonRect(9).center());
+    QApplication::processEvents();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Empleado no encontrado en captura.")});
+    EXPECT_TRUE(cerrado);
+    EXPECT_EQ(w->nGrid1->Row(), 3);
+}
+
+KV_DB_TEST_SUITE(CapturaPrenominaTecleoTest);
