@@ -176,14 +176,14 @@ void UT_IMPORTANE::imprimirNoExistentes()
     if (noExistentes.isEmpty()) return;
     sPrinter& p = kv::printer();
     p.IniciaReporte();
-    p.Imprime(QStringLiteral("Empleados no existentes"));
-    p.SaltoLinea(2);
+    p.AgregaEncabezado(QStringLiteral(" Empleado   Nombre"));
+    p.Titulo(QStringLiteral("Empleados sin importar. No existen en el catálogo de empleados"));
     for (const QString& l : noExistentes) {
         p.Imprime(l);
         p.SaltoLinea();
     }
     p.SaltoLinea();
-    p.Imprime(QStringLiteral("Total: ") + QString::number(noExistentes.size()));
+    p.Imprime(QStringLiteral("Total de registros: ") + QString::number(noExistentes.size()));
     p.TerminaReporte();
 }
 
