@@ -8,6 +8,7 @@
 #include "app/Capturas.h"
 #include "DemoPrueba.h"
 #include "app/MDIMain.h"
+#include "app/frmInicio.h"
 #include "common/Foto.h"
 #include "common/TestDb.h"
 #include "controls/nBarra.h"
