@@ -19,6 +19,7 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
+#include "maintenance/AjustesEmpresasNomina.h"
 #include "maintenance/ConsultaSql.h"
 #include "maintenance/Sobrantes.h"
 #include "maintenance/SeleccionesGuardadas.h"
@@ -361,6 +362,8 @@ bool Conectar(nAdo& ado, int intentos, int segundos, const Espera& esperar, QStr
             // Other programs see this one holds the company file (a station signs nobody in).
             if (ado.AdoCnProvider() == adoJet) kv::anunciaPresencia(ado.AdoJetDatabase(), kv::quienSoy());
             sobrantes << kv::maintenance::AsientaAlAbrir(ado.connection());
+            // Payroll companies' settings an earlier version kept where the pre-payroll never read them.
+            sobrantes << kv::maintenance::AsientaAjustesEmpresasNomina(ado.connection());
             // Selections an earlier version stored and read loosely keep the numbers they held.
             sobrantes << kv::maintenance::AsientaSelecciones(ado.connection());
             kv::maintenance::AvisaSobrantes(sobrantes, kTituloEmpresas);

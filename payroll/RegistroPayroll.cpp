@@ -22,8 +22,7 @@ namespace kv::payroll {
 void registrar(kv::Registro& r)
 {
     schema::registerPayroll(r.tablas());
-    for (const char* d : {"CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50", "REGLAS,Catalogo Reglas|Reg_Cve,2|Reg_Desc,25"})
-        r.catalogo(QString::fromUtf8(d));
+    r.catalogo(QStringLiteral("REGLAS,Catalogo Reglas|Reg_Cve,2|Reg_Desc,25"));
     // Payroll synchronisation: the payroll product's export file and databases into the company.
     r.programa(QStringLiteral("UT_IMPNOMI"), [] { return new UT_IMPNOMI; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Sincronizar datos con nómina"));

@@ -48,7 +48,8 @@ QString passwordConexion(const Empresa& e, bool* ok)
 
 QString claveRegistro(long clave, const QString& nombre)
 {
-    return (clave >= 100 ? QString::number(clave) : RutinasAsistencia::PadCero(qlonglong(clave), 2)) + nombre;
+    if (clave >= 100) return nombre + QLatin1Char('_') + QString::number(clave);
+    return nombre + RutinasAsistencia::PadCero(qlonglong(clave), 2);
 }
 
 const QStringList& ajustes()
@@ -56,6 +57,24 @@ const QStringList& ajustes()
     static const QStringList k{QStringLiteral("EMPCONCS"), QStringLiteral("EMPCONCS7"), QStringLiteral("EMPNOMIS"),
                                QStringLiteral("EMPCONCF"), QStringLiteral("EMPCONCF7"), QStringLiteral("EMPNOMIF")};
     return k;
+}
+
+QString nombreAjuste(const QString& nombre)
+{
+    static const struct {
+        const char* nombre;
+        const char* caption;
+    } kNombres[] = {
+        {"EMPCONCS", "Días laborados"},
+        {"EMPCONCS7", "Séptimo días laborados"},
+        {"EMPCONCF", "Faltas"},
+        {"EMPCONCF7", "Séptimo faltas"},
+        {"EMPNOMIS", "Filtro de nóminas de días laborados"},
+        {"EMPNOMIF", "Filtro de nóminas de faltas"},
+    };
+    for (const auto& n : kNombres)
+        if (nombre.compare(QLatin1String(n.nombre), Qt::CaseInsensitive) == 0) return QString::fromUtf8(n.caption);
+    return nombre;
 }
 
 } // namespace kv::personnel::EmpresasNomina

@@ -26,10 +26,14 @@ QList<Empresa> todas(const QString& modulo, bool* ok = nullptr);
 // be opened with this installation's key.
 QString passwordConexion(const Empresa& e, bool* ok = nullptr);
 
-// The setting keys of a company: its number zero-padded to 2 digits, then the name. Numbers of
-// three digits keep all three, so that 105 does not share the settings of company 5.
+// The REGISTRO key of a company's setting, the one form its window writes and the pre-payroll
+// reads: the name, then the number zero-padded to 2 digits ("EMPCONCF07"). A number of three
+// digits follows a "_" ("EMPCONCF_707"): written plainly, 707 would share its absence concept with
+// the seventh-day one of company 7 ("EMPCONCF7" + "07"), and 105 cut to 2 digits that of company 5.
 QString claveRegistro(long clave, const QString& nombre);
 // The six settings, in the order the window writes them.
 const QStringList& ajustes();
+// What a message calls a setting: its caption in the window.
+QString nombreAjuste(const QString& nombre);
 
 } // namespace kv::personnel::EmpresasNomina

@@ -26,8 +26,9 @@ namespace kv::personnel {
 void registrar(kv::Registro& r)
 {
     schema::registerPersonnel(r.tablas());
+    // The payroll concepts too: the concept, payroll-company and bonus windows look them up.
     for (const char* d : {"EMPRESAS,CATALOGO EMPRESAS,|Clave,2|Nombre,70", "CONTRATISTAS,Catalogo Contratistas|CVE,6|NOMBRE,50",
-                          "CLASES,Instalacion de clases laborales|IDCLASE,1|ICLNOM,15"})
+                          "CLASES,Instalacion de clases laborales|IDCLASE,1|ICLNOM,15", "CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50"})
         r.catalogo(QString::fromUtf8(d));
     // One program id, the window by edition and user type.
     r.programa(QStringLiteral("VA_EMPLEADOS"), []() -> QWidget* {

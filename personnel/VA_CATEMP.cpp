@@ -6,6 +6,7 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/Db.h"
+#include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -35,8 +36,9 @@ const ui::Texto kCatEmpAjustes[6] = {
     {"nText2_2", nText::Catalogos, "Sép. día", 1500, 4700, 1260, 3800, 3},
     {"nText2_3", nText::Catalogos, "Faltas ", 1700, 240, 1620, 4000, 3},
     {"nText2_4", nText::Catalogos, "Séptimo faltas", 1500, 4700, 1620, 3800, 3},
-    {"nText2_5", nText::Alfabetico, "Días laborados ", 1700, 240, 2610, 9000, 100},
-    {"nText2_6", nText::Alfabetico, "Faltas ", 1700, 240, 2970, 9000, 100},
+    // the payroll types each pair of concepts applies to, read by the run as selections
+    {"nText2_5", nText::Seleccion, "Días laborados ", 1700, 240, 2610, 9000, 100},
+    {"nText2_6", nText::Seleccion, "Faltas ", 1700, 240, 2970, 9000, 100},
 };
 
 } // namespace
@@ -102,6 +104,15 @@ void VA_CATEMP::nBarra1_Leer(nRecordset& rs, int& esUpdate)
 void VA_CATEMP::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
 {
     ssql.clear();
+    // A payroll filter the run could not read would apply the company's concepts to no payroll:
+    // refused by name, and nothing is stored.
+    for (nText* f : {m_text2[4], m_text2[5]})
+        if (!kv::FiltroEmpleados::textoValido(f->Text().toString().trimmed())) {
+            kv::MsgBox(kv::FiltroEmpleados::mensaje(f->Caption()), kv::vbExclamation);
+            f->setFocus(Qt::OtherFocusReason);
+            cancel = true;
+            return;
+        }
     nText** t = m_text1;
     bool cambiada = false;
     const QString base = baseAGrabar(cambiada);

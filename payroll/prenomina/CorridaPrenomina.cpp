@@ -29,6 +29,7 @@
 #include "payroll/prenomina/LectorIncidencias.h"
 #include "payroll/prenomina/LectorMovimientosPrenomina.h"
 #include "payroll/prenomina/LectorRolesVacaciones.h"
+#include "personnel/EmpresasNomina.h"
 #include "payroll/prenomina/LectorVacaciones.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
@@ -277,7 +278,7 @@ QString CorridaPrenomina::seleccionIlegible() const
 {
     const int empresa = int(RutinasAsistencia::dval(m_o.selEmpresa));
     for (const char* nombre : {"EMPNOMIS", "EMPNOMIF"}) {
-        const QString clave = claveEmpresaNomina(nombre, empresa);
+        const QString clave = personnel::EmpresasNomina::claveRegistro(empresa, QString::fromLatin1(nombre));
         const QString m = FiltroEmpleados::revisaGuardada(nombreNominasEmpresa(clave), RutinasAsistencia::RegisterGet(clave));
         if (!m.isEmpty()) return m;
     }

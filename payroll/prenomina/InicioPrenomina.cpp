@@ -10,7 +10,7 @@
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
-#include "payroll/prenomina/PagarDias.h"
+#include "personnel/EmpresasNomina.h"
 
 #include <QCoreApplication>
 
@@ -48,9 +48,10 @@ FaltasEmpresa leerFaltasEmpresa(int empresa)
 {
     FaltasEmpresa f;
     f.empresa = empresa;
-    f.concepto = numeroRegistro(claveEmpresaNomina("EMPCONCF", empresa));
-    f.conceptoSeptimo = numeroRegistro(claveEmpresaNomina("EMPCONCF7", empresa));
-    f.nominas = RutinasAsistencia::RegisterGet(claveEmpresaNomina("EMPNOMIF", empresa)).trimmed();
+    namespace EN = kv::personnel::EmpresasNomina;
+    f.concepto = numeroRegistro(EN::claveRegistro(empresa, QStringLiteral("EMPCONCF")));
+    f.conceptoSeptimo = numeroRegistro(EN::claveRegistro(empresa, QStringLiteral("EMPCONCF7")));
+    f.nominas = RutinasAsistencia::RegisterGet(EN::claveRegistro(empresa, QStringLiteral("EMPNOMIF"))).trimmed();
     return f;
 }
 

@@ -22,8 +22,8 @@ namespace kv::payroll {
 // "|" only (a name and a flag) is not a row of this window and restores nothing.
 OpcionesPrenomina opcionesAlAbrir();
 
-// The payroll company's absence concepts, from EMPCONCF, EMPCONCF7 and EMPNOMIF followed by the
-// company number in two digits.
+// The payroll company's absence concepts, from its settings EMPCONCF, EMPCONCF7 and EMPNOMIF
+// (keys as the payroll companies window writes them: EmpresasNomina::claveRegistro).
 struct FaltasEmpresa {
     int empresa = 0;
     int concepto = 0;

@@ -4,6 +4,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
+#include "personnel/EmpresasNomina.h"
 #include "payroll/prenomina/RangosPrenomina.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
@@ -17,11 +18,6 @@ QString texto(const char* id) { return ConfigEmpresa().VALOR(QString::fromLatin1
 bool uno(const char* id) { return entero(id) == 1; }
 constexpr int kEdicionHorasFijas = 12;
 } // namespace pagardias
-
-QString claveEmpresaNomina(const char* nombre, int empresa)
-{
-    return QString::fromLatin1(nombre) + RutinasAsistencia::PadCero(empresa, 2);
-}
 
 QString nombreNominasEmpresa(const QString& clave)
 {
@@ -68,8 +64,9 @@ AjustesPagarDias AjustesPagarDias::leer(int empresaNomina)
     a.costoComida = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("ICCOSTOCOM")));
     a.edicion = Insta::swEmpresa;
     a.diasCompletos = texto("DIAS_CFG").toUpper() == QLatin1String("C");
-    a.conceptoEmpresa = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(claveEmpresaNomina("EMPCONCS", empresaNomina))));
-    a.nominasEmpresa = RutinasAsistencia::RegisterGet(claveEmpresaNomina("EMPNOMIS", empresaNomina)).trimmed();
+    namespace EN = kv::personnel::EmpresasNomina;
+    a.conceptoEmpresa = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(EN::claveRegistro(empresaNomina, QStringLiteral("EMPCONCS")))));
+    a.nominasEmpresa = RutinasAsistencia::RegisterGet(EN::claveRegistro(empresaNomina, QStringLiteral("EMPNOMIS"))).trimmed();
     return a;
 }
 

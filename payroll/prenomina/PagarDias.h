@@ -13,9 +13,6 @@
 
 namespace kv::payroll {
 
-// The REGISTRO key of a payroll company's setting: its name and the company number in two digits
-// ("EMPNOMIS07").
-QString claveEmpresaNomina(const char* nombre, int empresa);
 // The name a message gives a company's payroll selection, EMPNOMIS (days worked) or EMPNOMIF
 // (absences) with its number.
 QString nombreNominasEmpresa(const QString& clave);

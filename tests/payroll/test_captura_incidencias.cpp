@@ -5,6 +5,8 @@
 
 #include "common/Fixture.h"
 #include "common/QtPrinters.h"
+#include "common/Teclea.h"
+#include "controls/nButton.h"
 #include "controls/NewModule.h"
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
@@ -16,7 +18,9 @@
 #include "core/XlsReader.h"
 #include "payroll/capture/UT_IMPORTANE.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 
 class CapturaIncidenciasTest : public kvtest::CapturaTest {
 protected:
@@ -181,6 +185,50 @@ TEST_P(CapturaIncidenciasTest, ARowTheDatabaseRefusesTakesTheBookBack)
     EXPECT_EQ(boxes().prompts(), QStringList{"Importación terminada."});
     EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1//", "2/03/5/1//"}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1"), 2);
+}
+
+// As a clerk runs it: the book's name typed and left by Tab, "Listar empleados no existentes"
+// ticked by the space bar, "Iniciar" pressed by keys. The window closes and prints the days
+// already taken, then the employees not found under their own title, header and total.
+TEST_P(CapturaIncidenciasTest, TypedByKeysPrintsTheEmployeesNotFound)
+{
+    exec("INSERT INTO [REGISTRO INCIDENCIAS] (INC_EMPCVE, INC_FECHA, INC_REG, INC_CONCVE) VALUES (2, ?, 1, 9)", {d(3)});
+    const QString archivo = kvtest::libroPrueba(dir.filePath("inc.xlsx"), {
+        {"Incidencias", {
+            {1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "FEC5"},
+            {2, 2, 1}, {2, 3, 1}, {2, 4, d(2)},
+            {3, 2, 2}, {3, 3, 1}, {3, 4, d(3)},
+            {4, 2, 77}, {4, 3, 1}, {4, 4, d(2)},
+        }},
+    });
+    QStringList reportes;
+    sPrinter::setPreviewHandler([&reportes](sPrinter& p) {
+        QStringList l;
+        for (int i = 0; i < p.Paginas(); ++i) l << p.TextoPagina(i);
+        reportes << l.join('\n');
+    });
+    auto* w = new UT_IMPORTANE;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(kvtest::teclea(w->RtxtBox1, archivo));
+    ASSERT_TRUE(kvtest::enFoco(w->nCheck3));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Space);
+    EXPECT_TRUE(w->nCheck3->Value());
+    w->Command1[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kvtest::foco(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes().prompts(), QStringList{"Importación terminada."});
+    EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1//", "2/03/9/0//"}));
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(reportes.size(), 2);
+    EXPECT_TRUE(reportes[0].contains("El empleado 2 tiene incidencia de día el " + QLocale().toString(d(3), QLocale::ShortFormat)))
+        << reportes[0].toStdString();
+    for (const char* t : {"Empleados sin importar. No existen en el catálogo de empleados", " Empleado   Nombre", "       77 - No existe",
+                          "Total de registros:1"})
+        EXPECT_TRUE(reportes[1].contains(QString::fromUtf8(t))) << t << "\n" << reportes[1].toStdString();
+    delete w;
 }
 
 KV_DB_TEST_SUITE(CapturaIncidenciasTest);

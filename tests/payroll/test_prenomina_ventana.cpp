@@ -12,6 +12,8 @@
 #include "common/Foto.h"
 #include "common/Teclea.h"
 #include "controls/nLabel.h"
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
@@ -24,6 +26,8 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
+#include "payroll/RegistroPayroll.h"
+#include "personnel/RegistroPersonnel.h"
 #include "engine/cParametrosMotor.h"
 #include "payroll/SchemaPayroll.h"
 #include "payroll/prenomina/InicioPrenomina.h"
@@ -32,6 +36,7 @@
 #include "payroll/prenomina/RangosPrenomina.h"
 #include "payroll/prenomina/REP_PRENOMINA.h"
 #include "personnel/SchemaPersonnel.h"
+#include "personnel/VA_CATEMP.h"
 #include "production/SchemaProduction.h"
 
 #include <QApplication>
@@ -680,6 +685,98 @@ TEST_P(PrenominaVentana, FaltasPorRetardoEnFraccionTecleada)
     // Opened again, the box shows the half it stored.
     auto w = ventana();
     EXPECT_EQ(w->opciones().faltasPorSancion, 0.5);
+}
+
+// A clerk keeps a payroll company's pre-payroll concepts in "Catálogo de empresas" by keys and
+// saves them; the pre-payroll run for that company, its number typed in "Empresa:", applies them:
+// the absence deduction of the seventh day takes the company's "Faltas " concept for the payrolls
+// of its filter, and the absence of an employee not validated is paid with its "Días laborados "
+// concept.
+TEST_P(PrenominaVentana, AjustesTecleadosEnElCatalogoDeEmpresasLleganALaCorrida)
+{
+    {
+        // the look-ups of both windows (payroll companies, concepts)
+        kv::Registro r;
+        kv::personnel::registrar(r);
+        kv::payroll::registrar(r);
+    }
+    NewModule::shared().gCnn = &cnn(); // the catalogue's record bar works on the company
+    QString horario;
+    for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
+    exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
+                        "VALUES (1,'T1',0") + horario + QLatin1Char(')'));
+    for (const char* a : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "TURNO_POR=E"}) {
+        const QStringList p = QString::fromLatin1(a).split(QLatin1Char('='));
+        config(p[0], p[1]);
+    }
+    cParametrosMotor::olvidar();
+    for (int c : {41, 42, 43, 44})
+        exec(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (?, ?)"), {c, QStringLiteral("CONCEPTO %1").arg(c)});
+    // 11 works Monday to Friday; 13, not validated, Monday to Thursday; both of company 7.
+    for (const auto& [n, nnomi, validar] : {std::tuple{11L, 1001L, 0}, std::tuple{13L, 1003L, 1}})
+        exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC, "
+                            "NEMP, NNOVALIDAR) VALUES (?, 'PEREZ/LOPEZ/ANA', ?, 1, 1, 1, 1, ?, 'NNNNNNS', 7, ?)"),
+             {qlonglong(n), qlonglong(nnomi), altaEnero2020(), validar});
+    for (int i = 0; i < 5; ++i) diaTrabajado(11, kLunes.addDays(i));
+    for (int i = 0; i < 4; ++i) diaTrabajado(13, kLunes.addDays(i));
+
+    {
+        VA_CATEMP e;
+        e.show();
+        QApplication::setActiveWindow(&e);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        ASSERT_TRUE(kvtest::teclea(e.campo(VA_CATEMP::txtNumero), QStringLiteral("7")));
+        ASSERT_TRUE(kvtest::teclea(e.campo(VA_CATEMP::txtNombre), QStringLiteral("ACME")));
+        const struct {
+            int caja;
+            const char* texto;
+        } tecleados[] = {{1, "41"}, {2, "42"}, {3, "43"}, {4, "44"}, {5, "1003"}, {6, "1000-1999"}};
+        for (const auto& t : tecleados) ASSERT_TRUE(kvtest::teclea(e.ajuste(t.caja), QString::fromLatin1(t.texto))) << t.caja;
+        QTest::mouseClick(e.barra(), Qt::LeftButton, {}, e.barra()->buttonRect(10).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        e.close();
+    }
+
+    QMap<long, QString> conceptos;
+    struct Conceptos : ConsumidorPrenomina {
+        explicit Conceptos(QMap<long, QString>& m) : mapa(m) {}
+        QMap<long, QString>& mapa;
+        void empleado(const EmpleadoCorrida& e) override
+        {
+            QStringList l;
+            for (const auto& c : *e.conceptos) l << QStringLiteral("%1:%2").arg(c.Concepto).arg(c.Unidades, 0, 'g', 4);
+            mapa.insert(e.ntrab, l.join(QLatin1Char(' ')));
+        }
+        void fin(const AvisosPrenomina&, const TotalesConcepto&, bool) override {}
+    };
+    REP_PRENOMINA w;
+    w.correr = [&](const OpcionesPrenomina& elegidas) {
+        OpcionesPrenomina o = elegidas;
+        o.mandarImpresion = false;
+        SalidasPrenomina salidas(kv::printer());
+        salidas.agrega(std::make_unique<Conceptos>(conceptos));
+        CorridaPrenomina corrida(o);
+        return corrida.Reporte(salidas);
+    };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(kvtest::teclea(w.SelEmpresa, QStringLiteral("7")));
+    EXPECT_EQ(w.opciones().selEmpresa, QStringLiteral("7"));
+    int correr = 0;
+    for (int pos = 1; pos <= w.nNavigation1->buttonCount() && !correr; ++pos)
+        if (w.nNavigation1->buttonCode(pos) == NavPrint) correr = pos;
+    ASSERT_GT(correr, 0);
+    QTest::mouseClick(w.nNavigation1, Qt::LeftButton, {}, w.nNavigation1->buttonRect(correr).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    // Saturday's absence: its seventh-day deduction under the company's "Faltas " concept.
+    EXPECT_EQ(conceptos.value(11).toStdString(), "1:5 2:1 3:0.8333 43:0.1667");
+    // Friday's and Saturday's absences of the employee not validated paid under "Días laborados ".
+    EXPECT_EQ(conceptos.value(13).toStdString(), "1:4 3:1 41:2");
+    w.close();
+    NewModule::shared().gCnn = nullptr;
 }
 
 KV_DB_TEST_SUITE(PrenominaVentana);

@@ -19,6 +19,7 @@
 #include "personnel/RegistroPersonnel.h"
 #include "personnel/VA_CATEMP.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <memory>
@@ -124,11 +125,11 @@ TEST_P(VentanaEmpresas, NewCompanyIsAFileCompanyAndEachTypeShowsItsBoxes)
 }
 
 // A new company on a server database: the row, the password sealed and opened for the
-// connection, the six settings under the company's prefix, the process log.
+// connection, the six settings under the keys the pre-payroll reads, the process log.
 TEST_P(VentanaEmpresas, SavingANewServerCompany)
 {
-    struct C { long clave; const char* prefijo; };
-    for (const C& c : {C{5, "05"}, C{105, "105"}}) {
+    struct C { long clave; const char* sufijo; };
+    for (const C& c : {C{5, "05"}, C{105, "_105"}}) {
         abrir();
         escribe(w->campo(V::txtNumero), qlonglong(c.clave));
         w->barra()->setRegistro(qint32(c.clave));
@@ -156,17 +157,17 @@ TEST_P(VentanaEmpresas, SavingANewServerCompany)
         EXPECT_TRUE(ok);
         EXPECT_EQ(w->campo(V::txtPassword)->Text().toString(), QString());
 
-        const QString p = QString::fromLatin1(c.prefijo);
+        const QString p = QString::fromLatin1(c.sufijo);
         const QStringList claves{"EMPCONCS", "EMPCONCS7", "EMPCONCF", "EMPCONCF7", "EMPNOMIS", "EMPNOMIF"};
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(RutinasAsistencia::RegisterGet(p + claves[i]), valores[i]) << c.clave << i;
+            EXPECT_EQ(RutinasAsistencia::RegisterGet(claves[i] + p), valores[i]) << c.clave << i;
         EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE Tipo = 5 AND Info1 = ?"),
                                {qlonglong(c.clave)})
                       .toInt(),
                   1);
     }
     // 105 did not overwrite the settings of 5
-    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("05EMPCONCS")), QStringLiteral("11"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("EMPCONCS05")), QStringLiteral("11"));
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE '%EMPCON%' OR CLAVE LIKE '%EMPNOMI%'")).toInt(), 12);
 }
 
@@ -213,7 +214,7 @@ TEST_P(VentanaEmpresas, ChangingToAFileKeepsTheServerData)
 {
     const QString sellado = Secrets::seal(QStringLiteral("viejo"));
     empresa(4, "S", "NOMINA4", "srv4", "usr4", sellado);
-    RutinasAsistencia::RegisterPut(QStringLiteral("04EMPCONCF"), QStringLiteral("12"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("EMPCONCF04"), QStringLiteral("12"));
     Insta::swEmpresa = Insta::kEdicion31; // both kinds on both engines
     abrir(4);
     escribe(w->campo(V::txtTipo), QStringLiteral("A"));
@@ -229,9 +230,9 @@ TEST_P(VentanaEmpresas, ChangingToAFileKeepsTheServerData)
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Actualizacion FROM [CATALOGO EMPRESAS] WHERE Clave = 4")).toDate(),
               QDate::currentDate());
     EXPECT_EQ(fila(4, "Usuario").toInt(), 5);
-    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("04EMPCONCF")), QStringLiteral("12"));
-    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("04EMPNOMIS")), QStringLiteral(" ")) << "written although unchanged";
-    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE '04EMP%'")).toInt(), 6);
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("EMPCONCF04")), QStringLiteral("12"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("EMPNOMIS04")), QStringLiteral(" ")) << "written although unchanged";
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE 'EMP%04'")).toInt(), 6);
 
     // saved again with an untouched password box, the sealed password stays
     w->barra()->InitData(4);
@@ -270,7 +271,97 @@ TEST_P(VentanaEmpresas, AFailedSaveShowsNoPassword)
         EXPECT_FALSE(texto.contains(QStringLiteral("kvs1:"))) << texto.toStdString();
     }
     EXPECT_EQ(fila(6, "Nombre"), QStringLiteral("EMPRESA 6"));
-    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("06EMPCONCS")), QStringLiteral(" "));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("EMPCONCS06")), QStringLiteral(" "));
+}
+
+// The keys of a company's settings: the name, then the number in two digits; a number of three
+// digits after a "_", so that no company reads another's setting.
+TEST(ClavesEmpresaNomina, OneKeyPerCompanyAndSetting)
+{
+    const struct {
+        long empresa;
+        const char* nombre;
+        const char* clave;
+    } casos[] = {
+        {7, "EMPCONCF", "EMPCONCF07"}, {7, "EMPCONCF7", "EMPCONCF707"}, {12, "EMPNOMIF", "EMPNOMIF12"},
+        {707, "EMPCONCF", "EMPCONCF_707"}, {105, "EMPCONCS", "EMPCONCS_105"}, {5, "EMPCONCS", "EMPCONCS05"},
+    };
+    QStringList vistas;
+    for (const auto& c : casos) {
+        const QString k = EN::claveRegistro(c.empresa, QString::fromLatin1(c.nombre));
+        EXPECT_EQ(k, QString::fromLatin1(c.clave)) << c.empresa << " " << c.nombre;
+        vistas << k;
+    }
+    vistas.removeDuplicates();
+    EXPECT_EQ(vistas.size(), int(std::size(casos)));
+}
+
+// A clerk keeps a company's pre-payroll settings by keys: the number typed and left by Tab (a new
+// company), the name, the four concepts and the two payroll filters, then the bar's "Grabar". What
+// is stored is what the pre-payroll reads. A filter that is no selection is refused by name when
+// the box is left and again at the save, which stores nothing.
+TEST_P(VentanaEmpresas, SettingsTypedByKeysAreStoredWhereTheRunReadsThem)
+{
+    for (int c : {41, 42, 43, 44})
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (?, ?)"),
+                                {c, QStringLiteral("CONCEPTO %1").arg(c)}),
+                  1);
+    abrir();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const struct {
+        int caja;
+        const char* caption;
+    } captions[] = {{1, "Días laborados "}, {2, "Sép. día"}, {3, "Faltas "}, {4, "Séptimo faltas"}, {5, "Días laborados "}, {6, "Faltas "}};
+    for (const auto& c : captions) EXPECT_EQ(w->ajuste(c.caja)->Caption(), QString::fromUtf8(c.caption)) << c.caja;
+    EXPECT_EQ(w->ajuste(5)->Edit(), int(nText::Seleccion));
+    EXPECT_EQ(w->ajuste(6)->Edit(), int(nText::Seleccion));
+
+    ASSERT_TRUE(kvtest::teclea(w->campo(V::txtNumero), QStringLiteral("7")));
+    EXPECT_TRUE(w->etiquetaAlta()->isVisibleTo(w.get()));
+    ASSERT_TRUE(kvtest::teclea(w->campo(V::txtNombre), QStringLiteral("ACME")));
+    const struct {
+        int caja;
+        const char* texto;
+    } tecleados[] = {{1, "41"}, {2, "42"}, {3, "43"}, {4, "44"}, {5, "1000-1999"}, {6, "1-3,7"}};
+    for (const auto& t : tecleados) ASSERT_TRUE(kvtest::teclea(w->ajuste(t.caja), QString::fromLatin1(t.texto))) << t.caja;
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+
+    // a filter that is no selection: named when the box is left, refused at the save
+    ASSERT_TRUE(kvtest::teclea(w->ajuste(6), QStringLiteral("1-2-3")));
+    const QString mensaje = QStringLiteral("La selección de \"Faltas\" no es válida: escriba números o rangos separados por comas (por ejemplo 1,3,5-12).");
+    EXPECT_EQ(boxes().prompts(), QStringList{mensaje});
+    boxes().clear();
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    // (the box, left for the bar, says it once more before the save does)
+    EXPECT_FALSE(boxes().prompts().isEmpty());
+    for (const QString& p : boxes().prompts()) EXPECT_EQ(p, mensaje);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPRESAS]")).toInt(), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE '%EMP%'")).toInt(), 0);
+    EXPECT_TRUE(kvtest::enFoco(w->ajuste(6)));
+    boxes().clear();
+
+    kvtest::tecleaAqui(QStringLiteral("1-3,7"));
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fila(7, "Nombre"), QStringLiteral("ACME"));
+    const struct {
+        const char* clave;
+        const char* valor;
+    } guardados[] = {{"EMPCONCS07", "41"},  {"EMPCONCS707", "42"},       {"EMPCONCF07", "43"},
+                     {"EMPCONCF707", "44"}, {"EMPNOMIS07", "1000-1999"}, {"EMPNOMIF07", "1-3,7"}};
+    for (const auto& g : guardados)
+        EXPECT_EQ(RutinasAsistencia::RegisterGet(QString::fromLatin1(g.clave)), QString::fromLatin1(g.valor)) << g.clave;
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE '%EMP%'")).toInt(), 6);
+
+    // read back as the window shows them
+    w->barra()->InitData(7);
+    for (int i = 0; i < 6; ++i) {
+        const char* esperado[] = {"41", "42", "43", "44", "1000-1999", "1-3,7"};
+        EXPECT_EQ(w->ajuste(i + 1)->Text().toString(), QString::fromLatin1(esperado[i])) << i + 1;
+    }
 }
 
 TEST_P(VentanaEmpresas, Report)
