@@ -310,7 +310,11 @@ void ListadoPrenomina::fin(const AvisosPrenomina& avisos, const TotalesConcepto&
         MsgBox(QStringLiteral("Generación cancelada."), vbExclamation);
     } else {
         granTotal(totales);
-        if (listaErrores) listaErrores(m_p, avisos);
+        if (listaErrores && !avisos.avisos().empty()) {
+            listaErrores(m_p, avisos);
+            // The list is printed after the last employee: the clerk is told where to look.
+            MsgBox(QStringLiteral("Se detectaron errores. La lista se encuentra en la última hoja."), vbInformation);
+        }
     }
     if (terminar) {
         m_p.TerminaReporte();

@@ -431,7 +431,8 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     escribe(pre->ArchivoSalida, dir.filePath(QStringLiteral("semana.pre")));
     foto(QStringLiteral("07-prenomina"));
     navega(pre->nNavigation1, NavPrint);
-    mensajes({QStringLiteral("La exportación ha finalizado.")});
+    // The demo's week gathers warnings: their list follows the listing, and the clerk is told so.
+    mensajes({QStringLiteral("Se detectaron errores. La lista se encuentra en la última hoja."), QStringLiteral("La exportación ha finalizado.")});
 
     // The exchange file: the record count, then employee|concept|units|date|amount|cost centre|
     // department|position|hours. Worked out by hand from the demo's data: the second new hire

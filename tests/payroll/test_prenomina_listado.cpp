@@ -231,6 +231,25 @@ TEST_P(PrenominaListado, CorridaCancelada)
     EXPECT_FALSE(texto().contains(QStringLiteral("PEREZ")));
 }
 
+// A run that gathered warnings prints their list after the grand total and tells the clerk it is
+// on the last pages; a run without warnings prints no list and says nothing.
+TEST_P(PrenominaListado, ListaDeErroresAvisada)
+{
+    AvisosPrenomina conAvisos;
+    conAvisos.agregaError(4, 11, QStringLiteral("PEREZ"), QStringLiteral("ENTRADA sin registro de SALIDA"), kLunes);
+    for (const AvisosPrenomina& avisos : {AvisosPrenomina(), conAvisos}) {
+        const bool hay = !avisos.avisos().empty();
+        boxes().clear();
+        ListadoPrenomina l(opciones(0), QStringLiteral("SEMANA 10"), m_p);
+        l.listaErrores = [](sPrinter& p, const AvisosPrenomina&) { p.ImprimeRenglon(QStringLiteral("LISTA DE ERRORES")); };
+        l.inicia();
+        l.fin(avisos, TotalesConcepto(), false);
+        EXPECT_EQ(texto().contains(QStringLiteral("LISTA DE ERRORES")), hay);
+        EXPECT_EQ(boxes().prompts(), hay ? QStringList {QStringLiteral("Se detectaron errores. La lista se encuentra en la última hoja.")}
+                                         : QStringList {});
+    }
+}
+
 TEST_P(PrenominaListado, ListadoDeUnSupervisor)
 {
     RutinasAsistencia::RegisterPut(QStringLiteral("REP_PRENOM"), QStringLiteral("guardado"));

@@ -641,7 +641,8 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
                         ventana.MandarImpresion->setValue(true);
                         ventana.ImprimirListado->setValue(horasListado);
                         ventana.nNavigation1_Click(NavPrint);
-                        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+                        // The run's warnings are listed after the totals, and the clerk is told so.
+                        EXPECT_EQ(boxes().prompts(), QStringList {QStringLiteral("Se detectaron errores. La lista se encuentra en la última hoja.")});
                         return kv::printer().Paginas() > 0
                                && kv::printer().TextoPagina(0).join(QLatin1Char('\n')).contains(QStringLiteral("Prenómina"));
                     },
