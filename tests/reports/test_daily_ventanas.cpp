@@ -18,6 +18,10 @@
 #include "reports/daily/REP_TOTALESTURNO.h"
 #include "reports/daily/RetardosDiarios.h"
 #include "reports/daily/TotalesTurno.h"
+#include "tests/common/Teclea.h"
+
+#include <QApplication>
+#include <QTest>
 
 using namespace kvtest;
 using namespace kv::reports;
@@ -72,6 +76,41 @@ TEST_P(VentanasDiariasTest, LatenessWindowRunsItsBody)
     EXPECT_EQ(con(QStringLiteral("EMPLEADO 1 X")).size(), 1);
     EXPECT_TRUE(con(QStringLiteral("EMPLEADO 2 X")).isEmpty());
     EXPECT_EQ(con(QStringLiteral("PLANTA - PRODUCCION")).size(), 1);
+}
+
+// The lateness window as a clerk uses it: what it shows at load, then the dates (the later one
+// first), the employees and the threshold typed by keys and left with Tab, and the print button of
+// its bar pressed with the mouse.
+TEST_P(VentanasDiariasTest, LatenessWindowTypedByKeys)
+{
+    trabajador(1);
+    trabajador(2);
+    dia(1, lunes, 830, 0, 0, 1700);
+    dia(2, lunes.addDays(1), 815, 0, 0, 1700);
+    REP_RETARDOS w;
+    const auto fecha = [&w](int caja) { return nConnection::toDateTime(w.stxt(caja)->Text()).date(); };
+    EXPECT_EQ(fecha(RetardosDiarios::Desde), QDate::currentDate());
+    EXPECT_EQ(fecha(RetardosDiarios::Hasta), QDate::currentDate());
+    EXPECT_TRUE(w.nChK2[0]->Value());
+    EXPECT_FALSE(w.nChK2[1]->Value());
+    EXPECT_FALSE(w.nChK2[2]->Value());
+    EXPECT_EQ(w.orden(), 0);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(kvtest::teclea(w.stxt(RetardosDiarios::Desde), QStringLiteral("08032026")));
+    ASSERT_TRUE(kvtest::teclea(w.stxt(RetardosDiarios::Hasta), QStringLiteral("02032026")));
+    ASSERT_TRUE(kvtest::teclea(w.stxt(RetardosDiarios::Empleado), QStringLiteral("2-1")));
+    ASSERT_TRUE(kvtest::teclea(w.nText1, QStringLiteral("20")));
+    ASSERT_EQ(w.nNavigation1->buttonCode(1), NavPrint);
+    QTest::mouseClick(w.nNavigation1, Qt::LeftButton, {}, w.nNavigation1->buttonRect(1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(fecha(RetardosDiarios::Desde), lunes);
+    EXPECT_EQ(fecha(RetardosDiarios::Hasta), lunes.addDays(6));
+    EXPECT_EQ(w.stxt(RetardosDiarios::Empleado)->Text().toString(), QStringLiteral("1-2"));
+    // 30 minutes late passes the threshold of 20, 15 does not.
+    EXPECT_EQ(con(QStringLiteral("EMPLEADO 1 X")).size(), 1);
+    EXPECT_TRUE(con(QStringLiteral("EMPLEADO 2 X")).isEmpty());
 }
 
 TEST_P(VentanasDiariasTest, LatenessAndAbsenceWindowRunsItsBody)
