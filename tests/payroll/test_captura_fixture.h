@@ -7,6 +7,7 @@
 #include "core/XlsxWriter.h"
 #include "engine/RegistroEngine.h"
 #include "payroll/RegistroPayroll.h"
+#include "personnel/RegistroPersonnel.h"
 
 #include <QTemporaryDir>
 #include <QVariant>
@@ -41,6 +42,8 @@ protected:
         DbTest::registerSchema();
         kv::Registro r;
         kv::engine::registrar(r);
+        // the catalogues payroll's windows look up that personnel declares (the concepts)
+        kv::personnel::registrar(r);
         kv::payroll::registrar(r);
     }
     void exec(const QString& sql, const QVariantList& params = {})

@@ -205,7 +205,7 @@ TEST_P(VentanaEmpresas, ANewServerCompanyTypedByKeys)
     ASSERT_TRUE(EN::leer(7, &e));
     bool ok = false;
     EXPECT_EQ(EN::passwordConexion(e, &ok), QStringLiteral("S3cr'eto"));
-    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("07EMPNOMIS")), QStringLiteral("1,3-5"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("EMPNOMIS07")), QStringLiteral("1,3-5"));
 }
 
 // An existing server company changed to a file company: type and path stored, server, user
