@@ -1,16 +1,30 @@
 #pragma once
 // The demo company entered in the main window, as a clerk finds it, for the sweeps over every
 // window: twelve employees, a week from the first of this month, the main window as on a
-// 1366x768 screen. The areas are registered by the caller.
+// 1366x768 screen. The areas are registered by the caller (registraAreas).
 #include "app/Arranque.h"
 #include "app/Capturas.h"
 #include "app/MDIMain.h"
+#include "core/Globales.h"
+#include "core/ModoInicio.h"
+#include "core/Registro.h"
 
 #include <QDate>
 #include <QString>
 #include <gtest/gtest.h>
 
 namespace kvtest {
+
+// The program as the menus open it: a normal start, no retry pauses, no question left waiting for
+// a person, and every area's windows registered into registro, which outlives the windows.
+inline void registraAreas(kv::Registro& registro)
+{
+    Globales::setRetryPause(0);
+    kv::setModoInicio(kv::ModoInicio::Normal);
+    MDIMain::setInteractivo(false);
+    ASSERT_TRUE(Arranque::Registrar());
+    Arranque::RegistrarAreas(registro);
+}
 
 inline void entraDemo(MDIMain& main)
 {

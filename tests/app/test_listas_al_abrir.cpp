@@ -154,12 +154,8 @@ const Inicial kIniciales[] = {
 TEST(Ventanas, CadaListaAbreEnSuEntradaInicial)
 {
     using namespace listas;
-    Globales::setRetryPause(0);
-    kv::setModoInicio(kv::ModoInicio::Normal);
-    MDIMain::setInteractivo(false);
-    ASSERT_TRUE(Arranque::Registrar());
     kv::Registro registro;
-    Arranque::RegistrarAreas(registro);
+    ASSERT_NO_FATAL_FAILURE(kvtest::registraAreas(registro));
     kvtest::MsgBoxRecorder boxes;
     MDIMain main;
     ASSERT_NO_FATAL_FAILURE(kvtest::entraDemo(main));

@@ -345,13 +345,9 @@ void recorreBarras(const QString& ventana, QWidget* w, QStringList& fallas)
 
 TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
 {
-    Globales::setRetryPause(0);
-    kv::setModoInicio(kv::ModoInicio::Normal);
-    MDIMain::setInteractivo(false);
     // other suites of this program put stand-ins under some ids: the areas' own windows again
-    ASSERT_TRUE(Arranque::Registrar());
     kv::Registro registro;
-    Arranque::RegistrarAreas(registro);
+    ASSERT_NO_FATAL_FAILURE(kvtest::registraAreas(registro));
     kvtest::MsgBoxRecorder boxes;
     MDIMain main;
     ASSERT_NO_FATAL_FAILURE(kvtest::entraDemo(main));

@@ -254,12 +254,8 @@ bool abreYCierra(const Capturas::Vista& v, Como como, bool restaurar, QStringLis
 
 TEST(VentanasCierran, CadaVentanaSeCierraPorSuBotonYPorSuBarraDeTituloYSeRestauraCompleta)
 {
-    Globales::setRetryPause(0);
-    kv::setModoInicio(kv::ModoInicio::Normal);
-    MDIMain::setInteractivo(false);
-    ASSERT_TRUE(Arranque::Registrar());
     kv::Registro registro;
-    Arranque::RegistrarAreas(registro);
+    ASSERT_NO_FATAL_FAILURE(kvtest::registraAreas(registro));
     kvtest::MsgBoxRecorder boxes;
     MDIMain main;
     ASSERT_NO_FATAL_FAILURE(kvtest::entraDemo(main));

@@ -53,12 +53,8 @@ namespace nombres {
 // The demo company entered in the main window, as the clerk finds it.
 void entrar(MDIMain& main)
 {
-    Globales::setRetryPause(0);
-    kv::setModoInicio(kv::ModoInicio::Normal);
-    MDIMain::setInteractivo(false);
-    ASSERT_TRUE(Arranque::Registrar());
     kv::Registro registro;
-    Arranque::RegistrarAreas(registro);
+    ASSERT_NO_FATAL_FAILURE(kvtest::registraAreas(registro));
     kvtest::entraDemo(main);
 }
 

@@ -1152,12 +1152,8 @@ void caminosDeRegistro(const QString& id, QWidget* w, nGrid* g, QStringList& fal
 TEST(Ventanas, CadaCajaDeCadaVentanaLeeLoQueSeTeclea)
 {
     using namespace teclea;
-    Globales::setRetryPause(0);
-    kv::setModoInicio(kv::ModoInicio::Normal);
-    MDIMain::setInteractivo(false);
-    ASSERT_TRUE(Arranque::Registrar());
     kv::Registro registro;
-    Arranque::RegistrarAreas(registro);
+    ASSERT_NO_FATAL_FAILURE(kvtest::registraAreas(registro));
     kvtest::MsgBoxRecorder boxes;
     MDIMain main;
     ASSERT_NO_FATAL_FAILURE(kvtest::entraDemo(main));
