@@ -914,6 +914,17 @@ QDate diaDelMes(int dia)
     return QDate(hoy.year(), hoy.month(), qMin(dia, hoy.daysInMonth()));
 }
 
+// The window's date box of the table typed again: a record the bar moved to may lie outside the
+// days the window takes rows on.
+void tecleaFechaDeVentana(const QString& id, QWidget* w)
+{
+    for (const FechaDeRenglon& e : kFechasDeRenglon)
+        if (e.caja && id.startsWith(QLatin1String(e.ventana)))
+            for (nText* t : w->findChildren<nText*>())
+                if (alcanzable(t, w) && nombre(t, w).endsWith(QLatin1String(e.caja)) && t->Text().toDate() != diaDelMes(e.dia))
+                    kvtest::teclea(t, diaDelMes(e.dia).toString(QStringLiteral("ddMMyyyy")));
+}
+
 // The row typed afresh by keys: the first row opened by Enter (an empty grid starts one), each
 // cell or row box it offers typed and left by Tab, the last one typed and not left. What was
 // typed, empty when the row ended (or a box refused even to be left empty) before its last box.
@@ -1086,6 +1097,8 @@ void caminosDeRegistro(const QString& id, QWidget* w, nGrid* g, QStringList& fal
     const QPointer<nBarra> pb(b);
     int vuelta = 0;
     for (const Camino& c : kCaminos) {
+        if (!pg || !pb) return;
+        tecleaFechaDeVentana(id, w);
         if (!pg || !pb) return;
         const QString que = QStringLiteral("%1: %2: \"%3\" con el renglón abierto").arg(id, rejilla, QString::fromUtf8(c.nombre));
         nText* clave = c.boton ? nullptr : cajaClave(w, b);
@@ -1374,11 +1387,6 @@ TEST_P(RenglonAbierto, CadaRenglonAbiertoQuedaEnSuRegistro)
         const QString ventana = vista.edicion ? QStringLiteral("%1-%2").arg(vista.id).arg(vista.edicion) : vista.id;
         QPointer<QWidget> v(w);
         if (!solo.isEmpty() && vista.id != solo) return;
-        for (const FechaDeRenglon& e : kFechasDeRenglon)
-            if (e.caja && vista.nombre().startsWith(QLatin1String(e.ventana)))
-                for (nText* t : w->findChildren<nText*>())
-                    if (v && alcanzable(t, v) && nombre(t, v).endsWith(QLatin1String(e.caja)))
-                        kvtest::teclea(t, diaDelMes(e.dia).toString(QStringLiteral("ddMMyyyy")));
         for (nGrid* g : w->findChildren<nGrid*>()) {
             if (!v) break;
             const QString rejilla = ventana + QLatin1Char(':') + nombre(g, v);
