@@ -61,6 +61,14 @@ protected:
     }
     void exec(const QString& sql) { ASSERT_GE(cnn().execute(sql), 0) << sql.toStdString() << cnn().lastError().description.toStdString(); }
     long contar(const QString& sql) { return long(cnn().scalar(sql).toLongLong()); }
+    // The window shown and active, as a clerk finds it, on the first employee.
+    static void enPantalla(PRO_CAPPER& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(w.empleado(), 4);
+    }
     // What the grid does when the user commits a typed cell (an invalid value: an emptied one).
     static void teclea(nGrid* g, long row, long col, const QVariant& v, bool* cancelado = nullptr)
     {
@@ -217,10 +225,7 @@ TEST_P(PermisosVentana, ARowWithoutDaysIsRefusedByNameNotDropped)
         exec(QStringLiteral("DELETE FROM [REGISTRO PERMISOS] WHERE REG_FECHA <> %1").arg(Sql::sqlDate(kVentanaDia)));
         boxes().clear();
         PRO_CAPPER w;
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        ASSERT_EQ(w.empleado(), 4);
+        ASSERT_NO_FATAL_FAILURE(enPantalla(w));
         nGrid* g = w.nGrid2;
         ASSERT_TRUE(kvtest::abreRenglon(g, 2));
         ASSERT_EQ(kvtest::columnaEditada(g), PRO_CAPPER::ColInicio);
@@ -260,10 +265,7 @@ TEST_P(PermisosVentana, EnterOnAStoredRowTypesItsDaysAndTheRowAfterIt)
 {
     kvtest::CierraModales cierra;
     PRO_CAPPER w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_EQ(w.empleado(), 4);
+    ASSERT_NO_FATAL_FAILURE(enPantalla(w));
     nGrid* g = w.nGrid2;
     ASSERT_TRUE(kvtest::abreRenglon(g, 1));
     EXPECT_EQ(g->Row(), 1);
