@@ -180,6 +180,8 @@ void PRO_HORASEXTRASAUT::construir()
             pon(lblHExtra, ColHExtras);
             pon(nCheck1, ColAut);
             pon(ntext1[2], ColHoras);
+            // rest days store no hours: a box over a hidden column would take keys nobody sees or stores
+            if (!nGrid1->ColVisible(ColHoras)) ntext1[2]->hide();
             pon(lblUser, ColUsuario);
             pon(ntext1[4], ColMotivo);
         }

@@ -158,11 +158,12 @@ CapturaProduccion::Verificacion CapturaProduccion::verificarEmpleado(long emplea
     }
     // A user the cache does not know has no right: the punch check applies.
     if (m_usuarios.Buscar(Usuario().USER_ID) && m_usuarios.CAPTURA_PROD) return Verificacion::Aceptado;
-    const double suma = sql::escalar(QStringLiteral("SELECT REG_ENTRADA1 + REG_ENTRADA2 + REG_SALIDA1 + REG_SALIDA2 "
-                                                    "FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH = ? AND REG_EMPCVE = ?"),
-                                     {Sql::fechaParam(m_dia), qlonglong(empleado)}, donde, 0)
-                            .toDouble();
-    if (suma > 0) return Verificacion::Aceptado;
+    // each punch compared on its own: a day's four punches summed overflow the server's small integers
+    const long conChecadas = sql::escalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH = ? AND REG_EMPCVE = ? "
+                                                         "AND (REG_ENTRADA1 > 0 OR REG_ENTRADA2 > 0 OR REG_SALIDA1 > 0 OR REG_SALIDA2 > 0)"),
+                                          {Sql::fechaParam(m_dia), qlonglong(empleado)}, donde, 0)
+                                 .toLongLong();
+    if (conChecadas > 0) return Verificacion::Aceptado;
     if (mensaje) *mensaje = QStringLiteral("No se pueden capturar producción a este empleado porque no tiene entrada registrada.");
     return Verificacion::SinEntrada;
 }

@@ -888,11 +888,51 @@ void tecleaRejilla(const QString& id, QWidget* w, nGrid* g, QStringList& fallas,
 }
 
 
+// Dates the record-bar sweep types where today would be refused, each for its reason: the window
+// (its id as reported), the box typed before the window's grids (its path) or the grid whose date
+// cells and boxes take it, and the day of the current month (the demo company's period starts on
+// its first day and lasts a week).
+struct FechaDeRenglon {
+    const char* ventana;
+    const char* caja;
+    const char* rejilla;
+    int dia;
+    const char* motivo;
+};
+const FechaDeRenglon kFechasDeRenglon[] = {
+    {"PRO_CAPPER", nullptr, "nGrid3", 25, "a permit with pay may not start on a day the permit without pay typed before it holds"},
+    {"PRO_HORASEXTRASAUT", "ntxtFecha", nullptr, 3, "overtime is authorised within the current period only"},
+    {"PRO_AUTHORAS", "ntxtFecha", nullptr, 3, "overtime is authorised within the current period only"},
+    {"PRO_DESAUTORIZA", "ntxtFecha", nullptr, 3, "rest days are authorised within the current period only"},
+    {"PRO_FESAUTORIZA", "ntxtFecha", nullptr, 3, "holidays are authorised within the current period only"},
+    {"PRO_HEXTRASXEMPLEADO", nullptr, "nGrid1", 3, "an employee's overtime is captured within the current period only"},
+    {"PRO_CAPPROD", "ntxtFecha", nullptr, 3, "production is captured on a day the employee came in"},
+};
+QDate diaDelMes(int dia)
+{
+    const QDate hoy = QDate::currentDate();
+    return QDate(hoy.year(), hoy.month(), qMin(dia, hoy.daysInMonth()));
+}
+
+// The window's date box of the table typed again: a record the bar moved to may lie outside the
+// days the window takes rows on.
+void tecleaFechaDeVentana(const QString& id, QWidget* w)
+{
+    for (const FechaDeRenglon& e : kFechasDeRenglon)
+        if (e.caja && id.startsWith(QLatin1String(e.ventana)))
+            for (nText* t : w->findChildren<nText*>())
+                if (alcanzable(t, w) && nombre(t, w).endsWith(QLatin1String(e.caja)) && t->Text().toDate() != diaDelMes(e.dia))
+                    kvtest::teclea(t, diaDelMes(e.dia).toString(QStringLiteral("ddMMyyyy")));
+}
+
 // The row typed afresh by keys: the first row opened by Enter (an empty grid starts one), each
 // cell or row box it offers typed and left by Tab, the last one typed and not left. What was
 // typed, empty when the row ended (or a box refused even to be left empty) before its last box.
-QList<Muestra> tecleaAbierto(QWidget* w, nGrid* g, int vuelta)
+QList<Muestra> tecleaAbierto(const QString& id, QWidget* w, nGrid* g, int vuelta)
 {
+    QDate fecha; // the date the window's grid takes, when today is refused
+    for (const FechaDeRenglon& e : kFechasDeRenglon)
+        if (e.rejilla && id.startsWith(QLatin1String(e.ventana)) && nombre(g, w).endsWith(QLatin1String(e.rejilla))) fecha = diaDelMes(e.dia);
     const QPointer<nGrid> pg(g);
     if (g->Rows() < 1) {
         kvtest::vaARenglon(g, g->Row());
@@ -901,11 +941,15 @@ QList<Muestra> tecleaAbierto(QWidget* w, nGrid* g, int vuelta)
         kvtest::abreRenglon(g, 1);
     }
     QApplication::processEvents();
+    if (!qEnvironmentVariableIsEmpty("KV_BARRIDO_VENTANA"))
+        std::cout << "    " << nombre(g, w).toStdString() << ": " << (pg ? g->Rows() : 0) << " renglones, abierto " << (pg && g->isRowEdit()) << " foco "
+                  << (kvtest::foco() ? nombre(kvtest::foco(), w).toStdString() : std::string("-")) << '\n';
     if (!pg || !g->isRowEdit()) return {};
     const long fila = g->Row();
     QList<Muestra> escritas;
     QSet<const nText*> cajas;
     QSet<long> columnas;
+    QSet<const QWidget*> otros;
     // no cell to type in after col (a tick box after it is not typed)
     const auto ultimaDeTexto = [g](long col) {
         for (long c = col + 1; c <= g->Cols(); ++c)
@@ -922,12 +966,35 @@ QList<Muestra> tecleaAbierto(QWidget* w, nGrid* g, int vuelta)
             QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
             continue;
         }
+        const auto enMarco = [g, w](const QWidget* f) {
+            for (const QWidget* p = f ? f->parentWidget() : nullptr; p && p != w; p = p->parentWidget())
+                if (p->objectName().compare(g->Frame(), Qt::CaseInsensitive) == 0) return true;
+            return false;
+        };
+        if (QWidget* f = kvtest::foco(); !t && f && !g->editsInCells() && !otros.contains(f) && enMarco(f)) {
+            // a tick box of the row's frame: ticked by Space (what it enables is typed next), then left
+            otros.insert(f);
+            nCheck* marca = nullptr;
+            for (QWidget* p = f; p && !marca; p = p->parentWidget()) marca = qobject_cast<nCheck*>(p);
+            if (marca && !marca->Value()) QTest::keyClick(f, Qt::Key_Space);
+            QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+            continue;
+        }
         const bool enCelda = t && t == g->textEditor();
         const long col = enCelda ? g->editCol() : 0;
         if (!t || (enCelda ? columnas.contains(col) : cajas.contains(t))) break;
         if (enCelda) columnas.insert(col);
         else cajas.insert(t);
-        const Muestra m = muestra(t, vuelta);
+        Muestra m = muestra(t, vuelta);
+        if (fecha.isValid() && t->Edit() == nText::fecha) {
+            m.teclas = fecha.toString(QStringLiteral("ddMMyyyy"));
+            m.esperado = fecha.toString(QStringLiteral("dd/MM/yyyy"));
+            m.igual = [fecha](const QVariant& v) { return v.toDate() == fecha; };
+        }
+        // nothing to type in the row's last box (a catalogue the company leaves empty): the row
+        // stays open with what it took
+        const bool ultimaDeRenglon = enCelda ? ultimaDeTexto(col) : ultimaCaja(g, t, w);
+        if ((m.teclas.isEmpty() || t->Edit() == nText::Seleccion) && ultimaDeRenglon && !escritas.isEmpty()) return escritas;
         if (m.teclas.isEmpty() || t->Edit() == nText::Seleccion) {
             QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
             continue;
@@ -944,12 +1011,14 @@ QList<Muestra> tecleaAbierto(QWidget* w, nGrid* g, int vuelta)
             std::cout << "    " << (enCelda ? QStringLiteral("celda %1").arg(col) : nombre(t, w)).toStdString() << " <- " << m.teclas.toStdString()
                       << ": abierto " << (pg && g->isRowEdit()) << " renglón " << (pg ? g->Row() : 0) << " foco "
                       << (cajaEnFoco() ? nombre(cajaEnFoco(), w).toStdString() : std::string("-")) << avisosDesde(antesCaja).toStdString() << '\n';
-        if (pg && g->isRowEdit() && cajaEnFoco() == t) {
+        // (the grid's cell editor is one box for every cell: refused, it stays on the same column)
+        const auto sigue = [&] { return pg && g->isRowEdit() && cajaEnFoco() == t && (!enCelda || g->editCol() == col); };
+        if (sigue()) {
             // refused (the window said why): the box is left empty instead
             QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(kvtest::foco(), Qt::Key_Backspace);
             QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
-            if (pg && g->isRowEdit() && cajaEnFoco() == t) return {};
+            if (sigue()) return {};
             continue;
         }
         escritas << m;
@@ -1029,6 +1098,8 @@ void caminosDeRegistro(const QString& id, QWidget* w, nGrid* g, QStringList& fal
     int vuelta = 0;
     for (const Camino& c : kCaminos) {
         if (!pg || !pb) return;
+        tecleaFechaDeVentana(id, w);
+        if (!pg || !pb) return;
         const QString que = QStringLiteral("%1: %2: \"%3\" con el renglón abierto").arg(id, rejilla, QString::fromUtf8(c.nombre));
         nText* clave = c.boton ? nullptr : cajaClave(w, b);
         if (c.boton ? !b->buttonEnabled(c.boton) : !clave) continue;
@@ -1044,7 +1115,7 @@ void caminosDeRegistro(const QString& id, QWidget* w, nGrid* g, QStringList& fal
         // the record's key: its key box's, or the bar's record
         nText* suya = clave ? clave : cajaClave(w, b);
         const QString registro = suya ? suya->Text().toString().trimmed() : QString::number(b->Registro());
-        const QList<Muestra> escritas = tecleaAbierto(w, g, ++vuelta);
+        const QList<Muestra> escritas = tecleaAbierto(id, w, g, ++vuelta);
         if (!pg || !pb) return;
         if (escritas.isEmpty() || (c.boton == 11 && !b->Modificado())) {
             // (with the record unchanged "Cancelar" is "Regresar", which closes the window)
@@ -1087,7 +1158,11 @@ void caminosDeRegistro(const QString& id, QWidget* w, nGrid* g, QStringList& fal
         // Sí saves only a record the row changed: a row typed as the record already held it is
         // asked about by no one, and stored nowhere
         const bool pregunto = avisosDesde(antesCamino).contains(QStringLiteral("Desea actualizar Registro"));
-        const bool guarda = c.guarda && pregunto;
+        // a grid the record's save keeps out of the company's tables: its row is stored nowhere
+        bool aparte = false;
+        for (const NoGuardada& e : kNoGuardadas)
+            aparte = aparte || (id.startsWith(QLatin1String(e.ventana)) && rejilla.endsWith(QLatin1String(e.rejilla)));
+        const bool guarda = c.guarda && pregunto && !aparte;
         if (c.respuesta && !pregunto) ++g_sinCambio;
         QStringList fuera;
         for (const Muestra& m : escritas) {

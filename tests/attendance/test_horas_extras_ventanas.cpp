@@ -64,6 +64,23 @@ protected:
 
 } // namespace
 
+// The row's hours box is offered only where the row stores hours: rest days store none, and a box
+// over their hidden column took keys nobody saw or stored.
+TEST_P(VentanasHE, TheRowOffersAnHoursBoxOnlyWhereHoursAreStored)
+{
+    entrar(5);
+    PRO_HORASEXTRASAUT horas;
+    PRO_DESAUTORIZA descansos;
+    const struct {
+        PRO_HORASEXTRASAUT* w;
+        bool guardaHoras;
+    } casos[] = {{&horas, true}, {&descansos, false}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(c.w->nGrid1->ColVisible(PRO_HORASEXTRASAUT::ColHoras), c.guardaHoras);
+        EXPECT_EQ(!c.w->ntext1[2]->isHidden(), c.guardaHoras) << c.w->objectName().toStdString();
+    }
+}
+
 TEST_P(VentanasHE, PastDateRestrictionHoldsOnEveryPath)
 {
     empleado(1, QStringLiteral("NTURNO=1"));

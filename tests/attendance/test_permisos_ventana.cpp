@@ -61,6 +61,14 @@ protected:
     }
     void exec(const QString& sql) { ASSERT_GE(cnn().execute(sql), 0) << sql.toStdString() << cnn().lastError().description.toStdString(); }
     long contar(const QString& sql) { return long(cnn().scalar(sql).toLongLong()); }
+    // The window shown and active, as a clerk finds it, on the first employee.
+    static void enPantalla(PRO_CAPPER& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(w.empleado(), 4);
+    }
     // What the grid does when the user commits a typed cell (an invalid value: an emptied one).
     static void teclea(nGrid* g, long row, long col, const QVariant& v, bool* cancelado = nullptr)
     {
@@ -217,10 +225,7 @@ TEST_P(PermisosVentana, ARowWithoutDaysIsRefusedByNameNotDropped)
         exec(QStringLiteral("DELETE FROM [REGISTRO PERMISOS] WHERE REG_FECHA <> %1").arg(Sql::sqlDate(kVentanaDia)));
         boxes().clear();
         PRO_CAPPER w;
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        ASSERT_EQ(w.empleado(), 4);
+        ASSERT_NO_FATAL_FAILURE(enPantalla(w));
         nGrid* g = w.nGrid2;
         ASSERT_TRUE(kvtest::abreRenglon(g, 2));
         ASSERT_EQ(kvtest::columnaEditada(g), PRO_CAPPER::ColInicio);
@@ -251,6 +256,45 @@ TEST_P(PermisosVentana, ARowWithoutDaysIsRefusedByNameNotDropped)
             << boxes().prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(w.nBarra1->Modificado());
     }
+}
+
+// A stored row reached by the arrows and opened by Enter (no "Cambio" first): its days are typed
+// and left with Tab, and where Tab takes the clerk next a new permit is typed, saved by "Grabar"
+// with its days still open. Both are stored; nothing typed is dropped.
+TEST_P(PermisosVentana, EnterOnAStoredRowTypesItsDaysAndTheRowAfterIt)
+{
+    kvtest::CierraModales cierra;
+    PRO_CAPPER w;
+    ASSERT_NO_FATAL_FAILURE(enPantalla(w));
+    nGrid* g = w.nGrid2;
+    ASSERT_TRUE(kvtest::abreRenglon(g, 1));
+    EXPECT_EQ(g->Row(), 1);
+    ASSERT_EQ(kvtest::columnaEditada(g), PRO_CAPPER::ColDias) << "a stored row keeps its date";
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("5"));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    EXPECT_EQ(g->TextMatrix(1, PRO_CAPPER::ColDias).toInt(), 5);
+    // Tab goes on to the free row beneath, at its date
+    ASSERT_TRUE(g->isRowEdit());
+    EXPECT_EQ(g->Row(), 2);
+    ASSERT_EQ(kvtest::columnaEditada(g), PRO_CAPPER::ColInicio);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("20072024"));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    ASSERT_EQ(kvtest::columnaEditada(g), PRO_CAPPER::ColDias);
+    QTest::keyClicks(kvtest::foco(), QStringLiteral("2"));
+    QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_Dias FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = 4 AND REG_TIPOMOVTO = 1 AND REG_FECHA = %1")
+                         .arg(Sql::sqlDate(kVentanaDia))),
+              5);
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_Dias FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = 4 AND REG_TIPOMOVTO = 1 AND REG_FECHA = %1")
+                         .arg(Sql::sqlDate(QDate(2024, 7, 20)))),
+              2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS]"), 2);
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    // what the clerk sees after the save: both rows and a free one
+    EXPECT_EQ(g->FormatText(1, PRO_CAPPER::ColFin), QStringLiteral("05/07/2024"));
+    EXPECT_EQ(g->FormatText(2, PRO_CAPPER::ColFin), QStringLiteral("21/07/2024"));
 }
 
 KV_DB_TEST_SUITE(PermisosVentana);

@@ -157,6 +157,8 @@ TEST_P(Captura, DayListsPunchesAndProductionWithinRights)
 
 TEST_P(Captura, TypedEmployeeChecks)
 {
+    // a whole day's four punches, their sum past a small integer's range
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_SALIDA1 = 13000, REG_ENTRADA2 = 14000 WHERE REG_EMPCVE = 11");
     CapturaProduccion c;
     ASSERT_TRUE(c.cargar());
     ASSERT_TRUE(c.refill(kDia));
@@ -166,6 +168,7 @@ TEST_P(Captura, TypedEmployeeChecks)
     };
     const Caso casos[] = {
         {10, V::Aceptado, V::Aceptado},
+        {11, V::Aceptado, V::Aceptado},
         {12, V::SinPermiso, V::SinPermiso}, // whatever the punches
         {14, V::SinEntrada, V::Aceptado},   // day row without punches
         {15, V::SinEntrada, V::Aceptado},   // no day row
