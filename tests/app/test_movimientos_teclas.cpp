@@ -40,10 +40,7 @@ protected:
 
 TEST_P(MovimientosTeclas, OpcionesAlAbrirYListadoPorTeclas)
 {
-    menu(QStringLiteral("Reportes"), QStringLiteral("Reporte de movimientos"));
-    QMdiSubWindow* sub = main->findChild<QMdiArea*>()->activeSubWindow();
-    ASSERT_TRUE(sub);
-    auto* w = qobject_cast<kv::reports::REP_ENTSALIDAS*>(sub->widget());
+    auto* w = qobject_cast<kv::reports::REP_ENTSALIDAS*>(abreVentana(QStringLiteral("Reportes"), QStringLiteral("Reporte de movimientos")));
     ASSERT_TRUE(w);
 
     // Each check with its caption, its state and whether it can be used, as the window opens on a
@@ -126,10 +123,7 @@ TEST_P(MovimientosTeclas, OpcionesAlAbrirYListadoPorTeclas)
     EXPECT_TRUE(kvtest::teclea(w->stxt(lm::Empleado), QStringLiteral("1-2")));
     QString pdf;
     sPrinter::setPreviewHandler([&](sPrinter& p) { pdf = kvtest::guardarReporte(dir, QStringLiteral("movimientos-teclas.pdf"), p); });
-    w->nNavigation1->setFocus(Qt::TabFocusReason);
-    asienta();
-    QTest::keyClick(w->nNavigation1, Qt::Key_I);
-    asienta();
+    imprimePorTeclas(w->nNavigation1);
     ASSERT_FALSE(pdf.isEmpty()) << boxes->prompts().join(QLatin1Char('|')).toStdString();
     const QString texto = kvtest::pdfText(pdf);
     const auto nombre = [](int e) {

@@ -32,10 +32,7 @@ protected:
 TEST_P(Vacaciones751Teclas, CajasAlAbrirYListadoDeLaEdicion)
 {
     ASSERT_EQ(Insta::swEmpresa, Insta::kEdicionZeltamora);
-    menu(QStringLiteral("Reportes"), QStringLiteral("Reporte de vacaciones"));
-    QMdiSubWindow* sub = main->findChild<QMdiArea*>()->activeSubWindow();
-    ASSERT_TRUE(sub);
-    auto* w = qobject_cast<kv::reports::REP_VACACIONES*>(sub->widget());
+    auto* w = qobject_cast<kv::reports::REP_VACACIONES*>(abreVentana(QStringLiteral("Reportes"), QStringLiteral("Reporte de vacaciones")));
     ASSERT_TRUE(w);
 
     // The boxes by index with their captions; the lists with what they open on.
@@ -86,10 +83,7 @@ TEST_P(Vacaciones751Teclas, CajasAlAbrirYListadoDeLaEdicion)
         const QString ruta = kvtest::archivoReporte(dir, QStringLiteral("vacaciones-751-teclas.pdf"));
         if (p.GuardarPDF(ruta)) pdf = ruta;
     });
-    w->nNavigation1->setFocus(Qt::TabFocusReason);
-    asienta();
-    QTest::keyClick(w->nNavigation1, Qt::Key_I);
-    asienta();
+    imprimePorTeclas(w->nNavigation1);
     ASSERT_FALSE(pdf.isEmpty()) << boxes->prompts().join(QLatin1Char('|')).toStdString();
     const QString texto = kvtest::pdfText(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Reporte de captura de Vacaciones"))) << texto.left(400).toStdString();
