@@ -33,7 +33,7 @@ UT_RECUPERA::UT_RECUPERA(QWidget* parent) : VentanaMantenimiento(QStringLiteral(
     info = b.etiqueta(this, {QStringLiteral("info"), QString(), 120, 1140, 7800, 480});
     ponBitacora(b, 120, 1680, 7800, 2400, QStringLiteral("Información"), 430, QString(), 70);
     LblTimer = b.etiqueta(this, {QStringLiteral("LblTimer"), QString(), 120, 4200, 2400});
-    ponBotones(b, 4800, 4200, 1400, QStringLiteral("Command1"));
+    ponBotones(b, 4800, 4200, 1400, QStringLiteral("Command1"), QStringLiteral("&Iniciar"), QStringLiteral("&Salir"));
     ponUsuarios(120, 4680, 7800, 1200);
     terminar(b);
 

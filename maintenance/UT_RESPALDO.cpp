@@ -36,8 +36,11 @@ UT_RESPALDO::UT_RESPALDO(QWidget* parent) : VentanaMantenimiento(QStringLiteral(
     }
     RtxtBox1[2] = b.texto(this, {QStringLiteral("RtxtBox1(2)"), nText::Alfabetico, QString(), 0, 3240, 1860, 4680, 250});
     RtxtBox1[2]->setEditFiltro(QStringLiteral("1234567890,-"));
+    // The list is typed right after its check box opens it.
+    QWidget::setTabOrder(nCheck1[2], RtxtBox1[2]);
+    QWidget::setTabOrder(RtxtBox1[2], nCheck1[3]);
     ponBitacora(b, 120, 2580, 7800, 2700, QStringLiteral("Información"), 380, QString(), 120);
-    ponBotones(b, 4800, 5460, 1400, QStringLiteral("Command1"));
+    ponBotones(b, 4800, 5460, 1400, QStringLiteral("Command1"), QStringLiteral("&Iniciar"), QStringLiteral("&Salir"));
     terminar(b);
 
     const bool sqlite = kv::cnn().provider() == nProviderSqlite;

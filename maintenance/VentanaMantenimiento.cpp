@@ -63,9 +63,10 @@ void VentanaMantenimiento::ponTiempo(ui::Constructor& b, int x, int y, int w)
     TimeCount = b.etiqueta(this, {QStringLiteral("TimeCount"), TextoTiempo(0), x, y, w});
 }
 
-void VentanaMantenimiento::ponBotones(ui::Constructor& b, int x, int y, int w, const QString& nombre)
+void VentanaMantenimiento::ponBotones(ui::Constructor& b, int x, int y, int w, const QString& nombre, const QString& iniciar,
+                                      const QString& cerrar)
 {
-    const QString captions[] = {QStringLiteral("Iniciar"), QStringLiteral("Cerrar")};
+    const QString captions[] = {iniciar, cerrar};
     for (int i = 0; i < 2; ++i) {
         nButton1[size_t(i)] = b.boton(this, {nombre + QStringLiteral("(%1)").arg(i), captions[i], x + i * (w + 120), y, w});
     }

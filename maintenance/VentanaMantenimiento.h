@@ -69,8 +69,9 @@ protected:
                      const QString& titulo2, int ancho2);
     void ponTiempo(ui::Constructor& b, int x, int y, int w);
     // The start / close pair; nombre is the array's name ("nButton1", or "Command1" in the backup
-    // and the restore).
-    void ponBotones(ui::Constructor& b, int x, int y, int w, const QString& nombre = QStringLiteral("nButton1"));
+    // and the restore); the captions are the window's own, with their access keys.
+    void ponBotones(ui::Constructor& b, int x, int y, int w, const QString& nombre = QStringLiteral("nButton1"),
+                    const QString& iniciar = QStringLiteral("Iniciar"), const QString& cerrar = QStringLiteral("Cerrar"));
     // The connected-users panel, monitoring from now on (a failure of the panel only hides it).
     void ponUsuarios(int x, int y, int w, int h);
     // Ends the building: captions fitted, border painted, dragging installed.

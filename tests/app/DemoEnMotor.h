@@ -10,6 +10,7 @@
 #include "app/MDIMain.h"
 #include "common/TestDb.h"
 #include "controls/nButton.h"
+#include "controls/nNavigation.h"
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
@@ -139,6 +140,22 @@ protected:
             if (a->text() == entrada) accion = a;
         ASSERT_TRUE(accion) << entrada.toStdString();
         accion->trigger();
+        asienta();
+    }
+
+    // Menu entry `entrada` of `nombre` for a window that opens inside the main window: that window.
+    QWidget* abreVentana(const QString& nombre, const QString& entrada)
+    {
+        menu(nombre, entrada);
+        QMdiSubWindow* s = main->findChild<QMdiArea*>()->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    }
+    // A report's print button pressed by keys: its bar reached, then the button's letter.
+    static void imprimePorTeclas(nNavigation* barra)
+    {
+        barra->setFocus(Qt::TabFocusReason);
+        asienta();
+        QTest::keyClick(barra, Qt::Key_I);
         asienta();
     }
 
