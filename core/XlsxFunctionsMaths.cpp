@@ -266,16 +266,17 @@ Result Evaluator::fnSumProduct(const Node& n)
 // one spreadsheet and are #NUM! in another, are not worked out. Another
 // function number is an error (#NUM! in one spreadsheet, #VALUE! in another); an error among the
 // ranges is passed on as the function passes it.
-// STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11), a function number that is not whole (read to
-// fifteen digits by one spreadsheet) and arguments that are not references (a number to
-// LibreOffice, refused by another spreadsheet) are not worked out.
+// A function number that is not whole is cut to a whole one, as both spreadsheets do, where its
+// fifteen digits (LibreOffice's reading) cut alike; a number typed among the ranges is counted as
+// a cell holding it. STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11) and other arguments are not
+// worked out.
 Result Evaluator::fnSubtotal(const Node& n)
 {
     const Result f = eval(n.args[0]);
     if (isError(f)) return f;
     if (!f || (f->type != Value::Number && f->type != Value::Empty) || f->apart != 0) return std::nullopt;
-    const double which = f->number; // an empty cell: 0
-    if (which != std::trunc(which)) return std::nullopt;
+    const double which = std::trunc(f->number); // an empty cell: 0
+    if (which != f->number && std::trunc(QString::number(f->number, 'g', 15).toDouble()) != which) return std::nullopt;
     const bool hidden = which > 100;
     const double base = hidden ? which - 100 : which;
     if (base < 1 || base > 11) return Value::openError(QStringLiteral("#NUM!"));
@@ -291,7 +292,7 @@ Result Evaluator::fnSubtotal(const Node& n)
     Node ranges = n;
     ranges.args = n.args.mid(1);
     for (int i : ranges.args)
-        if (m_n[i].type != Node::Ref) return std::nullopt;
+        if (m_n[i].type != Node::Ref && !(m_n[i].type == Node::Number && m_n[i].apart == 0)) return std::nullopt;
     const Subtotal outer = std::exchange(m_subtotal, Subtotal::Filtered);
     const Result r = (this->*work)(ranges);
     m_subtotal = outer;

@@ -353,8 +353,13 @@ const Tabla kSubtotales{"Subtotales",
                             {"SUBTOTAL(2,E1:E4)"},
                             {"SUBTOTAL(103,E1:E4)", false},
                             {"SUBTOTAL(7,D1:D6)", false},
-                            {"SUBTOTAL(9.5,D1:D6)", false},
-                            {"SUBTOTAL(9,5)", false},
+                            {"SUBTOTAL(9.5,D1:D6)"},
+                            {"SUBTOTAL(9,5)"},
+                            {"SUBTOTAL(-0.5,D1:D6)", false}, // an error of another kind in each
+                            {"SUBTOTAL(8.999999999999999,D1:D6)", false}, // 9 to fifteen digits, 8 cut
+                            {"SUBTOTAL(9.00000000000001,D1:D6)"},
+                            {"SUBTOTAL(2.7,D1:D6,5)"},
+                            {"SUBTOTAL(4,D1:D6,50)"},
                             {"SUBTOTAL(9,Sumas!G1:G3)", false}, // another sheet's subtotals are not read here
                         }};
 
