@@ -71,7 +71,8 @@ const Tabla kCeros{"Ceros",
                        {"D1-D2-D3>=0", false},
                        {"IF(D1-D2-D3=0,\"cero\",\"no\")", false},
                        {"1/(D1-D2-D3)", false},
-                       {"MAX(0,D1-D2-D3)", false},
+                       {"MAX(0,D1-D2-D3)"},
+                       {"MIN(0,D1-D2-D3)", false},
                        {"INT(D4-D3-D3-D3-D3-D3-D3-D3-D3-D3-D3)", false},
                    }};
 

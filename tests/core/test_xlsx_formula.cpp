@@ -523,6 +523,9 @@ TEST(XlsxFormula, ASumThatCancelsToAHairIsNamedWhereTheSpreadsheetsReadItApart)
         {"0.75-0.5-0.25", 0.0},
         {"SUM(0.25,0.5,-0.75)", 0.0},
         {"0.1+0.2", 0.30000000000000004},
+        {"MAX(0,0.5-0.4-0.1)", 0.0},
+        {"MIN(0,0.5-0.4-0.1)", nada},
+        {"MIN(1,0.5-0.4-0.1+1,3)", 1.0},
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
