@@ -37,9 +37,9 @@ QVariant Evaluator::result(const Result& r)
     switch (r->type) {
     case Value::Empty: return 0.0;
     case Value::Number:
-        // A figure of another spreadsheet's bits (1E16+1-1E16: 1 there, 0 here): not worked out. A
-        // hair a sum keeps of its decimals is not such a figure: this reading stands.
-        if (r->apart != 0 && r->kept) return {};
+        // A figure read two ways is not worked out: another spreadsheet's bits (1E16+1-1E16: 1
+        // there, 0 here), or a sum that cancels but for a hair, 0 in one and the hair in another.
+        if (r->apart != 0) return {};
         return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
     case Value::Text: return r->text;
     case Value::Logical: return r->logical;

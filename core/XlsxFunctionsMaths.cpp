@@ -6,6 +6,7 @@
 #include <QDate>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace Xlsx::calc {
 
@@ -49,7 +50,8 @@ double approxValue(double v)
 // reference's numbers (texts and empty cells left out, an error cell the result), any other
 // argument as a number. A logical cell is a number to LibreOffice, which has no logical type,
 // and left out by another spreadsheet; a text typed as an argument ("4") is an error to one and
-// a number to another: neither is worked out. Empty when every argument was taken.
+// a number to another: neither is worked out. Empty when every argument was taken. An `each`
+// taking two numbers is given a number read two ways (Value::apart) with its other reading.
 template <class Each>
 Result Evaluator::numbers(const Node& n, Each each)
 {
@@ -59,9 +61,16 @@ Result Evaluator::numbers(const Node& n, Each each)
             const Result v = eval(i);
             if (isError(v)) return v;
             if (v && v->type == Value::Text) return std::nullopt;
-            const std::optional<double> d = number(v);
-            if (!d) return std::nullopt;
-            each(*d);
+            if constexpr (std::is_invocable_v<Each, double, double>) {
+                double apart = 0;
+                const std::optional<double> d = number(v, &apart);
+                if (!d) return std::nullopt;
+                each(*d, *d + apart);
+            } else {
+                const std::optional<double> d = number(v);
+                if (!d) return std::nullopt;
+                each(*d);
+            }
             continue;
         }
         const Area r = held(area(arg));
@@ -73,8 +82,10 @@ Result Evaluator::numbers(const Node& n, Each each)
                 if (c->type == Value::Error) return firstError(row - r.row1, col - r.col1, *c, [&](int down, int right) {
                     return std::vector<Result>{rangeCell(r.sheet, r.row1 + down, r.col1 + right)};
                 }, r.row2 - r.row1 + 1);
-                if (c->type == Value::Number) each(c->number);
-                else if (c->type == Value::Logical) return std::nullopt;
+                if (c->type == Value::Number) {
+                    if constexpr (std::is_invocable_v<Each, double, double>) each(c->number, c->number + c->apart);
+                    else each(c->number);
+                } else if (c->type == Value::Logical) return std::nullopt;
             }
     }
     return Value();
@@ -110,12 +121,17 @@ Result Evaluator::fnMax(const Node& n) { return least(n, 1); }
 
 Result Evaluator::least(const Node& n, int sign)
 {
-    std::optional<double> best;
-    const Result r = numbers(n, [&best, sign](double d) {
+    // Over numbers read two ways, the least or greatest of each reading: where both give the
+    // same, the result is read one way (MAX(0,0.5-0.4-0.1) is 0 to both spreadsheets).
+    std::optional<double> best, other;
+    const Result r = numbers(n, [&best, &other, sign](double d, double o) {
         if (!best || (sign < 0 ? d < *best : d > *best)) best = d;
+        if (!other || (sign < 0 ? o < *other : o > *other)) other = o;
     });
     if (!r || r->type == Value::Error) return r;
-    return Value::of(best.value_or(0.0));
+    Value v = Value::of(best.value_or(0.0));
+    v.apart = other.value_or(0.0) - v.number;
+    return v;
 }
 
 // AVERAGE: #DIV/0! when there is no number.
@@ -266,16 +282,17 @@ Result Evaluator::fnSumProduct(const Node& n)
 // one spreadsheet and are #NUM! in another, are not worked out. Another
 // function number is an error (#NUM! in one spreadsheet, #VALUE! in another); an error among the
 // ranges is passed on as the function passes it.
-// STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11), a function number that is not whole (read to
-// fifteen digits by one spreadsheet) and arguments that are not references (a number to
-// LibreOffice, refused by another spreadsheet) are not worked out.
+// A function number that is not whole is cut to a whole one, as both spreadsheets do, where its
+// fifteen digits (LibreOffice's reading) cut alike; a number typed among the ranges is counted as
+// a cell holding it. STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11) and other arguments are not
+// worked out.
 Result Evaluator::fnSubtotal(const Node& n)
 {
     const Result f = eval(n.args[0]);
     if (isError(f)) return f;
     if (!f || (f->type != Value::Number && f->type != Value::Empty) || f->apart != 0) return std::nullopt;
-    const double which = f->number; // an empty cell: 0
-    if (which != std::trunc(which)) return std::nullopt;
+    const double which = std::trunc(f->number); // an empty cell: 0
+    if (which != f->number && std::trunc(QString::number(f->number, 'g', 15).toDouble()) != which) return std::nullopt;
     const bool hidden = which > 100;
     const double base = hidden ? which - 100 : which;
     if (base < 1 || base > 11) return Value::openError(QStringLiteral("#NUM!"));
@@ -291,7 +308,7 @@ Result Evaluator::fnSubtotal(const Node& n)
     Node ranges = n;
     ranges.args = n.args.mid(1);
     for (int i : ranges.args)
-        if (m_n[i].type != Node::Ref) return std::nullopt;
+        if (m_n[i].type != Node::Ref && !(m_n[i].type == Node::Number && m_n[i].apart == 0)) return std::nullopt;
     const Subtotal outer = std::exchange(m_subtotal, Subtotal::Filtered);
     const Result r = (this->*work)(ranges);
     m_subtotal = outer;

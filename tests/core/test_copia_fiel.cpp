@@ -883,8 +883,10 @@ TEST(CopiaFiel, EveryNumberWrittenReadsBackAsTheSameDouble)
     // Read back by the program: every number as it was, every formula as in the .xls.
     XlsReader r(xls);
     ASSERT_TRUE(r.isOpen());
-    // A difference in the last bits of its numbers is no difference, as the spreadsheet subtracts.
-    EXPECT_EQ(r.value(1, 2), QVariant(0.0));
+    // A difference in the last bits of its numbers, made large: none to LibreOffice, which takes it
+    // for 0, and thousands to Gnumeric, which keeps it: named, not one of them taken.
+    EXPECT_FALSE(r.value(1, 2).isValid()) << muestra(r.value(1, 2));
+    EXPECT_FALSE(r.problem(1, 2).isEmpty());
     const QStringList libros = {copia, propio, editado};
     for (int i = 0; i < libros.size(); ++i) {
         SCOPED_TRACE(libros[i].toStdString());

@@ -48,16 +48,17 @@ struct Tabla {
     bool comoGnumeric = false;
 };
 
-// Sums that cancel but for the last bits of their numbers: 0, as the spreadsheet adds them. What
-// is decided on such a sum inside a formula (INT, a comparison, IF) differs between spreadsheets,
-// which keep the hair there: its saved result stands or it is named.
+// Sums that cancel but for the last bits of their numbers: 0 in LibreOffice, the hair in Gnumeric,
+// which works in more bits: named in a book without results, as is what is decided on such a sum
+// (INT, a comparison, IF) where the two readings part ways. What both read alike (the sum plus 1,
+// its rounding) is worked out.
 const Tabla kCeros{"Ceros",
                    {{"D1", 0.5, {}}, {"D2", 0.4, {}}, {"D3", 0.1, {}}, {"D4", 1, {}}},
                    {
-                       {"D1-D2-D3"},
-                       {"0.5-0.4-0.1"},
-                       {"(0.1+0.2)-0.3"},
-                       {"1-0.9-0.1"},
+                       {"D1-D2-D3", false},
+                       {"0.5-0.4-0.1", false},
+                       {"(0.1+0.2)-0.3", false},
+                       {"1-0.9-0.1", false},
                        {"D1-D2-D3+1"},
                        {"-(D1-D2-D3)+5"},
                        {"D4*3-D4-D4-D4"},
@@ -70,7 +71,8 @@ const Tabla kCeros{"Ceros",
                        {"D1-D2-D3>=0", false},
                        {"IF(D1-D2-D3=0,\"cero\",\"no\")", false},
                        {"1/(D1-D2-D3)", false},
-                       {"MAX(0,D1-D2-D3)", false},
+                       {"MAX(0,D1-D2-D3)"},
+                       {"MIN(0,D1-D2-D3)", false},
                        {"INT(D4-D3-D3-D3-D3-D3-D3-D3-D3-D3-D3)", false},
                    }};
 
@@ -195,8 +197,8 @@ const Tabla kFunciones{"Funciones",
                        }};
 
 // A long column of amounts of two decimals, added as the spreadsheets add them: to the cent of
-// their total (E1), which plain adding misses in the last digits; and sums that cancel, 0 as the
-// + operator's. What is decided on such a zero differs between spreadsheets (one keeps a hair).
+// their total (E1), which plain adding misses in the last digits; and sums that cancel but for a
+// hair, 0 in LibreOffice as the + operator's and the hair in Gnumeric: named.
 QList<CeldaOpenpyxl> importes()
 {
     QList<CeldaOpenpyxl> d{{"E1", 6244633, {}}, {"G1", 0.1, {}}, {"G2", 0.2, {}}, {"G3", -0.3, {}},
@@ -212,15 +214,15 @@ const Tabla kSumas{"Sumas",
                        {"SUM(D1:D10000)=E1"},
                        {"IF(SUM(D1:D10000)>=E1,\"completo\",\"falta\")"},
                        {"INT(SUMIF(D1:D10000,\">0\")*10)"},
-                       {"SUM(0.1,0.2,-0.3)"},
-                       {"SUM(G1:G3)"},
-                       {"AVERAGE(G1:G3)"},
-                       {"SUMPRODUCT(G1:G3,H1:H3)"},
-                       {"SUMIF(G1:G3,\"<1\")"},
+                       {"SUM(0.1,0.2,-0.3)", false},
+                       {"SUM(G1:G3)", false},
+                       {"AVERAGE(G1:G3)", false},
+                       {"SUMPRODUCT(G1:G3,H1:H3)", false},
+                       {"SUMIF(G1:G3,\"<1\")", false},
                        {"INT(SUMIFS(D1:D10000,D1:D10000,\">0\")*10)", true, true},
                        {"INT(AVERAGEIF(D1:D10000,\">0\")*10000000)", true, true},
-                       {"SUMIFS(G1:G3,H1:H3,1)", true, true},
-                       {"AVERAGEIFS(G1:G3,H1:H3,1,G1:G3,\"<>5\")", true, true},
+                       {"SUMIFS(G1:G3,H1:H3,1)", false, true},
+                       {"AVERAGEIFS(G1:G3,H1:H3,1,G1:G3,\"<>5\")", false, true},
                        {"SUM(G1:G3)+5"},
                        {"MOD(SUM(D1:D240),1)"},
                        {"MOD(SUM(D1:D10000),7)"},
@@ -352,8 +354,13 @@ const Tabla kSubtotales{"Subtotales",
                             {"SUBTOTAL(2,E1:E4)"},
                             {"SUBTOTAL(103,E1:E4)", false},
                             {"SUBTOTAL(7,D1:D6)", false},
-                            {"SUBTOTAL(9.5,D1:D6)", false},
-                            {"SUBTOTAL(9,5)", false},
+                            {"SUBTOTAL(9.5,D1:D6)"},
+                            {"SUBTOTAL(9,5)"},
+                            {"SUBTOTAL(-0.5,D1:D6)", false}, // an error of another kind in each
+                            {"SUBTOTAL(8.999999999999999,D1:D6)", false}, // 9 to fifteen digits, 8 cut
+                            {"SUBTOTAL(9.00000000000001,D1:D6)"},
+                            {"SUBTOTAL(2.7,D1:D6,5)"},
+                            {"SUBTOTAL(4,D1:D6,50)"},
                             {"SUBTOTAL(9,Sumas!G1:G3)", false}, // another sheet's subtotals are not read here
                         }};
 
@@ -383,7 +390,7 @@ const Tabla kEnteros{"Enteros",
                          // Where both meet: worked out.
                          {"D1-D1+1"},
                          {"D3*2-D3-D3+D2"},
-                         {"D5+0.2-0.3"},
+                         {"D5+0.2-0.3", false}, // a hair in doubles, which Gnumeric's more bits cancel: named
                          {"SUM(D2,D4,D5)"},
                      },
                      true};
@@ -530,6 +537,18 @@ struct Libro {
     bool conResultados = false;
     QJsonArray guardado = {}; // Gnumeric's book: what it saved, per sheet {"B1": value}
     QList<const Tabla*> tablas = {}; // those the book holds; none: every one
+};
+
+// Cells of the tables where LibreOffice and Gnumeric still part ways and the program gives
+// LibreOffice's reading unnamed: decimals Gnumeric reads to more bits than a double holds, which
+// its roundings, truncations, remainders and days then follow, and sums that cancel exactly in
+// doubles but not in its bits. Every other cell not named reads as both.
+const QStringList kAunComoLibreOffice{
+    "(D1+D2-D3-D2-D2)=0",          "100000.1-100000-0.1",     "DAY(D1)",
+    "INT(D4-D3-D3-D3-D3-D3-D3-D3-D3-D3-D3)", "MOD(SUM(D1:D240),1)", "ROUNDDOWN(2.9999999999999996,0)",
+    "ROUNDDOWN(73303.88,8)",       "ROUNDUP(-3980696.3,6)",   "ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)",
+    "ROUNDUP(3.0000000000000004,0)", "ROUNDUP(44045810.1803,6)", "TRUNC(2.9999999999999996)",
+    "TRUNC(73303.88,8)",           "VALUE(D3)",
 };
 
 // What the books without results give, every table's cells counted against both spreadsheets.
@@ -686,10 +705,15 @@ void revisa(Lector& r, const Libro& l, const Tabla& t, const QList<kvtest::HojaL
                 const bool iguales = lo.tipo == "error" ? gn.tipo == "error" && gn.texto == (lo.texto.startsWith("Err:") ? QStringLiteral("#VALUE!") : lo.texto)
                                      : lo.tipo == "string" ? gn.tipo == "string" && gn.valor == lo.valor
                                      : lo.tipo == "boolean" ? gn.tipo == "boolean" && gn.valor == lo.valor
-                                                            : gn.tipo == "float" && mismo(lo, gn.valor.toDouble());
+                                                            : gn.tipo == "float" && mismo(lo, gn.valor.toDouble()) &&
+                                                                  (lo.valor.toDouble() == 0) == (gn.valor.toDouble() == 0);
                 s_cuenta.nombradasIguales += iguales;
-            } else if (!mismo(lo, v) || !mismo(gn, v)) {
+            } else if (!mismo(lo, v) || !mismo(gn, v) || (lo.tipo == "float" && gn.tipo == "float" && (gn.valor.toDouble() == 0) != (v.toDouble() == 0))) {
                 ++s_cuenta.silenciosas;
+                EXPECT_TRUE(kAunComoLibreOffice.contains(c.formula))
+                    << donde << ": LibreOffice " << lo.tipo.toStdString() << " " << (lo.tipo == "error" ? lo.texto : lo.valor).toStdString()
+                    << ", Gnumeric " << gn.tipo.toStdString() << " " << (gn.tipo == "error" ? gn.texto : gn.valor).toStdString() << ", leída "
+                    << muestra(v).toStdString();
             }
         }
         // A figure Gnumeric works out otherwise is named, not LibreOffice's taken for it.
@@ -721,7 +745,7 @@ void FormulasComoLibreOffice::compara(const Tabla& t)
     }
 }
 
-TEST_F(FormulasComoLibreOffice, ASumThatCancelsButForItsLastBitsIsZero) { compara(kCeros); }
+TEST_F(FormulasComoLibreOffice, ASumThatCancelsButForItsLastBitsIsNamedAndWhatBothReadAlikeIsWorkedOut) { compara(kCeros); }
 
 TEST_F(FormulasComoLibreOffice, RoundingUpAndDownKeepsTheDigitsAsked) { compara(kRedondeos); }
 
@@ -729,7 +753,7 @@ TEST_F(FormulasComoLibreOffice, ASheetNamingItselfReadsItsOwnCells) { compara(kC
 
 TEST_F(FormulasComoLibreOffice, CountingDateAndTextFunctionsAreWorkedOut) { compara(kFunciones); }
 
-TEST_F(FormulasComoLibreOffice, ALongColumnSumsToItsCentsAndASumThatCancelsIsZero) { compara(kSumas); }
+TEST_F(FormulasComoLibreOffice, ALongColumnSumsToItsCentsAndASumThatCancelsIsNamed) { compara(kSumas); }
 
 TEST_F(FormulasComoLibreOffice, TruncKeepsTheDayBeforeMidnightAndWholeNumbersStayWhole) { compara(kTruncados); }
 

@@ -503,6 +503,33 @@ TEST(XlsxFormula, ComparisonsAreTheSpreadsheets)
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
 
+// A sum that cancels but for a hair is 0 in LibreOffice and the hair in Gnumeric: named, by
+// operators and by the functions that add, however it reaches the cell. What both readings give
+// alike is worked out: a sum that cancels exactly, the hair rounded away or drowned in a number.
+TEST(XlsxFormula, ASumThatCancelsToAHairIsNamedWhereTheSpreadsheetsReadItApart)
+{
+    const QVariant nada;
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"0.5-0.4-0.1", nada},
+        {"1-0.9-0.1", nada},
+        {"-(0.5-0.4-0.1)", nada},
+        {"(0.5-0.4-0.1)*3", nada},
+        {"SUM(0.1,0.2,-0.3)", nada},
+        {"AVERAGE(0.1,0.2,-0.3)", nada},
+        {"IF(1,0.5-0.4-0.1,0)", nada},
+        {"0.5-0.4-0.1+1", 1.0},
+        {"ROUND(0.5-0.4-0.1,2)", 0.0},
+        {"4-2-2", 0.0},
+        {"0.75-0.5-0.25", 0.0},
+        {"SUM(0.25,0.5,-0.75)", 0.0},
+        {"0.1+0.2", 0.30000000000000004},
+        {"MAX(0,0.5-0.4-0.1)", 0.0},
+        {"MIN(0,0.5-0.4-0.1)", nada},
+        {"MIN(1,0.5-0.4-0.1+1,3)", 1.0},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
 // A reference to a date shows as its own cell is formatted: the date's serial in a money, percent,
 // text or General cell, the day in a date cell; from the same sheet or another.
 TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
