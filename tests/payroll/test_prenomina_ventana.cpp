@@ -692,6 +692,8 @@ TEST_P(PrenominaVentana, FaltasPorRetardoEnFraccionTecleada)
 // lateness switched on by Space, the run started by Enter on the bar.
 TEST_P(PrenominaVentana, OpcionesDeLasPestanasPorTeclas)
 {
+    NewModule::shared().gCnn = &cnn(); // the concept boxes look their keys up through it
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
     for (int c : {20, 21})
         exec(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (?, ?)"), {c, QStringLiteral("FALTAS %1").arg(c)});
     {
