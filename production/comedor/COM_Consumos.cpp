@@ -265,8 +265,16 @@ bool COM_Consumos::platilloEnMarco(long codigo)
 {
     if (codigo == 0) {
         cancelarRenglon();
-        nNavigation1->setSelected(NavSave);
-        nNavigation1->setFocus(Qt::OtherFocusReason);
+        // The refused code takes the focus back as its check returns: the bar takes it after
+        // that, with "&Grabar" selected, so that Enter saves the sale.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (nGrid1->isRowEdit()) return;
+                nNavigation1->setFocus(Qt::OtherFocusReason);
+                nNavigation1->setSelected(NavSave);
+            },
+            Qt::QueuedConnection);
         return false;
     }
     const PlatilloCaja p = LeePlatillo(kv::cnn(), m_con.clave, codigo);
@@ -414,7 +422,8 @@ void COM_Consumos::LimpiarCampos()
     nLabel1->setCaption(QString());
     for (nLabel* l : {lblCcto, lblDepto, lblLimite, lblSaldo, lblTotal, lblSubsidio}) l->setCaption(QString());
     sinFoto();
-    nGrid1->setRows(0);
+    // Emptied, not only cut to 0 rows: the next sale's first row must not bring back this one's dish.
+    nGrid1->Clear();
     lbVigente->hide();
     m_nomina = 0;
 }

@@ -204,6 +204,8 @@ void ESP_DESTAJOSCAPTURA::Refill(bool avisar)
 
 void ESP_DESTAJOSCAPTURA::nButton2_Click()
 {
+    // a figure still being typed is calculated and saved with the rest (a refused one keeps the clerk in it)
+    if (!nGrid1->RowEditEnd(true)) return;
     dj::Figuras f{};
     for (int g = 0; g < dj::kGrupos; ++g)
         for (int d = 0; d < dj::kDias; ++d) f[size_t(g)][size_t(d)] = nGrid1->TextMatrix(g + 1, d + 2).toDouble();

@@ -42,6 +42,9 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
     ntxtSup = b.texto(this, {"ntxtSup", nText::ComboList, "Supervisor", 1000, 120, 800, 3400});
     nLabel2 = b.etiqueta(this, {"nLabel2", "", 3650, 800, 3000});
     ntxtFecha = b.texto(this, {"ntxtFecha", nText::fecha, "Fecha", 700, 6800, 800, 2200});
+    // Choosing the day or the supervisor edits no line: the bar keeps "no changes".
+    ntxtSup->setModificarBarra(false);
+    ntxtFecha->setModificarBarra(false);
     nFrame2 = b.marco(this, {"nFrame2", "Producción :", 120, 1250, 11800, 5000});
     const QList<ui::Columna> cols{{QStringLiteral("Empleado"), 60},   {QStringLiteral("Cat"), 30},     {QStringLiteral("Turno"), 37},
                                   {QStringLiteral("Horas"), 60},      {QStringLiteral("Cc.Dp"), 60},   {QStringLiteral("Horas E."), 60},
@@ -76,6 +79,7 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
         t->setObjectName(QStringLiteral("ntext1"));
         t->setProperty("Index", i);
         t->setBorderStyle(nText::BorderNone);
+        t->setModificarBarra(false); // each line is saved as it is committed, not through the bar
         ntext1[size_t(i)] = t;
         if (i == 0 || i == 9) {
             t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);
@@ -155,6 +159,7 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
     slblUsuario->setCaption(Usuario().NOMBRE);
     if (usuarios == 1) ntxtSup->setEnabledProperty(false);
     Refill(QDate::currentDate());
+    nGrid1->setFocus(Qt::OtherFocusReason); // the day's lines are what the supervisor came for
 }
 
 PRO_CAPPROD::~PRO_CAPPROD() = default;

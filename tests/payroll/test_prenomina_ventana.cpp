@@ -687,6 +687,71 @@ TEST_P(PrenominaVentana, FaltasPorRetardoEnFraccionTecleada)
     EXPECT_EQ(w->opciones().faltasPorSancion, 0.5);
 }
 
+// The options of the tabs set by keys as a clerk sets them, and what the run then keeps: the
+// tabs walked by the arrow keys of the strip, the boxes typed and left by Tab, the absences for
+// lateness switched on by Space, the run started by Enter on the bar.
+TEST_P(PrenominaVentana, OpcionesDeLasPestanasPorTeclas)
+{
+    NewModule::shared().gCnn = &cnn(); // the concept boxes look their keys up through it
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    for (int c : {20, 21})
+        exec(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (?, ?)"), {c, QStringLiteral("FALTAS %1").arg(c)});
+    {
+        REP_PRENOMINA w;
+        correrDeVerdad(w, [](const EmpleadoCorrida&) {});
+        w.resize(1100, 720);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        nTabStrip* t = w.nTabStrip1;
+        const char* pestanas[] = {"Generación", "Configurar", "Especiales", "Código Especial", "Después de calcular empleado"};
+        ASSERT_EQ(t->Tabs(), 5);
+        t->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(t->TabSelected(), 1);
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_EQ(t->Caption(i), QString::fromUtf8(pestanas[i - 1]));
+            if (i < 5) QTest::keyClick(t, Qt::Key_Right);
+            EXPECT_EQ(t->TabSelected(), std::min(i + 1, 5));
+        }
+        for (int i = 0; i < 3; ++i) QTest::keyClick(t, Qt::Key_Left);
+        ASSERT_EQ(t->TabSelected(), 2);
+        ASSERT_TRUE(kvtest::teclea(w.CortePrimeraQuincena, QStringLiteral("12")));
+        ASSERT_TRUE(kvtest::teclea(w.CorteSegundaQuincena, QStringLiteral("27")));
+        t->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t, Qt::Key_Right);
+        ASSERT_EQ(t->TabSelected(), 3);
+        EXPECT_FALSE(w.RetardosPorFalta->Enabled());
+        w.HabilitarFaltasPorRetardo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.HabilitarFaltasPorRetardo, Qt::Key_Space);
+        ASSERT_TRUE(w.RetardosPorFalta->Enabled());
+        const struct {
+            nText* caja;
+            const char* teclas;
+        } cajas[] = {{w.RetardosPorFalta, "3"}, {w.FaltasPorSancion, "0.5"}, {w.ConceptoFaltas, "20"}, {w.ConceptoFaltasSeptimo, "21"}};
+        for (const auto& c : cajas) ASSERT_TRUE(kvtest::teclea(c.caja, QString::fromLatin1(c.teclas))) << c.teclas;
+        w.nNavigation1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.nNavigation1, Qt::Key_Return);
+        QApplication::processEvents();
+        w.close();
+    }
+    const struct {
+        const char* clave;
+        const char* valor;
+    } guardados[] = {{"REP_PREC1", "12"}, {"REP_PREC2", "27"}, {"REP_RETFAL", "1"}, {"REP_NUMRET", "3"},
+                     {"REP_NUMFAL", "0.5"}, {"REP_CFALTA", "20"}, {"REP_CFSEP", "21"}};
+    for (const auto& g : guardados) EXPECT_EQ(reg(g.clave), QString::fromLatin1(g.valor)) << g.clave;
+    // Opened again, the window shows what the run kept.
+    auto w = ventana();
+    const OpcionesPrenomina o = w->opciones();
+    EXPECT_EQ(o.cortePrimeraQuincena, 12);
+    EXPECT_EQ(o.corteSegundaQuincena, 27);
+    EXPECT_TRUE(o.habilitarFaltasPorRetardo);
+    EXPECT_EQ(o.retardosPorFalta, 3);
+    EXPECT_EQ(o.faltasPorSancion, 0.5);
+    EXPECT_EQ(o.conceptoFaltas, 20);
+    EXPECT_EQ(o.conceptoFaltasSeptimo, 21);
+}
+
 // A clerk keeps a payroll company's pre-payroll concepts in "Catálogo de empresas" by keys and
 // saves them; the pre-payroll run for that company, its number typed in "Empresa:", applies them:
 // the absence deduction of the seventh day takes the company's "Faltas " concept for the payrolls

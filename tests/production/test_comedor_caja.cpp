@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace kv::production;
 using namespace kv::production::comedor;
@@ -316,6 +317,117 @@ TEST_P(CajaComedorTest, VentaConTicketFallidoQuedaGuardadaYSeOfreceReimprimir)
     boxes().clear();
     EXPECT_EQ(w->Grabar().estado, VentaComedor::ExcedeSaldo);
     EXPECT_EQ(w->nGrid1->Rows(), 1);
+}
+
+// Two sales worked by keys as the cashier does: the badge typed and left by Tab, each dish row
+// opened by Enter, the code and the quantity typed in the row's boxes, an inactive dish refused
+// on its code; the first sale ended by Enter on an empty code (the bar's "&Grabar" then takes
+// Enter), the second saved by a click on "&Grabar" with its last row still open.
+TEST_P(CajaComedorTest, VentaPorTeclasDelGafeteAlTicket)
+{
+    ConfigEmpresa().NDIGEMP = 5;
+    auto w = abre();
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    nGrid* g = w->nGrid1;
+    nText* const* caja = w->nEdit;
+    // at load: the window's caption, its grid's columns, only "&Regresar", the employee box first
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Consumos en Comedor"));
+    const struct {
+        const char* titulo;
+        long ancho;
+    } columnas[] = {{"Código", 45}, {"Descripción", 300}, {"Cantidad", 100}, {"Precio", 100}, {"Total", 100}};
+    for (int c = 1; c <= 5; ++c) {
+        EXPECT_EQ(g->ColHeader(c), QString::fromUtf8(columnas[c - 1].titulo)) << c;
+        EXPECT_EQ(g->ColWidth(c), columnas[c - 1].ancho) << c;
+    }
+    EXPECT_EQ(g->Rows(), 0);
+    EXPECT_EQ(w->nNavigation1->Style(), Back_Only);
+    EXPECT_TRUE(kvtest::enFoco(w->nText1));
+
+    const struct {
+        const char* gafete;
+        QList<QPair<const char*, const char*>> renglones; // code, quantity; the last one left open
+        bool abierto;
+    } ventas[] = {{"00020417", {{"1", "2"}, {"1", "0.5"}}, false}, {"20417", {{"1", "1.25"}}, true}};
+    int segundo = 0;
+    for (const auto& v : ventas) {
+        SCOPED_TRACE(v.gafete);
+        reloj(QDateTime(kDiaCaja, QTime(14, 0, segundo++))); // a sale in the second of the last one is not saved again
+        ASSERT_TRUE(kvtest::teclea(w->nText1, QString::fromLatin1(v.gafete), Qt::Key_Tab));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->nText1->Text().toLongLong(), 20417);
+        EXPECT_EQ(w->lblLimite->Caption(), QStringLiteral("500.00"));
+        ASSERT_TRUE(kvtest::enFoco(g));
+        QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(g->isRowEdit());
+        ASSERT_TRUE(kvtest::enFoco(caja[COM_Consumos::ColCodigo]));
+        // an inactive dish is refused on its code, which keeps the focus
+        boxes().clear();
+        EXPECT_EQ(caja[COM_Consumos::ColCodigo]->Text().toLongLong(), 0) << "a new sale's row starts without a dish";
+        kvtest::tecleaAqui(QStringLiteral("2"), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El platillo no está Activo, por favor verifique...")});
+        EXPECT_TRUE(kvtest::enFoco(caja[COM_Consumos::ColCodigo]));
+        for (qsizetype i = 0; i < v.renglones.size(); ++i) {
+            const bool ultimo = i == v.renglones.size() - 1;
+            kvtest::tecleaAqui(QString::fromLatin1(v.renglones[i].first), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(caja[COM_Consumos::ColDescripcion]->Text().toString(), QStringLiteral("COMIDA"));
+            EXPECT_EQ(caja[COM_Consumos::ColPrecio]->FormatText(), QStringLiteral("45.50"));
+            EXPECT_EQ(w->nNavigation1->Style(), Save_Cancel);
+            ASSERT_TRUE(kvtest::enFoco(caja[COM_Consumos::ColCantidad]));
+            if (ultimo && v.abierto) {
+                QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(kvtest::foco(), QString::fromLatin1(v.renglones[i].second));
+                break;
+            }
+            kvtest::tecleaAqui(QString::fromLatin1(v.renglones[i].second), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(g->TextMatrix(i + 1, COM_Consumos::ColTotal).toString(),
+                      importe(centavos(45.5 * QString::fromLatin1(v.renglones[i].second).toDouble())));
+            ASSERT_TRUE(g->isRowEdit()); // the next row is open on its code
+            ASSERT_TRUE(kvtest::enFoco(caja[COM_Consumos::ColCodigo]));
+        }
+        boxes().clear();
+        boxes().queue(kv::vbNo); // the ticket's printer fails: no reprint
+        if (v.abierto) {
+            nNavigation* bar = w->nNavigation1;
+            int grabar = 0;
+            for (int p = 1; p <= bar->buttonCount(); ++p)
+                if (bar->buttonCode(p) == NavSave) grabar = p;
+            ASSERT_GT(grabar, 0);
+            EXPECT_EQ(bar->buttonCaption(grabar), QStringLiteral("&Grabar"));
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(grabar).center());
+        } else {
+            // Enter on the empty code ends the entry: "&Grabar" is selected and takes the next Enter
+            QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(g->isRowEdit());
+            EXPECT_EQ(w->lblTotal->Caption(), QStringLiteral("113.75"));
+            ASSERT_TRUE(kvtest::enFoco(w->nNavigation1));
+            EXPECT_EQ(w->nNavigation1->Selected(), int(NavSave));
+            QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->Rows(), 0) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w->nNavigation1->Style(), Back_Only);
+    }
+    QStringList guardadas;
+    nRecordset rs = cnn().open(QStringLiteral("SELECT COM_Folio, COM_Consecutivo, COM_Empleado, COM_Platillo, COM_Cantidad, COM_Precio, "
+                                              "COM_Total FROM [Comedor Consumos] WHERE COM_Concesionario = 1 "
+                                              "ORDER BY COM_Folio, COM_Consecutivo"));
+    for (; !rs.eof(); rs.moveNext())
+        guardadas << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                         .arg(rs.toLong(QStringLiteral("COM_Folio"))).arg(rs.toLong(QStringLiteral("COM_Consecutivo")))
+                         .arg(rs.toLong(QStringLiteral("COM_Empleado"))).arg(rs.toLong(QStringLiteral("COM_Platillo")))
+                         .arg(importe(rs.toDouble(QStringLiteral("COM_Cantidad"))), importe(rs.toDouble(QStringLiteral("COM_Precio"))),
+                              importe(rs.toDouble(QStringLiteral("COM_Total"))));
+    EXPECT_EQ(guardadas, (QStringList{QStringLiteral("1|1|20417|1|2.00|45.50|91.00"), QStringLiteral("1|2|20417|1|0.50|45.50|22.75"),
+                                      QStringLiteral("2|1|20417|1|1.25|45.50|56.88")}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The piecework windows: the configuration list and its row dialog, the period indications, and
 // the weekly capture with its calculation and workbook.
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
@@ -21,6 +22,7 @@
 #include "production/destajos/ESP_DESTAJOSCAPTURA.h"
 #include "production/destajos/ESP_DESTAJOSCFG.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -220,6 +222,55 @@ TEST_P(DestajosVentanas, WeeklyCaptureCalculatesAndExports)
     EXPECT_EQ(x.text(2, 4), QStringLiteral("Nombre"));
     EXPECT_EQ(x.text(4, 3), QStringLiteral("30"));
     EXPECT_EQ(x.text(4, 15), QStringLiteral("300.00"));
+}
+
+// The week's figures typed by keys: Enter opens the group's row on Friday's figure, Tab walks
+// the days, fractions stay fractions, and "Calcular" pressed with the row still open stores what
+// was typed; the row of a group the period has no header for does not open.
+TEST_P(DestajosVentanas, WeeklyFiguresTypedByKeys)
+{
+    ASSERT_TRUE(dj::aceptarPeriodo(1, 1, 10, QStringLiteral("Semana 10")));
+    exec("DELETE FROM [Historico de Destajos Encabezados] WHERE GRUPO = 2");
+    ESP_DESTAJOSCAPTURA w;
+    w.resize(1400, 900);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    nGrid* f = w.figuras();
+    ASSERT_TRUE(QTest::qWaitFor([f] { return f->TextMatrix(1, 1).toString() == QStringLiteral("Sacrificio"); }));
+    EXPECT_EQ(f->Rows(), 2);
+    EXPECT_TRUE(f->TextMatrix(2, 1).toString().isEmpty());
+    const char* titulos[] = {"Grupo", "Viernes", "Sábado", "Domingo", "Lunes", "Martes", "Miércoles", "Jueves"};
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(f->ColHeader(c), QString::fromUtf8(titulos[c - 1])) << c;
+
+    // Friday to Thursday; the last one typed and not left.
+    const struct {
+        const char* teclas;
+        double valor;
+    } dias[] = {{"100", 100}, {"12.5", 12.5}, {"0", 0}, {"150", 150}, {"0.25", 0.25}, {"1234567.89", 1234567.89}, {"7.75", 7.75}};
+    ASSERT_TRUE(kvtest::abreRenglon(f, 1));
+    for (int d = 0; d < 7; ++d) {
+        ASSERT_EQ(kvtest::columnaEditada(f), d + 2) << "the figure of day " << d + 1;
+        if (d < 6) kvtest::tecleaAqui(QString::fromLatin1(dias[d].teclas), Qt::Key_Tab);
+        else {
+            QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(kvtest::foco(), QString::fromLatin1(dias[d].teclas));
+        }
+    }
+    boxes().clear();
+    QTest::mouseClick(w.findChild<nButton*>(QStringLiteral("nButton2")), Qt::LeftButton);
+    QApplication::processEvents();
+    const char* columnas[] = {"VIERNES", "SABADO", "DOMINGO", "LUNES", "MARTES", "MIERCOLES", "JUEVES"};
+    for (int d = 0; d < 7; ++d) {
+        EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT %1 FROM [Historico de Destajos Encabezados] WHERE GRUPO = 1 AND IPNO = 10")
+                                          .arg(QString::fromLatin1(columnas[d])))
+                             .toDouble(),
+                         dias[d].valor)
+            << columnas[d];
+        EXPECT_DOUBLE_EQ(f->TextMatrix(1, d + 2).toDouble(), dias[d].valor) << columnas[d];
+    }
+    EXPECT_FALSE(kvtest::abreRenglon(f, 2)) << "a group without its header";
+    EXPECT_FALSE(f->isRowEdit());
 }
 
 TEST_P(DestajosVentanas, WeeklyCaptureFitsItsRoomAndClosesByItsStrip)

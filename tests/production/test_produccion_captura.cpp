@@ -1,5 +1,6 @@
 // The daily production capture without its window: the day's lines, the checks on a typed
 // employee, and saving lines with sequence numbers that keep them between their neighbours.
+#include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "core/Registro.h"
 #include "core/Sql.h"
@@ -8,6 +9,7 @@
 #include "engine/RegistroEngine.h"
 #include "engine/cParametrosMotor.h"
 #include "production/RegistroProduction.h"
+#include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -321,6 +323,99 @@ TEST_P(Captura, WindowEditsAndSavesALine)
     w.nGrid1_Delete(r, cancel);
     EXPECT_TRUE(cancel);
     EXPECT_EQ(filas(3).size(), 2);
+    w.close();
+}
+
+// The capture worked by keys: the day typed in its box, a listed line opened by Enter and its
+// boxes typed and left by Tab, a line tabbed through unchanged, a second line of the employee
+// typed in the empty row below, where refused employees keep their box.
+TEST_P(Captura, WindowWorkedByKeys)
+{
+    NewModule::shared().gCnn = &cnn(); // the employee box looks its key up through it
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    PRO_CAPPROD w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QApplication::processEvents();
+    nGrid* g = w.grid();
+    // at load: today, the signed-in supervisor, the grid's columns (hidden ones carry the save)
+    EXPECT_EQ(w.dia(), QDate::currentDate());
+    EXPECT_EQ(w.supervisor()->Text().toInt(), 3);
+    EXPECT_TRUE(kvtest::enFoco(g)) << "the grid has the focus at load";
+    const struct {
+        const char* titulo;
+        bool visible;
+    } columnas[] = {{"Empleado", true}, {"Cat", true},          {"Turno", true}, {"Horas", true},  {"Cc.Dp", true},  {"Horas E.", true},
+                    {"Cc.Dp", true},    {"M", true},            {"Usuario", false}, {"Usuario Mod", false}, {"Fmod", false},
+                    {"Conce1", false},  {"Conce2", false},      {"Nombre", true}, {"EmpCcto", false}, {"EmpCatego", false}};
+    for (int c = 1; c <= 16; ++c) {
+        EXPECT_EQ(g->ColHeader(c), QString::fromUtf8(columnas[c - 1].titulo)) << c;
+        EXPECT_EQ(g->ColVisible(c) && g->ColWidth(c) > 0, columnas[c - 1].visible) << c;
+    }
+
+    ASSERT_TRUE(kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab));
+    QTRY_COMPARE(g->Rows(), 3);
+    EXPECT_EQ(w.dia(), kDia);
+    // a day typed is no edited line: nothing to ask
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    // Tab until the focus reaches editor k of the open row (an account box takes two).
+    const auto hasta = [&w](int k) {
+        for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(k)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        return kvtest::enFoco(w.editor(k));
+    };
+    // Each line: where it is opened, what is typed in which editor, left by Tab to the end.
+    const struct {
+        long fila;
+        QList<QPair<int, const char*>> teclas;
+    } lineas[] = {
+        {1, {{4, "5.5"}, {6, "1.25"}}}, // hours changed; the overtime's cost centre left blank
+        {2, {}},                        // tabbed through unchanged
+        {3, {{1, "11"}, {2, "0"}, {3, "1"}, {4, "2"}}}, // a second line of employee 11
+    };
+    for (const auto& l : lineas) {
+        SCOPED_TRACE(l.fila);
+        ASSERT_TRUE(kvtest::abreRenglon(g, l.fila));
+        ASSERT_TRUE(kvtest::enFoco(w.editor(1)));
+        if (l.fila == 3) {
+            // the empty row proposes the employee above; one the user may not see and one
+            // without punches are refused on the box, which keeps the focus
+            EXPECT_EQ(w.editor(1)->Text().toLongLong(), 11);
+            const struct {
+                const char* emp;
+                const char* aviso;
+            } rechazos[] = {{"12", "No se pueden capturar producción a este empleado porque no tiene permiso al departamento \n01 02"},
+                            {"15", "No se pueden capturar producción a este empleado porque no tiene entrada registrada."}};
+            for (const auto& r : rechazos) {
+                boxes().clear();
+                kvtest::tecleaAqui(QString::fromLatin1(r.emp), Qt::Key_Tab);
+                EXPECT_TRUE(boxes().prompts().value(0).startsWith(QString::fromUtf8(r.aviso))) << r.emp;
+                EXPECT_TRUE(kvtest::enFoco(w.editor(1))) << r.emp;
+            }
+        }
+        for (const auto& [k, texto] : l.teclas) {
+            ASSERT_TRUE(hasta(k)) << k;
+            kvtest::tecleaAqui(QString::fromLatin1(texto), Qt::Key_Tab);
+        }
+        ASSERT_TRUE(hasta(8));
+        QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        QTRY_VERIFY(!g->isRowEdit());
+    }
+    EXPECT_EQ(g->TextMatrix(1, PRO_CAPPROD::colM).toString(), QStringLiteral("M"));
+    EXPECT_EQ(g->TextMatrix(2, PRO_CAPPROD::colM).toString(), QString());
+    EXPECT_EQ(g->TextMatrix(3, PRO_CAPPROD::colM).toString(), QStringLiteral("M"));
+    QStringList guardadas;
+    nRecordset rs = cnn().open(QStringLiteral("SELECT CP_EMPCVE, CP_CONSEC1, CP_CAT, CP_TURNO, CP_UNI1, CP_CC1, CP_DP1, CP_UNI2, CP_CC2, "
+                                              "CP_DP2, CP_MODIFICADO FROM [CAPTURA DE PRODUCCION] WHERE CP_SUPERVISOR = 3 "
+                                              "ORDER BY CP_CONSEC1, CP_CONSEC2"));
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList f;
+        for (int i = 0; i < 11; ++i) f << QString::number(rs.value(i).toDouble());
+        guardadas << f.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(guardadas, (QStringList{QStringLiteral("10|1|4|1|5.5|1|1|1.25|1|1|1"), QStringLiteral("11|2|4|1|9|1|1|0|0|0|0"),
+                                      QStringLiteral("11|3|4|1|2|1|1|0|0|0|1")}));
     w.close();
 }
 
