@@ -174,8 +174,6 @@ TEST_P(BorradoMasivoTest, IncidencesThroughTheDeletePathInOneTransaction)
     EXPECT_TRUE(auditoria(2).isEmpty());
 }
 
-// The window: the delete follows a preview of the same dates, kinds and selection; it asks,
-// deletes, says "Proceso terminado." and closes.
 // Shown as a window of its own, the dialog keeps the size it opens at: its content does not
 // follow a larger frame, and a window manager then draws no resize strip cut along its bottom.
 TEST_P(BorradoMasivoTest, TheWindowKeepsTheSizeItOpensAtWithEverythingInIt)
@@ -191,6 +189,8 @@ TEST_P(BorradoMasivoTest, TheWindowKeepsTheSizeItOpensAtWithEverythingInIt)
     EXPECT_GE(w.nGrid1->height(), 200);
 }
 
+// The window: the delete follows a preview of the same dates, kinds and selection; it asks,
+// deletes, says "Proceso terminado." and closes.
 TEST_P(BorradoMasivoTest, WindowDeletesOnlyWhatWasPreviewed)
 {
     PRO_BORRADOSMASIVOS w;
