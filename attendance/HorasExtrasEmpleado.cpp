@@ -32,6 +32,7 @@ bool HorasExtrasEmpleado::cargar(long empleado)
     m_visible = m_vigente = m_bloqueado = m_sinHex = false;
     m_ccto = m_depto = 0;
     m_puesto = 0;
+    m_puestoNombre.clear();
     m_alta = m_baja = QDate();
     // The user's filter without the blocked employee: that one is shown, marked, and never saved.
     kv::FiltroEmpleados::Derechos d = kv::FiltroEmpleados::Derechos::sesion();
@@ -48,6 +49,10 @@ bool HorasExtrasEmpleado::cargar(long empleado)
     m_depto = int(rs.toLong(QStringLiteral("NDEP")));
     m_turno = int(rs.toLong(QStringLiteral("NTURNO")));
     m_puesto = long(rs.toLong(QStringLiteral("NPUESTO_NO")));
+    // the position's name, read with the employee and not at every repaint of the window
+    m_puestoNombre = kv::sql::escalar(QStringLiteral("SELECT ISHDESC FROM [CATALOGO PUESTOS] WHERE CVEID = ?"), {qlonglong(m_puesto)},
+                                      {kModuloHEE, QStringLiteral("Buscar")}, QString())
+                         .toString();
     for (auto [col, f] : {std::pair<const char*, QDate*>{"NEMPFECA", &m_alta}, {"NEMPFECB", &m_baja}}) {
         const QDate d = rs.toDate(QLatin1String(col));
         *f = Sql::isZeroDate(d) ? QDate() : d;

@@ -41,6 +41,8 @@ public:
     int ccto() const { return m_ccto; }
     int depto() const { return m_depto; }
     long puesto() const { return m_puesto; }
+    // The position's description in its catalogue; empty when the catalogue lacks it.
+    const QString& puestoNombre() const { return m_puestoNombre; }
     // Hire and termination dates; invalid when the file holds none.
     const QDate& alta() const { return m_alta; }
     const QDate& baja() const { return m_baja; }
@@ -84,6 +86,7 @@ private:
     long m_empleado = 0;
     int m_tipo = 0, m_ccto = 0, m_depto = 0, m_turno = 0;
     long m_puesto = 0;
+    QString m_puestoNombre;
     QDate m_alta, m_baja;
     bool m_visible = false, m_vigente = false, m_bloqueado = false, m_sinHex = false;
     QDate m_ini, m_fin;

@@ -13,7 +13,6 @@
 #include "controls/nText.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
-#include "core/tCachePuestos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
@@ -279,11 +278,7 @@ void PRO_HEXTRASXEMPLEADO::pintar()
     lblBloqueado->setVisible(m_he.bloqueado());
     nlblSemana->setCaption(m_he.periodoNombre());
     lblCtos->setCaption(e > 0 ? QStringLiteral("CCtos. %1 Dep. %2").arg(m_he.ccto()).arg(m_he.depto()) : QString());
-    tCachePuestos puestos;
-    if (e > 0) puestos.Leer();
-    Label2->setCaption(e > 0 ? QStringLiteral("Puesto: ") + QString::number(m_he.puesto()) + QLatin1Char(' ')
-                                   + (puestos.Buscar(m_he.puesto()) ? puestos.m_ISHDESC : QString())
-                             : QString());
+    Label2->setCaption(e > 0 ? QStringLiteral("Puesto: ") + QString::number(m_he.puesto()) + QLatin1Char(' ') + m_he.puestoNombre() : QString());
     ntxtFA->setText(m_he.alta().isValid() ? QVariant(m_he.alta()) : QVariant());
     ntxtFB->setText(m_he.baja().isValid() ? QVariant(m_he.baja()) : QVariant());
     nGrid1->setVisible(e > 0 && m_he.visible());
