@@ -234,9 +234,9 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     connect(nGrid1, &nGrid::CellEditEnd, this, [this](QVariant& v, long& row, long& col, int& tecla, bool&, long& siguiente) {
         if (col == colDia && v.metaType().id() == QMetaType::QDate && v.toDate().isValid()) v = capausDia(v.toDate());
         // Leaving the row by its type: a timed kind charged to a balance needs its hours, which the
-        // type chosen last may have just asked for.
-        if (col == colDocto && m_ed.usarTec && (tecla == 13 || tecla == 40) && horasAbiertas(row, v.toString())
-            && nGrid1->TextMatrix(row, colHoras).toDouble() == 0) {
+        // type chosen last may have just asked for. An emptied type charges none, as the save reads it.
+        if (col == colDocto && m_ed.usarTec && (tecla == 13 || tecla == 40) && Incidencias::getTipoValor(v.toString()) > 0
+            && horasAbiertas(row, v.toString()) && nGrid1->TextMatrix(row, colHoras).toDouble() == 0) {
             kv::MsgBox(QStringLiteral("Debe indicar el tiempo en la columna 'Tiempo Hrs.',\r\nfavor de verificar."), kv::vbInformation);
             siguiente = colHoras;
         }

@@ -253,7 +253,8 @@ TEST_P(IncidenciasE1, WindowChargesATypedRowAndShowsTheBalances)
 
 // As a clerk with USARTEC on: the hours of a timed kind are asked for in the row. Its hours cell
 // takes no 0, and a saved row whose type is changed from "Ninguno" to a balance at the row's last
-// cell is sent back to its hours with the message, instead of the save stopping over it later.
+// cell is sent back to its hours with the message, instead of the save stopping over it later; one
+// whose type is emptied there charges nothing and is asked for nothing.
 TEST_P(IncidenciasE1, WindowByKeysAsksForTheHoursOfATimedKindInTheRow)
 {
     usarTec(true);
@@ -261,8 +262,9 @@ TEST_P(IncidenciasE1, WindowByKeysAsksForTheHoursOfATimedKindInTheRow)
     ConfigEmpresa().Leer(true);
     exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
          + Sql::sqlDate(d0.addDays(6)) + ")");
-    exec("INSERT INTO [REGISTRO INCIDENCIAS] (Inc_EmpCve,Inc_Fecha,Inc_Reg,Inc_ConCve,INC_TIPO,INC_TIEMPO) VALUES (1,"
-         + Sql::sqlDate(d0.addDays(1)) + ",1,50,0,0)");
+    for (int dia : {1, 2})
+        exec("INSERT INTO [REGISTRO INCIDENCIAS] (Inc_EmpCve,Inc_Fecha,Inc_Reg,Inc_ConCve,INC_TIPO,INC_TIEMPO) VALUES (1,"
+             + Sql::sqlDate(d0.addDays(dia)) + ",1,50,0,0)");
     Usuario().SET_IPNO(1, 1);
     NewModule::shared().gCnn = &cnn();
     PRO_CAPAUS_TORVEX w;
@@ -313,6 +315,30 @@ TEST_P(IncidenciasE1, WindowByKeysAsksForTheHoursOfATimedKindInTheRow)
     EXPECT_DOUBLE_EQ(cnn().scalar("SELECT INC_TIEMPO FROM [REGISTRO INCIDENCIAS] WHERE Inc_Fecha=" + Sql::sqlDate(d0.addDays(1))).toDouble(),
                      1.5);
     EXPECT_DOUBLE_EQ(cnn().scalar("SELECT INC_TIEMPO FROM [REGISTRO INCIDENCIAS] WHERE Inc_Fecha=" + Sql::sqlDate(d0)).toDouble(), 2);
+
+    // A saved row of type "Ninguno" whose type is emptied at its last cell charges no balance: the
+    // row ends without sending the clerk to hours the save never asks for, and it is stored so.
+    long tercera = 0;
+    for (long r = 1; r <= g->Rows() && tercera == 0; ++r)
+        if (g->TextMatrix(r, PRO_CAPAUS::colFecha).toDate() == d0.addDays(2)) tercera = r;
+    ASSERT_GT(tercera, 0);
+    const auto antesVacio = boxes().prompts().size();
+    ASSERT_TRUE(abreRenglon(g, tercera));
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colConcepto);
+    tecleaAqui("50");
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colComentario);
+    tecleaAqui("");
+    ASSERT_EQ(columnaEditada(g), PRO_CAPAUS::colDocto);
+    QTest::keyClick(foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(foco(), Qt::Key_Delete);
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_FALSE(boxes().prompts().mid(antesVacio).contains(aviso)) << boxes().prompts().join('|').toStdString();
+    EXPECT_FALSE(g->isRowEdit() && g->Row() == tercera) << "the row ends at its last cell";
+    if (g->isRowEdit()) QTest::keyClick(foco(), Qt::Key_Escape);
+    w.nBarra1->doBoton(10);
+    EXPECT_TRUE(boxes().prompts().mid(antesVacio).isEmpty()) << boxes().prompts().join('|').toStdString();
+    EXPECT_EQ(cnn().scalar("SELECT INC_TIPO FROM [REGISTRO INCIDENCIAS] WHERE Inc_Fecha=" + Sql::sqlDate(d0.addDays(2))).toInt(), 0);
+    EXPECT_TRUE(cnn().scalar("SELECT INC_DOCTO FROM [REGISTRO INCIDENCIAS] WHERE Inc_Fecha=" + Sql::sqlDate(d0.addDays(2))).toString().isEmpty());
     w.nBarra1->setModificado(false);
 }
 
