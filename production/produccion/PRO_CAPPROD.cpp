@@ -79,7 +79,6 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
         t->setObjectName(QStringLiteral("ntext1"));
         t->setProperty("Index", i);
         t->setBorderStyle(nText::BorderNone);
-        t->setModificarBarra(false); // each line is saved as it is committed, not through the bar
         ntext1[size_t(i)] = t;
         if (i == 0 || i == 9) {
             t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);
@@ -251,9 +250,14 @@ void PRO_CAPPROD::MostrarInfo()
 
 void PRO_CAPPROD::ntxtFecha_Validar()
 {
-    if (nBarra1->Modificado()
-        && kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes)
-        GuardarRegistro();
+    // only a line still being typed marks the bar: it is stored or dropped before the day changes
+    if (nBarra1->Modificado()) {
+        if (kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes
+            && nGrid1->isRowEdit())
+            confirmarRenglon();
+        else
+            cancelarRenglon();
+    }
     const QDate d = dia();
     if (!d.isValid()) return;
     m_captura.cambiarDia(d);
@@ -407,6 +411,8 @@ void PRO_CAPPROD::confirmarRenglon()
     if (cambiado) ntext1[8]->setText(QStringLiteral("M"));
     nGrid1->setTextMatrix(r, colM, ntext1[8]->Text());
     GuardarRegistro();
+    // the line is stored as it ends: the bar holds nothing more to save
+    nBarra1->setModificado(false);
     nGrid1->RowEditEnd(true);
     nGrid1->surface()->setFocus(Qt::OtherFocusReason);
     nGrid1->setReDraw(true);
@@ -417,6 +423,7 @@ void PRO_CAPPROD::cancelarRenglon()
     if (m_cancelando) return;
     m_cancelando = true;
     m_editando = false;
+    nBarra1->setModificado(false); // what the line's boxes held goes with it
     if (nGrid1->isRowEdit()) {
         nGrid1->CancelEdit(true);
         nGrid1->surface()->setFocus(Qt::OtherFocusReason);

@@ -419,6 +419,58 @@ TEST_P(Captura, WindowWorkedByKeys)
     w.close();
 }
 
+// A line is saved as it is left; one still being typed when the clerk moves to another day by
+// the bar is asked about and stored, never dropped without a word; a line already saved leaves
+// nothing to ask when the day is typed.
+TEST_P(Captura, ALineLeftOpenIsAskedAboutAndStored)
+{
+    NewModule::shared().gCnn = &cnn();
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    const auto uni1 = [this](int emp) {
+        return cnn().scalar(QStringLiteral("SELECT CP_UNI1 FROM [CAPTURA DE PRODUCCION] WHERE CP_EMPCVE = ?"), {emp}).toDouble();
+    };
+    // the bar's buttons that leave the day: Primero, Anterior, Siguiente, Último
+    for (int boton : {5, 6, 7, 8}) {
+        SCOPED_TRACE(boton);
+        exec("DELETE FROM [CAPTURA DE PRODUCCION]");
+        PRO_CAPPROD w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab));
+        nGrid* g = w.grid();
+        QTRY_COMPARE(g->Rows(), 3);
+        // line 1 typed and left by Tab past its last box: saved, and nothing left to ask
+        ASSERT_TRUE(kvtest::abreRenglon(g, 1));
+        for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(4)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        ASSERT_TRUE(kvtest::enFoco(w.editor(4)));
+        kvtest::tecleaAqui(QStringLiteral("5.5"), Qt::Key_Tab);
+        for (int i = 0; i < 12 && g->isRowEdit(); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        QTRY_VERIFY(!g->isRowEdit());
+        EXPECT_DOUBLE_EQ(uni1(10), 5.5);
+        EXPECT_FALSE(w.barra()->Modificado()) << "the line is saved: the bar has nothing to save";
+        boxes().clear();
+        ASSERT_TRUE(kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab));
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+
+        // line 2 typed and left open: the bar asks, and OK stores it
+        ASSERT_TRUE(kvtest::abreRenglon(g, 2));
+        for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(4)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        ASSERT_TRUE(kvtest::enFoco(w.editor(4)));
+        kvtest::tecleaAqui(QStringLiteral("3.25"), Qt::Key_Tab);
+        ASSERT_TRUE(g->isRowEdit());
+        boxes().clear();
+        QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(boton).center());
+        QApplication::processEvents();
+        EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Desea actualizar Registro ?"));
+        EXPECT_DOUBLE_EQ(uni1(11), 3.25);
+        EXPECT_FALSE(g->isRowEdit());
+        w.close();
+    }
+}
+
 TEST_P(Captura, WindowGridTakesTheHeightAndTheLinesFollowIt)
 {
     PRO_CAPPROD w;
