@@ -128,6 +128,8 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
     connect(ntxtFecha, &nText::Validar, this, [this](QVariant&, bool&) { QMetaObject::invokeMethod(this, [this] { ntxtFecha_Validar(); }, Qt::QueuedConnection); });
     connect(ntxtFecha, &nText::Modificado, this, [this] { ntxtFecha->setModificado(false); });
     connect(ntxtSup, &nText::Click, this, &PRO_CAPPROD::ntxtSup_Click);
+    // a supervisor chosen by typing raises no Click: the accepted choice shows that one's lines too
+    connect(ntxtSup, &nText::Modificado, this, &PRO_CAPPROD::ntxtSup_Click);
     connect(nBarra1, &nBarra::Primero, this, &PRO_CAPPROD::nBarra1_Primero);
     connect(nBarra1, &nBarra::Anterior, this, &PRO_CAPPROD::nBarra1_Anterior);
     connect(nBarra1, &nBarra::Siguiente, this, &PRO_CAPPROD::nBarra1_Siguiente);
@@ -248,16 +250,20 @@ void PRO_CAPPROD::MostrarInfo()
     }
 }
 
+void PRO_CAPPROD::terminaLinea()
+{
+    // only a line still being typed marks the bar
+    if (!nBarra1->Modificado()) return;
+    if (kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes
+        && nGrid1->isRowEdit())
+        confirmarRenglon();
+    else
+        cancelarRenglon();
+}
+
 void PRO_CAPPROD::ntxtFecha_Validar()
 {
-    // only a line still being typed marks the bar: it is stored or dropped before the day changes
-    if (nBarra1->Modificado()) {
-        if (kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes
-            && nGrid1->isRowEdit())
-            confirmarRenglon();
-        else
-            cancelarRenglon();
-    }
+    terminaLinea();
     const QDate d = dia();
     if (!d.isValid()) return;
     m_captura.cambiarDia(d);
@@ -270,6 +276,8 @@ void PRO_CAPPROD::ntxtSup_Click()
     const QString t = ntxtSup->CurrentText().trimmed();
     const int blanco = t.indexOf(QLatin1Char(' '));
     const int sup = (blanco < 0 ? t : t.left(blanco)).toInt();
+    if (sup > 0 && sup == m_captura.supervisor()) return; // the lines shown are already this one's
+    terminaLinea(); // the lines shown next are another supervisor's
     nLabel2->setCaption(blanco < 0 ? QString() : t.mid(blanco).trimmed());
     if (sup > 0) m_captura.setSupervisor(sup);
     Refill(dia());

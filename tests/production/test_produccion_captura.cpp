@@ -471,6 +471,48 @@ TEST_P(Captura, ALineLeftOpenIsAskedAboutAndStored)
     }
 }
 
+// A line still being typed when the clerk picks another supervisor is asked about: "Sí" stores
+// it under the supervisor it was typed for, "No" gives it back; the other supervisor's lines are
+// shown either way, with no line left open over them.
+TEST_P(Captura, ALineLeftOpenWhenTheSupervisorChangesIsAskedAbout)
+{
+    NewModule::shared().gCnn = &cnn();
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    const struct {
+        int respuesta;
+        double guardado;
+    } casos[] = {{kv::vbYes, 3.25}, {kv::vbNo, 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.respuesta);
+        exec("DELETE FROM [CAPTURA DE PRODUCCION]");
+        PRO_CAPPROD w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab));
+        nGrid* g = w.grid();
+        QTRY_COMPARE(g->Rows(), 3);
+        ASSERT_TRUE(kvtest::abreRenglon(g, 1));
+        for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(4)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        ASSERT_TRUE(kvtest::enFoco(w.editor(4)));
+        kvtest::tecleaAqui(QStringLiteral("3.25"), Qt::Key_Tab);
+        ASSERT_TRUE(g->isRowEdit());
+        const QString antes = w.supervisor()->Text().toString();
+        boxes().clear();
+        boxes().queue(caso.respuesta);
+        ASSERT_TRUE(kvtest::teclea(w.supervisor(), QStringLiteral("ADMIN"), Qt::Key_Tab));
+        ASSERT_NE(w.supervisor()->Text().toString(), antes) << "another supervisor was picked";
+        EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("¿Desea actualizar registro?"));
+        EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT SUM(CP_UNI1) FROM [CAPTURA DE PRODUCCION] WHERE CP_SUPERVISOR = 3 AND "
+                                                     "CP_EMPCVE = 10")).toDouble(),
+                         caso.guardado);
+        EXPECT_FALSE(g->isRowEdit());
+        EXPECT_FALSE(w.barra()->Modificado());
+        w.close();
+    }
+}
+
 TEST_P(Captura, WindowGridTakesTheHeightAndTheLinesFollowIt)
 {
     PRO_CAPPROD w;
