@@ -419,6 +419,26 @@ TEST_P(Captura, WindowWorkedByKeys)
     w.close();
 }
 
+// The window shown and active on the test day, its lines listed.
+bool muestraDia(PRO_CAPPROD& w)
+{
+    w.resize(1200, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w) && kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab)
+           && QTest::qWaitFor([&w] { return w.grid()->Rows() == 3; });
+}
+
+// Line fila opened by Enter and its hours typed and left by Tab: the line stays open.
+bool tecleaHoras(PRO_CAPPROD& w, long fila, const QString& horas)
+{
+    if (!kvtest::abreRenglon(w.grid(), fila)) return false;
+    for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(4)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    if (!kvtest::enFoco(w.editor(4))) return false;
+    kvtest::tecleaAqui(horas, Qt::Key_Tab);
+    return w.grid()->isRowEdit();
+}
+
 // A line is saved as it is left; one still being typed when the clerk moves to another day by
 // the bar is asked about and stored, never dropped without a word; a line already saved leaves
 // nothing to ask when the day is typed.
@@ -434,18 +454,10 @@ TEST_P(Captura, ALineLeftOpenIsAskedAboutAndStored)
         SCOPED_TRACE(boton);
         exec("DELETE FROM [CAPTURA DE PRODUCCION]");
         PRO_CAPPROD w;
-        w.resize(1200, 800);
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        ASSERT_TRUE(kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab));
+        ASSERT_TRUE(muestraDia(w));
         nGrid* g = w.grid();
-        QTRY_COMPARE(g->Rows(), 3);
         // line 1 typed and left by Tab past its last box: saved, and nothing left to ask
-        ASSERT_TRUE(kvtest::abreRenglon(g, 1));
-        for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(4)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
-        ASSERT_TRUE(kvtest::enFoco(w.editor(4)));
-        kvtest::tecleaAqui(QStringLiteral("5.5"), Qt::Key_Tab);
+        ASSERT_TRUE(tecleaHoras(w, 1, QStringLiteral("5.5")));
         for (int i = 0; i < 12 && g->isRowEdit(); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
         QTRY_VERIFY(!g->isRowEdit());
         EXPECT_DOUBLE_EQ(uni1(10), 5.5);
@@ -456,11 +468,7 @@ TEST_P(Captura, ALineLeftOpenIsAskedAboutAndStored)
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 
         // line 2 typed and left open: the bar asks, and OK stores it
-        ASSERT_TRUE(kvtest::abreRenglon(g, 2));
-        for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(4)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
-        ASSERT_TRUE(kvtest::enFoco(w.editor(4)));
-        kvtest::tecleaAqui(QStringLiteral("3.25"), Qt::Key_Tab);
-        ASSERT_TRUE(g->isRowEdit());
+        ASSERT_TRUE(tecleaHoras(w, 2, QStringLiteral("3.25")));
         boxes().clear();
         QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(boton).center());
         QApplication::processEvents();
@@ -486,18 +494,9 @@ TEST_P(Captura, ALineLeftOpenWhenTheSupervisorChangesIsAskedAbout)
         SCOPED_TRACE(caso.respuesta);
         exec("DELETE FROM [CAPTURA DE PRODUCCION]");
         PRO_CAPPROD w;
-        w.resize(1200, 800);
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        ASSERT_TRUE(kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab));
+        ASSERT_TRUE(muestraDia(w));
         nGrid* g = w.grid();
-        QTRY_COMPARE(g->Rows(), 3);
-        ASSERT_TRUE(kvtest::abreRenglon(g, 1));
-        for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(4)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
-        ASSERT_TRUE(kvtest::enFoco(w.editor(4)));
-        kvtest::tecleaAqui(QStringLiteral("3.25"), Qt::Key_Tab);
-        ASSERT_TRUE(g->isRowEdit());
+        ASSERT_TRUE(tecleaHoras(w, 1, QStringLiteral("3.25")));
         const QString antes = w.supervisor()->Text().toString();
         boxes().clear();
         boxes().queue(caso.respuesta);
