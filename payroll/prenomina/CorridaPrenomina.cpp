@@ -331,8 +331,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         MsgBox(error, vbExclamation);
         return Fallo;
     }
-    // A selection that cannot be read would pay or deduct by no payroll without a word.
-    if (const QString ilegible = seleccionIlegible(); !ilegible.isEmpty()) {
+    // A selection that cannot be read would pay or deduct by no payroll without a word. A gathering
+    // run (the premium's, once an employee inside a run already checked) pays nothing.
+    if (const QString ilegible = m_recopilar ? QString() : seleccionIlegible(); !ilegible.isEmpty()) {
         MsgBox(ilegible + QStringLiteral(" La prenómina no se generó."), vbExclamation);
         return Fallo;
     }

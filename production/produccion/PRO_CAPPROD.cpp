@@ -79,7 +79,6 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
         t->setObjectName(QStringLiteral("ntext1"));
         t->setProperty("Index", i);
         t->setBorderStyle(nText::BorderNone);
-        t->setModificarBarra(false); // each line is saved as it is committed, not through the bar
         ntext1[size_t(i)] = t;
         if (i == 0 || i == 9) {
             t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);
@@ -129,6 +128,8 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
     connect(ntxtFecha, &nText::Validar, this, [this](QVariant&, bool&) { QMetaObject::invokeMethod(this, [this] { ntxtFecha_Validar(); }, Qt::QueuedConnection); });
     connect(ntxtFecha, &nText::Modificado, this, [this] { ntxtFecha->setModificado(false); });
     connect(ntxtSup, &nText::Click, this, &PRO_CAPPROD::ntxtSup_Click);
+    // a supervisor chosen by typing raises no Click: the accepted choice shows that one's lines too
+    connect(ntxtSup, &nText::Modificado, this, &PRO_CAPPROD::ntxtSup_Click);
     connect(nBarra1, &nBarra::Primero, this, &PRO_CAPPROD::nBarra1_Primero);
     connect(nBarra1, &nBarra::Anterior, this, &PRO_CAPPROD::nBarra1_Anterior);
     connect(nBarra1, &nBarra::Siguiente, this, &PRO_CAPPROD::nBarra1_Siguiente);
@@ -249,11 +250,20 @@ void PRO_CAPPROD::MostrarInfo()
     }
 }
 
+void PRO_CAPPROD::terminaLinea()
+{
+    // only a line still being typed marks the bar
+    if (!nBarra1->Modificado()) return;
+    if (kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes
+        && nGrid1->isRowEdit())
+        confirmarRenglon();
+    else
+        cancelarRenglon();
+}
+
 void PRO_CAPPROD::ntxtFecha_Validar()
 {
-    if (nBarra1->Modificado()
-        && kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes)
-        GuardarRegistro();
+    terminaLinea();
     const QDate d = dia();
     if (!d.isValid()) return;
     m_captura.cambiarDia(d);
@@ -266,6 +276,8 @@ void PRO_CAPPROD::ntxtSup_Click()
     const QString t = ntxtSup->CurrentText().trimmed();
     const int blanco = t.indexOf(QLatin1Char(' '));
     const int sup = (blanco < 0 ? t : t.left(blanco)).toInt();
+    if (sup > 0 && sup == m_captura.supervisor()) return; // the lines shown are already this one's
+    terminaLinea(); // the lines shown next are another supervisor's
     nLabel2->setCaption(blanco < 0 ? QString() : t.mid(blanco).trimmed());
     if (sup > 0) m_captura.setSupervisor(sup);
     Refill(dia());
@@ -407,6 +419,8 @@ void PRO_CAPPROD::confirmarRenglon()
     if (cambiado) ntext1[8]->setText(QStringLiteral("M"));
     nGrid1->setTextMatrix(r, colM, ntext1[8]->Text());
     GuardarRegistro();
+    // the line is stored as it ends: the bar holds nothing more to save
+    nBarra1->setModificado(false);
     nGrid1->RowEditEnd(true);
     nGrid1->surface()->setFocus(Qt::OtherFocusReason);
     nGrid1->setReDraw(true);
@@ -417,6 +431,7 @@ void PRO_CAPPROD::cancelarRenglon()
     if (m_cancelando) return;
     m_cancelando = true;
     m_editando = false;
+    nBarra1->setModificado(false); // what the line's boxes held goes with it
     if (nGrid1->isRowEdit()) {
         nGrid1->CancelEdit(true);
         nGrid1->surface()->setFocus(Qt::OtherFocusReason);

@@ -41,6 +41,9 @@ public:
     // Commits the edited line into the grid and saves it.
     void confirmarRenglon();
     void cancelarRenglon();
+    // A line still being typed is asked about before the day or the supervisor changes, and
+    // stored or given back.
+    void terminaLinea();
     void GuardarRegistro();
 
     kv::production::CapturaProduccion& captura() { return m_captura; }

@@ -804,26 +804,12 @@ TEST_P(PrenominaVentana, AjustesTecleadosEnElCatalogoDeEmpresasLleganALaCorrida)
     }
 
     QMap<long, QString> conceptos;
-    struct Conceptos : ConsumidorPrenomina {
-        explicit Conceptos(QMap<long, QString>& m) : mapa(m) {}
-        QMap<long, QString>& mapa;
-        void empleado(const EmpleadoCorrida& e) override
-        {
-            QStringList l;
-            for (const auto& c : *e.conceptos) l << QStringLiteral("%1:%2").arg(c.Concepto).arg(c.Unidades, 0, 'g', 4);
-            mapa.insert(e.ntrab, l.join(QLatin1Char(' ')));
-        }
-        void fin(const AvisosPrenomina&, const TotalesConcepto&, bool) override {}
-    };
     REP_PRENOMINA w;
-    w.correr = [&](const OpcionesPrenomina& elegidas) {
-        OpcionesPrenomina o = elegidas;
-        o.mandarImpresion = false;
-        SalidasPrenomina salidas(kv::printer());
-        salidas.agrega(std::make_unique<Conceptos>(conceptos));
-        CorridaPrenomina corrida(o);
-        return corrida.Reporte(salidas);
-    };
+    correrDeVerdad(w, [&conceptos](const EmpleadoCorrida& e) {
+        QStringList l;
+        for (const auto& c : *e.conceptos) l << QStringLiteral("%1:%2").arg(c.Concepto).arg(c.Unidades, 0, 'g', 4);
+        conceptos.insert(e.ntrab, l.join(QLatin1Char(' ')));
+    });
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

@@ -419,6 +419,99 @@ TEST_P(Captura, WindowWorkedByKeys)
     w.close();
 }
 
+// The window shown and active on the test day, its lines listed.
+bool muestraDia(PRO_CAPPROD& w)
+{
+    w.resize(1200, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w) && kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab)
+           && QTest::qWaitFor([&w] { return w.grid()->Rows() == 3; });
+}
+
+// Line fila opened by Enter and its hours typed and left by Tab: the line stays open.
+bool tecleaHoras(PRO_CAPPROD& w, long fila, const QString& horas)
+{
+    if (!kvtest::abreRenglon(w.grid(), fila)) return false;
+    for (int i = 0; i < 12 && !kvtest::enFoco(w.editor(4)); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    if (!kvtest::enFoco(w.editor(4))) return false;
+    kvtest::tecleaAqui(horas, Qt::Key_Tab);
+    return w.grid()->isRowEdit();
+}
+
+// A line is saved as it is left; one still being typed when the clerk moves to another day by
+// the bar is asked about and stored, never dropped without a word; a line already saved leaves
+// nothing to ask when the day is typed.
+TEST_P(Captura, ALineLeftOpenIsAskedAboutAndStored)
+{
+    NewModule::shared().gCnn = &cnn();
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    const auto uni1 = [this](int emp) {
+        return cnn().scalar(QStringLiteral("SELECT CP_UNI1 FROM [CAPTURA DE PRODUCCION] WHERE CP_EMPCVE = ?"), {emp}).toDouble();
+    };
+    // the bar's buttons that leave the day: Primero, Anterior, Siguiente, Último
+    for (int boton : {5, 6, 7, 8}) {
+        SCOPED_TRACE(boton);
+        exec("DELETE FROM [CAPTURA DE PRODUCCION]");
+        PRO_CAPPROD w;
+        ASSERT_TRUE(muestraDia(w));
+        nGrid* g = w.grid();
+        // line 1 typed and left by Tab past its last box: saved, and nothing left to ask
+        ASSERT_TRUE(tecleaHoras(w, 1, QStringLiteral("5.5")));
+        for (int i = 0; i < 12 && g->isRowEdit(); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+        QTRY_VERIFY(!g->isRowEdit());
+        EXPECT_DOUBLE_EQ(uni1(10), 5.5);
+        EXPECT_FALSE(w.barra()->Modificado()) << "the line is saved: the bar has nothing to save";
+        boxes().clear();
+        ASSERT_TRUE(kvtest::teclea(w.fecha(), QStringLiteral("10/03/2026"), Qt::Key_Tab));
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+
+        // line 2 typed and left open: the bar asks, and OK stores it
+        ASSERT_TRUE(tecleaHoras(w, 2, QStringLiteral("3.25")));
+        boxes().clear();
+        QTest::mouseClick(w.barra(), Qt::LeftButton, {}, w.barra()->buttonRect(boton).center());
+        QApplication::processEvents();
+        EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Desea actualizar Registro ?"));
+        EXPECT_DOUBLE_EQ(uni1(11), 3.25);
+        EXPECT_FALSE(g->isRowEdit());
+        w.close();
+    }
+}
+
+// A line still being typed when the clerk picks another supervisor is asked about: "Sí" stores
+// it under the supervisor it was typed for, "No" gives it back; the other supervisor's lines are
+// shown either way, with no line left open over them.
+TEST_P(Captura, ALineLeftOpenWhenTheSupervisorChangesIsAskedAbout)
+{
+    NewModule::shared().gCnn = &cnn();
+    const auto suelta = qScopeGuard([] { NewModule::shared().gCnn = nullptr; });
+    const struct {
+        int respuesta;
+        double guardado;
+    } casos[] = {{kv::vbYes, 3.25}, {kv::vbNo, 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.respuesta);
+        exec("DELETE FROM [CAPTURA DE PRODUCCION]");
+        PRO_CAPPROD w;
+        ASSERT_TRUE(muestraDia(w));
+        nGrid* g = w.grid();
+        ASSERT_TRUE(tecleaHoras(w, 1, QStringLiteral("3.25")));
+        const QString antes = w.supervisor()->Text().toString();
+        boxes().clear();
+        boxes().queue(caso.respuesta);
+        ASSERT_TRUE(kvtest::teclea(w.supervisor(), QStringLiteral("ADMIN"), Qt::Key_Tab));
+        ASSERT_NE(w.supervisor()->Text().toString(), antes) << "another supervisor was picked";
+        EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("¿Desea actualizar registro?"));
+        EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT SUM(CP_UNI1) FROM [CAPTURA DE PRODUCCION] WHERE CP_SUPERVISOR = 3 AND "
+                                                     "CP_EMPCVE = 10")).toDouble(),
+                         caso.guardado);
+        EXPECT_FALSE(g->isRowEdit());
+        EXPECT_FALSE(w.barra()->Modificado());
+        w.close();
+    }
+}
+
 TEST_P(Captura, WindowGridTakesTheHeightAndTheLinesFollowIt)
 {
     PRO_CAPPROD w;
