@@ -66,19 +66,21 @@ struct Guardada {
     std::function<bool(const QString&)> escribe;
 };
 
+// The bound markers of an IN list of n values.
+QString marcas(qsizetype n)
+{
+    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
+}
+
 // Every stored selection; false when a read failed (the reporter already told).
 bool guardadas(nConnection& c, QList<Guardada>& out)
 {
     const auto& cat = schema::catalogue();
     if (cat.tableExists(c, QStringLiteral("REGISTRO"))) {
         QVariantList claves;
-        QStringList marcas;
-        for (int i = 0; i < PeriodosBloqueo::kFiltros; ++i) {
-            claves << PeriodosBloqueo::claveFiltro(i);
-            marcas << QStringLiteral("?");
-        }
+        for (int i = 0; i < PeriodosBloqueo::kFiltros; ++i) claves << PeriodosBloqueo::claveFiltro(i);
         nRecordset rs = sql::abrir(c,
-                                   QStringLiteral("SELECT CLAVE, VALOR FROM REGISTRO WHERE USUARIO = 0 AND (CLAVE IN (") + marcas.join(QLatin1Char(','))
+                                   QStringLiteral("SELECT CLAVE, VALOR FROM REGISTRO WHERE USUARIO = 0 AND (CLAVE IN (") + marcas(claves.size())
                                        + QStringLiteral(") OR UPPER(CLAVE) LIKE '%EMPNOMIS%' OR UPPER(CLAVE) LIKE '%EMPNOMIF%') ORDER BY CLAVE"),
                                    claves, dondeSel());
         if (!rs.ok()) return false;
@@ -95,14 +97,10 @@ bool guardadas(nConnection& c, QList<Guardada>& out)
     }
     if (cat.tableExists(c, QStringLiteral("Configuracion de Empresa"))) {
         QVariantList ids;
-        QStringList marcas;
-        for (int i = 0; i < payroll::FiltroSinAutorizacion::kAjustes; ++i) {
-            ids << payroll::FiltroSinAutorizacion::clave(i);
-            marcas << QStringLiteral("?");
-        }
+        for (int i = 0; i < payroll::FiltroSinAutorizacion::kAjustes; ++i) ids << payroll::FiltroSinAutorizacion::clave(i);
         // One read for all of them, told in the order of their readers.
         nRecordset rs = sql::abrir(c,
-                                   QStringLiteral("SELECT ID, VALOR FROM [Configuracion de Empresa] WHERE ID IN (") + marcas.join(QLatin1Char(','))
+                                   QStringLiteral("SELECT ID, VALOR FROM [Configuracion de Empresa] WHERE ID IN (") + marcas(ids.size())
                                        + QLatin1Char(')'),
                                    ids, dondeSel());
         if (!rs.ok()) return false;
