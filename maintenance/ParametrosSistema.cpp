@@ -1,5 +1,6 @@
 #include "maintenance/ParametrosSistema.h"
 
+#include "core/Db.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -273,20 +274,20 @@ bool Grabar(const QList<QPair<QString, QString>>& valores, QString* fallido)
             return false;
         }
     }
-    bool alguno = false;
-    for (const auto& [id, valor] : valores) {
-        const Parametro* p = Buscar(id);
-        const bool ok = p && (p->tabla == Tabla::Registro ? RutinasAsistencia::RegisterPut(p->id, valor)
-                                                          : ConfigEmpresa().Grabar(p->id, valor));
-        if (!ok) {
-            if (fallido) *fallido = id;
-            if (alguno) ConfigEmpresa().Modificado();
-            return false;
+    if (valores.isEmpty()) return true;
+    // One save, all or nothing: a setting that cannot be written leaves none of the others.
+    const bool ok = kv::inTransaction(kv::cnn(), [&] {
+        for (const auto& [id, valor] : valores) {
+            const Parametro* p = Buscar(id);
+            if (!p || !(p->tabla == Tabla::Registro ? RutinasAsistencia::RegisterPut(p->id, valor) : ConfigEmpresa().Grabar(p->id, valor))) {
+                if (fallido) *fallido = id;
+                return false;
+            }
         }
-        alguno = true;
-    }
-    if (alguno) ConfigEmpresa().Modificado();
-    return true;
+        return true;
+    });
+    if (ok) ConfigEmpresa().Modificado();
+    return ok;
 }
 
 } // namespace kv::maintenance::parametros

@@ -72,9 +72,9 @@ QString AGuardar(const Parametro& p, const QVariant& control);
 // the box was shown with (a value another workstation stored meanwhile is left alone).
 bool Cambio(const Parametro& p, const QVariant& control, const QString& mostrado);
 
-// Writes each setting through the writer of its table and tells every workstation the company
-// settings changed. False after the first that could not be written (already reported); the
-// name of that setting goes into `fallido`.
+// Writes each setting through the writer of its table, in one transaction, and tells every
+// workstation the company settings changed. False, with nothing written, after the first that
+// could not be written (already reported); the name of that setting goes into `fallido`.
 bool Grabar(const QList<QPair<QString, QString>>& valores, QString* fallido = nullptr);
 
 } // namespace kv::maintenance::parametros

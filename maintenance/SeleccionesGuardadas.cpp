@@ -1,15 +1,15 @@
 #include "maintenance/SeleccionesGuardadas.h"
 
-#include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Schema.h"
 #include "core/SqlEjecuta.h"
 #include "core/tUsuarios.h"
 #include "engine/PeriodosBloqueo.h"
+#include "maintenance/UnaVez.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
 
-#include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -66,22 +66,25 @@ struct Guardada {
     std::function<bool(const QString&)> escribe;
 };
 
-QList<Guardada> guardadas(nConnection& c)
+// The bound markers of an IN list of n values.
+QString marcas(qsizetype n)
 {
-    QList<Guardada> out;
+    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
+}
+
+// Every stored selection; false when a read failed (the reporter already told).
+bool guardadas(nConnection& c, QList<Guardada>& out)
+{
     const auto& cat = schema::catalogue();
     if (cat.tableExists(c, QStringLiteral("REGISTRO"))) {
         QVariantList claves;
-        QStringList marcas;
-        for (int i = 0; i < PeriodosBloqueo::kFiltros; ++i) {
-            claves << PeriodosBloqueo::claveFiltro(i);
-            marcas << QStringLiteral("?");
-        }
+        for (int i = 0; i < PeriodosBloqueo::kFiltros; ++i) claves << PeriodosBloqueo::claveFiltro(i);
         nRecordset rs = sql::abrir(c,
-                                   QStringLiteral("SELECT CLAVE, VALOR FROM REGISTRO WHERE USUARIO = 0 AND (CLAVE IN (") + marcas.join(QLatin1Char(','))
+                                   QStringLiteral("SELECT CLAVE, VALOR FROM REGISTRO WHERE USUARIO = 0 AND (CLAVE IN (") + marcas(claves.size())
                                        + QStringLiteral(") OR UPPER(CLAVE) LIKE '%EMPNOMIS%' OR UPPER(CLAVE) LIKE '%EMPNOMIF%') ORDER BY CLAVE"),
                                    claves, dondeSel());
-        for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        if (!rs.ok()) return false;
+        for (; !rs.eof(); rs.moveNext()) {
             const QString clave = rs.text(QStringLiteral("CLAVE"));
             const qsizetype filtro = claves.indexOf(clave);
             const QString nombre = filtro >= 0 ? PeriodosBloqueo::nombreFiltro(int(filtro)) : payroll::nombreNominasEmpresa(clave);
@@ -93,11 +96,20 @@ QList<Guardada> guardadas(nConnection& c)
         }
     }
     if (cat.tableExists(c, QStringLiteral("Configuracion de Empresa"))) {
-        for (int i = 0; i < payroll::FiltroSinAutorizacion::kAjustes; ++i) {
-            const QString id = payroll::FiltroSinAutorizacion::clave(i);
-            const QVariant v = sql::escalar(c, QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID = ?"), {id}, dondeSel());
-            if (v.isNull()) continue;
-            out.append({payroll::FiltroSinAutorizacion::nombre(i), v.toString(), [&c, id](const QString& t) {
+        QVariantList ids;
+        for (int i = 0; i < payroll::FiltroSinAutorizacion::kAjustes; ++i) ids << payroll::FiltroSinAutorizacion::clave(i);
+        // One read for all of them, told in the order of their readers.
+        nRecordset rs = sql::abrir(c,
+                                   QStringLiteral("SELECT ID, VALOR FROM [Configuracion de Empresa] WHERE ID IN (") + marcas(ids.size())
+                                       + QLatin1Char(')'),
+                                   ids, dondeSel());
+        if (!rs.ok()) return false;
+        QHash<QString, QString> valores;
+        for (; !rs.eof(); rs.moveNext()) valores.insert(rs.text(QStringLiteral("ID")), rs.text(QStringLiteral("VALOR")));
+        for (int i = 0; i < ids.size(); ++i) {
+            const QString id = ids[i].toString();
+            if (!valores.contains(id)) continue;
+            out.append({payroll::FiltroSinAutorizacion::nombre(i), valores.value(id), [&c, id](const QString& t) {
                             return sql::ejecutar(c, QStringLiteral("UPDATE [Configuracion de Empresa] SET VALOR = ? WHERE ID = ?"), {t, id},
                                                  dondeSel())
                                    >= 0;
@@ -107,7 +119,8 @@ QList<Guardada> guardadas(nConnection& c)
     if (cat.tableExists(c, QStringLiteral("USUARIOS DERECHOS"))) {
         nRecordset rs = sql::abrir(c, QStringLiteral("SELECT USUARIO_ID, NOMBRE, NOMINA_FILTRO, PERMISO_FILTRO FROM [USUARIOS DERECHOS] ORDER BY USUARIO_ID"),
                                    {}, dondeSel());
-        for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        if (!rs.ok()) return false;
+        for (; !rs.eof(); rs.moveNext()) {
             const int id = int(rs.toLong(QStringLiteral("USUARIO_ID")));
             for (const tUsuarios::Filtro f : {tUsuarios::FiltroNominas, tUsuarios::FiltroPermisos}) {
                 const QString columna = QString::fromLatin1(tUsuarios::columnaFiltro(f));
@@ -119,58 +132,32 @@ QList<Guardada> guardadas(nConnection& c)
             }
         }
     }
-    return out;
-}
-
-bool guardaBitacora(nConnection& c, const QStringList& lineas)
-{
-    const QVariant antes = sql::escalar(c, QStringLiteral("SELECT VALOR FROM [Registros MEMO] WHERE CLAVE = ?"), {kSelecciones}, dondeSel());
-    const QString valor = (antes.isNull() || antes.toString().isEmpty() ? QString() : antes.toString() + QLatin1Char('\n'))
-                          + lineas.join(QLatin1Char('\n'));
-    const long n = sql::ejecutar(c, QStringLiteral("UPDATE [Registros MEMO] SET VALOR = ? WHERE CLAVE = ?"), {valor, kSelecciones}, dondeSel());
-    if (n != 0) return n > 0;
-    return sql::ejecutar(c, QStringLiteral("INSERT INTO [Registros MEMO] (CLAVE, VALOR) VALUES (?, ?)"), {kSelecciones, valor}, dondeSel()) > 0;
-}
-
-bool marcaHecho(nConnection& c)
-{
-    const long n = sql::ejecutar(c, QStringLiteral("UPDATE REGISTRO SET VALOR = '1' WHERE USUARIO = 0 AND CLAVE = ?"), {kSelecciones}, dondeSel());
-    if (n != 0) return n > 0;
-    return sql::ejecutar(c, QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, '1')"), {kSelecciones}, dondeSel()) > 0;
+    return true;
 }
 
 } // namespace
 
 QStringList AsientaSelecciones(nConnection& c)
 {
-    const auto& cat = schema::catalogue();
-    if (!cat.tableExists(c, QStringLiteral("REGISTRO")) || !cat.tableExists(c, QStringLiteral("Registros MEMO"))) return {};
-    if (c.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kSelecciones}).toString().trimmed()
-        == QLatin1String("1"))
-        return {};
-    QStringList lineas;
-    const bool ok = inTransaction(c, [&] {
-        lineas.clear();
-        for (const Guardada& g : guardadas(c)) {
-            const QString t = g.texto.trimmed();
-            if (FiltroEmpleados::textoValido(t)) continue;
-            if (const std::optional<QString> nuevo = comoAntes(t)) {
-                if (!g.escribe(*nuevo)) return false;
-                lineas << g.nombre + QStringLiteral(": \"") + t + QStringLiteral("\" se guarda ahora como \"") + *nuevo
-                              + QStringLiteral("\", con los números que ya leía.");
-            } else {
-                lineas << g.nombre + QStringLiteral(": \"") + t
-                              + QStringLiteral("\" no es una selección y quedó como estaba; corríjalo, mientras tanto se avisa donde se lee.");
-            }
-        }
-        if (!lineas.isEmpty()) {
-            lineas.prepend(QStringLiteral("Selecciones guardadas por una versión anterior, revisadas el ")
-                           + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QLatin1Char(':'));
-            if (!guardaBitacora(c, lineas)) return false;
-        }
-        return marcaHecho(c);
-    });
-    return ok ? lineas : QStringList();
+    return UnaVezAlAbrir(c, kSelecciones, QStringLiteral("Selecciones guardadas por una versión anterior, revisadas el "), dondeSel(),
+                         [&](QStringList& lineas) {
+                             QList<Guardada> todas;
+                             if (!guardadas(c, todas)) return false;
+                             for (const Guardada& g : std::as_const(todas)) {
+                                 const QString t = g.texto.trimmed();
+                                 if (FiltroEmpleados::textoValido(t)) continue;
+                                 if (const std::optional<QString> nuevo = comoAntes(t)) {
+                                     if (!g.escribe(*nuevo)) return false;
+                                     lineas << g.nombre + QStringLiteral(": \"") + t + QStringLiteral("\" se guarda ahora como \"") + *nuevo
+                                                   + QStringLiteral("\", con los números que ya leía.");
+                                 } else {
+                                     lineas << g.nombre + QStringLiteral(": \"") + t
+                                                   + QStringLiteral("\" no es una selección y quedó como estaba; corríjalo, mientras tanto se avisa "
+                                                                    "donde se lee.");
+                                 }
+                             }
+                             return true;
+                         });
 }
 
 } // namespace kv::maintenance

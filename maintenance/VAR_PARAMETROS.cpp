@@ -185,6 +185,7 @@ void VAR_PARAMETROS::Leer()
         }
         if (auto* k = qobject_cast<nCheck*>(c)) k->setValue(v.toBool());
         else if (t) t->setText(v);
+        m_alLeer[p.id] = valor(p.id);
     }
 }
 
@@ -199,16 +200,21 @@ QVariant VAR_PARAMETROS::valor(const QString& id) const
 bool VAR_PARAMETROS::Grabar()
 {
     // Only what the clerk changed: a setting left as it was shown is not written, so what
-    // another workstation stored meanwhile stays.
+    // another workstation stored meanwhile stays, and a stored value longer or finer than its
+    // box keeps is not replaced by what the box shows of it.
     QList<QPair<QString, QString>> cambios;
     for (const par::Parametro& p : par::Todos()) {
         if (!m_controles.contains(p.id)) continue;
         const QVariant v = valor(p.id);
-        if (par::Cambio(p, v, m_mostrados.value(p.id))) cambios.append({p.id, par::AGuardar(p, v)});
+        if (par::Cambio(p, v, m_mostrados.value(p.id)) && par::AGuardar(p, v) != par::AGuardar(p, m_alLeer.value(p.id)))
+            cambios.append({p.id, par::AGuardar(p, v)});
     }
     QString fallido;
     if (par::Grabar(cambios, &fallido)) {
-        for (const auto& [id, v] : cambios) m_mostrados[id] = v;
+        for (const auto& [id, v] : cambios) {
+            m_mostrados[id] = v;
+            m_alLeer[id] = valor(id);
+        }
         return true;
     }
     if (const par::Parametro* p = par::Buscar(fallido); p && p->pestana != par::kGeneral)

@@ -28,4 +28,5 @@ private:
     QVariant valor(const QString& id) const;
     QHash<QString, QWidget*> m_controles;
     QHash<QString, QString> m_mostrados; // the stored text each box was shown with
+    QHash<QString, QVariant> m_alLeer;   // what each box held once shown: a box may cut what it shows
 };

@@ -163,6 +163,21 @@ TEST_P(ParametrosSistema, LoQueSeTecleaLoLeeQuienLoUsa)
 TEST_P(ParametrosSistema, RecorridoPorTabYAceptadoNoCambiaNada)
 {
     ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("HEXT_CFG"), QStringLiteral("0")));
+    // Stored forms a box cannot show as they are: an older code, an hour past the day, more
+    // decimals than the box keeps, a number where a whole one goes, a key the catalogue lacks.
+    const struct {
+        const char* id;
+        const char* guardado;
+    } raros[] = {
+        {"DES_INI", "2500"},   {"COM_INI", "0730"},  {"ICCOSTOCOM", "12.555"}, {"IPSUMARHE", "1.5"},
+        {"ICDIASLAB", "9999"}, {"CIPREDET", "9999"}, {"PER_COMSE", "x"},       {"URL_KSSL", "S"},
+    };
+    for (const auto& r : raros) {
+        const par::Parametro* p = par::Buscar(QString::fromLatin1(r.id));
+        ASSERT_TRUE(p) << r.id;
+        const QString v = QString::fromUtf8(r.guardado);
+        ASSERT_TRUE(p->tabla == par::Tabla::Registro ? RutinasAsistencia::RegisterPut(p->id, v) : ConfigEmpresa().Grabar(p->id, v)) << r.id;
+    }
     ConfigEmpresa().Modificado();
     const auto guardado = [] {
         QStringList l;

@@ -101,6 +101,23 @@ TEST_P(ParametrosSistemaTest, UnValorDemasiadoLargoSeRechazaPorSuNombre)
     EXPECT_EQ(configuracion("DIAS_SEP"), QString());
 }
 
+// A setting the database refuses after another of the same save was written: the save is
+// refused whole, with the earlier one not kept either, and the failing one named.
+TEST_P(ParametrosSistemaTest, UnoQueNoSeGuardaNoDejaGuardadosLosDemas)
+{
+    ASSERT_TRUE(par::Grabar({{QStringLiteral("DIAS_SEP"), QStringLiteral("2")}}));
+    ASSERT_GE(cnn().execute(QStringLiteral("ALTER TABLE REGISTRO RENAME COLUMN VALOR TO VALOR_X")), 0);
+    QString fallido;
+    const bool ok = par::Grabar({{QStringLiteral("DIAS_SEP"), QStringLiteral("3")}, {QStringLiteral("URL_KIOSKO"), QStringLiteral("https://otro")}},
+                                &fallido);
+    ASSERT_GE(cnn().execute(QStringLiteral("ALTER TABLE REGISTRO RENAME COLUMN VALOR_X TO VALOR")), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fallido, QStringLiteral("URL_KIOSKO"));
+    EXPECT_FALSE(boxes().prompts().isEmpty()) << "the failure is told";
+    EXPECT_EQ(configuracion("DIAS_SEP"), QStringLiteral("2"));
+    EXPECT_EQ(filasRegistro("URL_KIOSKO"), 0);
+}
+
 KV_DB_TEST_SUITE(ParametrosSistemaTest);
 
 } // namespace parametros_sistema_test
