@@ -4,6 +4,7 @@
 // refusal of a range left empty; a range of one day typed in its last box. On SQLite and PostgreSQL.
 #include "DemoEnMotor.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
+#include "common/Foto.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
 #include "common/Teclea.h"
@@ -118,6 +119,7 @@ TEST_P(BloqueosTeclas, RangoAlRevesOrdenPorNombreYListado)
     EXPECT_TRUE(w->nChK2[1]->Value());
     EXPECT_FALSE(w->nChK2[0]->Value()) << "the two boxes act as one choice";
 
+    kvtest::foto(QStringLiteral("reporte-bloqueos"), w);
     QString pdf;
     sPrinter::setPreviewHandler([&](sPrinter& p) {
         const QString ruta = kvtest::archivoReporte(dir, QStringLiteral("bloqueos-teclas.pdf"));

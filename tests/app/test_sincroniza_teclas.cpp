@@ -4,6 +4,7 @@
 // started and the window closed by their access keys; the filters and the tab are remembered,
 // and the payroll file's new hires and termination are in the company. On SQLite and PostgreSQL.
 #include "DemoEnMotor.h"
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nButton.h"
@@ -79,6 +80,7 @@ TEST_P(SincronizaTeclas, FiltrosTecleadosCorridaYPestanaRecordada)
         EXPECT_FALSE(w->nCheck2->Value());
         EXPECT_TRUE(w->nText3[7]->isEnabled()) << "unticked, the termination date is offered";
         EXPECT_TRUE(kvtest::teclea(w->nText3[7], bajas.toString(QStringLiteral("dd/MM/yyyy"))));
+        kvtest::foto(QStringLiteral("sincronizar-opciones"), w);
 
         // Back on the file tab, the run by its access key.
         flecha(w, Qt::Key_Left, 2);
@@ -92,6 +94,7 @@ TEST_P(SincronizaTeclas, FiltrosTecleadosCorridaYPestanaRecordada)
         EXPECT_EQ(w->nGrid1->TextMatrix(1, 3).toString(), QStringLiteral("2"));
         EXPECT_TRUE(w->Errores->isHidden()) << "a run without errors leaves the button hidden";
         EXPECT_TRUE(w->nButton1[0]->isEnabled()) << "idle again";
+        kvtest::foto(QStringLiteral("sincronizar-corrida"), w);
         QTest::keyClick(kvtest::foco(), Qt::Key_S, Qt::AltModifier);
         asienta();
     });

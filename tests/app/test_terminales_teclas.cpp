@@ -3,6 +3,7 @@
 // answer, the rows it stores, the screen closed by Escape. The time clock's entry is what lets
 // the incidence terminal open a leave and the canteen serve a meal. On SQLite and PostgreSQL.
 #include "DemoEnMotor.h"
+#include "common/Foto.h"
 #include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "core/Ajustes.h"
@@ -82,7 +83,7 @@ protected:
         EXPECT_FALSE(QApplication::activeModalWidget()) << "Escape closes the screen";
     }
     // The person presents number at hh:mm of the test's day: typed key by key into the entry
-    // box, which holds the focus, and sent by Enter.
+    // box, which holds the focus, and sent by Enter. The answer is read whole, never cut by its label.
     template <class V>
     void presenta(V* w, long numero, int hh, int mm)
     {
@@ -91,6 +92,15 @@ protected:
         // The number shown by the last pass stays until the screen resets: typed over.
         kvtest::tecleaAqui(QString::number(numero), Qt::Key_Return);
         asienta();
+        EXPECT_TRUE(seLeeEntero(w->slblMensaje)) << w->slblMensaje->text().toStdString() << " at " << w->slblMensaje->font().pointSize()
+                                                 << " pt, cut in its label";
+    }
+    // The label shows its whole text: its wrapped lines fit the label's box.
+    static bool seLeeEntero(const QLabel* l)
+    {
+        const QRect caja = l->contentsRect();
+        const QRect r = QFontMetrics(l->font()).boundingRect(caja, int(l->alignment()) | Qt::TextWordWrap, l->text());
+        return r.height() <= caja.height() && r.width() <= caja.width();
     }
     QString fila(long emp, const char* columnas)
     {
@@ -113,7 +123,7 @@ protected:
         return v.join(QLatin1Char(' '));
     }
 
-    QDateTime ahora;
+    QDateTime ahora = QDateTime::currentDateTime();
     QDate dia;
     QList<long> empleados;
 };
@@ -135,9 +145,11 @@ TEST_P(TerminalesTeclas, RelojChecadorPorTeclas)
         EXPECT_FALSE(w->slblEmpleado->text().contains(QLatin1Char('/')));
         EXPECT_EQ(fila(a, "REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2"), QStringLiteral("7031|0|0|0"));
         EXPECT_EQ(auditoria(1), QStringLiteral("%1:7031:0").arg(a));
+        kvtest::foto(QStringLiteral("terminal-reloj"), w);
 
         presenta(w, a, 7, 7);
         EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ESTÁ TRATANDO DE REGISTRARSE DOS VECES "));
+        kvtest::foto(QStringLiteral("terminal-reloj-dos-veces"), w);
         EXPECT_EQ(fila(a, "REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2"), QStringLiteral("7031|0|0|0"));
         EXPECT_EQ(auditoria(1), QStringLiteral("%1:7031:0").arg(a)) << "a repeat writes nothing";
 
@@ -181,14 +193,17 @@ TEST_P(TerminalesTeclas, IncidenciasTrasLaEntradaDelReloj)
 
         presenta(w, a, 10, 4);
         EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("EL INICIO DEL LA INCIDENCIA YA FUE REGISTRADO"));
+        kvtest::foto(QStringLiteral("terminal-incidencias-inicio"), w);
 
         presenta(w, a, 10, 40);
         EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA "));
         EXPECT_EQ(fila(a, "Reg_IniPer, Reg_MinPer"), QStringLiteral("0|40"));
+        kvtest::foto(QStringLiteral("terminal-incidencias"), w);
 
         // No entry punched today: refused by name, nothing recorded (the audit row all the same).
         presenta(w, b, 10, 45);
         EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("EL EMPLEADO NO REGISTRO SU ENTRADA A LA EMPRESA"));
+        kvtest::foto(QStringLiteral("terminal-incidencias-sin-entrada"), w);
     });
     nRecordset rs = kv::cnn().open(QStringLiteral("SELECT INC_EMPCVE, INC_REG, INC_HINICIO, INC_HFIN, INC_CONCVE FROM [REGISTRO INCIDENCIAS] "
                                                   "WHERE INC_FECHA = ? ORDER BY INC_EMPCVE, INC_REG"),
@@ -225,9 +240,11 @@ TEST_P(TerminalesTeclas, ComedorSobreLaFilaDelReloj)
         EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("COMIDA REGISTRADA"));
         EXPECT_EQ(w->lblObs->text(), QStringLiteral("Número de comidas registradas = 1"));
         EXPECT_EQ(fila(a, "REG_COM1, REG_COM2, REG_COM3, REG_ENTRADA1"), QStringLiteral("1|0|0|7501"));
+        kvtest::foto(QStringLiteral("terminal-comedor"), w);
 
         presenta(w, a, 8, 20);
         EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ESTÁ TRATANDO DE REGISTRAR UNA COMIDA DOS VECES"));
+        kvtest::foto(QStringLiteral("terminal-comedor-dos-veces"), w);
 
         presenta(w, c, 8, 25);
         EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO REGISTRO SU ENTRADA A LA EMPRESA"));
