@@ -48,10 +48,10 @@ PRO_LECCOM::PRO_LECCOM(QWidget* parent) : PantallaTerminal(kComModulo, parent)
     slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 220, 460, 35}, 16);
     lblAnt = etiquetaTerminal(this, "lblAnt", {20, 258, 460, 24}, 12);
     // Room for three lines of the longest refusal at 32 pt, as wide as the photo lets it.
-    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 280, 530, 150}, 32);
+    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 284, 530, 150}, 32);
     slblMensaje->setWordWrap(true);
-    etiquetaTerminal(this, "lblCapObs", {20, 432, 460, 20}, 10, QStringLiteral("Observaciones"));
-    lblObs = etiquetaTerminal(this, "lblObs", {20, 452, 740, 60}, 28);
+    etiquetaTerminal(this, "lblCapObs", {20, 436, 460, 20}, 10, QStringLiteral("Observaciones"));
+    lblObs = etiquetaTerminal(this, "lblObs", {20, 456, 740, 60}, 28);
     lblObs->setWordWrap(true);
     sFoto = etiquetaTerminal(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
