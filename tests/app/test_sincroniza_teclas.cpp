@@ -44,13 +44,8 @@ protected:
 TEST_P(SincronizaTeclas, FiltrosTecleadosCorridaYPestanaRecordada)
 {
     const QDate bajas(QDate::currentDate().year(), 1, 2);
-    bool visto = false;
-    kvtest::enModal([&](QWidget* m) {
-        visto = true;
-        auto* w = qobject_cast<UT_IMPNOMI*>(m);
-        ASSERT_TRUE(w) << m->metaObject()->className();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        asienta();
+    const QString entrada = QStringLiteral("Sincronizar datos con nómina");
+    abreModal<UT_IMPNOMI>(QStringLiteral("Utilerías"), entrada, [&](UT_IMPNOMI* w) {
         // At load: its caption, the file tab, the demo's payroll file named, no period tab in
         // this edition, the errors button hidden, only active employees.
         EXPECT_EQ(w->lblCaption->Caption(), QStringLiteral("Sincronizar datos con nómina."));
@@ -98,9 +93,6 @@ TEST_P(SincronizaTeclas, FiltrosTecleadosCorridaYPestanaRecordada)
         QTest::keyClick(kvtest::foco(), Qt::Key_S, Qt::AltModifier);
         asienta();
     });
-    menu(QStringLiteral("Utilerías"), QStringLiteral("Sincronizar datos con nómina"));
-    ASSERT_TRUE(visto);
-    EXPECT_FALSE(QApplication::activeModalWidget()) << "closed by its own access key";
     EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("Importación finalizada.")});
 
     // What the run stored: the new hires and the termination; the filters as typed.
@@ -115,12 +107,7 @@ TEST_P(SincronizaTeclas, FiltrosTecleadosCorridaYPestanaRecordada)
 
     // Opened again: the typed filters are back in their boxes.
     boxes->clear();
-    visto = false;
-    kvtest::enModal([&](QWidget* m) {
-        visto = true;
-        auto* w = qobject_cast<UT_IMPNOMI*>(m);
-        ASSERT_TRUE(w);
-        asienta();
+    abreModal<UT_IMPNOMI>(QStringLiteral("Utilerías"), entrada, [&](UT_IMPNOMI* w) {
         EXPECT_EQ(w->nText3[1]->Text().toString(), QStringLiteral("1-5"));
         EXPECT_EQ(w->Text1->Text().toString(), QStringLiteral("7"));
         EXPECT_EQ(w->nText3[7]->Text().toDate(), bajas);
@@ -129,9 +116,6 @@ TEST_P(SincronizaTeclas, FiltrosTecleadosCorridaYPestanaRecordada)
         QTest::keyClick(kvtest::foco(), Qt::Key_S, Qt::AltModifier);
         asienta();
     });
-    menu(QStringLiteral("Utilerías"), QStringLiteral("Sincronizar datos con nómina"));
-    ASSERT_TRUE(visto);
-    EXPECT_FALSE(QApplication::activeModalWidget());
     EXPECT_EQ(boxes->prompts(), QStringList());
 }
 

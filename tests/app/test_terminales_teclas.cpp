@@ -67,20 +67,11 @@ protected:
     template <class V>
     void abre(const QString& menuNombre, const QString& entrada, std::function<void(V*)> f)
     {
-        bool visto = false;
-        kvtest::enModal([&](QWidget* m) {
-            visto = true;
-            auto* w = qobject_cast<V*>(m);
-            ASSERT_TRUE(w) << m->metaObject()->className();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-            asienta();
+        abreModal<V>(menuNombre, entrada, [&](V* w) {
             f(w);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
             asienta();
         });
-        menu(menuNombre, entrada);
-        EXPECT_TRUE(visto) << entrada.toStdString();
-        EXPECT_FALSE(QApplication::activeModalWidget()) << "Escape closes the screen";
     }
     // The person presents number at hh:mm of the test's day: typed key by key into the entry
     // box, which holds the focus, and sent by Enter. The answer is read whole, never cut by its label.
