@@ -47,10 +47,11 @@ PRO_LECCOM::PRO_LECCOM(QWidget* parent) : PantallaTerminal(kComModulo, parent)
     etiquetaTerminal(this, "lblCapNombre", {20, 200, 460, 20}, 10, QStringLiteral("Nombre"));
     slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 220, 460, 35}, 16);
     lblAnt = etiquetaTerminal(this, "lblAnt", {20, 258, 460, 24}, 12);
-    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 285, 460, 90}, 32);
+    // Room for three lines of the longest refusal at 32 pt, as wide as the photo lets it.
+    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 284, 530, 150}, 32);
     slblMensaje->setWordWrap(true);
-    etiquetaTerminal(this, "lblCapObs", {20, 385, 460, 20}, 10, QStringLiteral("Observaciones"));
-    lblObs = etiquetaTerminal(this, "lblObs", {20, 405, 740, 60}, 28);
+    etiquetaTerminal(this, "lblCapObs", {20, 436, 460, 20}, 10, QStringLiteral("Observaciones"));
+    lblObs = etiquetaTerminal(this, "lblObs", {20, 456, 740, 60}, 28);
     lblObs->setWordWrap(true);
     sFoto = etiquetaTerminal(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);

@@ -59,13 +59,14 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : PantallaTerminal(kIncModulo, parent)
     }
     etiquetaTerminal(this, "lblCapNombre", {20, 260, 460, 20}, 10, QStringLiteral("Nombre"));
     slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 280, 460, 35}, 16);
-    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 320, 460, 60}, 32);
+    // Room for three lines of the longest refusal at 28 pt, as wide as the photo lets it.
+    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 318, 530, 140}, 32);
     slblMensaje->setWordWrap(true);
-    etiquetaTerminal(this, "lblCapConcepto", {20, 385, 460, 20}, 10, QStringLiteral("Concepto de incidencia"));
-    lblObs = etiquetaTerminal(this, "lblObs", {20, 405, 460, 60}, 32);
+    etiquetaTerminal(this, "lblCapConcepto", {20, 458, 460, 18}, 10, QStringLiteral("Concepto de incidencia"));
+    lblObs = etiquetaTerminal(this, "lblObs", {20, 476, 530, 50}, 32);
     sFoto = etiquetaTerminal(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
-    etiquetaTerminal(this, "Label1", {20, 520, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
+    etiquetaTerminal(this, "Label1", {20, 532, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
 
     m_incidencias = std::make_unique<tCacheIncidencias>();
     m_incidencias->Leer();
@@ -75,7 +76,7 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : PantallaTerminal(kIncModulo, parent)
     m_iConcIncidencia = int(ConfigEmpresa().CIPREDET);
     // A terminal opens unattended: the missing setting stays written on the screen, not in a box
     // that nobody at the terminal should have to answer.
-    lblAviso = etiquetaTerminal(this, "lblAviso", {20, 475, 760, 40}, 10);
+    lblAviso = etiquetaTerminal(this, "lblAviso", {20, 60, 760, 40}, 10);
     lblAviso->setWordWrap(true);
     colorTerminal(lblAviso, QColor(255, 0, 0));
     if (m_iConcIncidencia == 0)

@@ -143,6 +143,25 @@ protected:
         asienta();
     }
 
+    // Menu entry `entrada` of `nombre` for a modal window V: f works it once it is up and leaves
+    // it closed (by the window's own key), which is checked.
+    template <class V>
+    void abreModal(const QString& nombre, const QString& entrada, std::function<void(V*)> f)
+    {
+        bool visto = false;
+        enModal([&](QWidget* m) {
+            visto = true;
+            auto* w = qobject_cast<V*>(m);
+            ASSERT_TRUE(w) << m->metaObject()->className();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            asienta();
+            f(w);
+        });
+        menu(nombre, entrada);
+        EXPECT_TRUE(visto) << entrada.toStdString();
+        EXPECT_FALSE(QApplication::activeModalWidget()) << "the window closed by its own key";
+    }
+
     // Menu entry `entrada` of `nombre` for a window that opens inside the main window: that window.
     QWidget* abreVentana(const QString& nombre, const QString& entrada)
     {

@@ -37,18 +37,7 @@ protected:
     template <class V>
     void abre(const QString& entrada, std::function<void(V*)> f)
     {
-        bool visto = false;
-        kvtest::enModal([&](QWidget* m) {
-            visto = true;
-            auto* w = qobject_cast<V*>(m);
-            ASSERT_TRUE(w) << m->metaObject()->className();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-            asienta();
-            f(w);
-        });
-        menu(QStringLiteral("Utilerías"), entrada);
-        EXPECT_TRUE(visto) << entrada.toStdString();
-        EXPECT_FALSE(QApplication::activeModalWidget()) << "the window closed by its own key";
+        abreModal<V>(QStringLiteral("Utilerías"), entrada, f);
     }
     // The widgets reached by Tab from the first, in order, until the first comes back.
     static QList<QWidget*> ordenTab(QWidget* primero, const QList<QWidget*>& conocidos)

@@ -1,0 +1,261 @@
+// The three terminal screens on the demo company, opened from their menus as a clerk opens them
+// and worked only by keys: the number typed into the entry box and sent by Enter, the screen's
+// answer, the rows it stores, the screen closed by Escape. The time clock's entry is what lets
+// the incidence terminal open a leave and the canteen serve a meal. On SQLite and PostgreSQL.
+#include "DemoEnMotor.h"
+#include "common/Foto.h"
+#include "common/Teclea.h"
+#include "common/TestDb.h"
+#include "core/Ajustes.h"
+#include "core/Db.h"
+#include "core/tConfigEmpresa.h"
+#include "devices/terminales/PRO_LECCOM.h"
+#include "devices/terminales/PRO_LECINC.h"
+#include "devices/terminales/PRO_LECTRJ.h"
+#include "devices/terminales/RelojTerminal.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace terminales_teclas {
+using kvtest::asienta;
+using kvtest::Engine;
+
+class TerminalesTeclas : public kvtest::DemoEnMotor {
+protected:
+    TerminalesTeclas() : DemoEnMotor("termteclas", Demo::Datos(6, 0), QSize(1366, 768 - 40 - 30)) {}
+
+    void SetUp() override
+    {
+        DemoEnMotor::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        kv::devices::terminal::fijarReloj([this] { return ahora; });
+        // This workstation is terminal 1 of the company's catalogue.
+        kv::cnn().execute(QStringLiteral("DELETE FROM [CATALOGO TERMINALES] WHERE Ter_ID = 1"));
+        ASSERT_TRUE(kv::cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TERMINALES] (Ter_ID, Ter_Nombre) VALUES (1, 'Caseta norte')")));
+        kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 1);
+        // The settings these screens read, as the company's settings window leaves them.
+        const struct {
+            const char* clave;
+            const char* valor;
+        } ajustes[] = {{"BATCH_CAM", "0"}, {"NDIGTAR", "0"}, {"PER_CHKBJ", ""}, {"ETESPERA", "5"}, {"ETANTICIP", "0"},
+                       {"IR_NOVALIT", ""}, {"DES_INI", "700"}, {"DES_FIN", "1000"}, {"COM_INI", "1300"},
+                       {"COM_FIN", "1600"}, {"CEN_INI", "1900"}, {"CEN_FIN", "200"}, {"PER_COMSE", ""}};
+        for (const auto& a : ajustes) ConfigEmpresa().Grabar(QString::fromLatin1(a.clave), QString::fromLatin1(a.valor));
+        ConfigEmpresa().Leer();
+        // Three active employees with a shift and on no terminal of their own; a date past the
+        // demo's days, so that no day row is there before the screens write one.
+        {
+            nRecordset rs = kv::cnn().open(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NVIGENTE <> 0 AND NTURNO > 0 ORDER BY NTRAB"));
+            for (; !rs.eof() && empleados.size() < 3; rs.moveNext()) empleados << rs.toLong(QStringLiteral("NTRAB"));
+        }
+        ASSERT_EQ(empleados.size(), 3);
+        for (long e : empleados) kv::cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTERMINAL = 0 WHERE NTRAB = %1").arg(e));
+        dia = QDate::currentDate().addDays(21);
+        while (dia.dayOfWeek() != 2) dia = dia.addDays(1);
+    }
+    void TearDown() override
+    {
+        kv::devices::terminal::fijarReloj({});
+        kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0);
+        DemoEnMotor::TearDown();
+    }
+
+    // menu → entrada opens the screen V modally; f works it, then Escape closes it.
+    template <class V>
+    void abre(const QString& menuNombre, const QString& entrada, std::function<void(V*)> f)
+    {
+        abreModal<V>(menuNombre, entrada, [&](V* w) {
+            f(w);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+            asienta();
+        });
+    }
+    // The person presents number at hh:mm of the test's day: typed key by key into the entry
+    // box, which holds the focus, and sent by Enter. The answer is read whole, never cut by its label.
+    template <class V>
+    void presenta(V* w, long numero, int hh, int mm)
+    {
+        ahora = QDateTime(dia, QTime(hh, mm));
+        EXPECT_EQ(QApplication::focusWidget(), w->stxtEmpleado) << "the entry box keeps the focus";
+        // The number shown by the last pass stays until the screen resets: typed over.
+        kvtest::tecleaAqui(QString::number(numero), Qt::Key_Return);
+        asienta();
+        EXPECT_TRUE(seLeeEntero(w->slblMensaje)) << w->slblMensaje->text().toStdString() << " at " << w->slblMensaje->font().pointSize()
+                                                 << " pt, cut in its label";
+    }
+    // The label shows its whole text: its wrapped lines fit the label's box.
+    static bool seLeeEntero(const QLabel* l)
+    {
+        const QRect caja = l->contentsRect();
+        const QRect r = QFontMetrics(l->font()).boundingRect(caja, int(l->alignment()) | Qt::TextWordWrap, l->text());
+        return r.height() <= caja.height() && r.width() <= caja.width();
+    }
+    QString fila(long emp, const char* columnas)
+    {
+        nRecordset rs = kv::cnn().open(QStringLiteral("SELECT %1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?")
+                                           .arg(QString::fromLatin1(columnas)),
+                                       {qlonglong(emp), dia.startOfDay()});
+        if (rs.eof()) return QStringLiteral("sin fila");
+        QStringList v;
+        for (const QString& c : QString::fromLatin1(columnas).split(QLatin1Char(','))) v << QString::number(rs.toLong(c.trimmed()));
+        return v.join(QLatin1Char('|'));
+    }
+    QString auditoria(int tipo)
+    {
+        QStringList v;
+        nRecordset rs = kv::cnn().open(QStringLiteral("SELECT AUD_EMPCVE, AUD_HORA, AUD_IMPORTE FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV = ? "
+                                                      "AND AUD_FECHA >= ? ORDER BY AUD_FECHA, AUD_HORA"),
+                                       {tipo, dia.startOfDay()});
+        for (; !rs.eof(); rs.moveNext())
+            v << QStringLiteral("%1:%2:%3").arg(rs.toLong(QStringLiteral("AUD_EMPCVE"))).arg(rs.toLong(QStringLiteral("AUD_HORA"))).arg(rs.toLong(QStringLiteral("AUD_IMPORTE")));
+        return v.join(QLatin1Char(' '));
+    }
+
+    QDateTime ahora = QDateTime::currentDateTime();
+    QDate dia;
+    QList<long> empleados;
+};
+
+// Relojes → "Terminal de reloj checador": the caption names the terminal; an entry is stored in
+// the day row and the audit log; a second presentation within the waiting minutes is refused
+// and writes nothing; someone of another terminal and an unknown number are refused by name.
+TEST_P(TerminalesTeclas, RelojChecadorPorTeclas)
+{
+    const long a = empleados[0], b = empleados[1];
+    kv::cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTERMINAL = 2 WHERE NTRAB = %1").arg(b));
+    abre<kv::devices::PRO_LECTRJ>(QStringLiteral("Relojes"), QStringLiteral("Terminal de reloj checador"), [&](kv::devices::PRO_LECTRJ* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("1 - Caseta norte"));
+        EXPECT_TRUE(w->slblMensaje->text().isEmpty());
+
+        presenta(w, a, 7, 3);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_FALSE(w->slblEmpleado->text().isEmpty());
+        EXPECT_FALSE(w->slblEmpleado->text().contains(QLatin1Char('/')));
+        EXPECT_EQ(fila(a, "REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2"), QStringLiteral("7031|0|0|0"));
+        EXPECT_EQ(auditoria(1), QStringLiteral("%1:7031:0").arg(a));
+        kvtest::foto(QStringLiteral("terminal-reloj"), w);
+
+        presenta(w, a, 7, 7);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ESTÁ TRATANDO DE REGISTRARSE DOS VECES "));
+        kvtest::foto(QStringLiteral("terminal-reloj-dos-veces"), w);
+        EXPECT_EQ(fila(a, "REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2"), QStringLiteral("7031|0|0|0"));
+        EXPECT_EQ(auditoria(1), QStringLiteral("%1:7031:0").arg(a)) << "a repeat writes nothing";
+
+        presenta(w, b, 7, 10);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO TIENE AUTORIZADO CHECAR EN ESTA TERMINAL"));
+        EXPECT_FALSE(w->slblEmpleado->text().isEmpty()) << "the person's name is shown with the refusal";
+        EXPECT_EQ(fila(b, "REG_ENTRADA1"), QStringLiteral("sin fila"));
+
+        presenta(w, 987654, 7, 12);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO EXISTE EL EMPLEADO"));
+        EXPECT_EQ(auditoria(1), QStringLiteral("%1:7031:0").arg(a));
+    });
+    EXPECT_EQ(boxes->prompts(), QStringList());
+}
+
+// Relojes → "Terminal de incidencias" after the entry punched at the time clock: leaving opens
+// incidence 1 with the default concept and marks the day's permit; coming back 40 minutes later
+// closes it and adds the minutes; a reading within the waiting minutes is refused.
+TEST_P(TerminalesTeclas, IncidenciasTrasLaEntradaDelReloj)
+{
+    const long a = empleados[0], b = empleados[1];
+    // The demo's catalogue holds payroll concepts only: an hour permit is added, as the
+    // incidence catalogue would, and made the terminal's default.
+    ASSERT_TRUE(kv::cnn().execute(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, NOMBRECORTO, TIPOMOV) "
+                                                 "VALUES (90, 'Permiso personal', 'PP', 2)")));
+    const QVariant concepto = 90;
+    const QString nombre = QStringLiteral("Permiso personal");
+    ConfigEmpresa().Grabar(QStringLiteral("CIPREDET"), concepto.toString());
+    ConfigEmpresa().Leer();
+
+    abre<kv::devices::PRO_LECTRJ>(QStringLiteral("Relojes"), QStringLiteral("Terminal de reloj checador"),
+                                  [&](kv::devices::PRO_LECTRJ* w) { presenta(w, a, 7, 50); });
+    ASSERT_EQ(fila(a, "REG_ENTRADA1"), QStringLiteral("7501"));
+
+    abre<kv::devices::PRO_LECINC>(QStringLiteral("Relojes"), QStringLiteral("Terminal de incidencias"), [&](kv::devices::PRO_LECINC* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("1 - Caseta norte"));
+        presenta(w, a, 10, 0);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("SALIDA REGISTRADA"));
+        EXPECT_EQ(w->lblObs->text().trimmed(), nombre);
+        EXPECT_EQ(fila(a, "Reg_IniPer, Reg_MinPer"), QStringLiteral("10001|0"));
+
+        presenta(w, a, 10, 4);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("EL INICIO DEL LA INCIDENCIA YA FUE REGISTRADO"));
+        kvtest::foto(QStringLiteral("terminal-incidencias-inicio"), w);
+
+        presenta(w, a, 10, 40);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA "));
+        EXPECT_EQ(fila(a, "Reg_IniPer, Reg_MinPer"), QStringLiteral("0|40"));
+        kvtest::foto(QStringLiteral("terminal-incidencias"), w);
+
+        // No entry punched today: refused by name, nothing recorded (the audit row all the same).
+        presenta(w, b, 10, 45);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("EL EMPLEADO NO REGISTRO SU ENTRADA A LA EMPRESA"));
+        kvtest::foto(QStringLiteral("terminal-incidencias-sin-entrada"), w);
+    });
+    nRecordset rs = kv::cnn().open(QStringLiteral("SELECT INC_EMPCVE, INC_REG, INC_HINICIO, INC_HFIN, INC_CONCVE FROM [REGISTRO INCIDENCIAS] "
+                                                  "WHERE INC_FECHA = ? ORDER BY INC_EMPCVE, INC_REG"),
+                                   {dia.startOfDay()});
+    QStringList inc;
+    for (; !rs.eof(); rs.moveNext())
+        inc << QStringLiteral("%1:%2:%3-%4/%5")
+                   .arg(rs.toLong(QStringLiteral("INC_EMPCVE")))
+                   .arg(rs.toLong(QStringLiteral("INC_REG")))
+                   .arg(rs.toLong(QStringLiteral("INC_HINICIO")))
+                   .arg(rs.toLong(QStringLiteral("INC_HFIN")))
+                   .arg(rs.toLong(QStringLiteral("INC_CONCVE")));
+    EXPECT_EQ(inc.join(QLatin1Char(' ')), QStringLiteral("%1:1:10001-10401/%2").arg(a).arg(concepto.toInt()));
+    EXPECT_EQ(auditoria(3), QStringLiteral("%1:10001:0 %1:10402:0 %2:10451:0").arg(a).arg(b));
+    EXPECT_EQ(boxes->prompts(), QStringList());
+}
+
+// Comedor → "Terminal de comedor": the meal follows the window the time falls in and is counted
+// on the day row the clock's entry made; the same person twice in a row is refused, served again
+// once someone else was; no day row (and no leave to make one) is refused by name.
+TEST_P(TerminalesTeclas, ComedorSobreLaFilaDelReloj)
+{
+    const long a = empleados[0], b = empleados[1], c = empleados[2];
+    abre<kv::devices::PRO_LECTRJ>(QStringLiteral("Relojes"), QStringLiteral("Terminal de reloj checador"), [&](kv::devices::PRO_LECTRJ* w) {
+        presenta(w, a, 7, 50);
+        presenta(w, b, 7, 51);
+    });
+    ASSERT_EQ(fila(a, "REG_ENTRADA1"), QStringLiteral("7501"));
+    ASSERT_EQ(fila(b, "REG_ENTRADA1"), QStringLiteral("7511"));
+
+    abre<kv::devices::PRO_LECCOM>(QStringLiteral("Comedor"), QStringLiteral("Terminal de comedor"), [&](kv::devices::PRO_LECCOM* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("1 - Caseta norte"));
+        presenta(w, a, 8, 15);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("COMIDA REGISTRADA"));
+        EXPECT_EQ(w->lblObs->text(), QStringLiteral("Número de comidas registradas = 1"));
+        EXPECT_EQ(fila(a, "REG_COM1, REG_COM2, REG_COM3, REG_ENTRADA1"), QStringLiteral("1|0|0|7501"));
+        kvtest::foto(QStringLiteral("terminal-comedor"), w);
+
+        presenta(w, a, 8, 20);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ESTÁ TRATANDO DE REGISTRAR UNA COMIDA DOS VECES"));
+        kvtest::foto(QStringLiteral("terminal-comedor-dos-veces"), w);
+
+        presenta(w, c, 8, 25);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO REGISTRO SU ENTRADA A LA EMPRESA"));
+        EXPECT_EQ(w->lblObs->text(), QStringLiteral("Por favor pase a registrar su entrada"));
+        EXPECT_EQ(fila(c, "REG_COM1"), QStringLiteral("sin fila"));
+
+        presenta(w, b, 8, 30);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("COMIDA REGISTRADA"));
+
+        presenta(w, a, 14, 0);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("COMIDA REGISTRADA"));
+        EXPECT_EQ(w->lblObs->text(), QStringLiteral("Número de comidas registradas = 2"));
+        EXPECT_EQ(fila(a, "REG_COM1, REG_COM2, REG_COM3"), QStringLiteral("1|1|0"));
+    });
+    EXPECT_EQ(fila(a, "REG_COM1, REG_COM2, REG_COM3"), QStringLiteral("1|1|0"));
+    EXPECT_EQ(fila(b, "REG_COM1, REG_COM2, REG_COM3"), QStringLiteral("1|0|0"));
+    EXPECT_EQ(auditoria(2), QStringLiteral("%1:1:1 %2:1:1 %1:2:2").arg(a).arg(b));
+    EXPECT_EQ(boxes->prompts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalesTeclas, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);
+
+} // namespace terminales_teclas
