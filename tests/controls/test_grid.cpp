@@ -564,6 +564,37 @@ TEST(GridKeys, AnEmptyGridStartsARowByKeys)
     }
 }
 
+// A grid with no row open is left by Tab for the window's next control and by Shift+Tab for the
+// previous one, editable or not, with rows or empty: the keys are the clerk's way past a list.
+TEST(GridKeys, TabAndShiftTabLeaveAnIdleGrid)
+{
+    const struct {
+        bool allowEdit;
+        long rows;
+    } cases[] = {{false, 3}, {true, 3}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("edit %1, rows %2").arg(c.allowEdit).arg(c.rows).toStdString());
+        GridForm f(2, c.rows);
+        auto* antes = new QPushButton(QStringLiteral("antes"), &f.form);
+        auto* despues = new QPushButton(QStringLiteral("después"), &f.form);
+        antes->move(0, 200);
+        despues->move(100, 200);
+        QWidget::setTabOrder(antes, f.g);
+        QWidget::setTabOrder(f.g, despues);
+        antes->show();
+        despues->show();
+        f.g->setAllowEdit(c.allowEdit);
+        f.focusGrid();
+        f.key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), despues);
+        EXPECT_FALSE(f.g->isRowEdit());
+        f.focusGrid();
+        f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), antes);
+        EXPECT_EQ(f.g->Rows(), c.rows);
+    }
+}
+
 // A grid narrower than the column to be typed scrolls to it and opens it, by Enter, Tab and the
 // arrows, at any width.
 TEST(GridKeys, ANarrowGridScrollsToTheCell)
