@@ -992,6 +992,38 @@ TEST(GridFrame, FrameFoundByNameInAnyCase)
     EXPECT_TRUE(f.g->textEditor()->isVisible());
 }
 
+// A row dropped while a box of its frame holds the focus gives the focus back to the grid, not
+// to the window's next control: a box there that acts when left (a date that asks about the
+// edits) is never entered and left behind the clerk's back.
+TEST(GridFrame, ARowDroppedWithTheFocusInItsFrameLeavesTheFocusOnTheGrid)
+{
+    GridForm f(2, 2);
+    auto* frame = new nFrame(&f.form);
+    frame->setObjectName("fra");
+    frame->resize(300, 20);
+    auto* caja = new QLineEdit(frame);
+    // the control after the frame's box in the window's order
+    auto* primera = new QLineEdit(&f.form);
+    primera->move(0, 200);
+    primera->show();
+    f.g->setFrame("fra");
+    f.g->setFrameMoveable(true);
+    ASSERT_TRUE(f.g->RequestEdit(2));
+    caja->show();
+    caja->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    int entradas = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, &f.form, [&](QWidget*, QWidget* now) {
+        if (now == primera) ++entradas;
+    });
+    f.g->CancelEdit();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f.g->surface());
+    EXPECT_EQ(entradas, 0);
+}
+
 TEST(GridFrame, RefusedRequestLeavesTheGridIdle)
 {
     GridForm f(2, 2);
