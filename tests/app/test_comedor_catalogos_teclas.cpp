@@ -15,7 +15,9 @@
 #include "core/Db.h"
 #include "core/tUsuarios.h"
 #include "controls/nNavigation.h"
+#include "core/MsgBox.h"
 #include "production/comedor/COM_Concesionarios.h"
+#include "production/comedor/COM_DobleTurno.h"
 #include "production/comedor/COM_Limites.h"
 #include "production/comedor/COM_Platillos.h"
 #include "production/comedor/COM_Subsidios.h"
@@ -49,7 +51,7 @@ protected:
         DemoEnMotor::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // the demo's own canteen set aside: each test starts from the catalogues it writes
-        for (const char* t : {"Comedor Platillos", "Comedor Concesionarios", "Comedor Subsidios", "Comedor Limites"})
+        for (const char* t : {"Comedor Platillos", "Comedor Concesionarios", "Comedor Subsidios", "Comedor Limites", "Comedor DobleTurno"})
             sql(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
     }
     static QString escalar(const QString& sql) { return kv::cnn().scalar(sql).toString(); }
@@ -397,6 +399,86 @@ TEST_P(ComedorTeclas, LimitesPorTeclas)
         guardados << rs.text(QStringLiteral("LIM_Nomina")) + QLatin1Char('=') + QString::number(rs.toDouble(QStringLiteral("LIM_Limite")));
     EXPECT_EQ(guardados.join(QLatin1Char(' ')), QStringLiteral("3=75.25 12=40"));
     EXPECT_EQ(boxes->prompts(), QStringList());
+}
+
+// The second-meal list of the clerk's concessionaire: the last list shown at load with its used
+// entry; rows added at the end by F3 and typed, each refusal named as the list's own; the used row
+// kept by Delete; saved by the bar with the last row still open: the used entry stays, the new ones
+// are pending.
+TEST_P(ComedorTeclas, SegundaComidaPorTeclas)
+{
+    QList<qint64> emp;
+    for (nRecordset rs = kv::cnn().open(QStringLiteral("SELECT NTRAB FROM [Catalogo Empleados] WHERE NVIGENTE <> 0 ORDER BY NTRAB")); rs.ok() && !rs.eof();
+         rs.moveNext())
+        emp << rs.toLong(QStringLiteral("NTRAB"));
+    ASSERT_GE(emp.size(), 4);
+    sql(QStringLiteral("UPDATE [Catalogo Empleados] SET NVIGENTE = 0 WHERE NTRAB = ?"), {emp[3]});
+    sql(QStringLiteral("INSERT INTO [Comedor Concesionarios] (CON_Clave, CON_Nombre, CON_Usuario, CON_Activo) VALUES (2, 'COCINA', ?, 1)"),
+        {QString::number(Usuario().USER_ID)});
+    const QDate dia(2026, 12, 10);
+    for (const QDate& f : {dia.addDays(-3), dia})
+        sql(QStringLiteral("INSERT INTO [Comedor DobleTurno] (DTU_Concesionario, DTU_Fecha, DTU_Empleado, DTU_Aplicado) VALUES (2, ?, ?, 1)"),
+            {f, emp[0]});
+    auto* w = abre<COM_DobleTurno>(QStringLiteral("Segunda comida"));
+    ASSERT_TRUE(w) << boxes->prompts().join(QLatin1Char('|')).toStdString();
+    nGrid* g = w->nGrid1;
+    EXPECT_EQ(w->nText1->Text().toDate(), dia) << "the last list";
+    ASSERT_EQ(g->Rows(), 1);
+    EXPECT_EQ(g->TextMatrix(1, COM_DobleTurno::ColEmpleado).toLongLong(), emp[0]);
+
+    // A used entry is not taken out of the list.
+    ASSERT_TRUE(kvtest::vaARenglon(g, 1));
+    boxes->queue(kv::vbYes);
+    QTest::keyClick(kvtest::foco(), Qt::Key_Delete);
+    asienta();
+    EXPECT_EQ(boxes->prompts(), (QStringList{QStringLiteral("¿Seguro desea borrar el renglón?"),
+                                             QStringLiteral("No se puede borrar porque ya le aplicaron el subsidio.")}));
+    EXPECT_EQ(g->Rows(), 1);
+
+    // A row at the end by F3; each employee the list cannot take is refused by its message and
+    // the box keeps the focus.
+    const struct {
+        qint64 empleado;
+        const char* mensaje;
+    } rechazos[] = {{0, "Debe indicar el Empleado."},
+                    {99999, "No exite el Empleado indicado, por favor verifique."},
+                    {emp[3], "No se puede agregar a Empleados que están dados de Baja."},
+                    {emp[0], "No puede introducir más de una vez a un mismo empleado."}};
+    QTest::keyClick(kvtest::foco(), Qt::Key_F3);
+    asienta();
+    ASSERT_TRUE(g->isRowEdit());
+    ASSERT_TRUE(kvtest::enFoco(w->nEdit[1]));
+    for (const auto& r : rechazos) {
+        boxes->clear();
+        kvtest::tecleaAqui(QString::number(r.empleado));
+        EXPECT_EQ(boxes->prompts(), QStringList{QString::fromUtf8(r.mensaje)}) << r.empleado;
+        EXPECT_TRUE(kvtest::enFoco(w->nEdit[1])) << r.empleado;
+    }
+    boxes->clear();
+    kvtest::tecleaAqui(QString::number(emp[1]));
+    EXPECT_EQ(boxes->prompts(), QStringList());
+    // Tab passes the name (not typed) and writes the row with it; the next one opens
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->TextMatrix(2, COM_DobleTurno::ColEmpleado).toLongLong(), emp[1]);
+    const QString nombre = g->TextMatrix(2, COM_DobleTurno::ColNombre).toString();
+    EXPECT_FALSE(nombre.isEmpty() || nombre.contains(QLatin1Char('/'))) << nombre.toStdString();
+    ASSERT_TRUE(g->isRowEdit());
+    ASSERT_TRUE(kvtest::enFoco(w->nEdit[1]));
+    // the third typed and left open; the bar's save clicked
+    QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::foco(), QString::number(emp[2]));
+    boxes->clear();
+    QTest::mouseClick(w->barra(), Qt::LeftButton, {}, w->barra()->buttonRect(10).center());
+    asienta();
+    EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("Datos guardados con éxito.")});
+    QStringList lista;
+    for (nRecordset rs = kv::cnn().open(QStringLiteral("SELECT DTU_Empleado, DTU_Aplicado FROM [Comedor DobleTurno] WHERE DTU_Concesionario = 2 "
+                                                       "AND DTU_Fecha = ? ORDER BY DTU_Empleado"),
+                                        {dia});
+         rs.ok() && !rs.eof(); rs.moveNext())
+        lista << rs.text(QStringLiteral("DTU_Empleado")) + QLatin1Char(':') + rs.text(QStringLiteral("DTU_Aplicado"));
+    EXPECT_EQ(lista.join(QLatin1Char(' ')), QStringLiteral("%1:1 %2:0 %3:0").arg(emp[0]).arg(emp[1]).arg(emp[2]));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Comedor DobleTurno]")).toInt(), 4) << "the earlier list untouched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ComedorTeclas, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);
