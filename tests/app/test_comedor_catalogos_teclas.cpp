@@ -16,6 +16,10 @@
 #include "core/tUsuarios.h"
 #include "controls/nNavigation.h"
 #include "core/MsgBox.h"
+#include "core/sPrinter.h"
+#include "common/PdfText.h"
+#include "common/Reportes.h"
+#include "production/comedor/COM_Reporte.h"
 #include "production/comedor/COM_Concesionarios.h"
 #include "production/comedor/COM_DobleTurno.h"
 #include "production/comedor/COM_Limites.h"
@@ -51,7 +55,7 @@ protected:
         DemoEnMotor::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // the demo's own canteen set aside: each test starts from the catalogues it writes
-        for (const char* t : {"Comedor Platillos", "Comedor Concesionarios", "Comedor Subsidios", "Comedor Limites", "Comedor DobleTurno"})
+        for (const char* t : {"Comedor Platillos", "Comedor Concesionarios", "Comedor Subsidios", "Comedor Limites", "Comedor DobleTurno", "Comedor Consumos"})
             sql(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
     }
     static QString escalar(const QString& sql) { return kv::cnn().scalar(sql).toString(); }
@@ -479,6 +483,58 @@ TEST_P(ComedorTeclas, SegundaComidaPorTeclas)
         lista << rs.text(QStringLiteral("DTU_Empleado")) + QLatin1Char(':') + rs.text(QStringLiteral("DTU_Aplicado"));
     EXPECT_EQ(lista.join(QLatin1Char(' ')), QStringLiteral("%1:1 %2:0 %3:0").arg(emp[0]).arg(emp[1]).arg(emp[2]));
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Comedor DobleTurno]")).toInt(), 4) << "the earlier list untouched";
+}
+
+// The consumption report: title, dates of today, "Numérico" and "Todos" at load; the range and
+// the employees typed; printed from its bar by its access key: each consumption of the range once,
+// the one outside left out, and the totals of what was printed.
+TEST_P(ComedorTeclas, ReporteDeConsumosPorTeclas)
+{
+    QList<qint64> emp;
+    for (nRecordset rs = kv::cnn().open(QStringLiteral("SELECT NTRAB FROM [Catalogo Empleados] ORDER BY NTRAB")); rs.ok() && !rs.eof(); rs.moveNext())
+        emp << rs.toLong(QStringLiteral("NTRAB"));
+    ASSERT_GE(emp.size(), 3);
+    sql(QStringLiteral("INSERT INTO [Comedor Concesionarios] (CON_Clave, CON_Nombre, CON_Usuario, CON_Activo) VALUES (1, 'COCINA', '', 1)"));
+    sql(QStringLiteral("INSERT INTO [Comedor Platillos] (PLA_Concesionario, PLA_Codigo, PLA_Descripcion, PLA_PrecioNeto, PLA_Activo) "
+                       "VALUES (1, 7, 'TACOS DORADOS', 35.5, 1)"));
+    const struct {
+        long folio;
+        QDate fecha;
+        qint64 empleado;
+        double total, subsidio;
+    } consumos[] = {{1, QDate(2026, 12, 3), emp[0], 35.5, 5},
+                    {2, QDate(2026, 12, 4), emp[1], 71, 0},
+                    {3, QDate(2026, 12, 20), emp[1], 977.25, 0},   // outside the range
+                    {4, QDate(2026, 12, 4), emp[2], 812.75, 0}};   // another employee
+    for (const auto& c : consumos)
+        sql(QStringLiteral("INSERT INTO [Comedor Consumos] (COM_Concesionario, COM_Folio, COM_Fecha, COM_Hora, COM_Empleado, COM_Consecutivo, "
+                           "COM_Platillo, COM_Cantidad, COM_Precio, COM_Total, COM_SubsidioAplicado) VALUES (1, ?, ?, ?, ?, 1, 7, 1, ?, ?, ?)"),
+            {qlonglong(c.folio), c.fecha, QDateTime(c.fecha, QTime(13, 30)), c.empleado, c.total, c.total, c.subsidio});
+    auto* w = abre<COM_Reporte>(QStringLiteral("Reporte de Consumos Comedor"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->stxt[COM_Reporte::Titulo]->Text().toString(), QStringLiteral("Reporte de Consumos en Comedor"));
+    EXPECT_EQ(w->stxt[COM_Reporte::Desde]->Text().toDate(), QDate::currentDate());
+    EXPECT_EQ(w->stxt[COM_Reporte::Hasta]->Text().toDate(), QDate::currentDate());
+    EXPECT_EQ(w->stxt[COM_Reporte::Orden]->ListIndex(), 1);
+    EXPECT_EQ(w->Combo1->ListIndex(), 1);
+    EXPECT_EQ(w->Combo1->Caption(), QStringLiteral("Imprimir"));
+
+    ASSERT_TRUE(kvtest::teclea(w->stxt[COM_Reporte::Desde], QStringLiteral("01122026")));
+    ASSERT_TRUE(kvtest::teclea(w->stxt[COM_Reporte::Hasta], QStringLiteral("15122026")));
+    ASSERT_TRUE(kvtest::teclea(w->stxt[COM_Reporte::Empleado], QStringLiteral("%1-%2").arg(emp[0]).arg(emp[1])));
+    QString pdf;
+    sPrinter::setPreviewHandler([&](sPrinter& p) { pdf = kvtest::guardarReporte(dir, QStringLiteral("consumos-teclas.pdf"), p); });
+    imprimePorTeclas(w->nNavigation1);
+    ASSERT_FALSE(pdf.isEmpty()) << boxes->prompts().join(QLatin1Char('|')).toStdString();
+    const QString texto = kvtest::pdfText(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Reporte de Consumos en Comedor del día "))) << texto.left(300).toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("TACOS DORADOS")), 2) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("35.50")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("71.00")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("977.25")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("812.75")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("106.50"))) << "the total of the two printed";
+    EXPECT_EQ(boxes->prompts(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ComedorTeclas, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);
