@@ -544,6 +544,10 @@ void nGrid::CancelEdit(bool p_bReturnData)
     if (!m_bRowEdit) return;
     m_bRowEdit = false;
     if (QWidget* f = findFrame(0)) {
+        // the focus in the frame goes back to the grid: hidden with it, it would land on whatever
+        // control comes next (a date box whose leaving asks about the edits)
+        QWidget* foco = QApplication::focusWidget();
+        if (m_frameMoveable && foco && f->isAncestorOf(foco)) m_pic->setFocus(Qt::OtherFocusReason);
         if (m_frameMoveable) f->hide();
         if (m_bNewRow) {
             m_bNewRow = false;

@@ -87,6 +87,14 @@ void nGridSurface::keyPressEvent(QKeyEvent* e)
     m_grid->keyDown(e);
 }
 
+// With no row open, Tab and Shift+Tab take the clerk past the grid to the window's next or
+// previous control; while a row is open its editors own those keys.
+bool nGridSurface::focusNextPrevChild(bool next)
+{
+    if (m_grid->isRowEdit()) return false;
+    return QWidget::focusNextPrevChild(next);
+}
+
 // A press on a box of the open row editor reaches the surface too (the box does not keep it): it
 // belongs to the editor, and ending the edit there would drop what the user is about to type.
 bool nGridSurface::enEditorDeFila(const QPoint& p)

@@ -77,6 +77,13 @@ COM_Concesionarios::COM_Concesionarios(QWidget* parent) : QWidget(parent)
     connect(nButton1[3], &nButton::Click, this, [this] { Mueve(nGrid2, nGrid1, true); });
     connect(nGrid1, &nGrid::DblClick, this, [this](long&) { Mueve(nGrid1, nGrid2, false); });
     connect(nGrid2, &nGrid::DblClick, this, [this](long&) { Mueve(nGrid2, nGrid1, false); });
+    // Enter on a user moves it as a double click does: the lists are worked by keys too
+    connect(nGrid1, &nGrid::KeyPress, this, [this](int& tecla) {
+        if (tecla == 13) Mueve(nGrid1, nGrid2, false);
+    });
+    connect(nGrid2, &nGrid::KeyPress, this, [this](int& tecla) {
+        if (tecla == 13) Mueve(nGrid2, nGrid1, false);
+    });
     connect(nCheck1, &nCheck::Click, this, [this] { nBarra1->setModificado(true); });
     connect(nBarra1, &nBarra::Leer, this, &COM_Concesionarios::nBarra1_Leer);
     connect(nBarra1, &nBarra::Grabar, this, &COM_Concesionarios::nBarra1_Grabar);

@@ -53,6 +53,8 @@ COM_DobleTurno::COM_DobleTurno(const Concesionario& con, QWidget* parent) : QWid
     nFrame1 = crearMarcoRenglon(this, nEdit, 5);
     nEdit[1]->setEdit(nText::Catalogos);
     nEdit[1]->setCatalogo(QStringLiteral("EMPLEADOS"));
+    // a number not in the file reaches the list's own check, which names why it is refused
+    nEdit[1]->setEditCatalogoNuevos(true);
     nEdit[1]->setMaxLength(5);
     nEdit[2]->setEnabledProperty(false);
     nEdit[4]->setEdit(nText::numeros);
@@ -75,6 +77,8 @@ COM_DobleTurno::COM_DobleTurno(const Concesionario& con, QWidget* parent) : QWid
         nEdit[1]->setFocus(Qt::OtherFocusReason);
     });
     connect(nEdit[1], &nText::Validar, this, [this](QVariant& v, bool& cancel) {
+        // the box of a row already dropped (the empty row a save leaves behind) checks nothing
+        if (!nGrid1->isRowEdit()) return;
         if (!validaEdicion(v.toLongLong())) cancel = true;
     });
     connect(nEdit[1], &nText::Descripcion, this,

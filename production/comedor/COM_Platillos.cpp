@@ -71,6 +71,10 @@ COM_Platillos::COM_Platillos(const Concesionario& con, QWidget* parent) : QWidge
     connect(nText6, &nText::Modificado, this, &COM_Platillos::NetoDesdePrecio);
     connect(nCheck1, &nCheck::Click, this, [this] { nBarra1->setModificado(true); });
     connect(nGrid1, &nGrid::DblClick, this, [this](long& r) { nGrid1_DblClick(r); });
+    // Enter on a row ticks or clears it as a double click does: the list is worked by keys too
+    connect(nGrid1, &nGrid::KeyPress, this, [this](int& tecla) {
+        if (tecla == 13) nGrid1_DblClick(nGrid1->Row());
+    });
     connect(nBarra1, &nBarra::Primero, this, [this] { Navega(Primero); });
     connect(nBarra1, &nBarra::Ultimo, this, [this] { Navega(Ultimo); });
     connect(nBarra1, &nBarra::Siguiente, this, [this] { Navega(Siguiente); });

@@ -58,6 +58,10 @@ COM_Subsidios::COM_Subsidios(QWidget* parent) : QWidget(parent)
     connect(nCheck3, &nCheck::Click, this, [this] { Tipo(!nCheck3->Value()); nBarra1->setModificado(true); });
     connect(nCheck1, &nCheck::Click, this, [this] { nBarra1->setModificado(true); });
     connect(nGrid1, &nGrid::DblClick, this, [this](long& r) { nGrid1_DblClick(r); });
+    // Enter on a row ticks or clears it as a double click does: the list is worked by keys too
+    connect(nGrid1, &nGrid::KeyPress, this, [this](int& tecla) {
+        if (tecla == 13) nGrid1_DblClick(nGrid1->Row());
+    });
     connect(nBarra1, &nBarra::Leer, this, &COM_Subsidios::nBarra1_Leer);
     connect(nBarra1, &nBarra::Grabar, this, &COM_Subsidios::nBarra1_Grabar);
     connect(nBarra1, &nBarra::Alta, this, [this](qint32&) {

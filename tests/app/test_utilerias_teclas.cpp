@@ -99,15 +99,15 @@ TEST_P(RespaldoTeclas, RespaldoYEncabezadoPorTeclas)
         EXPECT_TRUE(propuesto.contains(QDate::currentDate().toString(QStringLiteral(" yyyyMMdd"))) && propuesto.endsWith(QStringLiteral(".gz")))
             << propuesto.toStdString();
 
-        // Tab runs down the window as it reads: destination, text, the check boxes, the log (the
-        // buttons answer their access keys).
+        // Tab runs down the window as it reads: destination, text, the check boxes, the log, and
+        // past the log to the buttons (which answer their access keys too).
         QList<QWidget*> conocidos{w->RtxtBox1[0], w->RtxtBox1[1], w->RtxtBox1[2], w->nCheck1[0], w->nCheck1[1],
                                   w->nCheck1[2],  w->nCheck1[3],  w->nGrid1, w->nButton1[0], w->nButton1[1]};
         QList<QWidget*> esperado{w->RtxtBox1[0], w->RtxtBox1[1], w->nCheck1[0]};
         if (sqlite) esperado << w->nCheck1[1];
         esperado << w->nCheck1[2];
         if (!sqlite) esperado << w->nCheck1[3];
-        esperado << w->nGrid1;
+        esperado << w->nGrid1 << w->nButton1[0] << w->nButton1[1];
         EXPECT_EQ(nombres(ordenTab(w->RtxtBox1[0], conocidos)).join(QLatin1Char('|')).toStdString(),
                   nombres(esperado).join(QLatin1Char('|')).toStdString());
 

@@ -564,6 +564,37 @@ TEST(GridKeys, AnEmptyGridStartsARowByKeys)
     }
 }
 
+// A grid with no row open is left by Tab for the window's next control and by Shift+Tab for the
+// previous one, editable or not, with rows or empty: the keys are the clerk's way past a list.
+TEST(GridKeys, TabAndShiftTabLeaveAnIdleGrid)
+{
+    const struct {
+        bool allowEdit;
+        long rows;
+    } cases[] = {{false, 3}, {true, 3}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("edit %1, rows %2").arg(c.allowEdit).arg(c.rows).toStdString());
+        GridForm f(2, c.rows);
+        auto* antes = new QPushButton(QStringLiteral("antes"), &f.form);
+        auto* despues = new QPushButton(QStringLiteral("después"), &f.form);
+        antes->move(0, 200);
+        despues->move(100, 200);
+        QWidget::setTabOrder(antes, f.g);
+        QWidget::setTabOrder(f.g, despues);
+        antes->show();
+        despues->show();
+        f.g->setAllowEdit(c.allowEdit);
+        f.focusGrid();
+        f.key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), despues);
+        EXPECT_FALSE(f.g->isRowEdit());
+        f.focusGrid();
+        f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), antes);
+        EXPECT_EQ(f.g->Rows(), c.rows);
+    }
+}
+
 // A grid narrower than the column to be typed scrolls to it and opens it, by Enter, Tab and the
 // arrows, at any width.
 TEST(GridKeys, ANarrowGridScrollsToTheCell)
@@ -959,6 +990,38 @@ TEST(GridFrame, FrameFoundByNameInAnyCase)
     f.g->setFrame("fraOtro"); // not a frame: cell mode
     EXPECT_TRUE(f.g->RequestEdit(1));
     EXPECT_TRUE(f.g->textEditor()->isVisible());
+}
+
+// A row dropped while a box of its frame holds the focus gives the focus back to the grid, not
+// to the window's next control: a box there that acts when left (a date that asks about the
+// edits) is never entered and left behind the clerk's back.
+TEST(GridFrame, ARowDroppedWithTheFocusInItsFrameLeavesTheFocusOnTheGrid)
+{
+    GridForm f(2, 2);
+    auto* frame = new nFrame(&f.form);
+    frame->setObjectName("fra");
+    frame->resize(300, 20);
+    auto* caja = new QLineEdit(frame);
+    // the control after the frame's box in the window's order
+    auto* primera = new QLineEdit(&f.form);
+    primera->move(0, 200);
+    primera->show();
+    f.g->setFrame("fra");
+    f.g->setFrameMoveable(true);
+    ASSERT_TRUE(f.g->RequestEdit(2));
+    caja->show();
+    caja->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    int entradas = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, &f.form, [&](QWidget*, QWidget* now) {
+        if (now == primera) ++entradas;
+    });
+    f.g->CancelEdit();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f.g->surface());
+    EXPECT_EQ(entradas, 0);
 }
 
 TEST(GridFrame, RefusedRequestLeavesTheGridIdle)
