@@ -51,26 +51,29 @@ double approxValue(double v)
 // argument as a number. A logical cell is a number to LibreOffice, which has no logical type,
 // and left out by another spreadsheet; a text typed as an argument ("4") is an error to one and
 // a number to another: neither is worked out. Empty when every argument was taken. An `each`
-// taking two numbers is given a number read two ways (Value::apart) with its other reading.
+// taking a Value is given a number read two ways (Value::apart, Value::kept) with its readings;
+// one taking a double is given none such.
 template <class Each>
 Result Evaluator::numbers(const Node& n, Each each)
 {
+    constexpr bool bothReadings = std::is_invocable_v<Each, const Value&>;
+    const auto take = [&each](const Value& v) {
+        if constexpr (bothReadings) each(v);
+        else each(v.number);
+    };
     for (int i : n.args) {
         const Node& arg = m_n[i];
         if (arg.type != Node::Ref) {
             const Result v = eval(i);
             if (isError(v)) return v;
             if (v && v->type == Value::Text) return std::nullopt;
-            if constexpr (std::is_invocable_v<Each, double, double>) {
-                double apart = 0;
-                const std::optional<double> d = number(v, &apart);
-                if (!d) return std::nullopt;
-                each(*d, *d + apart);
-            } else {
-                const std::optional<double> d = number(v);
-                if (!d) return std::nullopt;
-                each(*d);
-            }
+            double apart = 0;
+            const std::optional<double> d = bothReadings ? number(v, &apart) : number(v);
+            if (!d) return std::nullopt;
+            Value x = Value::of(*d);
+            x.apart = apart;
+            x.kept = v->kept;
+            take(x);
             continue;
         }
         const Area r = held(area(arg));
@@ -82,10 +85,8 @@ Result Evaluator::numbers(const Node& n, Each each)
                 if (c->type == Value::Error) return firstError(row - r.row1, col - r.col1, *c, [&](int down, int right) {
                     return std::vector<Result>{rangeCell(r.sheet, r.row1 + down, r.col1 + right)};
                 }, r.row2 - r.row1 + 1);
-                if (c->type == Value::Number) {
-                    if constexpr (std::is_invocable_v<Each, double, double>) each(c->number, c->number + c->apart);
-                    else each(c->number);
-                } else if (c->type == Value::Logical) return std::nullopt;
+                if (c->type == Value::Number) take(*c);
+                else if (c->type == Value::Logical) return std::nullopt;
             }
     }
     return Value();
@@ -123,14 +124,23 @@ Result Evaluator::least(const Node& n, int sign)
 {
     // Over numbers read two ways, the least or greatest of each reading: where both give the
     // same, the result is read one way (MAX(0,0.5-0.4-0.1) is 0 to both spreadsheets).
-    std::optional<double> best, other;
-    const Result r = numbers(n, [&best, &other, sign](double d, double o) {
-        if (!best || (sign < 0 ? d < *best : d > *best)) best = d;
-        if (!other || (sign < 0 ? o < *other : o > *other)) other = o;
+    // The other reading is weighed in more bits than a double's: past 2^53 it keeps what a
+    // double loses (MAX(1E16+1,0) is 1E16+1 there).
+    std::optional<double> best;
+    std::optional<long double> other;
+    bool kept = false;
+    const Result r = numbers(n, [&best, &other, &kept, sign](const Value& x) {
+        if (!best || (sign < 0 ? x.number < *best : x.number > *best)) best = x.number;
+        const long double o = static_cast<long double>(x.number) + x.apart;
+        if (!other || (sign < 0 ? o < *other : o > *other)) {
+            other = o;
+            kept = x.kept;
+        }
     });
     if (!r || r->type == Value::Error) return r;
     Value v = Value::of(best.value_or(0.0));
-    v.apart = other.value_or(0.0) - v.number;
+    v.apart = double(other.value_or(0.0L) - v.number);
+    v.kept = kept && v.apart != 0;
     return v;
 }
 

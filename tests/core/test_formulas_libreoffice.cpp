@@ -386,6 +386,9 @@ const Tabla kEnteros{"Enteros",
                          {"(D1+D2-D1)/3", false},
                          {"(D1+D2-D1)*D5", false},
                          {"AVERAGE(D1,D2,-D1)", false},
+                         {"MAX(D1+D2,0)-D1", false},
+                         {"MAX(D1+D2,D4)+D5-D1", false},
+                         {"MIN(D1+D2,D3*3)-D1", false},
                          {"9007199254740993-D3", false, true}, // an .xls holds the literal as a double
                          // Where both meet: worked out.
                          {"D1-D1+1"},

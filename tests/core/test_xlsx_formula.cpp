@@ -526,6 +526,11 @@ TEST(XlsxFormula, ASumThatCancelsToAHairIsNamedWhereTheSpreadsheetsReadItApart)
         {"MAX(0,0.5-0.4-0.1)", 0.0},
         {"MIN(0,0.5-0.4-0.1)", nada},
         {"MIN(1,0.5-0.4-0.1+1,3)", 1.0},
+        // Past a double's bits the other reading keeps what a double loses: 1 there, 0 here.
+        {"MAX(1E16+1,0)-1E16", nada},
+        {"MAX(0,1E16+1-1E16)", nada},
+        {"MAX(1E16+1,0.5)+0.1-1E16", nada},
+        {"MIN(1E16+1,2E16)-1E16", nada},
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
