@@ -302,7 +302,7 @@ Result Evaluator::fnSubtotal(const Node& n)
     if (isError(f)) return f;
     if (!f || (f->type != Value::Number && f->type != Value::Empty) || f->apart != 0) return std::nullopt;
     const double which = std::trunc(f->number); // an empty cell: 0
-    if (which != f->number && std::trunc(QString::number(f->number, 'g', 15).toDouble()) != which) return std::nullopt;
+    if (which != f->number && std::trunc(shown(f->number)) != which) return std::nullopt;
     const bool hidden = which > 100;
     const double base = hidden ? which - 100 : which;
     if (base < 1 || base > 11) return Value::openError(QStringLiteral("#NUM!"));
