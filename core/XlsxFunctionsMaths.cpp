@@ -294,8 +294,7 @@ Result Evaluator::fnSumProduct(const Node& n)
 // ranges is passed on as the function passes it.
 // A function number that is not whole is cut to a whole one, as both spreadsheets do, where its
 // fifteen digits (LibreOffice's reading) cut alike; a number typed among the ranges is counted as
-// a cell holding it. STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11) and other arguments are not
-// worked out.
+// a cell holding it. Other arguments are not worked out.
 Result Evaluator::fnSubtotal(const Node& n)
 {
     const Result f = eval(n.args[0]);
@@ -313,16 +312,53 @@ Result Evaluator::fnSubtotal(const Node& n)
     static constexpr std::array<Work, 11> kWork{&Evaluator::fnAverage, &Evaluator::fnCount, &Evaluator::fnCountA, &Evaluator::fnMax,
                                                 &Evaluator::fnMin,     &Evaluator::fnProduct, nullptr, nullptr, &Evaluator::fnSum,
                                                 nullptr,               nullptr};
-    const Work work = kWork[std::size_t(base) - 1];
-    if (!work) return std::nullopt;
+    const int k = int(base);
+    const Work work = kWork[std::size_t(k) - 1];
+    const bool spread = k == 7 || k == 8 || k == 10 || k == 11;
+    if (!work && !spread) return std::nullopt;
     Node ranges = n;
     ranges.args = n.args.mid(1);
     for (int i : ranges.args)
         if (m_n[i].type != Node::Ref && !(m_n[i].type == Node::Number && m_n[i].apart == 0)) return std::nullopt;
     const Subtotal outer = std::exchange(m_subtotal, Subtotal::Filtered);
-    const Result r = (this->*work)(ranges);
+    const Result r = spread ? deviation(ranges, k == 7 || k == 10, k < 10) : (this->*work)(ranges);
     m_subtotal = outer;
     return r;
+}
+
+// The variance of the numbers (VAR, VARP), or its root (STDEV, STDEVP): of a sample over one
+// fewer than their count, #DIV/0! without enough numbers. Deviations within 2^-48 of the number
+// are none, as both spreadsheets take them (the variance of 0.3 and 0.1+0.2 is 0). Where the
+// deviations are so small that the last bits of the decimals read show in the fifteen digits
+// (1234.56, 1234.56, 1234.57), the spreadsheets, which read the decimals to different bits, part
+// ways: not worked out.
+Result Evaluator::deviation(const Node& n, bool sample, bool root)
+{
+    std::vector<double> x;
+    Sum total;
+    const Result r = numbers(n, [&x, &total](double d) {
+        x.push_back(d);
+        total.add(d);
+    });
+    if (!r || r->type == Value::Error) return r;
+    if (x.size() < (sample ? 2u : 1u)) return Value::error(QStringLiteral("#DIV/0!"));
+    const std::optional<Value> sum = total.total();
+    if (!sum || sum->apart != 0) return std::nullopt;
+    const double mean = sum->number / double(x.size());
+    Sum squares;
+    double drift = 0; // how far the sum of squares may move with the last bits of the numbers read
+    for (const double v : x) {
+        double d = v - mean;
+        if (std::fabs(d) <= std::max(std::fabs(v), std::fabs(mean)) * 0x1p-48) d = 0;
+        squares.add(d * d);
+        if (!exactlyRead(v)) drift += 2 * std::fabs(d) * std::fabs(v) * 0x1p-53;
+    }
+    const std::optional<Value> ss = squares.total();
+    if (!ss || ss->apart != 0) return std::nullopt;
+    if (ss->number == 0) return Value::of(0.0);
+    if (drift > ss->number * 1e-14) return std::nullopt;
+    const double variance = ss->number / double(x.size() - (sample ? 1 : 0));
+    return finite(root ? std::sqrt(variance) : variance);
 }
 
 // Whether SUBTOTAL leaves a cell of its ranges out: one holding SUBTOTAL or AGGREGATE, and one of

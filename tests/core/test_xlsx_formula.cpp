@@ -535,6 +535,31 @@ TEST(XlsxFormula, ASumThatCancelsToAHairIsNamedWhereTheSpreadsheetsReadItApart)
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
 
+// SUBTOTAL's deviations (7 STDEV, 8 STDEVP, 10 VAR, 11 VARP) over numbers typed among its ranges:
+// of a sample over one fewer than the count, #DIV/0! without enough numbers, 0 over one number
+// repeated; where the decimals' last bits reach the fifteen digits the spreadsheets part ways.
+TEST(XlsxFormula, SubtotalDeviationsAreWorkedOutWhereTheSpreadsheetsAgree)
+{
+    const QVariant nada;
+    const QVariant divCero = Xlsx::errorValue("#DIV/0!");
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"SUBTOTAL(7,1,2,3,4,5,6)", std::sqrt(3.5)},
+        {"SUBTOTAL(8,1,2,3,4,5,6)", std::sqrt(17.5 / 6)},
+        {"SUBTOTAL(10,1,2,3,4,5,6)", 3.5},
+        {"SUBTOTAL(11,1,2,3,4,5,6)", 17.5 / 6},
+        {"SUBTOTAL(7,5)", divCero},
+        {"SUBTOTAL(10,5)", divCero},
+        {"SUBTOTAL(8,5)", 0.0},
+        {"SUBTOTAL(11,5)", 0.0},
+        {"SUBTOTAL(7,0.1,0.1,0.1)", 0.0},
+        {"SUBTOTAL(10,1234.56,1234.56,1234.57)", nada},
+        {"SUBTOTAL(10,45366.1,45366.2,45366.3)", nada},
+        {"SUBTOTAL(107,1,2,3)", nada},
+        {"SUBTOTAL(11,1E300,-1E300)", nada},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
 // A reference to a date shows as its own cell is formatted: the date's serial in a money, percent,
 // text or General cell, the day in a date cell; from the same sheet or another.
 TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
