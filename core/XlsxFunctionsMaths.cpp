@@ -293,15 +293,17 @@ Result Evaluator::fnSumProduct(const Node& n)
 // function number is an error (#NUM! in one spreadsheet, #VALUE! in another); an error among the
 // ranges is passed on as the function passes it.
 // A function number that is not whole is cut to a whole one, as both spreadsheets do, where its
-// fifteen digits (LibreOffice's reading) cut alike; a number typed among the ranges is counted as
-// a cell holding it. Other arguments are not worked out.
+// fifteen digits (LibreOffice's reading) and all of its digits cut alike; a number typed among
+// the ranges is counted as a cell holding it. Other arguments are not worked out.
 Result Evaluator::fnSubtotal(const Node& n)
 {
     const Result f = eval(n.args[0]);
     if (isError(f)) return f;
-    if (!f || (f->type != Value::Number && f->type != Value::Empty) || f->apart != 0) return std::nullopt;
+    if (!f || (f->type != Value::Number && f->type != Value::Empty)) return std::nullopt;
     const double which = std::trunc(f->number); // an empty cell: 0
     if (which != f->number && std::trunc(shown(f->number)) != which) return std::nullopt;
+    // A number read two ways (Value::apart) that cuts to another whole number in the other.
+    if (f->apart != 0 && std::trunc(static_cast<long double>(f->number) + f->apart) != which) return std::nullopt;
     const bool hidden = which > 100;
     const double base = hidden ? which - 100 : which;
     if (base < 1 || base > 11) return Value::openError(QStringLiteral("#NUM!"));

@@ -377,6 +377,8 @@ const Tabla kSubtotales{"Subtotales",
                             {"SUBTOTAL(9,5)"},
                             {"SUBTOTAL(-0.5,D1:D6)", false}, // an error of another kind in each
                             {"SUBTOTAL(8.999999999999999,D1:D6)", false}, // 9 to fifteen digits, 8 cut
+                            {"SUBTOTAL(8.99999999999999999,D1:D6)", false, true}, // 9 in a double (as an .xls holds it), 8 to every digit typed
+                            {"SUBTOTAL(9.00000000000000001,D1:D6)"},
                             {"SUBTOTAL(9.00000000000001,D1:D6)"},
                             {"SUBTOTAL(2.7,D1:D6,5)"},
                             {"SUBTOTAL(4,D1:D6,50)"},

@@ -556,6 +556,13 @@ TEST(XlsxFormula, SubtotalDeviationsAreWorkedOutWhereTheSpreadsheetsAgree)
         {"SUBTOTAL(10,45366.1,45366.2,45366.3)", nada},
         {"SUBTOTAL(107,1,2,3)", nada},
         {"SUBTOTAL(11,1E300,-1E300)", nada},
+        // A function number typed past a double's digits: where they cut to another whole
+        // number than the double does, another spreadsheet takes another function.
+        {"SUBTOTAL(8.99999999999999999,1,2)", nada},
+        {"SUBTOTAL(9.00000000000000001,1,2)", 3.0},
+        {"SUBTOTAL(9.000000000000000000000,1,2)", 3.0},
+        {"SUBTOTAL(10.999999999999999999,1,2)", nada},
+        {"SUBTOTAL(10.99999999999999999999999,1,2)", 0.25}, // 11 to every digit a longer number holds
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
