@@ -4,6 +4,7 @@
 #include "core/XlsxEvaluator.h"
 
 #include <QDate>
+#include <QLocale>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -42,6 +43,18 @@ double approxValue(double v)
     x = e < 0 ? x * scale : x / scale;
     if (!std::isfinite(x)) return v;
     return std::copysign(x, v);
+}
+
+// The decimals a number is written with at its shortest (73303.88: 2, 1E-20: 20).
+int writtenDecimals(double x)
+{
+    const QString s = QString::number(x, 'g', QLocale::FloatingPointShortest);
+    const int e = s.indexOf(u'e');
+    const QStringView mantissa = QStringView(s).left(e < 0 ? s.size() : e);
+    const qsizetype point = mantissa.indexOf(u'.');
+    int decimals = point < 0 ? 0 : int(mantissa.size() - point - 1);
+    if (e >= 0) decimals -= QStringView(s).mid(e + 1).toInt();
+    return std::max(decimals, 0);
 }
 
 } // namespace
@@ -476,6 +489,11 @@ Result Evaluator::rounded(const Node& n, Rounding how)
         return roundTo(x, digits, how);
     };
     const double y = rounding(a[0]);
+    // Scaled past 2^41, the number is cut as its double lands: a few last bits off a whole
+    // number (73303.88 by 1E8), a unit off the number itself, which already has no more decimals
+    // than asked and stays whole to a spreadsheet reading its decimals to more bits.
+    if (y != a[0] && digits > 0 && std::fabs(a[0]) * std::pow(10.0, digits) >= 0x1p41 && writtenDecimals(a[0]) <= digits)
+        return std::nullopt;
     // A number read two ways is rounded only where both readings round alike.
     if (apart[0] != 0 && rounding(a[0] + apart[0]) != y) return std::nullopt;
     if (unsure) return std::nullopt;

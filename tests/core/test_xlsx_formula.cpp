@@ -567,6 +567,26 @@ TEST(XlsxFormula, SubtotalDeviationsAreWorkedOutWhereTheSpreadsheetsAgree)
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
 
+// A number rounded to no fewer decimals than it is written with stays itself to a spreadsheet that
+// reads its decimals to more bits; scaled past 2^41 its double may land a few bits below or above
+// a whole number, which another spreadsheet cuts a unit off: named. Where the digits asked cut
+// real decimals, worked out.
+TEST(XlsxFormula, ARoundingThatOnlyItsDoubleMovesIsNamed)
+{
+    const QVariant nada;
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"ROUNDDOWN(73303.88,8)", nada},
+        {"TRUNC(73303.88,8)", nada},
+        {"ROUNDUP(-3980696.3,6)", nada},
+        {"ROUNDUP(44045810.1803,6)", nada},
+        {"ROUND(73303.88,8)", 73303.88},
+        {"ROUNDDOWN(73303.88,2)", 73303.88},
+        {"ROUNDDOWN(73303.88,1)", 73303.8},
+        {"ROUNDUP(0.30000000000000004,14)", 0.30000000000001},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
 // A reference to a date shows as its own cell is formatted: the date's serial in a money, percent,
 // text or General cell, the day in a date cell; from the same sheet or another.
 TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
