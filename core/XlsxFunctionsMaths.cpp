@@ -57,6 +57,24 @@ int writtenDecimals(double x)
     return std::max(decimals, 0);
 }
 
+// A number cut to `digits` decimals as it is written at its shortest (2.9999999999999996 down to
+// 0: 2), towards zero or away from it (up); its size. Nothing past eighteen digits.
+std::optional<double> writtenCut(double x, int digits, bool up)
+{
+    const QString s = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = s.indexOf(u'.');
+    const QStringView whole = QStringView(s).left(point < 0 ? s.size() : point);
+    const QStringView decimals = point < 0 ? QStringView() : QStringView(s).mid(point + 1);
+    const QString kept = whole.toString() + decimals.left(digits).toString().leftJustified(digits, u'0');
+    if (kept.size() > 18) return std::nullopt;
+    bool ok = false;
+    qint64 units = kept.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    if (up && std::any_of(decimals.begin() + std::min<qsizetype>(digits, decimals.size()), decimals.end(), [](QChar c) { return c != u'0'; }))
+        ++units;
+    return QStringLiteral("%1e-%2").arg(units).arg(digits).toDouble();
+}
+
 } // namespace
 
 // The numbers of the arguments as SUM, MIN, MAX and AVERAGE take them, each given to `each`: a
@@ -436,6 +454,7 @@ Result Evaluator::fnTrunc(const Node& n)
     const Result r = numberArgs(n, a, &apart);
     if (!r || r->type == Value::Error) return r;
     const double y = roundTo(a[0], 0, Rounding::Down);
+    if (!cutAsWritten(n.args[0], a[0], 0, false, y)) return std::nullopt;
     if (apart[0] != 0 && roundTo(a[0] + apart[0], 0, Rounding::Down) != y) return std::nullopt;
     return finite(y);
 }
@@ -494,10 +513,22 @@ Result Evaluator::rounded(const Node& n, Rounding how)
     // than asked and stays whole to a spreadsheet reading its decimals to more bits.
     if (y != a[0] && digits > 0 && std::fabs(a[0]) * std::pow(10.0, digits) >= 0x1p41 && writtenDecimals(a[0]) <= digits)
         return std::nullopt;
+    if (how != Rounding::Half && !cutAsWritten(n.args[0], a[0], digits, how == Rounding::Up, y)) return std::nullopt;
     // A number read two ways is rounded only where both readings round alike.
     if (apart[0] != 0 && rounding(a[0] + apart[0]) != y) return std::nullopt;
     if (unsure) return std::nullopt;
     return finite(y);
+}
+
+// Whether a number typed into the formula (`arg`, 2.9999999999999996) and cut to `digits`
+// (ROUNDUP, ROUNDDOWN, TRUNC) gives `cut`, as a spreadsheet cutting the digits written gives it:
+// the spreadsheet reading the number to fifteen digits first takes another whole (3).
+bool Evaluator::cutAsWritten(int arg, double x, int digits, bool up, double cut) const
+{
+    const Node& a = m_n[arg].type == Node::Negate ? m_n[m_n[arg].args[0]] : m_n[arg];
+    if (a.type != Node::Number || digits < 0) return true;
+    const std::optional<double> written = writtenCut(x, digits, up);
+    return !written || *written == std::fabs(cut);
 }
 
 // A whole number the spreadsheet may take a hair away from one: which it gives is not certain.

@@ -83,8 +83,8 @@ const Tabla kRedondeos{"Redondeos",
                            {"ROUNDUP(0.30000000000000004,14)"},
                            {"ROUNDUP(-0.30000000000000004,14)"},
                            {"ROUNDDOWN(0.30000000000000004,14)"},
-                           {"ROUNDUP(3.0000000000000004,0)"},
-                           {"ROUNDDOWN(2.9999999999999996,0)"},
+                           {"ROUNDUP(3.0000000000000004,0)", false},
+                           {"ROUNDDOWN(2.9999999999999996,0)", false},
                            {"ROUNDUP(0.1*3,1)"},
                            {"ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)"},
                            {"ROUNDUP(-3980696.3,6)", false},
@@ -569,9 +569,8 @@ struct Libro {
 // doubles but not in its bits. Every other cell not named reads as both.
 const QStringList kAunComoLibreOffice{
     "(D1+D2-D3-D2-D2)=0",          "100000.1-100000-0.1",     "DAY(D1)",
-    "INT(D4-D3-D3-D3-D3-D3-D3-D3-D3-D3-D3)", "MOD(SUM(D1:D240),1)", "ROUNDDOWN(2.9999999999999996,0)",
-    "ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)", "ROUNDUP(3.0000000000000004,0)", "TRUNC(2.9999999999999996)",
-    "VALUE(D3)",
+    "INT(D4-D3-D3-D3-D3-D3-D3-D3-D3-D3-D3)", "MOD(SUM(D1:D240),1)",
+    "ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)", "VALUE(D3)",
 };
 
 // What the books without results give, every table's cells counted against both spreadsheets.

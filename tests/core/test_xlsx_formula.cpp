@@ -587,6 +587,27 @@ TEST(XlsxFormula, ARoundingThatOnlyItsDoubleMovesIsNamed)
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
 
+// A number typed with more digits than fifteen is cut at its written digits by one spreadsheet and
+// read to fifteen digits first by another: where the two cut to different numbers, named. A number
+// worked out (0.1*3) is cut as before.
+TEST(XlsxFormula, ANumberTypedPastFifteenDigitsIsNamedWhereItsDigitsCutOtherwise)
+{
+    const QVariant nada;
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"TRUNC(2.9999999999999996)", nada},
+        {"TRUNC(-2.9999999999999996)", nada},
+        {"ROUNDDOWN(2.9999999999999996,0)", nada},
+        {"ROUNDUP(3.0000000000000004,0)", nada},
+        {"TRUNC(-8.9999999999999)", -8.0},
+        {"ROUNDDOWN(1.0000000000000002,15)", 1.0},
+        {"ROUNDUP(2.341,2)", 2.35},
+        {"ROUNDDOWN(-2.349,2)", -2.34},
+        {"ROUNDUP(0.1*3,1)", 0.3},
+        {"ROUND(2.675,2)", 2.68},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
 // A reference to a date shows as its own cell is formatted: the date's serial in a money, percent,
 // text or General cell, the day in a date cell; from the same sheet or another.
 TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
