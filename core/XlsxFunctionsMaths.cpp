@@ -540,8 +540,10 @@ Result Evaluator::fnInt(const Node& n)
     const Result r = numberArgs(n, a, &apart);
     if (!r || r->type == Value::Error) return r;
     if (nearlyWhole(a[0])) return std::nullopt;
-    // INT(0.5-0.4-0.1): 0 in one spreadsheet, -1 in another.
-    if (apart[0] != 0 && (nearlyWhole(a[0] + apart[0]) || std::floor(a[0] + apart[0]) != std::floor(a[0]))) return std::nullopt;
+    // INT(0.5-0.4-0.1): 0 in one spreadsheet, -1 in another. A hair off a whole number may fall
+    // on either side of it in another spreadsheet's more bits (1-0.1-...-0.1: -1 there).
+    if (apart[0] != 0 && (nearlyWhole(a[0] + apart[0]) || std::floor(a[0] + apart[0]) != std::floor(a[0]) || a[0] == std::floor(a[0])))
+        return std::nullopt;
     return finite(std::floor(a[0]));
 }
 
@@ -555,7 +557,8 @@ Result Evaluator::fnAbs(const Node& n)
 
 // MOD: the remainder with the divisor's sign. A quotient a hair away from a whole number, or
 // too large for the spreadsheets to agree, is not worked out; nor is a remainder that rounds
-// to the divisor itself (MOD(-1E-20,1)), which has no value.
+// to the divisor itself (MOD(-1E-20,1)), which has no value, nor one whose fifteen digits the
+// dividend's last bits reach.
 Result Evaluator::fnMod(const Node& n)
 {
     std::array<double, 2> a{};
@@ -566,6 +569,9 @@ Result Evaluator::fnMod(const Node& n)
     if (!std::isfinite(q) || std::fabs(q) >= 134217728.0 || nearlyWhole(q)) return std::nullopt;
     const double m = a[0] - a[1] * std::floor(q);
     if (std::fabs(m) >= std::fabs(a[1])) return std::nullopt;
+    // A remainder small beside its dividend keeps the dividend's last bits in its fifteen digits
+    // (MOD(150508.2,1): 0.200000000011642), which another spreadsheet reads to more bits.
+    if (!(exactlyRead(a[0]) && exactlyRead(a[1])) && std::fabs(a[0]) * 0x1p-53 > std::fabs(m) * 1e-15) return std::nullopt;
     return finite(m);
 }
 
@@ -624,13 +630,13 @@ Result Evaluator::fnDate(const Node& n)
 // The day of DAY, MONTH, YEAR and WEEKDAY: the whole part of a serial of the book's date system.
 // Where the spreadsheets count days differently it is not worked out: before 1 March 1900 (one
 // has a 29 February 1900, another counts from 30 December 1899), past 31/12/9999 (an error to
-// one, a day of the year 10000 to another), and a hair before midnight, which one takes for the
-// next day. A text is no day here: it is read by the sender's language.
+// one, a day of the year 10000 to another), and a hair or half a second before midnight, which
+// one takes for the next day (it rounds to the second). A text is no day here: it is read by the sender's language.
 std::optional<QDate> Evaluator::day(const Result& v) const
 {
     if (!v || v->type == Value::Text || v->type == Value::Logical || v->type == Value::Error) return std::nullopt;
     const std::optional<double> d = number(v);
-    if (!d || nearlyWhole(*d)) return std::nullopt;
+    if (!d || nearlyWhole(*d) || (*d != std::floor(*d) && std::ceil(*d) - *d <= 0.5 / 86400)) return std::nullopt;
     const QDate start = m_1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     const double first = m_1904 ? 0 : 61, last = start.daysTo(QDate(9999, 12, 31));
     if (*d < first || *d >= last + 1) return std::nullopt;

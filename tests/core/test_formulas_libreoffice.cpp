@@ -144,7 +144,7 @@ const Tabla kFunciones{"Funciones",
                            {"VALUE(\"12\")"},
                            {"VALUE(D2)"},
                            {"VALUE(\" -7 \")"},
-                           {"VALUE(D3)"},
+                           {"VALUE(D3)", false},
                            {"DAY(D4)"},
                            {"MONTH(D4)"},
                            {"YEAR(D4)"},
@@ -224,7 +224,7 @@ const Tabla kSumas{"Sumas",
                        {"SUMIFS(G1:G3,H1:H3,1)", false, true},
                        {"AVERAGEIFS(G1:G3,H1:H3,1,G1:G3,\"<>5\")", false, true},
                        {"SUM(G1:G3)+5"},
-                       {"MOD(SUM(D1:D240),1)"},
+                       {"MOD(SUM(D1:D240),1)", false},
                        {"MOD(SUM(D1:D10000),7)"},
                        {"SUBTOTAL(9,D1:D10000)"},
                        {"INT(SUBTOTAL(109,D1:D10000)*10)", false}, // #NUM! in Gnumeric
@@ -568,9 +568,7 @@ struct Libro {
 // its roundings, truncations, remainders and days then follow, and sums that cancel exactly in
 // doubles but not in its bits. Every other cell not named reads as both.
 const QStringList kAunComoLibreOffice{
-    "(D1+D2-D3-D2-D2)=0",          "100000.1-100000-0.1",     "DAY(D1)",
-    "INT(D4-D3-D3-D3-D3-D3-D3-D3-D3-D3-D3)", "MOD(SUM(D1:D240),1)",
-    "ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)", "VALUE(D3)",
+    "(D1+D2-D3-D2-D2)=0", "100000.1-100000-0.1", "ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)",
 };
 
 // What the books without results give, every table's cells counted against both spreadsheets.

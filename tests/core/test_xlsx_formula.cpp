@@ -608,6 +608,30 @@ TEST(XlsxFormula, ANumberTypedPastFifteenDigitsIsNamedWhereItsDigitsCutOtherwise
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
 
+// A figure on a knife edge, which another spreadsheet's more bits or its own rounding put on the
+// other side, is named: a hair off a whole number under INT, a remainder the dividend's last bits
+// reach, a serial within half a second of midnight (rounded to the next day by one), VALUE of an
+// empty cell (0 to one, empty to another). Off the edge, worked out.
+TEST(XlsxFormula, AFigureOnAKnifeEdgeBetweenTheSpreadsheetsIsNamed)
+{
+    const QVariant nada;
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"INT(1-0.1-0.1-0.1-0.1-0.1-0.1-0.1-0.1-0.1-0.1)", nada},
+        {"INT(0.5-0.4-0.1+1)", 1.0},
+        {"INT(2.5)", 2.0},
+        {"MOD(150508.2,1)", nada},
+        {"MOD(6244633,7)", 3.0},
+        {"MOD(7.5,2)", 1.5},
+        {"DAY(45366.999999999)", nada},
+        {"DAY(45366.999995)", nada},
+        {"DAY(45366.999994)", 15.0},
+        {"DAY(45366.5)", 15.0},
+        {"VALUE(A4)", nada},
+        {"VALUE(A1)", 10.0},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
 // A reference to a date shows as its own cell is formatted: the date's serial in a money, percent,
 // text or General cell, the day in a date cell; from the same sheet or another.
 TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
