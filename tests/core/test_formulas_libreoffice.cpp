@@ -62,7 +62,7 @@ const Tabla kCeros{"Ceros",
                        {"D1-D2-D3+1"},
                        {"-(D1-D2-D3)+5"},
                        {"D4*3-D4-D4-D4"},
-                       {"100000.1-100000-0.1"}, // apart beyond the last bits: no zero
+                       {"100000.1-100000-0.1", false}, // apart beyond the last bits: no zero
                        {"ROUND(D1-D2-D3,2)"},
                        {"INT(D1-D2-D3)", false},
                        {"IF(D1-D2-D3<0,\"neg\",\"no\")", false},
@@ -86,7 +86,7 @@ const Tabla kRedondeos{"Redondeos",
                            {"ROUNDUP(3.0000000000000004,0)", false},
                            {"ROUNDDOWN(2.9999999999999996,0)", false},
                            {"ROUNDUP(0.1*3,1)"},
-                           {"ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)"},
+                           {"ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)", false},
                            {"ROUNDUP(-3980696.3,6)", false},
                            {"ROUNDDOWN(73303.88,8)", false},
                            {"ROUNDUP(44045810.1803,6)", false},
@@ -568,7 +568,7 @@ struct Libro {
 // its roundings, truncations, remainders and days then follow, and sums that cancel exactly in
 // doubles but not in its bits. Every other cell not named reads as both.
 const QStringList kAunComoLibreOffice{
-    "(D1+D2-D3-D2-D2)=0", "100000.1-100000-0.1", "ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)",
+    "(D1+D2-D3-D2-D2)=0",
 };
 
 // What the books without results give, every table's cells counted against both spreadsheets.

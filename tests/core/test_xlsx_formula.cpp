@@ -628,6 +628,14 @@ TEST(XlsxFormula, AFigureOnAKnifeEdgeBetweenTheSpreadsheetsIsNamed)
         {"DAY(45366.5)", 15.0},
         {"VALUE(A4)", nada},
         {"VALUE(A1)", 10.0},
+        // Decimals cancelling to a figure their last bits reach: 0.100000000005821 in one, 0.1 in another.
+        {"100000.1-100000", nada},
+        {"100000.1-100000-0.1", nada},
+        {"2.35-2.34", nada},
+        {"ROUND(100000.1-100000,2)", 0.1},
+        {"IF(100000.1-100000>0,1,2)", 1.0},
+        {"1.3-1", 1.3 - 1},
+        {"1500.5-1000.25", 500.25},
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
