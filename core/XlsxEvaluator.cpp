@@ -154,8 +154,16 @@ Result Evaluator::binary(const Node& n)
         const double other = apply(*l + al, *r + ar);
         if (!std::isfinite(other)) return std::nullopt;
         out.apart = other - v;
+        if (out.apart == 0) out.apart = hair; // both cancel here: the hair stays the other's
     } else if (hair != 0) {
         out.apart = hair;
+    } else if ((o == '+' || o == '-') && v != 0 && std::max(std::fabs(*l), std::fabs(*r)) * 0x1p-53 > std::fabs(v) * 1e-14) {
+        // Decimals that cancel to a figure whose fifteen digits their last bits reach
+        // (100000.1-100000: 0.100000000005821): another spreadsheet, reading them to more bits,
+        // keeps the figure to their digits (0.1), its other reading.
+        const double place = std::pow(10.0, std::floor(std::log10(std::max(std::fabs(*l), std::fabs(*r)))) - 14);
+        const double other = std::round(v / place) * place;
+        if (std::isfinite(other) && other != v) out.apart = other - v;
     }
     return out;
 }

@@ -561,6 +561,8 @@ public:
     Result fnCountBlank(const Node& n);
     Result fnSumProduct(const Node& n);
     Result fnSubtotal(const Node& n);
+    Result deviation(const Node& n, bool sample, bool root);
+    bool cutAsWritten(int arg, double x, int digits, bool up, double cut) const;
     template <std::size_t N>
     Result numberArgs(const Node& n, std::array<double, N>& out, std::array<double, N>* apart = nullptr);
     static double shown(double d);

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
 #include <vector>
 #include <cmath>
@@ -18,6 +19,17 @@ namespace Xlsx {
 using namespace calc;
 
 namespace {
+
+// The digits of a number as written, from its first that is not 0 to its exponent.
+int significantDigits(QStringView number)
+{
+    int count = 0;
+    for (const QChar c : number) {
+        if (c == u'e' || c == u'E') break;
+        if (c.isDigit() && (count > 0 || c != u'0')) ++count;
+    }
+    return count;
+}
 
 // A formula's text read into its tree (XlsxEvaluator.h's nodes).
 class Parser {
@@ -358,6 +370,13 @@ private:
         if (written.size() > 15 && std::all_of(written.begin(), written.end(), [](QChar c) { return c.isDigit(); })) {
             const qulonglong whole = written.toULongLong(&ok);
             if (ok) n.apart = double(static_cast<long double>(whole) - d);
+        } else if (significantDigits(written) > 17) {
+            // Typed past a double's digits (8.99999999999999999, 9 in a double): read to more of
+            // them by such a spreadsheet.
+            const QByteArray text = written.toLatin1();
+            long double longer = 0;
+            if (std::from_chars(text.constData(), text.constData() + text.size(), longer).ec == std::errc())
+                n.apart = double(longer - d);
         }
         return add(n);
     }

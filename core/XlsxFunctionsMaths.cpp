@@ -4,6 +4,7 @@
 #include "core/XlsxEvaluator.h"
 
 #include <QDate>
+#include <QLocale>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -44,6 +45,36 @@ double approxValue(double v)
     return std::copysign(x, v);
 }
 
+// The decimals a number is written with at its shortest (73303.88: 2, 1E-20: 20).
+int writtenDecimals(double x)
+{
+    const QString s = QString::number(x, 'g', QLocale::FloatingPointShortest);
+    const int e = s.indexOf(u'e');
+    const QStringView mantissa = QStringView(s).left(e < 0 ? s.size() : e);
+    const qsizetype point = mantissa.indexOf(u'.');
+    int decimals = point < 0 ? 0 : int(mantissa.size() - point - 1);
+    if (e >= 0) decimals -= QStringView(s).mid(e + 1).toInt();
+    return std::max(decimals, 0);
+}
+
+// A number cut to `digits` decimals as it is written at its shortest (2.9999999999999996 down to
+// 0: 2), towards zero or away from it (up); its size. Nothing past eighteen digits.
+std::optional<double> writtenCut(double x, int digits, bool up)
+{
+    const QString s = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = s.indexOf(u'.');
+    const QStringView whole = QStringView(s).left(point < 0 ? s.size() : point);
+    const QStringView decimals = point < 0 ? QStringView() : QStringView(s).mid(point + 1);
+    const QString kept = whole.toString() + decimals.left(digits).toString().leftJustified(digits, u'0');
+    if (kept.size() > 18) return std::nullopt;
+    bool ok = false;
+    qint64 units = kept.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    if (up && std::any_of(decimals.begin() + std::min<qsizetype>(digits, decimals.size()), decimals.end(), [](QChar c) { return c != u'0'; }))
+        ++units;
+    return QStringLiteral("%1e-%2").arg(units).arg(digits).toDouble();
+}
+
 } // namespace
 
 // The numbers of the arguments as SUM, MIN, MAX and AVERAGE take them, each given to `each`: a
@@ -51,26 +82,29 @@ double approxValue(double v)
 // argument as a number. A logical cell is a number to LibreOffice, which has no logical type,
 // and left out by another spreadsheet; a text typed as an argument ("4") is an error to one and
 // a number to another: neither is worked out. Empty when every argument was taken. An `each`
-// taking two numbers is given a number read two ways (Value::apart) with its other reading.
+// taking a Value is given a number read two ways (Value::apart, Value::kept) with its readings;
+// one taking a double is given none such.
 template <class Each>
 Result Evaluator::numbers(const Node& n, Each each)
 {
+    constexpr bool bothReadings = std::is_invocable_v<Each, const Value&>;
+    const auto take = [&each](const Value& v) {
+        if constexpr (bothReadings) each(v);
+        else each(v.number);
+    };
     for (int i : n.args) {
         const Node& arg = m_n[i];
         if (arg.type != Node::Ref) {
             const Result v = eval(i);
             if (isError(v)) return v;
             if (v && v->type == Value::Text) return std::nullopt;
-            if constexpr (std::is_invocable_v<Each, double, double>) {
-                double apart = 0;
-                const std::optional<double> d = number(v, &apart);
-                if (!d) return std::nullopt;
-                each(*d, *d + apart);
-            } else {
-                const std::optional<double> d = number(v);
-                if (!d) return std::nullopt;
-                each(*d);
-            }
+            double apart = 0;
+            const std::optional<double> d = bothReadings ? number(v, &apart) : number(v);
+            if (!d) return std::nullopt;
+            Value x = Value::of(*d);
+            x.apart = apart;
+            x.kept = v->kept;
+            take(x);
             continue;
         }
         const Area r = held(area(arg));
@@ -82,10 +116,8 @@ Result Evaluator::numbers(const Node& n, Each each)
                 if (c->type == Value::Error) return firstError(row - r.row1, col - r.col1, *c, [&](int down, int right) {
                     return std::vector<Result>{rangeCell(r.sheet, r.row1 + down, r.col1 + right)};
                 }, r.row2 - r.row1 + 1);
-                if (c->type == Value::Number) {
-                    if constexpr (std::is_invocable_v<Each, double, double>) each(c->number, c->number + c->apart);
-                    else each(c->number);
-                } else if (c->type == Value::Logical) return std::nullopt;
+                if (c->type == Value::Number) take(*c);
+                else if (c->type == Value::Logical) return std::nullopt;
             }
     }
     return Value();
@@ -123,14 +155,23 @@ Result Evaluator::least(const Node& n, int sign)
 {
     // Over numbers read two ways, the least or greatest of each reading: where both give the
     // same, the result is read one way (MAX(0,0.5-0.4-0.1) is 0 to both spreadsheets).
-    std::optional<double> best, other;
-    const Result r = numbers(n, [&best, &other, sign](double d, double o) {
-        if (!best || (sign < 0 ? d < *best : d > *best)) best = d;
-        if (!other || (sign < 0 ? o < *other : o > *other)) other = o;
+    // The other reading is weighed in more bits than a double's: past 2^53 it keeps what a
+    // double loses (MAX(1E16+1,0) is 1E16+1 there).
+    std::optional<double> best;
+    std::optional<long double> other;
+    bool kept = false;
+    const Result r = numbers(n, [&best, &other, &kept, sign](const Value& x) {
+        if (!best || (sign < 0 ? x.number < *best : x.number > *best)) best = x.number;
+        const long double o = static_cast<long double>(x.number) + x.apart;
+        if (!other || (sign < 0 ? o < *other : o > *other)) {
+            other = o;
+            kept = x.kept;
+        }
     });
     if (!r || r->type == Value::Error) return r;
     Value v = Value::of(best.value_or(0.0));
-    v.apart = other.value_or(0.0) - v.number;
+    v.apart = double(other.value_or(0.0L) - v.number);
+    v.kept = kept && v.apart != 0;
     return v;
 }
 
@@ -283,16 +324,17 @@ Result Evaluator::fnSumProduct(const Node& n)
 // function number is an error (#NUM! in one spreadsheet, #VALUE! in another); an error among the
 // ranges is passed on as the function passes it.
 // A function number that is not whole is cut to a whole one, as both spreadsheets do, where its
-// fifteen digits (LibreOffice's reading) cut alike; a number typed among the ranges is counted as
-// a cell holding it. STDEV, STDEVP, VAR and VARP (7, 8, 10 and 11) and other arguments are not
-// worked out.
+// fifteen digits (LibreOffice's reading) and all of its digits cut alike; a number typed among
+// the ranges is counted as a cell holding it. Other arguments are not worked out.
 Result Evaluator::fnSubtotal(const Node& n)
 {
     const Result f = eval(n.args[0]);
     if (isError(f)) return f;
-    if (!f || (f->type != Value::Number && f->type != Value::Empty) || f->apart != 0) return std::nullopt;
+    if (!f || (f->type != Value::Number && f->type != Value::Empty)) return std::nullopt;
     const double which = std::trunc(f->number); // an empty cell: 0
-    if (which != f->number && std::trunc(QString::number(f->number, 'g', 15).toDouble()) != which) return std::nullopt;
+    if (which != f->number && std::trunc(shown(f->number)) != which) return std::nullopt;
+    // A number read two ways (Value::apart) that cuts to another whole number in the other.
+    if (f->apart != 0 && std::trunc(static_cast<long double>(f->number) + f->apart) != which) return std::nullopt;
     const bool hidden = which > 100;
     const double base = hidden ? which - 100 : which;
     if (base < 1 || base > 11) return Value::openError(QStringLiteral("#NUM!"));
@@ -303,16 +345,53 @@ Result Evaluator::fnSubtotal(const Node& n)
     static constexpr std::array<Work, 11> kWork{&Evaluator::fnAverage, &Evaluator::fnCount, &Evaluator::fnCountA, &Evaluator::fnMax,
                                                 &Evaluator::fnMin,     &Evaluator::fnProduct, nullptr, nullptr, &Evaluator::fnSum,
                                                 nullptr,               nullptr};
-    const Work work = kWork[std::size_t(base) - 1];
-    if (!work) return std::nullopt;
+    const int k = int(base);
+    const Work work = kWork[std::size_t(k) - 1];
+    const bool spread = k == 7 || k == 8 || k == 10 || k == 11;
+    if (!work && !spread) return std::nullopt;
     Node ranges = n;
     ranges.args = n.args.mid(1);
     for (int i : ranges.args)
         if (m_n[i].type != Node::Ref && !(m_n[i].type == Node::Number && m_n[i].apart == 0)) return std::nullopt;
     const Subtotal outer = std::exchange(m_subtotal, Subtotal::Filtered);
-    const Result r = (this->*work)(ranges);
+    const Result r = spread ? deviation(ranges, k == 7 || k == 10, k < 10) : (this->*work)(ranges);
     m_subtotal = outer;
     return r;
+}
+
+// The variance of the numbers (VAR, VARP), or its root (STDEV, STDEVP): of a sample over one
+// fewer than their count, #DIV/0! without enough numbers. Deviations within 2^-48 of the number
+// are none, as both spreadsheets take them (the variance of 0.3 and 0.1+0.2 is 0). Where the
+// deviations are so small that the last bits of the decimals read show in the fifteen digits
+// (1234.56, 1234.56, 1234.57), the spreadsheets, which read the decimals to different bits, part
+// ways: not worked out.
+Result Evaluator::deviation(const Node& n, bool sample, bool root)
+{
+    std::vector<double> x;
+    Sum total;
+    const Result r = numbers(n, [&x, &total](double d) {
+        x.push_back(d);
+        total.add(d);
+    });
+    if (!r || r->type == Value::Error) return r;
+    if (x.size() < (sample ? 2u : 1u)) return Value::error(QStringLiteral("#DIV/0!"));
+    const std::optional<Value> sum = total.total();
+    if (!sum || sum->apart != 0) return std::nullopt;
+    const double mean = sum->number / double(x.size());
+    Sum squares;
+    double drift = 0; // how far the sum of squares may move with the last bits of the numbers read
+    for (const double v : x) {
+        double d = v - mean;
+        if (std::fabs(d) <= std::max(std::fabs(v), std::fabs(mean)) * 0x1p-48) d = 0;
+        squares.add(d * d);
+        if (!exactlyRead(v)) drift += 2 * std::fabs(d) * std::fabs(v) * 0x1p-53;
+    }
+    const std::optional<Value> ss = squares.total();
+    if (!ss || ss->apart != 0) return std::nullopt;
+    if (ss->number == 0) return Value::of(0.0);
+    if (drift > ss->number * 1e-14) return std::nullopt;
+    const double variance = ss->number / double(x.size() - (sample ? 1 : 0));
+    return finite(root ? std::sqrt(variance) : variance);
 }
 
 // Whether SUBTOTAL leaves a cell of its ranges out: one holding SUBTOTAL or AGGREGATE, and one of
@@ -375,6 +454,7 @@ Result Evaluator::fnTrunc(const Node& n)
     const Result r = numberArgs(n, a, &apart);
     if (!r || r->type == Value::Error) return r;
     const double y = roundTo(a[0], 0, Rounding::Down);
+    if (!cutAsWritten(n.args[0], a[0], 0, false, y)) return std::nullopt;
     if (apart[0] != 0 && roundTo(a[0] + apart[0], 0, Rounding::Down) != y) return std::nullopt;
     return finite(y);
 }
@@ -428,10 +508,27 @@ Result Evaluator::rounded(const Node& n, Rounding how)
         return roundTo(x, digits, how);
     };
     const double y = rounding(a[0]);
+    // Scaled past 2^41, the number is cut as its double lands: a few last bits off a whole
+    // number (73303.88 by 1E8), a unit off the number itself, which already has no more decimals
+    // than asked and stays whole to a spreadsheet reading its decimals to more bits.
+    if (y != a[0] && digits > 0 && std::fabs(a[0]) * std::pow(10.0, digits) >= 0x1p41 && writtenDecimals(a[0]) <= digits)
+        return std::nullopt;
+    if (how != Rounding::Half && !cutAsWritten(n.args[0], a[0], digits, how == Rounding::Up, y)) return std::nullopt;
     // A number read two ways is rounded only where both readings round alike.
     if (apart[0] != 0 && rounding(a[0] + apart[0]) != y) return std::nullopt;
     if (unsure) return std::nullopt;
     return finite(y);
+}
+
+// Whether a number typed into the formula (`arg`, 2.9999999999999996) and cut to `digits`
+// (ROUNDUP, ROUNDDOWN, TRUNC) gives `cut`, as a spreadsheet cutting the digits written gives it:
+// the spreadsheet reading the number to fifteen digits first takes another whole (3).
+bool Evaluator::cutAsWritten(int arg, double x, int digits, bool up, double cut) const
+{
+    const Node& a = m_n[arg].type == Node::Negate ? m_n[m_n[arg].args[0]] : m_n[arg];
+    if (a.type != Node::Number || digits < 0) return true;
+    const std::optional<double> written = writtenCut(x, digits, up);
+    return !written || *written == std::fabs(cut);
 }
 
 // A whole number the spreadsheet may take a hair away from one: which it gives is not certain.
@@ -443,8 +540,10 @@ Result Evaluator::fnInt(const Node& n)
     const Result r = numberArgs(n, a, &apart);
     if (!r || r->type == Value::Error) return r;
     if (nearlyWhole(a[0])) return std::nullopt;
-    // INT(0.5-0.4-0.1): 0 in one spreadsheet, -1 in another.
-    if (apart[0] != 0 && (nearlyWhole(a[0] + apart[0]) || std::floor(a[0] + apart[0]) != std::floor(a[0]))) return std::nullopt;
+    // INT(0.5-0.4-0.1): 0 in one spreadsheet, -1 in another. A hair off a whole number may fall
+    // on either side of it in another spreadsheet's more bits (1-0.1-...-0.1: -1 there).
+    if (apart[0] != 0 && (nearlyWhole(a[0] + apart[0]) || std::floor(a[0] + apart[0]) != std::floor(a[0]) || a[0] == std::floor(a[0])))
+        return std::nullopt;
     return finite(std::floor(a[0]));
 }
 
@@ -458,7 +557,8 @@ Result Evaluator::fnAbs(const Node& n)
 
 // MOD: the remainder with the divisor's sign. A quotient a hair away from a whole number, or
 // too large for the spreadsheets to agree, is not worked out; nor is a remainder that rounds
-// to the divisor itself (MOD(-1E-20,1)), which has no value.
+// to the divisor itself (MOD(-1E-20,1)), which has no value, nor one whose fifteen digits the
+// dividend's last bits reach.
 Result Evaluator::fnMod(const Node& n)
 {
     std::array<double, 2> a{};
@@ -469,6 +569,9 @@ Result Evaluator::fnMod(const Node& n)
     if (!std::isfinite(q) || std::fabs(q) >= 134217728.0 || nearlyWhole(q)) return std::nullopt;
     const double m = a[0] - a[1] * std::floor(q);
     if (std::fabs(m) >= std::fabs(a[1])) return std::nullopt;
+    // A remainder small beside its dividend keeps the dividend's last bits in its fifteen digits
+    // (MOD(150508.2,1): 0.200000000011642), which another spreadsheet reads to more bits.
+    if (!(exactlyRead(a[0]) && exactlyRead(a[1])) && std::fabs(a[0]) * 0x1p-53 > std::fabs(m) * 1e-15) return std::nullopt;
     return finite(m);
 }
 
@@ -527,13 +630,13 @@ Result Evaluator::fnDate(const Node& n)
 // The day of DAY, MONTH, YEAR and WEEKDAY: the whole part of a serial of the book's date system.
 // Where the spreadsheets count days differently it is not worked out: before 1 March 1900 (one
 // has a 29 February 1900, another counts from 30 December 1899), past 31/12/9999 (an error to
-// one, a day of the year 10000 to another), and a hair before midnight, which one takes for the
-// next day. A text is no day here: it is read by the sender's language.
+// one, a day of the year 10000 to another), and a hair or half a second before midnight, which
+// one takes for the next day (it rounds to the second). A text is no day here: it is read by the sender's language.
 std::optional<QDate> Evaluator::day(const Result& v) const
 {
     if (!v || v->type == Value::Text || v->type == Value::Logical || v->type == Value::Error) return std::nullopt;
     const std::optional<double> d = number(v);
-    if (!d || nearlyWhole(*d)) return std::nullopt;
+    if (!d || nearlyWhole(*d) || (*d != std::floor(*d) && std::ceil(*d) - *d <= 0.5 / 86400)) return std::nullopt;
     const QDate start = m_1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     const double first = m_1904 ? 0 : 61, last = start.daysTo(QDate(9999, 12, 31));
     if (*d < first || *d >= last + 1) return std::nullopt;

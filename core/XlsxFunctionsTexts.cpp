@@ -130,14 +130,14 @@ Result Evaluator::fnSubstitute(const Node& n)
     });
 }
 
-// VALUE: a number as it is, an empty cell 0, a text of digits alone (a sign and spaces around
-// them aside) its number. Any other text is read by the sender's language (decimals, thousands,
-// days, times) and a logical value differently by each spreadsheet: not worked out.
+// VALUE: a number as it is, a text of digits alone (a sign and spaces around them aside) its
+// number. Any other text is read by the sender's language (decimals, thousands, days, times), and
+// a logical value and an empty cell (0 to one, empty to another) differently by each spreadsheet:
+// not worked out.
 Result Evaluator::fnValue(const Node& n)
 {
     const Result v = eval(n.args[0]);
     if (!v || v->type == Value::Error) return v;
-    if (v->type == Value::Empty) return Value::of(0.0);
     if (v->type == Value::Number) return v->apart != 0 ? std::nullopt : v;
     if (v->type != Value::Text) return std::nullopt;
     const QString t = v->text.trimmed();

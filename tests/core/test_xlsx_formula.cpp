@@ -526,6 +526,116 @@ TEST(XlsxFormula, ASumThatCancelsToAHairIsNamedWhereTheSpreadsheetsReadItApart)
         {"MAX(0,0.5-0.4-0.1)", 0.0},
         {"MIN(0,0.5-0.4-0.1)", nada},
         {"MIN(1,0.5-0.4-0.1+1,3)", 1.0},
+        // Past a double's bits the other reading keeps what a double loses: 1 there, 0 here.
+        {"MAX(1E16+1,0)-1E16", nada},
+        {"MAX(0,1E16+1-1E16)", nada},
+        {"MAX(1E16+1,0.5)+0.1-1E16", nada},
+        {"MIN(1E16+1,2E16)-1E16", nada},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
+// SUBTOTAL's deviations (7 STDEV, 8 STDEVP, 10 VAR, 11 VARP) over numbers typed among its ranges:
+// of a sample over one fewer than the count, #DIV/0! without enough numbers, 0 over one number
+// repeated; where the decimals' last bits reach the fifteen digits the spreadsheets part ways.
+TEST(XlsxFormula, SubtotalDeviationsAreWorkedOutWhereTheSpreadsheetsAgree)
+{
+    const QVariant nada;
+    const QVariant divCero = Xlsx::errorValue("#DIV/0!");
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"SUBTOTAL(7,1,2,3,4,5,6)", std::sqrt(3.5)},
+        {"SUBTOTAL(8,1,2,3,4,5,6)", std::sqrt(17.5 / 6)},
+        {"SUBTOTAL(10,1,2,3,4,5,6)", 3.5},
+        {"SUBTOTAL(11,1,2,3,4,5,6)", 17.5 / 6},
+        {"SUBTOTAL(7,5)", divCero},
+        {"SUBTOTAL(10,5)", divCero},
+        {"SUBTOTAL(8,5)", 0.0},
+        {"SUBTOTAL(11,5)", 0.0},
+        {"SUBTOTAL(7,0.1,0.1,0.1)", 0.0},
+        {"SUBTOTAL(10,1234.56,1234.56,1234.57)", nada},
+        {"SUBTOTAL(10,45366.1,45366.2,45366.3)", nada},
+        {"SUBTOTAL(107,1,2,3)", nada},
+        {"SUBTOTAL(11,1E300,-1E300)", nada},
+        // A function number typed past a double's digits: where they cut to another whole
+        // number than the double does, another spreadsheet takes another function.
+        {"SUBTOTAL(8.99999999999999999,1,2)", nada},
+        {"SUBTOTAL(9.00000000000000001,1,2)", 3.0},
+        {"SUBTOTAL(9.000000000000000000000,1,2)", 3.0},
+        {"SUBTOTAL(10.999999999999999999,1,2)", nada},
+        {"SUBTOTAL(10.99999999999999999999999,1,2)", 0.25}, // 11 to every digit a longer number holds
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
+// A number rounded to no fewer decimals than it is written with stays itself to a spreadsheet that
+// reads its decimals to more bits; scaled past 2^41 its double may land a few bits below or above
+// a whole number, which another spreadsheet cuts a unit off: named. Where the digits asked cut
+// real decimals, worked out.
+TEST(XlsxFormula, ARoundingThatOnlyItsDoubleMovesIsNamed)
+{
+    const QVariant nada;
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"ROUNDDOWN(73303.88,8)", nada},
+        {"TRUNC(73303.88,8)", nada},
+        {"ROUNDUP(-3980696.3,6)", nada},
+        {"ROUNDUP(44045810.1803,6)", nada},
+        {"ROUND(73303.88,8)", 73303.88},
+        {"ROUNDDOWN(73303.88,2)", 73303.88},
+        {"ROUNDDOWN(73303.88,1)", 73303.8},
+        {"ROUNDUP(0.30000000000000004,14)", 0.30000000000001},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
+// A number typed with more digits than fifteen is cut at its written digits by one spreadsheet and
+// read to fifteen digits first by another: where the two cut to different numbers, named. A number
+// worked out (0.1*3) is cut as before.
+TEST(XlsxFormula, ANumberTypedPastFifteenDigitsIsNamedWhereItsDigitsCutOtherwise)
+{
+    const QVariant nada;
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"TRUNC(2.9999999999999996)", nada},
+        {"TRUNC(-2.9999999999999996)", nada},
+        {"ROUNDDOWN(2.9999999999999996,0)", nada},
+        {"ROUNDUP(3.0000000000000004,0)", nada},
+        {"TRUNC(-8.9999999999999)", -8.0},
+        {"ROUNDDOWN(1.0000000000000002,15)", 1.0},
+        {"ROUNDUP(2.341,2)", 2.35},
+        {"ROUNDDOWN(-2.349,2)", -2.34},
+        {"ROUNDUP(0.1*3,1)", 0.3},
+        {"ROUND(2.675,2)", 2.68},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
+// A figure on a knife edge, which another spreadsheet's more bits or its own rounding put on the
+// other side, is named: a hair off a whole number under INT, a remainder the dividend's last bits
+// reach, a serial within half a second of midnight (rounded to the next day by one), VALUE of an
+// empty cell (0 to one, empty to another). Off the edge, worked out.
+TEST(XlsxFormula, AFigureOnAKnifeEdgeBetweenTheSpreadsheetsIsNamed)
+{
+    const QVariant nada;
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"INT(1-0.1-0.1-0.1-0.1-0.1-0.1-0.1-0.1-0.1-0.1)", nada},
+        {"INT(0.5-0.4-0.1+1)", 1.0},
+        {"INT(2.5)", 2.0},
+        {"MOD(150508.2,1)", nada},
+        {"MOD(6244633,7)", 3.0},
+        {"MOD(7.5,2)", 1.5},
+        {"DAY(45366.999999999)", nada},
+        {"DAY(45366.999995)", nada},
+        {"DAY(45366.999994)", 15.0},
+        {"DAY(45366.5)", 15.0},
+        {"VALUE(A4)", nada},
+        {"VALUE(A1)", 10.0},
+        // Decimals cancelling to a figure their last bits reach: 0.100000000005821 in one, 0.1 in another.
+        {"100000.1-100000", nada},
+        {"100000.1-100000-0.1", nada},
+        {"2.35-2.34", nada},
+        {"ROUND(100000.1-100000,2)", 0.1},
+        {"IF(100000.1-100000>0,1,2)", 1.0},
+        {"1.3-1", 1.3 - 1},
+        {"1500.5-1000.25", 500.25},
     };
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
