@@ -87,6 +87,16 @@ void nGridSurface::keyPressEvent(QKeyEvent* e)
     m_grid->keyDown(e);
 }
 
+// Tab on a grid that is not editing leaves it for the window's next (or previous) control, as on
+// any other control. Inside an open row the editors move by Tab themselves: it is kept there.
+bool nGridSurface::focusNextPrevChild(bool next)
+{
+    if (m_grid->isRowEdit() || QApplication::focusWidget() != this) return false;
+    if (next) NewModule::SendKeyTab(m_grid);
+    else NewModule::SendKeyShiftTab(m_grid);
+    return true;
+}
+
 // A press on a box of the open row editor reaches the surface too (the box does not keep it): it
 // belongs to the editor, and ending the edit there would drop what the user is about to type.
 bool nGridSurface::enEditorDeFila(const QPoint& p)

@@ -564,6 +564,50 @@ TEST(GridKeys, AnEmptyGridStartsARowByKeys)
     }
 }
 
+// Tab and Shift+Tab on a grid that is not editing go on to the window's next and previous
+// control, with or without rows; inside an open row Tab still moves from cell to cell.
+TEST(GridKeys, TabLeavesAGridThatIsNotEditing)
+{
+    for (long rows : {0L, 3L}) {
+        SCOPED_TRACE(rows);
+        QWidget form;
+        form.resize(400, 300);
+        auto* antes = new QPushButton(QStringLiteral("Antes"), &form);
+        auto* g = new nGrid(&form);
+        g->setGeometry(0, 30, 380, 180);
+        g->setCols(2);
+        g->setRows(rows);
+        auto* despues = new QPushButton(QStringLiteral("Después"), &form);
+        despues->move(0, 250);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            QApplication::processEvents();
+        };
+        g->surface()->setFocus();
+        QApplication::processEvents();
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), despues);
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_TRUE(kvFocusIn(g));
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), antes);
+        tecla(Qt::Key_Tab);
+        ASSERT_TRUE(kvFocusIn(g));
+        tecla(Qt::Key_Return); // a row open: Tab is the row's own
+        ASSERT_TRUE(g->isRowEdit());
+        EXPECT_EQ(g->editCol(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        tecla(Qt::Key_Tab);
+        EXPECT_TRUE(g->isRowEdit());
+        EXPECT_EQ(g->editCol(), 2);
+        EXPECT_TRUE(kvFocusIn(g->textEditor()));
+        g->CancelEdit(true);
+    }
+}
+
 // A grid narrower than the column to be typed scrolls to it and opens it, by Enter, Tab and the
 // arrows, at any width.
 TEST(GridKeys, ANarrowGridScrollsToTheCell)
