@@ -684,6 +684,35 @@ TEST(GridEdit, TypingThroughARowAndOnToANewOne)
     EXPECT_EQ(events, (QStringList{"begin 1", "cell 1,1", "cell 1,3", "mod 1,3", "end 1 1", "begin 2", "cell 2,1"}));
 }
 
+// A row added to a grid cut to no rows is a new row: nothing of the rows cut away (their cells,
+// changed flags, colour) comes back in it, whether the window adds it or the clerk opens it by
+// Enter, F3 or Insert.
+TEST(GridEdit, ARowAddedAfterTheRowsWereCutStartsEmpty)
+{
+    for (Qt::Key tecla : {Qt::Key_unknown, Qt::Key_Return, Qt::Key_F3, Qt::Key_Insert}) {
+        SCOPED_TRACE(tecla);
+        GridForm f(2, 2);
+        f.g->setTextMatrix(1, 1, "viejo");
+        f.g->setTextMatrix(1, 2, "dos");
+        f.g->setCellModificado(1, 2, true);
+        f.g->setRowColor(1, 255);
+        f.g->setRows(0);
+        if (tecla == Qt::Key_unknown) {
+            EXPECT_EQ(f.g->AddRow(), 1);
+            EXPECT_FALSE(f.g->CellModificado(1, 2));
+        } else {
+            f.focusGrid();
+            f.key(tecla);
+            ASSERT_TRUE(f.g->isRowEdit());
+            EXPECT_EQ(f.g->textEditor()->Text().toString(), QString());
+        }
+        ASSERT_EQ(f.g->Rows(), 1);
+        EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QString());
+        EXPECT_EQ(f.g->TextMatrix(1, 2).toString(), QString());
+        EXPECT_EQ(f.g->RowColor(1), 0);
+    }
+}
+
 TEST(GridEdit, F3AddsARowThatCancelRemoves)
 {
     GridForm f(2, 3);
