@@ -110,15 +110,15 @@ TEST_P(RespaldoTeclas, RespaldoYEncabezadoPorTeclas)
         EXPECT_TRUE(propuesto.contains(QDate::currentDate().toString(QStringLiteral(" yyyyMMdd"))) && propuesto.endsWith(QStringLiteral(".gz")))
             << propuesto.toStdString();
 
-        // Tab runs down the window as it reads: destination, text, the check boxes, the log (the
-        // buttons answer their access keys).
+        // Tab runs down the window as it reads: destination, text, the check boxes, the log, and
+        // on from the log to the buttons.
         QList<QWidget*> conocidos{w->RtxtBox1[0], w->RtxtBox1[1], w->RtxtBox1[2], w->nCheck1[0], w->nCheck1[1],
                                   w->nCheck1[2],  w->nCheck1[3],  w->nGrid1, w->nButton1[0], w->nButton1[1]};
         QList<QWidget*> esperado{w->RtxtBox1[0], w->RtxtBox1[1], w->nCheck1[0]};
         if (sqlite) esperado << w->nCheck1[1];
         esperado << w->nCheck1[2];
         if (!sqlite) esperado << w->nCheck1[3];
-        esperado << w->nGrid1;
+        esperado << w->nGrid1 << w->nButton1[0] << w->nButton1[1];
         EXPECT_EQ(nombres(ordenTab(w->RtxtBox1[0], conocidos)).join(QLatin1Char('|')).toStdString(),
                   nombres(esperado).join(QLatin1Char('|')).toStdString());
 
@@ -182,11 +182,11 @@ TEST_P(RespaldoTeclas, TraspasoRechazaPorTeclasLoQueNoPuedeUsar)
         EXPECT_EQ(w->Frame2->isVisibleTo(w), !sqlite);
         nText* primera = sqlite ? w->nServers : w->nText1;
         EXPECT_TRUE(kvtest::enFoco(primera)) << "the first box has the focus at load";
-        QList<QWidget*> conocidos{w->nServers, w->nUser, w->nPassword, w->nBD, w->nText1, w->nGrid1};
+        QList<QWidget*> conocidos{w->nServers, w->nUser, w->nPassword, w->nBD, w->nText1, w->nGrid1, w->nButton1[0], w->nButton1[1]};
         QList<QWidget*> esperado;
         if (sqlite) esperado << w->nServers << w->nUser << w->nPassword << w->nBD;
         else esperado << w->nText1;
-        esperado << w->nGrid1;
+        esperado << w->nGrid1 << w->nButton1[0] << w->nButton1[1];
         EXPECT_EQ(nombres(ordenTab(primera, conocidos)).join(QLatin1Char('|')).toStdString(),
                   nombres(esperado).join(QLatin1Char('|')).toStdString());
         // A file that exists is not overwritten unless the clerk says so.
