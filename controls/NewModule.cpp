@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPalette>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -238,31 +237,6 @@ void Beep()
 int beepCount()
 {
     return g_beeps;
-}
-
-namespace {
-QPointer<QWidget>& refusingBox()
-{
-    static QPointer<QWidget> box;
-    return box;
-}
-} // namespace
-
-void refusedOnLeaving(QWidget* box)
-{
-    refusingBox() = box;
-}
-
-bool focusForPress(QWidget* control)
-{
-    if (!control || control->hasFocus()) return true;
-    refusingBox() = nullptr;
-    control->setFocus(Qt::MouseFocusReason);
-    QWidget* box = refusingBox();
-    refusingBox() = nullptr;
-    if (!box || !box->isVisible() || !box->isEnabled()) return true;
-    box->setFocus(Qt::MouseFocusReason);
-    return false;
 }
 
 namespace {

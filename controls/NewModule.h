@@ -73,13 +73,6 @@ TRELMIC_EXPORT QString appTitle();
 // A refused key: beeps (counted so that tests can see it).
 TRELMIC_EXPORT void Beep();
 TRELMIC_EXPORT int beepCount();
-// A box that refuses what it holds and keeps it (a selection), telling the clerk why, says so
-// here as it leaves.
-TRELMIC_EXPORT void refusedOnLeaving(QWidget* box);
-// A press on a control that acts (a bar's button): the control takes the focus first, so that the
-// box being typed in ends its entry. When that box refused what it holds, it gets the focus back
-// and the press does nothing (false): one refusal, told once, and no action on a refused value.
-TRELMIC_EXPORT bool focusForPress(QWidget* control);
 
 // ---- debug check of the shared connection
 // Told when a user's action a control carries out (a record bar's button, pressed or run as a

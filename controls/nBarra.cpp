@@ -24,8 +24,7 @@ const QString kTitleAlta = QStringLiteral("Barra de Control (Alta)");
 nBarra::nBarra(QWidget* parent) : QWidget(parent)
 {
     for (bool& e : m_enabled) e = true;
-    // a press takes the focus itself, before it acts (focusForPress)
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setFont(QFont(QStringLiteral("Tahoma"), 7));
     resize(kButtons * kButtonW, kButtonH + 1);
@@ -848,10 +847,6 @@ int nBarra::buttonAt(const QPoint& p) const
 void nBarra::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return;
-    if (!NewModule::focusForPress(this)) {
-        m_lastPressed = 0;
-        return;
-    }
     const int b = buttonAt(e->position().toPoint());
     if (!b || !m_enabled[b]) return;
     m_selected = b;

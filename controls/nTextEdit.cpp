@@ -265,8 +265,6 @@ void nText::exitField()
     if (!m_cerrar) {
         if (!m_validado) {
             if (!doValidate()) {
-                // a refused selection stays as typed: the press that took the focus must not act on it
-                if (m_edit == Seleccion) NewModule::refusedOnLeaving(this);
                 if (m_edit == Cuenta && niveles() > 0) CargaCuenta(m_text.toString());
                 ShowDescripcion(m_descripcion);
             }
