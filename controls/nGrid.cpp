@@ -427,7 +427,15 @@ void nGrid::setRows(long v)
 long nGrid::AddRow(long p_lRowBefore)
 {
     setRows(m_rows + 1);
-    if (p_lRowBefore <= 0 || p_lRowBefore > m_rows) return m_rows;
+    if (p_lRowBefore <= 0 || p_lRowBefore > m_rows) {
+        // A grid cut to no rows keeps its storage: the row added at its end is a new row all
+        // the same, never the one that was cut away.
+        if (m_cols > 0) {
+            for (long c = 1; c <= m_cols; ++c) cell(m_rows, c) = GridCell();
+            m_rowColor[m_rows - 1] = 0;
+        }
+        return m_rows;
+    }
     for (long r = m_rows; r > p_lRowBefore; --r) {
         for (long c = 1; c <= m_cols; ++c) cell(r, c) = cell(r - 1, c);
         m_rowColor[r - 1] = m_rowColor[r - 2];

@@ -87,12 +87,14 @@ void nGridSurface::keyPressEvent(QKeyEvent* e)
     m_grid->keyDown(e);
 }
 
-// With no row open, Tab and Shift+Tab take the clerk past the grid to the window's next or
-// previous control; while a row is open its editors own those keys.
+// Tab on a grid that is not editing leaves it for the window's next (or previous) control, as on
+// any other control. Inside an open row the editors move by Tab themselves: it is kept there.
 bool nGridSurface::focusNextPrevChild(bool next)
 {
-    if (m_grid->isRowEdit()) return false;
-    return QWidget::focusNextPrevChild(next);
+    if (m_grid->isRowEdit() || QApplication::focusWidget() != this) return false;
+    if (next) NewModule::SendKeyTab(m_grid);
+    else NewModule::SendKeyShiftTab(m_grid);
+    return true;
 }
 
 // A press on a box of the open row editor reaches the surface too (the box does not keep it): it

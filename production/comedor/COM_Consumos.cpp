@@ -422,8 +422,7 @@ void COM_Consumos::LimpiarCampos()
     nLabel1->setCaption(QString());
     for (nLabel* l : {lblCcto, lblDepto, lblLimite, lblSaldo, lblTotal, lblSubsidio}) l->setCaption(QString());
     sinFoto();
-    // Emptied, not only cut to 0 rows: the next sale's first row must not bring back this one's dish.
-    nGrid1->Clear();
+    nGrid1->setRows(0);
     lbVigente->hide();
     m_nomina = 0;
 }

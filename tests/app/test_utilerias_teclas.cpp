@@ -171,11 +171,11 @@ TEST_P(RespaldoTeclas, TraspasoRechazaPorTeclasLoQueNoPuedeUsar)
         EXPECT_EQ(w->Frame2->isVisibleTo(w), !sqlite);
         nText* primera = sqlite ? w->nServers : w->nText1;
         EXPECT_TRUE(kvtest::enFoco(primera)) << "the first box has the focus at load";
-        QList<QWidget*> conocidos{w->nServers, w->nUser, w->nPassword, w->nBD, w->nText1, w->nGrid1};
+        QList<QWidget*> conocidos{w->nServers, w->nUser, w->nPassword, w->nBD, w->nText1, w->nGrid1, w->nButton1[0], w->nButton1[1]};
         QList<QWidget*> esperado;
         if (sqlite) esperado << w->nServers << w->nUser << w->nPassword << w->nBD;
         else esperado << w->nText1;
-        esperado << w->nGrid1;
+        esperado << w->nGrid1 << w->nButton1[0] << w->nButton1[1];
         EXPECT_EQ(nombres(ordenTab(primera, conocidos)).join(QLatin1Char('|')).toStdString(),
                   nombres(esperado).join(QLatin1Char('|')).toStdString());
         // A file that exists is not overwritten unless the clerk says so.

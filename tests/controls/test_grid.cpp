@@ -595,6 +595,50 @@ TEST(GridKeys, TabAndShiftTabLeaveAnIdleGrid)
     }
 }
 
+// Tab and Shift+Tab on a grid that is not editing go on to the window's next and previous
+// control, with or without rows; inside an open row Tab still moves from cell to cell.
+TEST(GridKeys, TabLeavesAGridThatIsNotEditing)
+{
+    for (long rows : {0L, 3L}) {
+        SCOPED_TRACE(rows);
+        QWidget form;
+        form.resize(400, 300);
+        auto* antes = new QPushButton(QStringLiteral("Antes"), &form);
+        auto* g = new nGrid(&form);
+        g->setGeometry(0, 30, 380, 180);
+        g->setCols(2);
+        g->setRows(rows);
+        auto* despues = new QPushButton(QStringLiteral("Después"), &form);
+        despues->move(0, 250);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            QApplication::processEvents();
+        };
+        g->surface()->setFocus();
+        QApplication::processEvents();
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), despues);
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_TRUE(kvFocusIn(g));
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), antes);
+        tecla(Qt::Key_Tab);
+        ASSERT_TRUE(kvFocusIn(g));
+        tecla(Qt::Key_Return); // a row open: Tab is the row's own
+        ASSERT_TRUE(g->isRowEdit());
+        EXPECT_EQ(g->editCol(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        tecla(Qt::Key_Tab);
+        EXPECT_TRUE(g->isRowEdit());
+        EXPECT_EQ(g->editCol(), 2);
+        EXPECT_TRUE(kvFocusIn(g->textEditor()));
+        g->CancelEdit(true);
+    }
+}
+
 // A grid narrower than the column to be typed scrolls to it and opens it, by Enter, Tab and the
 // arrows, at any width.
 TEST(GridKeys, ANarrowGridScrollsToTheCell)
@@ -669,6 +713,35 @@ TEST(GridEdit, TypingThroughARowAndOnToANewOne)
     EXPECT_FALSE(f.g->isRowEdit());
     EXPECT_EQ(f.g->Rows(), 1);
     EXPECT_EQ(events, (QStringList{"begin 1", "cell 1,1", "cell 1,3", "mod 1,3", "end 1 1", "begin 2", "cell 2,1"}));
+}
+
+// A row added to a grid cut to no rows is a new row: nothing of the rows cut away (their cells,
+// changed flags, colour) comes back in it, whether the window adds it or the clerk opens it by
+// Enter, F3 or Insert.
+TEST(GridEdit, ARowAddedAfterTheRowsWereCutStartsEmpty)
+{
+    for (Qt::Key tecla : {Qt::Key_unknown, Qt::Key_Return, Qt::Key_F3, Qt::Key_Insert}) {
+        SCOPED_TRACE(tecla);
+        GridForm f(2, 2);
+        f.g->setTextMatrix(1, 1, "viejo");
+        f.g->setTextMatrix(1, 2, "dos");
+        f.g->setCellModificado(1, 2, true);
+        f.g->setRowColor(1, 255);
+        f.g->setRows(0);
+        if (tecla == Qt::Key_unknown) {
+            EXPECT_EQ(f.g->AddRow(), 1);
+            EXPECT_FALSE(f.g->CellModificado(1, 2));
+        } else {
+            f.focusGrid();
+            f.key(tecla);
+            ASSERT_TRUE(f.g->isRowEdit());
+            EXPECT_EQ(f.g->textEditor()->Text().toString(), QString());
+        }
+        ASSERT_EQ(f.g->Rows(), 1);
+        EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QString());
+        EXPECT_EQ(f.g->TextMatrix(1, 2).toString(), QString());
+        EXPECT_EQ(f.g->RowColor(1), 0);
+    }
 }
 
 TEST(GridEdit, F3AddsARowThatCancelRemoves)

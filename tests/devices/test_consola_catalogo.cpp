@@ -1,12 +1,16 @@
 // Adding and modifying clocks from the clock console: the configuration window of the clock's
 // kind opens on its key, and the list is reloaded unless the window was cancelled.
 #include "DevicesFixture.h"
+#include "common/Teclea.h"
+#include "controls/nButton.h"
 #include "controls/nGrid.h"
+#include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "devices/VAR_RELOJES.h"
 #include "devices/cVentanaReloj.h"
 
 #include <QPushButton>
+#include <QTest>
 
 using namespace kvtest;
 using namespace kv::devices;
@@ -152,6 +156,36 @@ TEST_P(ConsolaCatalogo, GridHeadingsNameTheColumnsAndRowsAreTheClocks)
     ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->TextMatrix(1, 3).toString(), w.consola().TextMatrix(1, 3));
     EXPECT_EQ(grid->TextMatrix(2, 3).toString(), w.consola().TextMatrix(2, 3));
+}
+
+// The clock list is left by Tab like any control: Tab from it goes on through the window's
+// buttons ("Iniciar" among them) and comes round to it again; Shift+Tab leaves it backwards.
+TEST_P(ConsolaCatalogo, TabLeavesTheClockListForTheWindowsButtons)
+{
+    reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.1.1.1"), false));
+    reloj(7, 8, QStringLiteral("STA"), datosRed(QStringLiteral("10.1.1.7"), false));
+    VAR_RELOJES w;
+    w.show();
+    auto* grid = w.findChild<nGrid*>();
+    ASSERT_TRUE(kvtest::vaARenglon(grid, 2));
+    QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    ASSERT_FALSE(kvtest::enFoco(grid)) << "Tab stays in the clock list";
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(kvtest::foco()) || qobject_cast<nButton*>(kvtest::foco()))
+        << kvtest::foco()->metaObject()->className();
+    bool iniciar = false;
+    int tabs = 1;
+    for (; tabs < 200 && !kvtest::enFoco(grid); ++tabs) {
+        iniciar = iniciar || kvtest::foco() == w.btnAccion[0];
+        QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(kvtest::enFoco(grid)) << "the walk comes round to the list";
+    EXPECT_TRUE(iniciar) << "\"Iniciar\" reached by Tab";
+    EXPECT_EQ(grid->Row(), 2);
+    // backwards onto the button strip, whose buttons Tab then walks before the list again
+    QTest::keyClick(kvtest::foco(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(qobject_cast<nNavigation*>(kvtest::foco())) << kvtest::foco()->metaObject()->className();
+    for (int i = 0; i < 5 && !kvtest::enFoco(grid); ++i) QTest::keyClick(kvtest::foco(), Qt::Key_Tab);
+    EXPECT_TRUE(kvtest::enFoco(grid));
 }
 
 KV_DB_TEST_SUITE(ConsolaCatalogo);
