@@ -387,6 +387,7 @@ private:
     bool llevaClaveABarra(const QVariant& previous, const QString& descripcionAntes);
     // The box holds the key of its window's record bar (a key box, or a look-up bound to the key).
     bool esClaveDeBarra();
+    bool choiceOfTheList(const QVariant& value) const;
     // Before the box moves its bar to key: the bar's question about the record shown (saved under
     // its own key). False when the record stays (its save failed).
     bool dejaRegistro(const QVariant& key, const QVariant& previous);

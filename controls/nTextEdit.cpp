@@ -1282,7 +1282,12 @@ bool nText::tail(QVariant v, const QString& s, bool cancel, const QVariant& prev
     m_validado = true;
     QVariant now = m_text, before = previous;
     if (m_edit == RFC || m_edit == CURP) before = previous.toString().trimmed();
-    if (now != before) MarcaModificado();
+    if (now != before) {
+        MarcaModificado();
+        // A choice typed or moved to by keys is told to the window as a mouse choice is, once it
+        // is the field's value: windows act on Click only.
+        if (choiceOfTheList(now)) emit Click();
+    }
     if (esClaveDeBarra()) return llevaClaveABarra(previous, descripcionAntes);
     return true;
 }
@@ -1301,6 +1306,17 @@ bool nText::dejaRegistro(const QVariant& key, const QVariant& previous)
     m_enEvento = was;
     m_text = typed;
     return seguir;
+}
+
+// The value is one of the list's items: any value of a choice list, the text of an item of a
+// free list (other text typed there is no choice).
+bool nText::choiceOfTheList(const QVariant& value) const
+{
+    if (m_edit == ComboList || m_edit == ComboCatalogo) return true;
+    if (m_edit != ComboDropDown) return false;
+    for (const Item& it : m_lista)
+        if (it.Texto.compare(value.toString(), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 bool nText::esClaveDeBarra()

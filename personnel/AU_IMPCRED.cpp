@@ -73,8 +73,6 @@ AU_IMPCRED::AU_IMPCRED(QWidget* parent) : QWidget(parent)
 
     for (int i = 0; i < 2; ++i) connect(Orden[i], &QRadioButton::clicked, this, [this, i] { Orden_Click(i); });
     connect(nText3, &nText::Click, this, [this] { Rango(); });
-    // a range chosen by typing its name raises no Click: its dates follow the accepted choice too
-    connect(nText3, &nText::Modificado, this, [this] { Rango(); });
     for (nText* t : {nText1, nText2}) {
         // Typing a date makes the range a custom one.
         connect(t, &nText::KeyPress, this, [this](int& tecla) {

@@ -60,12 +60,13 @@ NOM_EMPLEADOS_LOCALIZA::NOM_EMPLEADOS_LOCALIZA(QWidget* parent) : QDialog(parent
         if (nGrid1->Rows() > 0) nGrid1->setFocus();
         else nText1->setFocus();
     });
+    // the controls' KeyDown carries the key code of their events (13 for Enter), not Qt's key
     connect(nText1, &nText::KeyDown, this, [this](int& key, int&) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) Buscar(nText1->CurrentText());
+        if (key == 13) Buscar(nText1->CurrentText());
     });
     connect(nGrid1, &nGrid::DblClick, this, [this](long&) { Selecciona(); });
     connect(nGrid1, &nGrid::KeyDown, this, [this](int& key, int&) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) Selecciona();
+        if (key == 13) Selecciona();
     });
 
     mFormas::ResizeForm(this);
@@ -75,6 +76,9 @@ NOM_EMPLEADOS_LOCALIZA::NOM_EMPLEADOS_LOCALIZA(QWidget* parent) : QDialog(parent
     m_modo = LocalizaEmpleados::modoGuardado();
     for (int i = 0; i < 4; ++i) nCheck1[i]->setValue(i == m_modo);
     InicializaGrid();
+    // The search opens ready to be typed: the text box takes the keys when the dialog shows,
+    // not the first mode box.
+    nText1->setFocus(Qt::OtherFocusReason);
 }
 
 NOM_EMPLEADOS_LOCALIZA::~NOM_EMPLEADOS_LOCALIZA()

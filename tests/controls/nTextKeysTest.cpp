@@ -412,6 +412,69 @@ TEST_F(TextKeys, ComboListArrowsMoveTheHighlight)
     EXPECT_EQ(field->storedText().toInt(), 10);
 }
 
+// A choice made by keys and accepted on leaving reaches the window as a mouse choice does: by
+// Click, with the chosen value already in Text. The program's own settings raise none.
+TEST_F(TextKeys, ListChoiceByKeysRaisesClickWithTheChosenValue)
+{
+    struct Choice {
+        const char* name;
+        nText::nTextEditType edit;
+        const char* keys; // typed after entering; "^" is F2 (the list opens), "v" the Down key
+        Qt::Key exit;
+        QVariant chosen; // Text when the last Click came; invalid: no Click
+        const char* stored;
+    };
+    const Choice choices[] = {
+        {"first letter, Tab", nText::ComboList, "p", Qt::Key_Tab, 3, "3"},
+        {"first letter, Enter", nText::ComboList, "p", Qt::Key_Return, 3, "3"},
+        {"arrow, Tab", nText::ComboList, "^v", Qt::Key_Tab, 2, "2"},
+        {"nothing changed, Tab", nText::ComboList, "", Qt::Key_Tab, QVariant(), "1"},
+        {"typed the same choice", nText::ComboList, "roja", Qt::Key_Tab, QVariant(), "1"},
+        {"key list, first letter", nText::ComboCatalogo, "p", Qt::Key_Tab, 3, "3"},
+        {"free list, arrows", nText::ComboDropDown, "^vv", Qt::Key_Tab, QStringLiteral("Casa Verde"), "Casa Verde"},
+        {"free list, a text of its own", nText::ComboDropDown, "^gato", Qt::Key_Tab, QVariant(), "gato"},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.name);
+        auto* f = win.add(new nText);
+        f->show();
+        f->setEdit(c.edit);
+        f->AddItem(QStringLiteral("Casa Roja"), {}, 1);
+        f->AddItem(QStringLiteral("Casa Verde"), {}, 2);
+        f->AddItem(QStringLiteral("Perro"), {}, 3);
+        QVariant seen;
+        int clicks = 0;
+        QObject::connect(f, &nText::Click, [&] {
+            ++clicks;
+            seen = f->Text();
+        });
+        // set by the program: no Click
+        f->setListIndex(1);
+        f->setListIndex(0);
+        f->setListIndex(1);
+        EXPECT_EQ(clicks, 0);
+        f->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(f->isEditing());
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '^') QTest::keyClick(f->editBox(), Qt::Key_F2);
+            else if (*k == 'v') QTest::keyClick(f->editBox(), Qt::Key_Down);
+            else QTest::keyClick(f->editBox(), *k);
+        }
+        QTest::keyClick(f->editBox(), c.exit);
+        QApplication::processEvents();
+        EXPECT_FALSE(f->isEditing());
+        EXPECT_EQ(f->storedText().toString(), QString::fromUtf8(c.stored));
+        if (c.chosen.isValid()) {
+            EXPECT_GE(clicks, 1);
+            EXPECT_EQ(seen.toString(), c.chosen.toString()) << "the last Click saw the accepted choice";
+        } else {
+            EXPECT_EQ(clicks, 0);
+        }
+        delete f;
+    }
+}
+
 TEST_F(TextKeys, NssDigitsOnly)
 {
     field->setEdit(nText::nss);

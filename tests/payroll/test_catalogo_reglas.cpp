@@ -243,6 +243,39 @@ TEST_P(CatalogoReglasTest, BoxChecksAndPayInMinimum)
     EXPECT_TRUE(w.nText1[15]->isModificado());
 }
 
+// The lists act on a choice typed by its first letters and left by Tab, not only on a mouse choice.
+TEST_P(CatalogoReglasTest, ListChoicesTypedByLetterTakeEffect)
+{
+    kvtest::CierraModales cierra;
+    PRO_CATREGLAS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    mostrar(w, 5);
+    struct Eleccion {
+        int tab;
+        int caja;
+        const char* letra;
+        QWidget* (*habilitado)(PRO_CATREGLAS&);
+        bool esperado;
+    };
+    const auto dias = [](PRO_CATREGLAS& v) -> QWidget* { return v.nText1[15]; };
+    const auto condicion = [](PRO_CATREGLAS& v) -> QWidget* { return v.nText1[16]; };
+    const Eleccion elecciones[] = {
+        {4, 11, "m", dias, true},       // "Con período mínimo de :"
+        {4, 11, "f", dias, false},      // "Al Final del Mes"
+        {2, 13, "t", condicion, true},  // "Aplicar siempre y cuando No tengan"
+        {2, 13, "sin", condicion, false}, // "Sin condicion"
+    };
+    for (const Eleccion& e : elecciones) {
+        SCOPED_TRACE(std::string("nText1_") + std::to_string(e.caja) + " " + e.letra);
+        w.nTabStrip1->setTabSelected(e.tab);
+        QApplication::processEvents();
+        ASSERT_TRUE(kvtest::teclea(w.nText1[e.caja], QString::fromLatin1(e.letra)));
+        EXPECT_EQ(e.habilitado(w)->isEnabled(), e.esperado);
+    }
+}
+
 TEST_P(CatalogoReglasTest, SwitchAllAndPrint)
 {
     exec("INSERT INTO [CATALOGO REGLAS] (Reg_Cve, Reg_Desc, Reg_Activo, Reg_Vigencia, Reg_Formula, Reg_BaseOper, Reg_DepCve) "

@@ -23,6 +23,7 @@
 #include "engine/RutinasAsistenciaHoras.h"
 #include "personnel/RegistroPersonnel.h"
 #include "personnel/HuellaDigital.h"
+#include "personnel/NOM_EMPLEADOS_LOCALIZA.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/cDescansosEmpleado.h"
 
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -238,6 +240,38 @@ TEST_P(VentanaEmpleados, SinRestriccionLocalizarLlegaACualquiera)
     abrir(10);
     w->localizaEmpleado = [] { return 12L; };
     w->nBarra1_Localizar();
+    EXPECT_EQ(mostrado(), 12);
+    EXPECT_EQ(w->nombre(0)->Text().toString(), QStringLiteral("DIAZ"));
+}
+
+// "Localizar" of the bar by keys: the search takes the keys, a name and Enter find the employee,
+// Enter on the found row reads him.
+TEST_P(VentanaEmpleados, LocalizarPorTeclasLeeAlEmpleadoElegido)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("EMP_LOCAL"), QString::number(kv::personnel::LocalizaEmpleados::Nombre));
+    abrir(10);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    nBarra* b = w->barra();
+    b->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(b, Qt::Key_Left); // from "Otro" to "Localizar"
+    QApplication::processEvents();
+    bool activa = false, enFiltro = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kv::personnel::NOM_EMPLEADOS_LOCALIZA*>(QApplication::activeModalWidget());
+        if (!d) return;
+        activa = QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, 2000);
+        if (!activa) d->reject();
+        enFiltro = kvtest::enFoco(d->nText1);
+        if (!activa) return;
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("diaz"));
+        QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+        if (d->nGrid1->Rows() == 1) QTest::keyClick(kvtest::foco(), Qt::Key_Return);
+        if (d->isVisible()) d->reject(); // the walk failed: the test goes on to say where
+    });
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_TRUE(activa) << "the search is the active window";
+    EXPECT_TRUE(enFiltro) << "the search opens with the focus in its box";
     EXPECT_EQ(mostrado(), 12);
     EXPECT_EQ(w->nombre(0)->Text().toString(), QStringLiteral("DIAZ"));
 }

@@ -165,6 +165,27 @@ TEST_P(DestajosVentanas, IndicationsWriteTheHeadersAndTheChoice)
     EXPECT_EQ(w2.grid()->Row(), 10 <= w2.grid()->Rows() ? 10 : w2.grid()->Row());
 }
 
+TEST_P(DestajosVentanas, IndicationsListThePeriodsOfAPayrollTypeTypedByItsLetter)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("ITPTIP"), QStringLiteral("SSNNN")));
+    ConfigEmpresa().Leer(true);
+    for (int n = 20; n <= 21; ++n)
+        exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPMES, IPFECI, IPFECF) VALUES (2, ?, ?, 3, ?, ?)",
+             {n, QStringLiteral("Quincena %1").arg(n), Sql::fechaParam(kLunes), Sql::fechaParam(kLunes.addDays(14))});
+    kvtest::CierraModales cierra;
+    ESP_DESTAJOINDICACIONES w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.grid()->TextMatrix(1, 2).toString(), QStringLiteral("Semana 9"));
+    ASSERT_TRUE(kvtest::teclea(w.tipo(), QStringLiteral("q")));
+    EXPECT_EQ(w.tipo()->Text().toInt(), 2);
+    EXPECT_EQ(w.grid()->Rows(), 3) << "two periods and the empty line";
+    EXPECT_EQ(w.grid()->TextMatrix(1, 2).toString(), QStringLiteral("Quincena 20"));
+    ASSERT_TRUE(kvtest::teclea(w.tipo(), QStringLiteral("s")));
+    EXPECT_EQ(w.grid()->TextMatrix(1, 2).toString(), QStringLiteral("Semana 9"));
+}
+
 TEST_P(DestajosVentanas, WeeklyCaptureCalculatesAndExports)
 {
     exec("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NVIGENTE, NEMPFECA, NDATOS_ADICIONALES, MOVTOS) "
