@@ -180,6 +180,8 @@ bool UT_REORGANIZAE::Trabajo()
         return true;
     }
     m_listaConfirmada = false;
+    // A pair still being typed is part of the list: its row ends as Tab would end it.
+    if (!nGridPares->endOpenRow()) return false;
     const long filas = nGridPares->Rows();
     if (filas <= 0) {
         kv::MsgBox(QStringLiteral("No ha capturado empleados en la lista. Por favor captúrelos uno por uno o importe una lista desde un "

@@ -1,8 +1,10 @@
-// The backup, restore and engine transfer windows on the demo company, reached from Utilerías and
-// worked only by keys: what each offers when it opens, the order Tab takes through it, the
-// employee list typed after its check box is ticked by Space, the run started and the window
-// closed by their access keys, the backup written read back by the restore's header, and the
-// transfer's refusals of what it cannot use. On SQLite and PostgreSQL.
+// The backup, restore, engine transfer and employee renumbering windows on the demo company,
+// reached from Utilerías and worked by keys: what each offers when it opens, the order Tab takes
+// through it, the employee list typed after its check box is ticked by Space, the run started and
+// the window closed by their access keys, the backup written read back by the restore's header,
+// the transfer's refusals of what it cannot use, and the renumbering's pairs typed into its grid
+// (its start and close buttons, which Tab does not reach past the log and which have no access
+// key, by a click). On SQLite and PostgreSQL.
 #include "DemoEnMotor.h"
 #include "common/QtPrinters.h"
 #include "common/Teclea.h"
@@ -10,12 +12,15 @@
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "maintenance/UT_RECUPERA.h"
+#include "maintenance/UT_REORGANIZAE.h"
 #include "maintenance/UT_RESPALDO.h"
 #include "maintenance/UT_SQL_TRASPASA.h"
+#include "maintenance/UT_TRASPASAE.h"
 #include "controls/nFrame.h"
 #include "controls/nLabel.h"
 
@@ -206,6 +211,134 @@ TEST_P(RespaldoTeclas, TraspasoRechazaPorTeclasLoQueNoPuedeUsar)
         asienta();
         QTest::keyClick(kvtest::foco(), Qt::Key_Space);
         asienta();
+    });
+}
+
+// The employee's rows under number e: catalogue, punches and movement summary.
+static QString filas(qint64 e)
+{
+    QStringList n;
+    for (const char* t : {"[CATALOGO EMPLEADOS] WHERE NTRAB", "[REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE",
+                          "[CATALOGO EMPLEADOS MOVIMIENTOS] WHERE MTRAB"})
+        n << kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 = ?").arg(QLatin1String(t)), {e}).toString();
+    return n.join(QLatin1Char('/'));
+}
+static QString nombre(qint64 e)
+{
+    return kv::cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {e}).toString().trimmed();
+}
+static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(kvtest::foco(), k, m);
+    asienta();
+}
+
+// One employee under a new number, then a list of two pairs typed into the grid and run while the
+// second pair's last cell is still being typed.
+TEST_P(RespaldoTeclas, RenumeraUnoYUnaListaConElRenglonAbierto)
+{
+    const QString antes3 = filas(3), antes4 = filas(4), antes5 = filas(5), nombre3 = nombre(3);
+    ASSERT_NE(antes3.section(QLatin1Char('/'), 1, 1), QStringLiteral("0")) << "the demo employee has punches to move";
+    abre<UT_REORGANIZAE>(QStringLiteral("Reorganizar / Traspasar empleados"), [&](UT_REORGANIZAE* w) {
+        // At load: the first tab, "Reorganizar empleados", the new number in place of the company.
+        EXPECT_EQ(w->nTabStrip1->TabSelected(), 1);
+        EXPECT_EQ(w->nText2->CurrentText(), QStringLiteral("Reorganizar empleados"));
+        EXPECT_TRUE(w->ntext1[1]->isVisible());
+        EXPECT_FALSE(w->ntext1[2]->isVisible());
+        EXPECT_FALSE(w->Check1[0]->Value());
+        EXPECT_FALSE(w->Check1[1]->Value());
+        EXPECT_EQ(w->nButton1[0]->Caption(), QStringLiteral("Iniciar"));
+        EXPECT_EQ(w->nButton1[1]->Caption(), QStringLiteral("Cerrar"));
+        // Tab runs down the first tab as it reads.
+        QList<QWidget*> conocidos{w->nText2, w->ntext1[0], w->Check1[0], w->Check1[1], w->ntext1[1]};
+        EXPECT_EQ(nombres(ordenTab(w->nText2, conocidos)).join(QLatin1Char('|')).toStdString(),
+                  "nText2|ntext1(0)|Check1(0)|Check1(1)|ntext1(1)");
+
+        // The old number left with Tab: its name, and the new number a copy of it; the copy is
+        // the employee himself and is refused.
+        EXPECT_TRUE(kvtest::teclea(w->ntext1[0], QStringLiteral("3")));
+        EXPECT_EQ(w->lblNombre->Caption().trimmed(), nombre3);
+        EXPECT_EQ(w->ntext1[1]->Text().toString(), QStringLiteral("3"));
+        kvtest::pulsa(w->nButton1[0]);
+        EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("El número de trabajador de entrada y salida deben ser diferentes")});
+        EXPECT_EQ(boxes->titles().value(0), QStringLiteral("Mensaje del sistema"));
+        EXPECT_EQ(filas(3), antes3);
+
+        // The new number typed, the delete box ticked by Space, the run by its key.
+        boxes->clear();
+        EXPECT_TRUE(kvtest::teclea(w->ntext1[1], QStringLiteral("450")));
+        w->Check1[0]->setFocus(Qt::TabFocusReason);
+        tecla(Qt::Key_Space);
+        EXPECT_TRUE(w->Check1[0]->Value());
+        boxes->queue(kv::vbOK);
+        kvtest::pulsa(w->nButton1[0]);
+        EXPECT_EQ(boxes->prompts().join(QLatin1Char('|')).toStdString(),
+                  "Se traspasará empleado 3 como número 450|Traspaso TERMINADO.");
+        EXPECT_EQ(filas(3), QStringLiteral("0/0/0"));
+        EXPECT_EQ(filas(450), antes3);
+        EXPECT_EQ(nombre(450), nombre3);
+
+        // "Por Grupo" by the arrow key on the tabs: the focus on its option list.
+        boxes->clear();
+        w->nTabStrip1->setFocus(Qt::TabFocusReason);
+        tecla(Qt::Key_Right);
+        EXPECT_EQ(w->nTabStrip1->TabSelected(), 2);
+        EXPECT_EQ(w->nText4->CurrentText(), QStringLiteral("Reorganizar empleados"));
+        EXPECT_FALSE(w->nFrame3->isVisible()) << "no company to choose when renumbering in place";
+        // The pairs typed into the grid; the second row's last cell still open at the run.
+        nGrid* g = w->nGridPares;
+        ASSERT_TRUE(kvtest::abreRenglon(g, 1));
+        kvtest::tecleaAqui(QStringLiteral("4"));
+        kvtest::tecleaAqui(QStringLiteral("460"));
+        if (!g->isRowEdit()) {
+            ASSERT_TRUE(kvtest::abreRenglon(g, 2));
+        }
+        EXPECT_EQ(g->Row(), 2);
+        kvtest::tecleaAqui(QStringLiteral("5"));
+        QTest::keyClick(kvtest::foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kvtest::foco(), QStringLiteral("470"));
+        asienta();
+        w->Check1[2]->setValue(true);
+        boxes->queue(kv::vbOK);
+        kvtest::pulsa(w->nButton1[0]);
+        EXPECT_EQ(boxes->prompts().join(QLatin1Char('|')).toStdString(),
+                  "Se traspasarán los empleados indicados en la columna No. Entrada a su nuevo número indicado en la columna No. "
+                  "Salida|Traspaso TERMINADO.");
+        EXPECT_EQ(filas(460), antes4);
+        EXPECT_EQ(filas(470), antes5) << "the pair typed last, with its row still open, is run too";
+        EXPECT_EQ(filas(4), QStringLiteral("0/0/0"));
+        EXPECT_EQ(filas(5), QStringLiteral("0/0/0"));
+        kvtest::pulsa(w->nButton1[1]);
+    });
+}
+
+// In place: a new number already in the catalogue is refused by name and changes nothing; a free
+// one takes the employee's rows.
+TEST_P(RespaldoTeclas, TraspasoEnSuLugarRechazaUnNumeroOcupado)
+{
+    const QString antes6 = filas(6), antes5 = filas(5), nombre6 = nombre(6), nombre5 = nombre(5);
+    abre<UT_TRASPASAE>(QStringLiteral("Traspaso de empleado"), [&](UT_TRASPASAE* w) {
+        EXPECT_EQ(w->lblCaption->Caption(), QStringLiteral("Traspaso de empleado"));
+        EXPECT_TRUE(kvtest::enFoco(w->ntext1[0])) << "the old number has the focus at load";
+        EXPECT_EQ(nombres(ordenTab(w->ntext1[0], {w->ntext1[0], w->ntext1[1]})).join(QLatin1Char('|')).toStdString(), "ntext1(0)|ntext1(1)");
+        EXPECT_TRUE(kvtest::teclea(w->ntext1[0], QStringLiteral("6")));
+        EXPECT_EQ(w->lblNombre[0]->Caption().trimmed(), nombre6);
+        EXPECT_TRUE(kvtest::teclea(w->ntext1[1], QStringLiteral("5")));
+        EXPECT_EQ(w->lblNombre[1]->Caption().trimmed(), nombre5);
+        kvtest::pulsa(w->nButton1[0]);
+        EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("El empleado al que quiere traspasar ya existe.")});
+        EXPECT_EQ(filas(6), antes6);
+        EXPECT_EQ(filas(5), antes5);
+
+        boxes->clear();
+        EXPECT_TRUE(kvtest::teclea(w->ntext1[1], QStringLiteral("600")));
+        EXPECT_EQ(w->lblNombre[1]->Caption().trimmed(), QString());
+        kvtest::pulsa(w->nButton1[0]);
+        EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("El proceso terminó exitosamente.")});
+        EXPECT_EQ(filas(6), QStringLiteral("0/0/0"));
+        EXPECT_EQ(filas(600), antes6);
+        EXPECT_EQ(nombre(600), nombre6);
+        kvtest::pulsa(w->nButton1[1]);
     });
 }
 
