@@ -271,6 +271,40 @@ TEST_F(TextKeys, AlphabeticFiltersAndOverwrite)
     EXPECT_EQ(field->storedText().toString(), QStringLiteral("AXY"));
 }
 
+// The limit stops typing; it never cuts a longer value the program put in the box. Passing through
+// by Tab keeps it whole; typing adds nothing to it while it is longer than the limit, Backspace
+// removes one character where the caret stands, and once below the limit typing stops at it.
+TEST_F(TextKeys, ValueLongerThanTheLimitIsKeptWhole)
+{
+    field->setMaxLength(5);
+    field->setText(QStringLiteral("ABCDEFGH"));
+    enter();
+    EXPECT_EQ(field->editBox()->text(), QStringLiteral("ABCDEFGH"));
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(field->storedText().toString(), QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(field->Text().toString(), QStringLiteral("ABCDEFGH"));
+
+    enter();
+    key(Qt::Key_End);
+    EXPECT_EQ(typed("X"), QStringLiteral("ABCDEFGH"));
+    field->editBox()->setCursorPosition(3);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(field->editBox()->text(), QStringLiteral("ABDEFGH"));
+    EXPECT_EQ(caret(), 2);
+    EXPECT_EQ(typed("c"), QStringLiteral("ABcEFGH")); // over the character under the caret
+    key(Qt::Key_Insert);
+    EXPECT_EQ(typed("x"), QStringLiteral("ABcEFGH"));
+    key(Qt::Key_Insert);
+    field->editBox()->setSelection(2, 4);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(field->editBox()->text(), QStringLiteral("ABH"));
+    key(Qt::Key_End);
+    EXPECT_EQ(typed("1234"), QStringLiteral("ABH12"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(field->storedText().toString(), QStringLiteral("ABH12"));
+}
+
 TEST_F(TextKeys, OneCharacterFieldReplacesItsCharacter)
 {
     field->setMaxLength(1);
