@@ -1511,6 +1511,12 @@ bool nText::doValidate()
         break;
     case Seleccion: {
         const QString x = t.trimmed();
+        // The stored form the program put in the box is its reader's to judge, which may take
+        // forms no box takes typed ("1,2,"): the box questions only what the clerk changed.
+        if (!m_modificado && x == Text2Str(previous).trimmed()) {
+            v = previous;
+            break;
+        }
         if (NewModule::LeerSeleccion(x)) {
             v = x;
             break;

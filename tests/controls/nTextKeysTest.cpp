@@ -504,6 +504,29 @@ TEST_F(TextKeys, SelectionKeepsWhatWasTypedAndRefusesWhatIsNoSelection)
     }
 }
 
+// A stored selection the box would refuse typed is the program's to judge: passed through untouched
+// it is kept without a question; once the clerk changes it, what he typed is questioned as ever.
+TEST_F(TextKeys, UntouchedStoredSelectionIsNotQuestioned)
+{
+    field->setEdit(nText::Seleccion);
+    field->setCaption(QStringLiteral("Filtro por turno 1"));
+    field->setText(QStringLiteral("1,2,"));
+    enter();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_TRUE(boxes.prompts.isEmpty()) << boxes.prompts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field->Text().toString(), QStringLiteral("1,2,"));
+    EXPECT_FALSE(field->isModificado());
+
+    enter();
+    key(Qt::Key_End);
+    typed(",");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(boxes.prompts.size(), 1);
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(field->editBox()->text(), QStringLiteral("1,2,,"));
+}
+
 } // namespace
 
 // Punctuation is typed as itself: its key is none of the navigation keys whose codes its
