@@ -35,6 +35,7 @@ nText::nText(QWidget* parent)
     m_c_text->hide();
     m_c_text->installEventFilter(this);
     m_caret = new nBlockCaret(m_c_text, this);
+    connect(m_c_text, &QLineEdit::textChanged, this, [this] { sigueLimite(); });
     connect(m_c_text, &QLineEdit::textChanged, this, [this] { onTextEdited(); });
     connect(m_c_text, &QLineEdit::textChanged, this, [this] { placeCaret(); });
     connect(m_c_text, &QLineEdit::cursorPositionChanged, this, [this] { placeCaret(); });

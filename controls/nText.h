@@ -374,6 +374,8 @@ private:
     void CreateControls();
     void RemoveControls();
     void loadTextbox(const QString& t);
+    void setLimite(int limite);
+    void sigueLimite();
     void SetCaret(int pos = -1);
     void ShowHelp();
     void ShowDescripcion(const QString& text);
@@ -456,6 +458,7 @@ private:
 
     // run-time state
     QLineEdit* m_c_text = nullptr;  // the edit box
+    int m_limite = 32767;           // characters typing may reach in the edit box
     nTextPopUp* m_popUp = nullptr;  // the pop-up list
     bool m_editing = false;
     bool m_passingKey = false;      // a key sent to the control is on its way through the edit box

@@ -219,7 +219,7 @@ void nText::CuentaTextBox(int level)
     const QRect g = editBoxGeometry();
     m_c_text->setGeometry(left, g.top(), nivelAncho(level), g.height());
     const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
-    m_c_text->setMaxLength(c && c->AnchoDescripcion > 0 ? c->AnchoDescripcion : int(m_formatos.value(level - 1).length()));
+    setLimite(c && c->AnchoDescripcion > 0 ? c->AnchoDescripcion : int(m_formatos.value(level - 1).length()));
     loadTextbox(nivelCodigo(level));
     m_c_text->setCursorPosition(0);
     if (m_c_text->isVisible()) m_c_text->setFocus();

@@ -183,7 +183,7 @@ void nText::CreateControls()
     }
     default: break;
     }
-    m_c_text->setMaxLength(limit);
+    setLimite(limit);
     QPalette p = m_c_text->palette();
     p.setColor(QPalette::Text, m_modificado && m_edit != GetId ? m_foreColorModificado : m_foreColor);
     p.setColor(QPalette::Base, m_backColor);
@@ -209,8 +209,38 @@ void nText::RemoveControls()
 void nText::loadTextbox(const QString& t)
 {
     m_loading = true;
+    if (t.length() > m_c_text->maxLength()) m_c_text->setMaxLength(int(t.length()));
     m_c_text->setText(t);
     m_loading = false;
+    sigueLimite();
+}
+
+// The limit stops typing past it; it never cuts what the program put in the box (a stored value
+// longer than the limit is shown and kept whole). Such a value is its own ceiling: typing adds
+// nothing to it, and as the clerk deletes from it the ceiling comes down to the limit.
+void nText::setLimite(int limite)
+{
+    m_limite = limite;
+    sigueLimite();
+}
+
+void nText::sigueLimite()
+{
+    QLineEdit* e = m_c_text;
+    const int tope = qMax(m_limite, int(e->text().length()));
+    if (e->maxLength() == tope) return;
+    // a new maximum sets the text again: caret and selection stay where they were
+    const int pos = e->cursorPosition();
+    const int desde = e->selectionStart();
+    const int largo = int(e->selectedText().length());
+    const bool loading = m_loading;
+    m_loading = true;
+    e->setMaxLength(tope);
+    m_loading = loading;
+    if (desde >= 0 && largo > 0)
+        pos == desde ? e->setSelection(desde + largo, -largo) : e->setSelection(desde, largo);
+    else
+        e->setCursorPosition(pos);
 }
 
 void nText::enterField()
@@ -309,7 +339,7 @@ void nText::leaveBackward()
     if (m_edit == Cuenta && niveles() > 0 && m_nivel > 1) {
         --m_nivel;
         loadTextbox(nivelCodigo(m_nivel));
-        m_c_text->setMaxLength(m_formatos.value(m_nivel - 1).length());
+        setLimite(int(m_formatos.value(m_nivel - 1).length()));
         m_c_text->setCursorPosition(0);
         ShowDescripcion(nivelNombre(m_nivel));
         update();
@@ -1497,6 +1527,12 @@ bool nText::doValidate()
         break;
     case Seleccion: {
         const QString x = t.trimmed();
+        // The stored form the program put in the box is its reader's to judge, which may take
+        // forms no box takes typed ("1,2,"): the box questions only what the clerk changed.
+        if (!m_modificado && x == Text2Str(previous).trimmed()) {
+            v = previous;
+            break;
+        }
         if (NewModule::LeerSeleccion(x)) {
             v = x;
             break;

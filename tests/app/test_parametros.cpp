@@ -171,6 +171,8 @@ TEST_P(ParametrosSistema, RecorridoPorTabYAceptadoNoCambiaNada)
     } raros[] = {
         {"DES_INI", "2500"},   {"COM_INI", "0730"},  {"ICCOSTOCOM", "12.555"}, {"IPSUMARHE", "1.5"},
         {"ICDIASLAB", "9999"}, {"CIPREDET", "9999"}, {"PER_COMSE", "x"},       {"URL_KSSL", "S"},
+        {"NOM_EMP", "Comercializadora de Herramientas del Bajío Norte, SA CV"}, // longer than its box
+        {"HEFILTROT1", "1,2,"}, // a list its reader takes, though no box would take it typed
     };
     for (const auto& r : raros) {
         const par::Parametro* p = par::Buscar(QString::fromLatin1(r.id));

@@ -271,6 +271,40 @@ TEST_F(TextKeys, AlphabeticFiltersAndOverwrite)
     EXPECT_EQ(field->storedText().toString(), QStringLiteral("AXY"));
 }
 
+// The limit stops typing; it never cuts a longer value the program put in the box. Passing through
+// by Tab keeps it whole; typing adds nothing to it while it is longer than the limit, Backspace
+// removes one character where the caret stands, and once below the limit typing stops at it.
+TEST_F(TextKeys, ValueLongerThanTheLimitIsKeptWhole)
+{
+    field->setMaxLength(5);
+    field->setText(QStringLiteral("ABCDEFGH"));
+    enter();
+    EXPECT_EQ(field->editBox()->text(), QStringLiteral("ABCDEFGH"));
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(field->storedText().toString(), QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(field->Text().toString(), QStringLiteral("ABCDEFGH"));
+
+    enter();
+    key(Qt::Key_End);
+    EXPECT_EQ(typed("X"), QStringLiteral("ABCDEFGH"));
+    field->editBox()->setCursorPosition(3);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(field->editBox()->text(), QStringLiteral("ABDEFGH"));
+    EXPECT_EQ(caret(), 2);
+    EXPECT_EQ(typed("c"), QStringLiteral("ABcEFGH")); // over the character under the caret
+    key(Qt::Key_Insert);
+    EXPECT_EQ(typed("x"), QStringLiteral("ABcEFGH"));
+    key(Qt::Key_Insert);
+    field->editBox()->setSelection(2, 4);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(field->editBox()->text(), QStringLiteral("ABH"));
+    key(Qt::Key_End);
+    EXPECT_EQ(typed("1234"), QStringLiteral("ABH12"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(field->storedText().toString(), QStringLiteral("ABH12"));
+}
+
 TEST_F(TextKeys, OneCharacterFieldReplacesItsCharacter)
 {
     field->setMaxLength(1);
@@ -531,6 +565,29 @@ TEST_F(TextKeys, SelectionKeepsWhatWasTypedAndRefusesWhatIsNoSelection)
         EXPECT_FALSE(field->isEditing());
         EXPECT_EQ(field->Text().toString(), QString::fromUtf8(bad));
     }
+}
+
+// A stored selection the box would refuse typed is the program's to judge: passed through untouched
+// it is kept without a question; once the clerk changes it, what he typed is questioned as ever.
+TEST_F(TextKeys, UntouchedStoredSelectionIsNotQuestioned)
+{
+    field->setEdit(nText::Seleccion);
+    field->setCaption(QStringLiteral("Filtro por turno 1"));
+    field->setText(QStringLiteral("1,2,"));
+    enter();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_TRUE(boxes.prompts.isEmpty()) << boxes.prompts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field->Text().toString(), QStringLiteral("1,2,"));
+    EXPECT_FALSE(field->isModificado());
+
+    enter();
+    key(Qt::Key_End);
+    typed(",");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(boxes.prompts.size(), 1);
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(field->editBox()->text(), QStringLiteral("1,2,,"));
 }
 
 } // namespace

@@ -852,6 +852,26 @@ TEST(GridEdit, BackwardFromTheFirstCellCancels)
     EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QStringLiteral("a"));
 }
 
+// A cell longer than its column's limit is kept whole when its row is opened and the cell passed
+// through by Tab: the limit only stops typing.
+TEST(GridEdit, ACellLongerThanItsLimitIsKeptWhole)
+{
+    GridForm f(2, 1);
+    f.g->setColMaxLength(1, 5);
+    f.g->setTextMatrix(1, 1, "ABCDEFGH");
+    f.g->setTextMatrix(1, 2, "x");
+    f.focusGrid();
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(f.g->isRowEdit());
+    ASSERT_EQ(f.g->editCol(), 1);
+    EXPECT_EQ(f.g->textEditor()->editBox()->text(), QStringLiteral("ABCDEFGH"));
+    f.key(Qt::Key_Tab);
+    EXPECT_EQ(f.g->editCol(), 2);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.g->TextMatrix(1, 1).toString(), QStringLiteral("ABCDEFGH"));
+    EXPECT_FALSE(f.g->CellModificado(1, 1));
+}
+
 TEST(GridEdit, RequestEditLimits)
 {
     GridForm f(1, 10);
