@@ -7,15 +7,20 @@
 #include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "core/Ajustes.h"
+#include "controls/nGrid.h"
 #include "core/Db.h"
+#include "core/Insta.h"
 #include "core/tConfigEmpresa.h"
 #include "devices/terminales/PRO_LECCOM.h"
 #include "devices/terminales/PRO_LECINC.h"
+#include "devices/terminales/FechaFoto.h"
+#include "devices/terminales/PRO_LECTRJ_DISECOM.h"
 #include "devices/terminales/PRO_LECTRJ.h"
 #include "devices/terminales/RelojTerminal.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QFrame>
 #include <QLineEdit>
 #include <QTest>
 
@@ -25,7 +30,10 @@ using kvtest::Engine;
 
 class TerminalesTeclas : public kvtest::DemoEnMotor {
 protected:
-    TerminalesTeclas() : DemoEnMotor("termteclas", Demo::Datos(6, 0), QSize(1366, 768 - 40 - 30)) {}
+    TerminalesTeclas(int edicion = 0) : DemoEnMotor("termteclas", Demo::Datos(6, 0), QSize(1366, 768 - 40 - 30))
+    {
+        if (edicion) d.edicion = edicion;
+    }
 
     void SetUp() override
     {
@@ -257,5 +265,98 @@ TEST_P(TerminalesTeclas, ComedorSobreLaFilaDelReloj)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalesTeclas, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);
+
+// The same demo company made as one of edition 6, whose canteen terminal has the designed face.
+class TerminalDisenadaTeclas : public TerminalesTeclas {
+protected:
+    TerminalDisenadaTeclas() : TerminalesTeclas(Insta::kEdicion6) {}
+
+    // The list of last consumptions, row by row: number|name|date and time|consumption.
+    static QStringList consumos(nGrid* g)
+    {
+        QStringList v;
+        for (long r = 1; r <= g->Rows(); ++r) {
+            QStringList c;
+            for (int k = 1; k <= 4; ++k) c << g->TextMatrix(r, k).toString();
+            v << c.join(QLatin1Char('|'));
+        }
+        return v;
+    }
+    QString nombre(long emp)
+    {
+        return kv::cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {qlonglong(emp)}).toString().replace(QLatin1Char('/'), QLatin1Char(' '));
+    }
+};
+
+// Comedor → "Terminal de comedor" in edition 6 opens the designed canteen screen: the day's
+// canteen rows listed at opening, latest first; a meal typed by number shows the result panel
+// over the cards with the number in it and adds its row at the top of the list; the repeat, the
+// missing entry and an unknown number are refused by the screen's own texts, writing nothing.
+TEST_P(TerminalDisenadaTeclas, ComedorDisenadoPorTeclas)
+{
+    ASSERT_EQ(Insta::swEmpresa, Insta::kEdicion6);
+    const long a = empleados[0], b = empleados[1], c = empleados[2];
+    // This edition's time clock records no punches: the day rows are those the clocks' collection left.
+    for (long e : {a, b})
+        ASSERT_TRUE(kv::cnn().execute(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_ENTRADA1) VALUES (?, ?, 7501)"),
+                                      {dia.startOfDay(), qlonglong(e)}));
+    // A breakfast served to b before the screen was opened, and one of the day before.
+    const struct {
+        QDate fecha;
+        int hh, mm;
+    } previos[] = {{dia, 7, 55}, {dia.addDays(-1), 13, 30}};
+    for (const auto& p : previos)
+        ASSERT_TRUE(kv::cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (AUD_EMPCVE, AUD_FECHA, AUD_HORA, AUD_IMPORTE, AUD_TIPOMOV, "
+                                                     "AUD_FECHAPROC) VALUES (?, ?, 1, 1, 2, ?)"),
+                                      {qlonglong(b), QDateTime(p.fecha, QTime(p.hh, p.mm)), p.fecha.startOfDay()}));
+    ahora = QDateTime(dia, QTime(8, 0));
+    abre<kv::devices::PRO_LECTRJ_DISECOM>(QStringLiteral("Comedor"), QStringLiteral("Terminal de comedor"), [&](kv::devices::PRO_LECTRJ_DISECOM* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("1 - Caseta norte"));
+        nGrid* g = w->cara->nGrid1;
+        EXPECT_EQ(w->cara->lblLista->text(), QStringLiteral("Últimos consumos"));
+        EXPECT_EQ(consumos(g), QStringList{QStringLiteral("%1|%2|%3 07:55:00|1").arg(b).arg(nombre(b), dia.toString(QStringLiteral("yyyy/MM/dd")))});
+        EXPECT_TRUE(w->cara->Ventana->isHidden()) << "idle: no result panel";
+        kvtest::foto(QStringLiteral("terminal-comedor-disenada"), w);
+
+        presenta(w, a, 8, 15);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("COMIDA REGISTRADA"));
+        EXPECT_EQ(w->lblObs->text(), QStringLiteral("Número de comidas registradas = 1"));
+        EXPECT_EQ(w->slblEmpleado->text(), nombre(a));
+        EXPECT_TRUE(w->cara->Ventana->isVisible());
+        EXPECT_EQ(w->cara->nText1->text(), QString::number(a)) << "the number identified, in the panel";
+        EXPECT_FALSE(w->cara->FechaFoto1->isVisible());
+        EXPECT_FALSE(w->cara->lblCumple->isVisible());
+        EXPECT_EQ(fila(a, "REG_COM1, REG_COM2, REG_COM3, REG_ENTRADA1"), QStringLiteral("1|0|0|7501"));
+        ASSERT_EQ(g->Rows(), 2);
+        EXPECT_EQ(consumos(g).first(), QStringLiteral("%1|%2|%3 08:15:00|1").arg(a).arg(nombre(a), dia.toString(QStringLiteral("yyyy/MM/dd"))));
+        // The number, the date and time and the consumption are read whole in their columns.
+        const QFontMetrics fm(g->surface()->font());
+        for (int k : {1, 3, 4})
+            EXPECT_LE(fm.horizontalAdvance(g->FormatText(1, k)), g->ColWidth(k) - 4) << g->TextMatrix(1, k).toString().toStdString() << " cut";
+        kvtest::foto(QStringLiteral("terminal-comedor-disenada-comida"), w);
+
+        presenta(w, a, 8, 20);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ESTÁ TRATANDO DE REGISTRAR UNA COMIDA DOS VECES"));
+        EXPECT_EQ(w->slblMensaje->font().pointSize(), 28);
+        EXPECT_EQ(g->Rows(), 2) << "a repeat adds no consumption";
+
+        presenta(w, c, 8, 25);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO REGISTRÓ SU ENTRADA A LA EMPRESA"));
+        EXPECT_EQ(w->slblMensaje->font().pointSize(), 29);
+        EXPECT_EQ(w->lblObs->text(), QStringLiteral("Por favor pase a registrar su entrada"));
+        EXPECT_EQ(fila(c, "REG_COM1"), QStringLiteral("sin fila"));
+        kvtest::foto(QStringLiteral("terminal-comedor-disenada-sin-entrada"), w);
+
+        presenta(w, 987654, 8, 30);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO EXISTE EL EMPLEADO"));
+        EXPECT_EQ(g->Rows(), 2);
+    });
+    EXPECT_EQ(fila(a, "REG_COM1, REG_COM2, REG_COM3"), QStringLiteral("1|0|0"));
+    EXPECT_EQ(fila(b, "REG_COM1, REG_COM2, REG_COM3"), QStringLiteral("0|0|0"));
+    EXPECT_EQ(auditoria(2), QStringLiteral("%1:1:1 %2:1:1").arg(b).arg(a));
+    EXPECT_EQ(boxes->prompts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalDisenadaTeclas, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);
 
 } // namespace terminales_teclas
