@@ -14,6 +14,7 @@
 #include "devices/terminales/PRO_LECCOM.h"
 #include "devices/terminales/PRO_LECINC.h"
 #include "devices/terminales/FechaFoto.h"
+#include "devices/terminales/PRO_LECTRJ_DISE.h"
 #include "devices/terminales/PRO_LECTRJ_DISECOM.h"
 #include "devices/terminales/PRO_LECTRJ.h"
 #include "devices/terminales/RelojTerminal.h"
@@ -354,6 +355,48 @@ TEST_P(TerminalDisenadaTeclas, ComedorDisenadoPorTeclas)
     EXPECT_EQ(fila(a, "REG_COM1, REG_COM2, REG_COM3"), QStringLiteral("1|0|0"));
     EXPECT_EQ(fila(b, "REG_COM1, REG_COM2, REG_COM3"), QStringLiteral("0|0|0"));
     EXPECT_EQ(auditoria(2), QStringLiteral("%1:1:1 %2:1:1").arg(b).arg(a));
+    EXPECT_EQ(boxes->prompts(), QStringList());
+}
+
+// Relojes → "Terminal de reloj checador" in edition 6 opens the designed time clock: a late entry
+// is stored and listed under "Personas con retardo:" with its minutes, an entry on time is stored
+// and not listed, the result panel shows the number identified, an unknown number is refused.
+TEST_P(TerminalDisenadaTeclas, RelojDisenadoPorTeclas)
+{
+    const long a = empleados[0], b = empleados[1];
+    // A shift of known hours, 08:00 to 17:00 every day without tolerance, for both.
+    QString horario;
+    for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
+    ASSERT_TRUE(kv::cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
+                                                 "VALUES (90,'Oficina ocho',0") + horario + QLatin1Char(')')));
+    for (long e : {a, b}) kv::cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNO = 90 WHERE NTRAB = %1").arg(e));
+    ahora = QDateTime(dia, QTime(7, 50));
+    abre<kv::devices::PRO_LECTRJ_DISE>(QStringLiteral("Relojes"), QStringLiteral("Terminal de reloj checador"), [&](kv::devices::PRO_LECTRJ_DISE* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("1 - Caseta norte"));
+        EXPECT_EQ(w->cara->lblLista->text(), QStringLiteral("Personas con retardo:"));
+        nGrid* g = w->cara->nGrid1;
+        EXPECT_EQ(g->Rows(), 0);
+        EXPECT_TRUE(w->cara->Ventana->isHidden());
+
+        presenta(w, b, 7, 55);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_EQ(w->cara->nText1->text(), QString::number(b));
+        EXPECT_TRUE(w->cara->Ventana->isVisible());
+        EXPECT_EQ(fila(b, "REG_ENTRADA1"), QStringLiteral("7551"));
+        EXPECT_EQ(g->Rows(), 0) << "on time: not listed";
+
+        presenta(w, a, 8, 20);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_EQ(fila(a, "REG_ENTRADA1"), QStringLiteral("8201"));
+        ASSERT_EQ(g->Rows(), 1);
+        EXPECT_EQ(g->TextMatrix(1, 1).toString(), w->slblEmpleado->text());
+        EXPECT_EQ(g->TextMatrix(1, 2).toInt(), 20);
+        kvtest::foto(QStringLiteral("terminal-reloj-disenado"), w);
+
+        presenta(w, 987654, 8, 25);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO EXISTE EL EMPLEADO"));
+    });
+    EXPECT_EQ(auditoria(1), QStringLiteral("%1:7551:0 %2:8201:0").arg(b).arg(a));
     EXPECT_EQ(boxes->prompts(), QStringList());
 }
 
