@@ -10,6 +10,8 @@
 #include "controls/nGrid.h"
 #include "core/Db.h"
 #include "core/Insta.h"
+#include "core/RutinasAsistencia.h"
+#include "engine/PeriodosBloqueo.h"
 #include "core/tConfigEmpresa.h"
 #include "devices/terminales/PRO_LECCOM.h"
 #include "devices/terminales/PRO_LECINC.h"
@@ -283,6 +285,16 @@ protected:
         }
         return v;
     }
+    // A shift of known hours, 08:00 to 17:00 every day without tolerance, for those employees.
+    void turnoDeOcho(std::initializer_list<long> quienes)
+    {
+        QString horario;
+        for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
+        ASSERT_TRUE(kv::cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,"
+                                                     "Domingo) VALUES (90,'Oficina ocho',0")
+                                      + horario + QLatin1Char(')')));
+        for (long e : quienes) kv::cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNO = 90 WHERE NTRAB = %1").arg(e));
+    }
     QString nombre(long emp)
     {
         return kv::cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {qlonglong(emp)}).toString().replace(QLatin1Char('/'), QLatin1Char(' '));
@@ -364,12 +376,7 @@ TEST_P(TerminalDisenadaTeclas, ComedorDisenadoPorTeclas)
 TEST_P(TerminalDisenadaTeclas, RelojDisenadoPorTeclas)
 {
     const long a = empleados[0], b = empleados[1];
-    // A shift of known hours, 08:00 to 17:00 every day without tolerance, for both.
-    QString horario;
-    for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
-    ASSERT_TRUE(kv::cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
-                                                 "VALUES (90,'Oficina ocho',0") + horario + QLatin1Char(')')));
-    for (long e : {a, b}) kv::cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNO = 90 WHERE NTRAB = %1").arg(e));
+    ASSERT_NO_FATAL_FAILURE(turnoDeOcho({a, b}));
     ahora = QDateTime(dia, QTime(7, 50));
     abre<kv::devices::PRO_LECTRJ_DISE>(QStringLiteral("Relojes"), QStringLiteral("Terminal de reloj checador"), [&](kv::devices::PRO_LECTRJ_DISE* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("1 - Caseta norte"));
@@ -397,6 +404,68 @@ TEST_P(TerminalDisenadaTeclas, RelojDisenadoPorTeclas)
         EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO EXISTE EL EMPLEADO"));
     });
     EXPECT_EQ(auditoria(1), QStringLiteral("%1:7551:0 %2:8201:0").arg(b).arg(a));
+    EXPECT_EQ(boxes->prompts(), QStringList());
+}
+
+// The lock by accumulated lateness at the designed time clock, on a week whose maximum is two:
+// the first two late entries are stored with their count in the observation, the second locks
+// (audit 61), the third is refused by name and writes nothing; an exempt employee's late entry
+// is stored uncounted, and the locked employee's entry on time is stored.
+TEST_P(TerminalDisenadaTeclas, BloqueoPorRetardosPorTeclas)
+{
+    const long a = empleados[0], b = empleados[1];
+    ASSERT_NO_FATAL_FAILURE(turnoDeOcho({a, b}));
+    const QDate lunes = dia.addDays(-1);
+    // The settings as "Bloqueo de retardos" leaves them: the lock on, one period, b exempt.
+    ConfigEmpresa().Grabar(QStringLiteral("BLOQ_RET"), QStringLiteral("1"));
+    ConfigEmpresa().Leer();
+    kv::PeriodosBloqueo p;
+    p.renglon(1) = {lunes, lunes.addDays(6), 2, 1};
+    p.filtros[kv::PeriodosBloqueo::Empleados] = QString::number(b);
+    ASSERT_TRUE(kv::PeriodosBloqueo::grabar(p));
+    ASSERT_TRUE(p.grabarFiltros());
+    ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("BLOQMODIF"), QStringLiteral("1")));
+    const QString periodo = lunes.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral(" - ") + lunes.addDays(6).toString(QStringLiteral("dd/MM/yy"));
+    const QDate martes = dia;
+    const auto cuenta = [&](long e) {
+        nRecordset rs = kv::cnn().open(QStringLiteral("SELECT RET_NUM, RET_BLOQUEO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {qlonglong(e)});
+        return rs.eof() ? QStringLiteral("sin fila") : QStringLiteral("%1|%2").arg(rs.toLong(QStringLiteral("RET_NUM"))).arg(rs.toBool(QStringLiteral("RET_BLOQUEO")) ? 1 : 0);
+    };
+    ahora = QDateTime(martes, QTime(7, 50));
+    abre<kv::devices::PRO_LECTRJ_DISE>(QStringLiteral("Relojes"), QStringLiteral("Terminal de reloj checador"), [&](kv::devices::PRO_LECTRJ_DISE* w) {
+        dia = martes;
+        presenta(w, a, 8, 20);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_EQ(w->lblObs->text(), QStringLiteral("La entrada se registró, con retardo de 20 minutos\r\ncuenta con 1 retardo en el período ") + periodo + QLatin1Char('.'));
+        EXPECT_EQ(cuenta(a), QStringLiteral("1|0"));
+
+        dia = martes.addDays(1);
+        presenta(w, a, 9, 5);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_EQ(w->lblObs->text(), QStringLiteral("La entrada se registró, con retardo de 1 hora 5 minutos\r\ncuenta con 2 retardos en el período ") + periodo + QLatin1Char('.'));
+        EXPECT_EQ(cuenta(a), QStringLiteral("2|1"));
+        EXPECT_TRUE(seLeeEntero(w->lblObs)) << "the observation's two lines read whole";
+        kvtest::foto(QStringLiteral("terminal-reloj-disenado-bloquea"), w);
+
+        dia = martes.addDays(2);
+        presenta(w, a, 8, 15);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("No es posible registrar su asistencia, cuenta con 2 retardos acumulados en el período ") + periodo + QLatin1Char('.'));
+        EXPECT_EQ(w->lblObs->text(), QStringLiteral("Por favor verifique con Recursos Humanos."));
+        EXPECT_EQ(fila(a, "REG_ENTRADA1"), QStringLiteral("sin fila"));
+        kvtest::foto(QStringLiteral("terminal-reloj-disenado-bloqueado"), w);
+
+        presenta(w, b, 8, 30);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_EQ(fila(b, "REG_ENTRADA1"), QStringLiteral("8301"));
+        EXPECT_EQ(cuenta(b), QStringLiteral("0|0")) << "exempt: not counted";
+
+        dia = martes.addDays(3);
+        presenta(w, a, 7, 58);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_EQ(fila(a, "REG_ENTRADA1"), QStringLiteral("7581"));
+    });
+    EXPECT_EQ(cuenta(a), QStringLiteral("2|1"));
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV = 61 AND AUD_EMPCVE = ?"), {qlonglong(a)}).toInt(), 1);
     EXPECT_EQ(boxes->prompts(), QStringList());
 }
 
