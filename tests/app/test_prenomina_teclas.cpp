@@ -8,6 +8,8 @@
 #include "common/Teclea.h"
 #include "common/TestDb.h"
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
@@ -147,6 +149,60 @@ TEST_P(PrenominaTeclas, ArchivoDeIntercambioPorTeclas)
     }
     EXPECT_EQ(filtradas.mid(1), esperadas);
     EXPECT_EQ(filtradas[0].trimmed().toInt(), esperadas.size());
+    w->parentWidget()->close();
+    asienta();
+}
+
+// The biweekly period's calculation end typed by keys: "Modificar periodo de cálculo." ticked by
+// Space opens both dates, the end typed and left by Tab is stored as the period's calculation
+// end at once, the notes say that the end was moved, and the boxes close again.
+TEST_P(PrenominaTeclas, FinDeCalculoTecleado)
+{
+    auto* w = qobject_cast<REP_PRENOMINA*>(abreVentana(QStringLiteral("Procesos"), QStringLiteral("Prenómina")));
+    ASSERT_TRUE(w);
+    QStringList tipos;
+    for (int i = 1; i <= w->TipoNomina->ListCount(); ++i) tipos << w->TipoNomina->List(i);
+    const int quincenal = int(tipos.indexOf(QStringLiteral("Quincenal")));
+    ASSERT_GE(quincenal, 0) << tipos.join(QLatin1Char('|')).toStdString();
+    const int actual = int(tipos.indexOf(w->TipoNomina->CurrentText()));
+    ASSERT_TRUE(kvtest::teclea(w->TipoNomina, QString(), Qt::Key_F2));
+    for (int i = actual; i != quincenal; i += quincenal > actual ? 1 : -1)
+        QTest::keyClick(QApplication::focusWidget(), quincenal > actual ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    asienta();
+    ASSERT_EQ(w->TipoNomina->CurrentText(), QStringLiteral("Quincenal"));
+    const QDate ini = w->FechaInicial->Text().toDate(), fin = w->FechaFinal->Text().toDate();
+    ASSERT_TRUE(ini.isValid() && fin.isValid());
+    EXPECT_FALSE(w->Frame4->isVisibleTo(w)) << "no notes while the period is its own";
+    ASSERT_TRUE(w->ModificarPeriodo->isVisibleTo(w));
+    EXPECT_EQ(w->ModificarPeriodo->Caption(), QStringLiteral("Modificar periodo de cálculo."));
+    EXPECT_FALSE(w->FechaFinal->Enabled());
+
+    w->ModificarPeriodo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->ModificarPeriodo, Qt::Key_Space);
+    asienta();
+    ASSERT_TRUE(w->FechaInicial->Enabled() && w->FechaFinal->Enabled());
+    const QDate nuevoFin = fin.addDays(-2);
+    // Back from the box to the end date, as the clerk goes.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    asienta();
+    ASSERT_TRUE(kvtest::enFoco(w->FechaFinal));
+    kvtest::tecleaAqui(nuevoFin.toString(QStringLiteral("ddMMyyyy")));
+    EXPECT_EQ(w->FechaFinal->Text().toDate(), nuevoFin);
+    {
+        nRecordset rs = kv::cnn().open(QStringLiteral("SELECT IPFECIPRE, IPFECFPRE FROM [CATALOGO PERIODOS] WHERE IPTIPO = 2 AND IPFECI = ?"), {ini.startOfDay()});
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.toDate(QStringLiteral("IPFECIPRE")), ini);
+        EXPECT_EQ(rs.toDate(QStringLiteral("IPFECFPRE")), nuevoFin);
+    }
+    EXPECT_TRUE(w->Frame4->isVisibleTo(w));
+    const QString notas = w->lblInicio->Caption();
+    EXPECT_TRUE(notas.startsWith(QStringLiteral("- La fecha final del periodo ha sido modificada del "))) << notas.toStdString();
+    EXPECT_TRUE(notas.contains(QStringLiteral("no se considerarán las faltas entre estas fechas"))) << notas.toStdString();
+    EXPECT_FALSE(notas.contains(QStringLiteral("fecha inicial"))) << notas.toStdString();
+    EXPECT_FALSE(w->FechaInicial->Enabled() || w->FechaFinal->Enabled()) << "left, the dates close again";
+    kvtest::foto(QStringLiteral("prenomina-fin-de-calculo"), w);
+    EXPECT_EQ(boxes->prompts(), QStringList());
     w->parentWidget()->close();
     asienta();
 }
