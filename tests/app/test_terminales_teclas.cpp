@@ -15,6 +15,7 @@
 #include "core/tConfigEmpresa.h"
 #include "devices/terminales/PRO_LECCOM.h"
 #include "devices/terminales/PRO_LECINC.h"
+#include "devices/terminales/PRO_LECTORCLUBES.h"
 #include "devices/terminales/FechaFoto.h"
 #include "devices/terminales/PRO_LECTRJ_DISE.h"
 #include "devices/terminales/PRO_LECTRJ_DISECOM.h"
@@ -470,5 +471,47 @@ TEST_P(TerminalDisenadaTeclas, BloqueoPorRetardosPorTeclas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalDisenadaTeclas, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);
+
+// The demo company made as one of edition 721, a club whose members are its employees.
+class LectorClubesTeclas : public TerminalesTeclas {
+protected:
+    LectorClubesTeclas() : TerminalesTeclas(Insta::kEdicion721) {}
+};
+
+// Relojes → "Lector de acceso a clubes": the member's access is stored as a punch; the member's
+// own data (amount with two decimals, date, text without "/") and earlier accesses are shown;
+// an unknown number is refused with the club's own words.
+TEST_P(LectorClubesTeclas, AccesoDelSocioPorTeclas)
+{
+    ASSERT_EQ(Insta::swEmpresa, Insta::kEdicion721);
+    const long a = empleados[0];
+    const QDate vence(2027, 6, 30);
+    ASSERT_TRUE(kv::cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDISP1 = 150.5, NFECV = ?, NDISP2 = 'PLATA/ANUAL' WHERE NTRAB = ?"),
+                                  {vence.startOfDay(), qlonglong(a)}));
+    // An access of two days before.
+    ASSERT_TRUE(kv::cnn().execute(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_ENTRADA1) VALUES (?, ?, 7301)"),
+                                  {dia.addDays(-2).startOfDay(), qlonglong(a)}));
+    abre<kv::devices::PRO_LECTORCLUBES>(QStringLiteral("Relojes"), QStringLiteral("Lector de acceso a clubes"), [&](kv::devices::PRO_LECTORCLUBES* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("1 - Caseta norte"));
+        presenta(w, a, 7, 3);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_EQ(w->lblObs2->text(), QStringLiteral("PLATA ANUAL"));
+        EXPECT_EQ(w->Label3->text(), vence.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(w->Label4->text(), QStringLiteral("150.50"));
+        EXPECT_EQ(fila(a, "REG_ENTRADA1"), QStringLiteral("7031"));
+        ASSERT_GE(w->nGrid1->Rows(), 1);
+        EXPECT_EQ(w->nGrid1->TextMatrix(1, 1).toString(), QString::number(a));
+        EXPECT_TRUE(w->nGrid1->TextMatrix(1, 3).toString().startsWith(dia.addDays(-2).toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 07:30")))
+            << w->nGrid1->TextMatrix(1, 3).toString().toStdString();
+        kvtest::foto(QStringLiteral("lector-clubes"), w);
+
+        presenta(w, 987654, 7, 10);
+        EXPECT_EQ(w->slblMensaje->text(), QStringLiteral("NO EXISTE EL NÚMERO DE SOCIO"));
+    });
+    EXPECT_EQ(auditoria(1), QStringLiteral("%1:7031:0").arg(a));
+    EXPECT_EQ(boxes->prompts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LectorClubesTeclas, ::testing::Values(Engine::Sqlite, Engine::Postgres), kvtest::engineName);
 
 } // namespace terminales_teclas
