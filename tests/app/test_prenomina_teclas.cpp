@@ -151,6 +151,18 @@ TEST_P(PrenominaTeclas, ArchivoDeIntercambioPorTeclas)
     EXPECT_EQ(filtradas[0].trimmed().toInt(), esperadas.size());
     w->parentWidget()->close();
     asienta();
+
+    // Opened again: what the run keeps (the export, its file, the type) and what it does not
+    // (the concepts typed).
+    w = qobject_cast<REP_PRENOMINA*>(abreVentana(QStringLiteral("Procesos"), QStringLiteral("Prenómina")));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->ExportarArchivo->Value());
+    EXPECT_EQ(w->ArchivoSalida->Text().toString(), porOmision);
+    EXPECT_EQ(w->TipoNomina->CurrentText(), tipo);
+    EXPECT_TRUE(w->SelConceptos->Text().toString().isEmpty()) << w->SelConceptos->Text().toString().toStdString();
+    EXPECT_TRUE(w->MandarImpresion->Value());
+    w->parentWidget()->close();
+    asienta();
 }
 
 // The biweekly period's calculation end typed by keys: "Modificar periodo de cálculo." ticked by
