@@ -44,7 +44,8 @@ PRO_LECTRJ_DISE::PRO_LECTRJ_DISE(QWidget* parent) : PRO_LECTRJ(parent)
     };
     const Sitio sitios[] = {{slblEntrada, {10, 60, 200, 40}},  {slblSalida, {230, 60, 200, 40}},
                             {slblEmpleado, {10, 110, 440, 40}}, {slblMensaje, {10, 155, 440, 100}},
-                            {lblObs, {10, 262, 640, 30}},       {lblObs2, {10, 296, 440, 80}},
+                            // two lines of observation (a counted late arrival), below the photo
+                            {lblObs, {10, 296, 640, 56}},       {lblObs2, {10, 356, 440, 80}},
                             {sFoto, {460, 60, 190, 230}}};
     for (const Sitio& s : sitios) {
         s.w->setParent(cara->Ventana);

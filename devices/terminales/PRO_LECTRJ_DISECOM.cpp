@@ -33,9 +33,10 @@ PRO_LECTRJ_DISECOM::PRO_LECTRJ_DISECOM(QWidget* parent) : PRO_LECCOM(parent)
     };
     const Sitio sitios[] = {{findChild<QLabel*>(QStringLiteral("lblCapNombre")), {10, 60, 440, 20}},
                             {slblEmpleado, {10, 80, 440, 40}},
-                            {slblMensaje, {10, 125, 440, 120}},
-                            {findChild<QLabel*>(QStringLiteral("lblCapObs")), {10, 250, 440, 20}},
-                            {lblObs, {10, 272, 640, 80}},
+                            // room for four lines at 28 pt beside the photo: the longest refusals read whole
+                            {slblMensaje, {10, 125, 440, 200}},
+                            {findChild<QLabel*>(QStringLiteral("lblCapObs")), {10, 332, 440, 20}},
+                            {lblObs, {10, 354, 640, 80}},
                             {sFoto, {460, 60, 190, 230}}};
     for (const Sitio& s : sitios) {
         if (!s.w) continue;
@@ -47,7 +48,7 @@ PRO_LECTRJ_DISECOM::PRO_LECTRJ_DISECOM(QWidget* parent) : PRO_LECCOM(parent)
     g.setCols(4);
     const char* titulos[] = {"Clave", "Nombre", "Fecha", "Consumo"};
     // number, date and "Consumo" as wide as their texts; the name takes what the list has left
-    const QFontMetrics fm(g.font());
+    const QFontMetrics fm(g.surface()->font()); // the font the cells are drawn in
     const int clave = fm.horizontalAdvance(QStringLiteral("Clave")) + 10;
     const int fecha = fm.horizontalAdvance(QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59)).toString(kDisecomFecha)) + 10;
     const int consumo = fm.horizontalAdvance(QStringLiteral("Consumo")) + 10;

@@ -28,6 +28,7 @@
 #include "payroll/prenomina/RangosPrenomina.h"
 #include "payroll/prenomina/TarjetasPrenomina.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -335,7 +336,16 @@ void REP_PRENOMINA::conectar()
     connect(FechaFinal, &nText::Validar, this, [this](QVariant& v, bool& cancel) {
         if (!cancel) FechaValidada(false, nConnection::toDateTime(v).date());
     });
-    FechaFinal->installEventFilter(this);
+    // Leaving the end date for another box of the window closes both dates again. The box
+    // handing the focus to its own edit as it is entered is no leaving (it closed the dates
+    // before anything could be typed), nor is the focus gone for a moment while the period is
+    // shown again, nor a message box over the window.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (!ahora || ahora->window() != window()) return;
+        const bool enFin = ahora == FechaFinal || FechaFinal->isAncestorOf(ahora);
+        if (m_focoEnFin && !enFin) FechaFinal_LostFocus();
+        m_focoEnFin = enFin;
+    });
     connect(TipoNomina, &nText::Click, this, &REP_PRENOMINA::TipoNomina_Click);
     connect(nButton1, &nButton::Click, this, [this] { PRO_PERCALC::Doit(tipoElegido(), this); });
     connect(CodigoPorDia, &QPlainTextEdit::textChanged, this, [this] { nButton2->setEnabled(true); });
@@ -344,12 +354,6 @@ void REP_PRENOMINA::conectar()
     connect(nButton4, &nButton::Click, this, [this] { GuardarCodigo(5); });
     connect(PremioEspecialMes, &nText::Click, this, &REP_PRENOMINA::PremioEspecialMes_Modified);
     connect(nNavigation1, &nNavigation::Click, this, [this](int& button) { nNavigation1_Click(button); });
-}
-
-bool REP_PRENOMINA::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == FechaFinal && e->type() == QEvent::FocusOut) FechaFinal_LostFocus();
-    return QWidget::eventFilter(o, e);
 }
 
 void REP_PRENOMINA::cargar()

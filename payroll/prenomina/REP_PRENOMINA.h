@@ -123,12 +123,12 @@ public:
     QPlainTextEdit* CodigoDespuesEmpleado = nullptr;
     nButton* nButton2 = nullptr; // saves tab 4
     nButton* nButton4 = nullptr; // saves tab 5
+    bool m_focoEnFin = false; // the focus is in the end date
     nNavigation* nNavigation1 = nullptr;
     ctlSeleccion* ctlSeleccion1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void construirGeneracion(ui::Constructor& b, QWidget* p);
