@@ -7,6 +7,8 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
+#include "core/mFormas.h"
+#include "core/ui/ArrastraForma.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -64,10 +66,22 @@ void armar(QWidget* ventana, const Cuerpo& c)
     for (QWidget* w : c.abajoIzquierda) botones->addWidget(w);
     botones->addStretch();
     for (QWidget* w : c.abajoDerecha) botones->addWidget(w);
+    // a borderless window: its caption label is the painted band across the top, the body under it
+    ventana->setWindowFlags(ventana->windowFlags() | Qt::FramelessWindowHint);
     auto* lay = new QVBoxLayout(ventana);
-    lay->addWidget(c.titulo);
-    lay->addLayout(centro, 1);
-    lay->addLayout(botones);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    if (c.titulo) {
+        c.titulo->setFixedHeight(mFormas::kCaptionHeight);
+        lay->addWidget(c.titulo);
+    }
+    auto* cuerpo = new QVBoxLayout;
+    cuerpo->setContentsMargins(9, 6, 9, 9);
+    cuerpo->addLayout(centro, 1);
+    cuerpo->addLayout(botones);
+    lay->addLayout(cuerpo, 1);
+    mFormas::DrawForm(ventana, c.titulo);
+    ArrastraForma::instalar(ventana, c.titulo);
 }
 
 QString preguntaEmpleados(const QString& pregunta, long empleados)

@@ -28,7 +28,7 @@ void cajasSeleccion(ui::Constructor& b, nFrame* marco, const QStringList& captio
 nGrid* rejillaEmpleados(ui::Constructor& b, QWidget* padre, const QList<ui::Columna>& columnas);
 
 struct Cuerpo {
-    QWidget* titulo = nullptr;
+    nLabel* titulo = nullptr; // becomes the painted caption band
     QList<QWidget*> izquierda;  // top to bottom
     nGrid* rejilla = nullptr;
     nButton* csv = nullptr;     // under the grid at the left, when the window reads lists

@@ -282,10 +282,11 @@ UT_TAREAS::UT_TAREAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
         cancel = true;
         QTimer::singleShot(0, this, &UT_TAREAS::Borrar);
     });
-    // Enter in the folder box, in the start time, or in a blank message body goes on to "&Siguiente >".
+    // Enter in the folder box, in the start time, or in a blank message body goes on to "&Siguiente >"
+    // (the boxes' KeyDown carries the key code of their events, 13 for Enter, not Qt's key).
     for (nText* t : {ntext1, txtAsistente[1]})
         connect(t, &nText::KeyDown, this, [this](int& key, int&) {
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) cmdSiguiente->setFocus();
+            if (key == 13) cmdSiguiente->setFocus();
         });
     RichTextBox1->installEventFilter(this);
     b.terminar();

@@ -348,7 +348,8 @@ void vacCorrida751::siguiente()
 void vacCorrida751::documento()
 {
     verif::iniciaDocumento(p, o);
-    p.AnchosColumnas(QStringLiteral("7,7,7,10,40,12,9,12,10,10,10,10"));
+    // one width per heading, each starting at the column its field prints in
+    p.AnchosColumnas(QStringLiteral("5,4,4,3,10,36,6,9,9,5,5,6,6,6,6,20"));
     p.AgregaEncabezado(QString::fromUtf8("NOMI| Cc| Dp|Cl| Empleado|N o m b r e                        |Tipo |F.Inicio|F. F i n|Días|7Mo.|1ºAnt|2ºAnt|1ºAct|2ºAct|Oficio                "));
 }
 

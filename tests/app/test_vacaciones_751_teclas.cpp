@@ -77,12 +77,9 @@ TEST_P(Vacaciones751Teclas, CajasAlAbrirYListadoDeLaEdicion)
                                .trimmed();
 
     QString pdf;
-    // Saved as it is, without the listing layout check of the other report tests: this edition's
-    // header still lays sixteen fields on twelve widths, so its headings touch (left open).
-    sPrinter::setPreviewHandler([&](sPrinter& p) {
-        const QString ruta = kvtest::archivoReporte(dir, QStringLiteral("vacaciones-751-teclas.pdf"));
-        if (p.GuardarPDF(ruta)) pdf = ruta;
-    });
+    // Saved with the listing layout check: each of the header's sixteen headings has a width of
+    // its own, over the column its field prints in.
+    sPrinter::setPreviewHandler([&](sPrinter& p) { pdf = kvtest::guardarReporte(dir, QStringLiteral("vacaciones-751-teclas.pdf"), p); });
     imprimePorTeclas(w->nNavigation1);
     ASSERT_FALSE(pdf.isEmpty()) << boxes->prompts().join(QLatin1Char('|')).toStdString();
     const QString texto = kvtest::pdfText(pdf);

@@ -6,8 +6,10 @@
 #include "app/Capturas.h"
 #include "DemoPrueba.h"
 #include "app/MDIMain.h"
+#include "attendance/PRO_CAPASISTENCIA.h"
 #include "attendance/PRO_CAPAUSMASIVA.h"
 #include "attendance/PRO_CAPMASIVA.h"
+#include "attendance/PRO_TRAASISTENCIA.h"
 #include "attendance/UT_ACTUALIZASALDOS.h"
 #include "common/Teclea.h"
 #include "common/TestDb.h"
@@ -274,6 +276,8 @@ TEST(Dialogos, AbiertosDesdeMenusYBotonesConCaptionsEnteros)
         {"PRO_BONOSEMPLEADOS", "VAR_BONOS, botón", [] { return static_cast<QWidget*>(new kv::personnel::PRO_BONOSEMPLEADOS); }},
         {"PRO_CAPMASIVA", "PRO_HORASEXTRASAUT, PRO_HEXTRASXEMPLEADO, botón", [] { return static_cast<QWidget*>(new PRO_CAPMASIVA); }},
         {"PRO_CAPAUSMASIVA", "PRO_CAPAUS, botón", [] { return static_cast<QWidget*>(new PRO_CAPAUSMASIVA); }},
+        {"PRO_CAPASISTENCIA", "PRO_CHKMANUAL, botón", [] { return static_cast<QWidget*>(new PRO_CAPASISTENCIA); }},
+        {"PRO_TRAASISTENCIA", "PRO_CHKMANUAL, botón", [] { return static_cast<QWidget*>(new PRO_TRAASISTENCIA); }},
         {"UT_ACTUALIZASALDOS", "PRO_CAPVACAZELTAMORA, botón", [] { return static_cast<QWidget*>(new UT_ACTUALIZASALDOS); }},
         {"PRO_PERCALC", "REP_PRENOMINA, botón", [] { return static_cast<QWidget*>(new PRO_PERCALC); }},
     };

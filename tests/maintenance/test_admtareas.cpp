@@ -383,6 +383,31 @@ TEST_P(AdmTareasTest, EnterEnLaListaLlevaAlAsistenteSinEditarla)
     EXPECT_EQ(lista(w), antes);
 }
 
+// Enter that leaves the folder box or the start time goes on to "&Siguiente >", which a second
+// Enter then presses.
+TEST_P(AdmTareasTest, EnterEnCarpetaYHoraLlevaASiguiente)
+{
+    escribeInicial(false);
+    UT_TAREAS w;
+    w.show();
+    ASSERT_TRUE(w.Activar());
+    PULSA(w.cmdAnterior); // "&Agregar"
+    PULSA(w.nButton2);
+    ASSERT_EQ(w.pagina(), 1);
+    ASSERT_TRUE(kvtest::teclea(w.nDatabase1, QStringLiteral("Diario")));
+    ASSERT_TRUE(kvtest::teclea(w.ntext1, QStringLiteral("/respaldos/peña/"), Qt::Key_Return));
+    EXPECT_EQ(w.ntext1->Text().toString(), QStringLiteral("/respaldos/peña/"));
+    ASSERT_TRUE(kvtest::enFoco(w.cmdSiguiente)) << "Enter in the folder box";
+    ASSERT_EQ(w.pagina(), 1);
+
+    PULSA(w.cmdSiguiente);
+    ASSERT_EQ(w.pagina(), 3);
+    w.nChk[1]->setValue(true);
+    emit w.nChk[1]->Click();
+    ASSERT_TRUE(kvtest::teclea(w.txtAsistente[1], QStringLiteral("0830"), Qt::Key_Return));
+    ASSERT_TRUE(kvtest::enFoco(w.cmdSiguiente)) << "Enter in the start time";
+}
+
 TEST_P(AdmTareasTest, ProveedorDesconocidoNoAgregaNadaYLoDice)
 {
     escribeInicial(false);
