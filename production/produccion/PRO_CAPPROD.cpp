@@ -128,8 +128,6 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
     connect(ntxtFecha, &nText::Validar, this, [this](QVariant&, bool&) { QMetaObject::invokeMethod(this, [this] { ntxtFecha_Validar(); }, Qt::QueuedConnection); });
     connect(ntxtFecha, &nText::Modificado, this, [this] { ntxtFecha->setModificado(false); });
     connect(ntxtSup, &nText::Click, this, &PRO_CAPPROD::ntxtSup_Click);
-    // a supervisor chosen by typing raises no Click: the accepted choice shows that one's lines too
-    connect(ntxtSup, &nText::Modificado, this, &PRO_CAPPROD::ntxtSup_Click);
     connect(nBarra1, &nBarra::Primero, this, &PRO_CAPPROD::nBarra1_Primero);
     connect(nBarra1, &nBarra::Anterior, this, &PRO_CAPPROD::nBarra1_Anterior);
     connect(nBarra1, &nBarra::Siguiente, this, &PRO_CAPPROD::nBarra1_Siguiente);
